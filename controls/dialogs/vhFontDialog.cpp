@@ -2,9 +2,12 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QSizeGrip>
+#include <algorithm>
 
 namespace {
 
@@ -43,11 +46,28 @@ TvhFontDialog::TvhFontDialog(QWidget* parent) : QFontDialog(parent)
     }
     FColorBox->setCurrentIndex(1);
     if (auto* siatka = qobject_cast<QGridLayout*>(layout())) {
-        const int wiersz = siatka->rowCount();
         auto* etykieta = new QLabel(QStringLiteral("&Kolor:"), this);
         etykieta->setBuddy(FColorBox);
+        // The colour row joins the font's choices above OK and Cancel, which move down to make room.
+        int wiersz = siatka->rowCount();
+        auto* przyciski = findChild<QDialogButtonBox*>();
+        const int miejsce = przyciski ? siatka->indexOf(przyciski) : -1;
+        if (miejsce >= 0) {
+            int kolumna = 0;
+            int wiersze = 1;
+            int kolumny = 1;
+            siatka->getItemPosition(miejsce, &wiersz, &kolumna, &wiersze, &kolumny);
+            siatka->removeWidget(przyciski);
+            siatka->addWidget(przyciski, wiersz + 2, kolumna, wiersze, kolumny);
+        }
         siatka->addWidget(etykieta, wiersz, 0);
         siatka->addWidget(FColorBox, wiersz + 1, 0);
+        // The buttons end the dialog now, above its size grip rather than under it.
+        if (const auto* uchwyt = findChild<QSizeGrip*>()) {
+            QMargins marginesy = siatka->contentsMargins();
+            marginesy.setBottom(std::max(marginesy.bottom(), uchwyt->sizeHint().height()));
+            siatka->setContentsMargins(marginesy);
+        }
     }
     connect(FColorBox, &QComboBox::activated, this, &TvhFontDialog::ColorChosen);
 }

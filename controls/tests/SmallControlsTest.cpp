@@ -1,11 +1,16 @@
 #include "controls/buttons/EllipsisButton.h"
 #include "controls/dialogs/vhFontDialog.h"
 #include "controls/panels/AnimTxt.h"
+#include "testing/WindowLayoutCheck.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
+#include <QSizeGrip>
 #include <QTest>
 #include <QTimer>
 
@@ -117,6 +122,42 @@ TEST(AnimTxtTest, WhileScrollingTheBevelsOnTheRightAndAtTheBottomStay)
     for (const QPoint& bevel : {QPoint(text.width() - 1, 30), QPoint(60, text.height() - 1)})
         EXPECT_EQ(running.pixelColor(bevel), still.pixelColor(bevel)) << bevel.x() << "," << bevel.y();
 }
+
+class FontDialogLayoutTest : public ::testing::TestWithParam<double> {};
+
+// The colour row stands with the font's choices, above OK and Cancel, and nothing is cut or covered.
+TEST_P(FontDialogLayoutTest, TheColourRowStandsAboveTheButtons)
+{
+    const vhtest::TScaledAppFont czcionka(GetParam());
+    TvhFontDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.grab().save(QDir::temp().filePath(QStringLiteral("OknoCzcionki-%1.png").arg(int(GetParam() * 100))));
+    const auto* przyciski = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(przyciski, nullptr);
+    QLabel* kolor = nullptr;
+    for (QLabel* l : dialog.findChildren<QLabel*>())
+        if (l->buddy() == dialog.ColorBox())
+            kolor = l;
+    ASSERT_NE(kolor, nullptr);
+    const auto dol = [&dialog](const QWidget* w) { return w->mapTo(&dialog, QPoint(0, w->height())).y(); };
+    const int gora = przyciski->mapTo(&dialog, QPoint(0, 0)).y();
+    EXPECT_LE(dol(kolor), gora);
+    EXPECT_LE(dol(dialog.ColorBox()), gora) << "the colour list above OK and Cancel";
+    EXPECT_LE(dol(przyciski), dialog.height());
+    // The dialog's own size grip sits in the corner of the buttons' strip; it must leave the buttons themselves free.
+    const auto* uchwyt = dialog.findChild<QSizeGrip*>();
+    std::vector<std::string> usterki = vhtest::LayoutFaults(dialog);
+    if (uchwyt) {
+        std::erase(usterki, std::string("QDialogButtonBox and QSizeGrip overlap"));
+        for (const QAbstractButton* przycisk : przyciski->buttons())
+            EXPECT_FALSE(QRect(przycisk->mapTo(&dialog, QPoint(0, 0)), przycisk->size()).intersects(uchwyt->geometry()))
+                << przycisk->text().toStdString();
+    }
+    EXPECT_EQ(usterki, std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Czcionki, FontDialogLayoutTest, ::testing::Values(1.0, 1.6));
 
 TEST(FontDialogTest, TheCustomEntryOpensTheColourDialogAndKeepsItsChoice)
 {

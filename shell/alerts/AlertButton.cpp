@@ -2,7 +2,7 @@
 
 #include "shell/alerts/AlertHtml.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -15,9 +15,7 @@
 #include <QWheelEvent>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -458,18 +456,6 @@ int TAlertPanel::PageHeight() const
     return DocumentHeight(fRawHTML, *fWebBrowser);
 }
 
-int TAlertPanel::FirstLineHeight() const
-{
-    // The text is the page's last block; the row ends with its first line, so the next one does not peek in.
-    const std::unique_ptr<QTextDocument> page = Laid(fRawHTML, *fWebBrowser);
-    const int whole = int(std::ceil(page->size().height()));
-    const QTextBlock text = page->lastBlock();
-    if (text.layout() == nullptr || text.layout()->lineCount() == 0)
-        return whole;
-    const qreal top = page->documentLayout()->blockBoundingRect(text).top();
-    return int(std::ceil(top + text.layout()->lineAt(0).rect().bottom()));
-}
-
 int TAlertPanel::FrameHeight() const
 {
     const QMargins own = contentsMargins();
@@ -693,10 +679,10 @@ void TAlertButton::MeasurePanels()
     for (TAlertPanel* panel : fAlertPanels) {
         if (panel->HeightWasSet())
             continue;
-        // A collapsed row shows the title and the text's first line, an expanded one the whole text.
-        const int frame = panel->FrameHeight();
-        panel->SetHeightCollapsed(frame + panel->FirstLineHeight());
-        panel->SetHeightExpanded(frame + panel->PageHeight() + panel->NavigationPanelBrowser()->height());
+        // Every row shows its title and its whole text, wrapped; an expanded one adds the sender's strip.
+        const int collapsed = panel->FrameHeight() + panel->PageHeight();
+        panel->SetHeightCollapsed(collapsed);
+        panel->SetHeightExpanded(collapsed + panel->NavigationPanelBrowser()->height());
         panel->SetHeightWasSet(true);
         panel->RefreshHtml(true);
         panel->setFixedHeight(panel->Collapsed() ? panel->HeightCollapsed() : panel->HeightExpanded());
@@ -707,13 +693,24 @@ void TAlertButton::PlaceForm()
 {
     const QPoint mouse = QCursor::pos();
     const int left = std::max(mouse.x() - fAlertForm->width(), 0);
+    // Opened from a button, the window keeps clear of it, so that the button and its caption stay in sight.
+    QRect from(mouse, QSize(0, 0));
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::widgetAt(mouse));
+    if (button && button->window() != fAlertForm.get())
+        from = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QScreen* screen = QGuiApplication::screenAt(mouse);
+    if (!screen)
+        screen = QApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(QPoint(0, 0), fAlertForm->size());
+    const int above = from.top() - fAlertForm->height();
+    const int below = from.bottom() + 1;
+    const bool roomAbove = above >= area.top();
+    const bool roomBelow = below + fAlertForm->height() <= area.bottom() + 1;
     int top = 0;
-    if (fPopKind == pkUp) {
-        top = std::max(mouse.y() - fAlertForm->height(), 0);
-    } else {
-        const QScreen* screen = QApplication::primaryScreen();
-        top = screen && mouse.y() + fAlertForm->height() > screen->geometry().bottom() ? 0 : mouse.y();
-    }
+    if (fPopKind == pkUp)
+        top = roomAbove || !roomBelow ? std::max(above, area.top()) : below;
+    else
+        top = roomBelow ? below : roomAbove ? above : area.top();
     fAlertForm->move(left, top);
     fAlertForm->show();
     fMessagesBox->verticalScrollBar()->setValue(0);

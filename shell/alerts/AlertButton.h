@@ -154,10 +154,8 @@ public:
     virtual void RefreshHtml(bool aForce);
     virtual void BuildHtml();
     static void LoadHtmlIntoBrowser(QTextBrowser* aBrowser, const QString& aHtml);
-    // At the browser's width: the heights of the whole page, of the page cut to the text's first line, and of
-    // what the row adds around its browser's page.
+    // At the browser's width: the height of the whole page and of what the row adds around its browser's page.
     int PageHeight() const;
-    int FirstLineHeight() const;
     int FrameHeight() const;
 
 protected:

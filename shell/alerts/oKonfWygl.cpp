@@ -40,7 +40,8 @@ QWidget* NewPage(TvhXPageControl* aControl, const char* aName, const QString& aC
 
 QFormLayout* Form(QWidget* aPage) { return static_cast<QFormLayout*>(aPage->layout()); }
 
-// Seconds with one decimal for the mask: up to two digits, a comma and one digit.
+// Seconds with one decimal for the mask: up to two digits, a comma and one digit; a single digit of seconds
+// leaves the first place blank.
 QString SecondsText(Currency aSeconds)
 {
     const int64_t tenths = (aSeconds.Raw() + Currency::Scale / 20) / (Currency::Scale / 10);
@@ -50,9 +51,7 @@ QString SecondsText(Currency aSeconds)
 // Reads the masked text ("5,5", " 5,5" or "5.5") as a currency value; an empty text is 0.
 Currency SecondsOf(const QString& aText)
 {
-    QString text = aText;
-    text.remove(u'_');
-    text = text.trimmed();
+    QString text = aText.trimmed();
     text.replace(u'.', u',');
     if (text.isEmpty() || text == QStringLiteral(","))
         return Currency(0);
@@ -195,8 +194,13 @@ TfKonfigWygl::TfKonfigWygl(QWidget* AOwner) : TformaEDYCJA(AOwner)
                QStringLiteral("SB_AlertTextFont"), look.AlertTextFont);
     ME_BalloonHintHideAfter = new QLineEdit(TS_Alerty);
     ME_BalloonHintHideAfter->setObjectName(QStringLiteral("ME_BalloonHintHideAfter"));
-    // Two optional digits of seconds, a decimal comma and one digit.
-    ME_BalloonHintHideAfter->setInputMask(QStringLiteral("09,9;_"));
+    // Up to two digits of seconds, a decimal comma and one digit; an empty place shows blank, so that five seconds
+    // read "5,0", and a single digit typed before the comma is still a whole entry.
+    ME_BalloonHintHideAfter->setInputMask(QStringLiteral("00,9; "));
+    // What was typed shows again in the mask's shape, its seconds right-aligned before the comma.
+    connect(ME_BalloonHintHideAfter, &QLineEdit::editingFinished, this, [this] {
+        ME_BalloonHintHideAfter->setText(SecondsText(SecondsOf(ME_BalloonHintHideAfter->text())));
+    });
     Form(TS_Alerty)->addRow(QStringLiteral("Czas pokazywania dymka (sek.)"), ME_BalloonHintHideAfter);
     CB_AlertGlyphFlashing = AddCheckBox(TS_Alerty, QStringLiteral("CB_AlertGlyphFlashing"),
                                         QStringLiteral("Migaj ikoną przycisku, gdy są nieprzeczytane alerty"),
@@ -248,11 +252,16 @@ void TfKonfigWygl::AddColorRow(QWidget* aPage, const QString& aLabel, const QStr
     auto* sample = new QLabel(aPage);
     sample->setObjectName(aSample);
     sample->setAutoFillBackground(true);
+    // A frame keeps a sample of the page's own colour, white above all, from looking like a gap in the row.
+    sample->setFrameShape(QFrame::Box);
     sample->setFixedSize(60, 20);
     auto* button = AddSampleRow(aPage, aLabel, sample, aButton);
     const auto show = [sample, &aSetting] {
         QPalette palette = sample->palette();
         palette.setColor(QPalette::Window, Global::ColorToQColor(aSetting));
+        // The frame stands out from the colour: dark round a light one, light round a dark one.
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::Window).lightness() >= 128 ? QColor(96, 96, 96)
+                                                                                                : QColor(192, 192, 192));
         sample->setPalette(palette);
     };
     FShowSamples << show;

@@ -59,33 +59,40 @@ bool JedenKolor(const QImage& AObraz)
     return true;
 }
 
-// Keeps the system panel at the icon panel's right edge, above the ordinary buttons, whatever the panel's width.
+// Lays out again what sits at the icon panel's right edge whenever the panel or a watched part is resized or the
+// panel gets a new child, so that it follows the bar's own edge, above the ordinary buttons, whatever its width.
 class TPrawaKrawedz : public QObject {
 public:
-    TPrawaKrawedz(QWidget* APanel, QWidget* ASystemPanel) : QObject(ASystemPanel), FPanel(APanel), FSystemPanel(ASystemPanel)
+    TPrawaKrawedz(QObject* AOwner, QWidget* APanel, QWidget* AWatched, std::function<void()> AUloz)
+        : QObject(AOwner), FPanel(APanel), FUloz(std::move(AUloz))
     {
         APanel->installEventFilter(this);
-        ASystemPanel->installEventFilter(this);
-    }
-
-    void Uloz() const
-    {
-        FSystemPanel->move(FPanel->width() - FSystemPanel->width(), 0);
-        FSystemPanel->raise();
+        if (AWatched)
+            AWatched->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* AObiekt, QEvent* AZdarzenie) override
     {
         if (AZdarzenie->type() == QEvent::Resize || (AObiekt == FPanel && AZdarzenie->type() == QEvent::ChildAdded))
-            Uloz();
+            FUloz();
         return QObject::eventFilter(AObiekt, AZdarzenie);
     }
 
 private:
     QWidget* FPanel;
-    QWidget* FSystemPanel;
+    std::function<void()> FUloz;
 };
+
+// The action's picture at the bar's size: an icon that has only smaller pictures is enlarged, so that every
+// button of the bar shows the same size.
+QPixmap Obraz(const QAction& AAction, int ARozmiar)
+{
+    const QPixmap obraz = AAction.icon().pixmap(ARozmiar, ARozmiar);
+    if (obraz.isNull() || obraz.width() >= ARozmiar || obraz.height() >= ARozmiar)
+        return obraz;
+    return obraz.scaled(ARozmiar, ARozmiar, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
 
 } // namespace
 
@@ -104,8 +111,13 @@ TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, Q
         FSystemPanel->setPalette(palette);
         FSystemPanel->setAutoFillBackground(true);
         FSystemPanel->setFixedHeight(FPanel->height());
-        new TPrawaKrawedz(FPanel, FSystemPanel);
+        new TPrawaKrawedz(FSystemPanel, FPanel, FSystemPanel, [panel = FPanel, system = FSystemPanel] {
+            system->move(panel->width() - system->width(), 0);
+            system->raise();
+        });
         SetColorizedIcons(true);
+    } else {
+        FKrawedz = std::make_unique<TPrawaKrawedz>(nullptr, FPanel, nullptr, [this] { UlozKrawedz(); });
     }
     ZaladujAkcje();
 }
@@ -169,6 +181,8 @@ QStringList TfIkonyMgn::ZaladujAkcje()
 
 void TfIkonyMgn::UsunIkony()
 {
+    FWyjscie = nullptr;
+    FSzukaj = nullptr;
     delete FEllipsis;
     FEllipsis = nullptr;
     for (TPngSpeedButtonRD*& button : ikona) {
@@ -190,7 +204,7 @@ TPngSpeedButtonRD* TfIkonyMgn::NowyPrzycisk(int ASlot, QAction* AAction, bool AB
     button->SetLayout(blGlyphTop);
     button->SetSpacing(1);
     button->setFont(FPanel->font());
-    button->SetPngImage(AAction->icon().pixmap(fRepoImageSize, fRepoImageSize));
+    button->SetPngImage(Obraz(*AAction, fRepoImageSize));
     if (AAction->toolTip().isEmpty())
         button->setToolTip(AAction->text());
     if (AAction->objectName().contains(QStringLiteral("ArrowBtn"))) {
@@ -240,8 +254,6 @@ void TfIkonyMgn::UstawIkony()
         int x = 3;
         MaxSzer = 3;
         int liczba = 0;
-        TPngSpeedButtonRD* wyjscie = nullptr;
-        TPngSpeedButtonRD* szukaj = nullptr;
         TPngSpeedButtonRD* alerty = nullptr;
         const bool win10 = FSystemPanel != nullptr;
         const int wysokosc = !win10 ? 66 : fRepoImageSize == 24 ? 77 : fRepoImageSize == 32 ? 85 : 101;
@@ -263,14 +275,6 @@ void TfIkonyMgn::UstawIkony()
             UsunIkony();
             const UstawienieIkon::TUklad uklad = UstawienieIkon::Uklad(Ustawienie);
             czyWyj = uklad.WyjscieZPrawej;
-            const auto naPrawo = [this, win10, &wyjscie, &szukaj] {
-                if (win10)
-                    return;
-                if (wyjscie)
-                    wyjscie->move(SzerokoscEkranu - wyjscie->width() - 2, wyjscie->y());
-                if (szukaj)
-                    szukaj->move((wyjscie ? wyjscie->x() : SzerokoscEkranu) - szukaj->width(), szukaj->y());
-            };
             for (const QString& name : UstawienieIkon::NazwyAkcji(Ustawienie)) {
                 if (liczba >= MaxPrzyciskow)
                     break;
@@ -286,13 +290,11 @@ void TfIkonyMgn::UstawIkony()
                 TPngSpeedButtonRD* button = NowyPrzycisk(liczba++, action, win10 && !uklad.MaleIkony && !naKrawedzi);
                 button->setGeometry(0, 3, SzerokoscDlaPodpisu(*button), wysokosc);
                 if (caption == QStringLiteral("Szukaj")) {
-                    szukaj = button;
-                    szukaj->resize(szerokoscKrawedzi, wysokosc);
-                    naPrawo();
+                    FSzukaj = button;
+                    FSzukaj->resize(szerokoscKrawedzi, wysokosc);
                 } else if (naKrawedzi) {
-                    wyjscie = button;
-                    wyjscie->resize(szerokoscKrawedzi, wysokosc);
-                    naPrawo();
+                    FWyjscie = button;
+                    FWyjscie->resize(szerokoscKrawedzi, wysokosc);
                 } else {
                     button->move(x - 1, 3);
                     x += button->width();
@@ -302,11 +304,10 @@ void TfIkonyMgn::UstawIkony()
             }
             QAction* akcjaSzukaj = PokazIkoneSearchTree ? Akcja(QStringLiteral("AO_Szukaj")) : nullptr;
             if (akcjaSzukaj && liczba < MaxPrzyciskow) {
-                szukaj = NowyPrzycisk(liczba++, akcjaSzukaj, false);
-                szukaj->setGeometry(0, 3, szerokoscKrawedzi, wysokosc);
-                naPrawo();
-                MaxSzer += szukaj->width();
-                szukaj->show();
+                FSzukaj = NowyPrzycisk(liczba++, akcjaSzukaj, false);
+                FSzukaj->setGeometry(0, 3, szerokoscKrawedzi, wysokosc);
+                MaxSzer += FSzukaj->width();
+                FSzukaj->show();
             }
             QAction* akcjaAlerty = win10 ? Akcja(QStringLiteral("AO_Alerts")) : nullptr;
             if (akcjaAlerty && liczba < MaxPrzyciskow) {
@@ -324,25 +325,22 @@ void TfIkonyMgn::UstawIkony()
                     TPngSpeedButtonRD* button = ikona[size_t(i)];
                     button->resize(39, 33);
                     button->setText(QString());
-                    if (button != wyjscie && button != szukaj) {
+                    if (button != FWyjscie && button != FSzukaj) {
                         button->move(x, 3);
                         x += button->width();
                     }
                 }
-                if (wyjscie)
-                    wyjscie->move(SzerokoscEkranu - 41, 3);
-                if (szukaj)
-                    szukaj->move((wyjscie ? wyjscie->x() : SzerokoscEkranu) - szukaj->width(), 3);
                 FPanel->setFixedHeight(39);
                 if (win10)
-                    UlozSystemPanel({FEllipsis, alerty, szukaj, wyjscie});
+                    UlozSystemPanel({FEllipsis, alerty, FSzukaj, FWyjscie});
             } else {
                 FPanel->setFixedHeight(!win10 ? 69 : fRepoImageSize == 24 ? 83 : fRepoImageSize == 32 ? 91 : 107);
                 if (win10)
-                    UlozSystemPanel({FEllipsis, alerty, szukaj, wyjscie});
+                    UlozSystemPanel({FEllipsis, alerty, FSzukaj, FWyjscie});
                 if (MaxSzer > SzerokoscEkranu - 6 && liczba > 0)
-                    Zwez(liczba, wyjscie);
+                    Zwez(liczba);
             }
+            UlozKrawedz();
         } catch (const std::exception&) {
             // The bar keeps the buttons made so far.
             Ustawienie = UstawienieIkon::DomyslneUstawienie;
@@ -353,7 +351,7 @@ void TfIkonyMgn::UstawIkony()
         fAfterUstawIkony();
 }
 
-void TfIkonyMgn::Zwez(int ALiczba, TPngSpeedButtonRD* AWyjscie)
+void TfIkonyMgn::Zwez(int ALiczba)
 {
     const int t = (SzerokoscEkranu - 6) / ALiczba;
     int x = 3;
@@ -362,13 +360,26 @@ void TfIkonyMgn::Zwez(int ALiczba, TPngSpeedButtonRD* AWyjscie)
         if (FSystemPanel && button->parentWidget() == FSystemPanel)
             continue;
         button->resize(t, button->height());
-        if (button == AWyjscie) {
-            button->move(SzerokoscEkranu - t - 2, button->y());
-        } else if (button->text().trimmed() != QStringLiteral("Szukaj")) {
+        if (button != FWyjscie && button != FSzukaj) {
             button->move(x, button->y());
             x += t;
         }
         button->setText(UstawienieIkon::SkroconyPodpis(button->defaultAction()->text(), t, QFontMetrics(button->font())));
+    }
+}
+
+void TfIkonyMgn::UlozKrawedz()
+{
+    if (FSystemPanel)
+        return;
+    const int prawa = FPanel->width();
+    if (FWyjscie) {
+        FWyjscie->move(prawa - FWyjscie->width() - 2, FWyjscie->y());
+        FWyjscie->raise();
+    }
+    if (FSzukaj) {
+        FSzukaj->move((FWyjscie ? FWyjscie->x() : prawa) - FSzukaj->width(), FSzukaj->y());
+        FSzukaj->raise();
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -14,7 +16,7 @@ class TEllipsisButton;
 class TPngSpeedButtonRD;
 
 // Builds the main window's bar of icon buttons from the icon setting of the active module: ordinary buttons
-// from the left, the search and exit buttons at the right edge; narrowed when they do not fit the screen.
+// from the left, the search and exit buttons at the bar's right edge; narrowed when they do not fit the screen.
 class TfIkonyMgn {
 public:
     static constexpr int MaxPrzyciskow = 51;
@@ -75,12 +77,19 @@ private:
     QAction* Akcja(const QString& AName) const;
     // The system buttons on the system panel, in order, right-aligned in the icon panel.
     void UlozSystemPanel(const QList<QToolButton*>& AButtons);
-    void Zwez(int ALiczba, TPngSpeedButtonRD* AWyjscie);
+    void Zwez(int ALiczba);
+    // Without the Windows-10 look: the exit button at the bar's right edge, the search button just left of it,
+    // both above the ordinary buttons.
+    void UlozKrawedz();
 
     QWidget* FMainForm;
     QList<QAction*> FActionList;
     QWidget* FPanel;
     QWidget* FSystemPanel = nullptr;
     TEllipsisButton* FEllipsis = nullptr;
+    QPointer<TPngSpeedButtonRD> FWyjscie;
+    QPointer<TPngSpeedButtonRD> FSzukaj;
+    // Keeps the right-edge buttons at the bar's edge when the bar is resized (without the Windows-10 look).
+    std::unique_ptr<QObject> FKrawedz;
     bool fColorizedIcons = false;
 };

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -44,6 +45,9 @@ public:
 
 class IkonyMgnTest : public ::testing::Test {
 protected:
+    // The bar of a main window as wide as the 1280-pixel screen the tests lay out for.
+    IkonyMgnTest() { Panel.resize(1280, 69); }
+
     // The bar sets the look of every icon button; the next test starts from the default.
     void TearDown() override
     {
@@ -451,4 +455,78 @@ TEST_F(IkonyMgnTest, AManyColouredPictureKeepsItsColours)
     const QImage wynik = akcja->icon().pixmap(16, 16).toImage();
     EXPECT_EQ(wynik.pixelColor(1, 1), QColor(Qt::white));
     EXPECT_EQ(wynik.pixelColor(8, 8), QColor(Qt::blue));
+}
+
+// Without the Windows-10 look the exit and search buttons too stay at the bar's own right edge in a main window
+// narrower than the screen, over the ordinary buttons, and follow the window when it is resized.
+TEST_F(IkonyMgnTest, TheRightEdgeButtonsStayAtTheBarsEdgeWithoutTheWindows10Look)
+{
+    QList<QAction*> akcje;
+    QString przyciski;
+    for (int i = 0; i < 9; ++i) {
+        akcje << Akcja(QStringLiteral("A%1").arg(i), QStringLiteral("Faktury sprzedaży %1").arg(i));
+        przyciski += QStringLiteral("A%1;").arg(i);
+    }
+    akcje << Akcja(QStringLiteral("W"), QStringLiteral("Wyjście")) << Akcja(QStringLiteral("AO_Szukaj"), QStringLiteral("Szukaj"));
+    TfIkonyMgn mgn(&Okno, akcje, &Panel);
+    ASSERT_EQ(mgn.SystemPanel(), nullptr);
+    mgn.ZaladujAkcje();
+    mgn.BitModulu = 1;
+    mgn.SzerokoscEkranu = 1280;
+    mgn.WysokoscEkranu = 1024;
+    Panel.resize(792, 69);
+    Panel.show();
+    for (const char* uklad : {"120000", "220000"}) {
+        mgn.FUstawienieIkon = QStringLiteral("[1<%1;%2W;>]").arg(QLatin1String(uklad), przyciski);
+        mgn.UstawIkony();
+        for (int szerokosc : {792, 700, 1000}) {
+            Panel.resize(szerokosc, Panel.height());
+            QToolButton* wyjscie = nullptr;
+            QToolButton* szukaj = nullptr;
+            for (QToolButton* b : Panel.findChildren<QToolButton*>()) {
+                if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String("W"))
+                    wyjscie = b;
+                if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String("AO_Szukaj"))
+                    szukaj = b;
+            }
+            ASSERT_NE(wyjscie, nullptr);
+            ASSERT_NE(szukaj, nullptr);
+            SCOPED_TRACE(std::string(uklad) + " at " + std::to_string(szerokosc));
+            if (szerokosc == 792)
+                Panel.grab().save(QDir::temp().filePath(QStringLiteral("PasekIkon-%1-792.png").arg(QLatin1String(uklad))));
+            EXPECT_EQ(wyjscie->geometry().right(), szerokosc - 3) << "two pixels from the bar's edge";
+            EXPECT_EQ(szukaj->geometry().right() + 1, wyjscie->x()) << "the search button just left of the exit";
+            for (QToolButton* przycisk : {wyjscie, szukaj}) {
+                const QPoint srodek = przycisk->geometry().center();
+                EXPECT_TRUE(Panel.rect().contains(przycisk->geometry()));
+                EXPECT_EQ(Panel.childAt(srodek), przycisk) << "nothing covers it";
+            }
+        }
+    }
+}
+
+// A picture smaller than the bar's icon size is enlarged to it, as large as the others.
+TEST_F(IkonyMgnTest, EveryButtonShowsItsPictureAtTheBarsIconSize)
+{
+    QAction* maly = Akcja(QStringLiteral("K"), QStringLiteral("Kalkulator"));
+    QPixmap duzyObraz(48, 48);
+    duzyObraz.fill(Qt::darkBlue);
+    QAction* duzy = Akcja(QStringLiteral("Z"), QStringLiteral("Zmiana firmy"));
+    duzy->setIcon(QIcon(duzyObraz));
+    TfIkonyMgn mgn(&Okno, {maly, duzy}, &Panel);
+    mgn.ZaladujAkcje();
+    mgn.BitModulu = 1;
+    mgn.SzerokoscEkranu = 1280;
+    mgn.FUstawienieIkon = QStringLiteral("[1<110000;K;Z;>]");
+    for (const auto& [wysokoscEkranu, rozmiar] : {std::pair{768, 24}, std::pair{1200, 48}, std::pair{1024, 32}}) {
+        mgn.WysokoscEkranu = wysokoscEkranu;
+        mgn.UstawIkony();
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_NE(mgn.ikona[i], nullptr);
+            EXPECT_EQ(mgn.ikona[i]->PngImage().size(), QSize(rozmiar, rozmiar))
+                << mgn.ikona[i]->text().toStdString() << " on a screen " << wysokoscEkranu << " high";
+        }
+    }
+    Panel.show();
+    Panel.grab().save(QDir::temp().filePath(QStringLiteral("PasekIkon-obrazy.png")));
 }

@@ -7,6 +7,10 @@
 #include "testing/WindowLayoutCheck.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QRegularExpression>
+#include <QToolButton>
 #include <QLabel>
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -258,7 +262,7 @@ TTextBottoms TextBottoms(const TAlertPanel& panel)
             page->documentLayout()->blockBoundingRect(page->begin()).top() - scrolled};
 }
 
-// A collapsed row shows its title and its text's first line whole, an expanded one all its text.
+// A collapsed row shows its title and its whole text, an expanded one adds the sender's strip below it.
 TEST(AlertButton, EveryRowIsAsHighAsItsTextNeeds)
 {
     TAlertButton button;
@@ -276,14 +280,83 @@ TEST(AlertButton, EveryRowIsAsHighAsItsTextNeeds)
         EXPECT_LE(TextBottoms(*panel).FirstLine, panel->WebBrowser()->viewport()->height());
         EXPECT_GE(TextBottoms(*panel).Title, 0);
     }
-    EXPECT_LT(wide->WebBrowser()->viewport()->height(), TextBottoms(*wide).Page) << "collapsed, the rest of the text waits";
+    EXPECT_LE(TextBottoms(*wide).Page, wide->WebBrowser()->viewport()->height()) << "collapsed, the whole text";
+    EXPECT_FALSE(wide->NavigationPanelBrowser()->isVisibleTo(wide));
     QTest::mouseClick(wide->TransparentPanel(), Qt::LeftButton);
     ASSERT_FALSE(wide->Collapsed());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     form->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/alert-rows-expanded.png"));
     EXPECT_LE(TextBottoms(*wide).Page, wide->WebBrowser()->viewport()->height());
+    EXPECT_TRUE(wide->NavigationPanelBrowser()->isVisibleTo(wide));
+    EXPECT_EQ(wide->HeightExpanded(), wide->HeightCollapsed() + wide->NavigationPanelBrowser()->height());
     EXPECT_EQ(vhtest::LayoutFaults(*form), std::vector<std::string>());
 }
+
+// The blocks of a row's page that hold only digits and separators: the posting date and time.
+QList<QTextBlock> DateBlocks(const TAlertPanel& panel)
+{
+    static const QRegularExpression dateOrTime(QStringLiteral("^[0-9][0-9:./ -]*$"));
+    QList<QTextBlock> blocks;
+    for (QTextBlock block = panel.WebBrowser()->document()->begin(); block.isValid(); block = block.next())
+        if (dateOrTime.match(block.text().trimmed()).hasMatch())
+            blocks << block;
+    return blocks;
+}
+
+class AlertWindowTest : public ::testing::TestWithParam<double> {};
+
+// Opened from a toolbar button, the window leaves that button and its caption in sight, below it or above it as
+// the button pops; each row shows its whole text, wrapped, and its date and time each on one line.
+TEST_P(AlertWindowTest, TheWindowShowsEveryRowWholeAndLeavesItsButtonInSight)
+{
+    const vhtest::TScaledAppFont czcionka(GetParam());
+    QWidget host;
+    host.setGeometry(100, 100, 600, 300);
+    auto* caption = new QToolButton(&host);
+    caption->setText(QStringLiteral("Alerty"));
+    caption->setGeometry(400, 3, 70, 85);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    TAlertButton button;
+    const QString demo = QStringLiteral("Dodano kontrahenta Hurtownia Pod Lipami: sprawdź jego dane.");
+    const QString longText = QStringLiteral("Termin płatności faktury FV/2026/0142 dla kontrahenta Hurtownia Spożywcza "
+                                            "Sp. z o.o. mija jutro; należność 12 480,00 zł pozostaje nierozliczona.");
+    for (const auto& [title, text] : {std::pair{QStringLiteral("Nowy kontrahent"), demo},
+                                      std::pair{QStringLiteral("Przypomnienie o zaległej płatności"), longText}}) {
+        TAlertPanel* panel = button.AddAlert(title, text, TDateTime::EncodeDate(2024, 1, 2) + TDateTime(0.375), false);
+        panel->SetTitleFontFamily(QStringLiteral("Arial"));
+        panel->SetTitleFontSize(13);
+    }
+    const QRect captionOnScreen(caption->mapToGlobal(QPoint(0, 0)), caption->size());
+    for (const TPopKind pop : {pkDown, pkUp}) {
+        SCOPED_TRACE(pop == pkDown ? "down" : "up");
+        button.SetPopKind(pop);
+        QCursor::setPos(captionOnScreen.center());
+        button.ShowAlertForm();
+        QWidget* form = button.AlertForm();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        form->grab().save(QDir::temp().filePath(
+            QStringLiteral("OknoAlertow-%1-%2.png").arg(pop == pkDown ? "dol" : "gora").arg(int(GetParam() * 100))));
+        EXPECT_FALSE(form->geometry().intersects(captionOnScreen))
+            << "window " << form->geometry().y() << ".." << form->geometry().bottom() << ", button "
+            << captionOnScreen.y() << ".." << captionOnScreen.bottom();
+        EXPECT_EQ(vhtest::LayoutFaults(*form), std::vector<std::string>());
+        for (TAlertPanel* panel : button.AlertPanels()) {
+            SCOPED_TRACE(panel->AlertTitle().toStdString());
+            ASSERT_TRUE(panel->Collapsed());
+            EXPECT_LE(TextBottoms(*panel).Page, panel->WebBrowser()->viewport()->height()) << "the whole text";
+            EXPECT_GE(TextBottoms(*panel).Title, 0);
+            const QList<QTextBlock> dates = DateBlocks(*panel);
+            ASSERT_EQ(dates.size(), 2) << "the date and the time";
+            for (const QTextBlock& date : dates)
+                EXPECT_EQ(date.layout()->lineCount(), 1) << date.text().toStdString();
+        }
+        form->hide();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Czcionki, AlertWindowTest, ::testing::Values(1.0, 1.6));
 
 TEST(AlertButton, TheBrowserLoadsNothingFromOutside)
 {

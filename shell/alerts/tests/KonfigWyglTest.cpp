@@ -9,6 +9,7 @@
 #include "testing/WindowLayoutCheck.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -84,6 +85,58 @@ TEST_F(KonfigWyglTest, EveryPageShowsItsTextsWhole)
     EXPECT_GE(window.vhCBRozdzielczosc->width(), window.vhCBRozdzielczosc->sizeHint().width());
     EXPECT_GE(window.vhCBRozdzielczosc->width(),
               window.vhCBRozdzielczosc->fontMetrics().horizontalAdvance(QStringLiteral("<nie wymuszaj>")));
+}
+
+// The balloon time shows its digits without the mask's placeholders and keeps that shape after typing; every
+// colour sample has a frame, so that a white one on any page is a sample and not a gap.
+TEST_F(KonfigWyglTest, TheBalloonTimeReadsPlainlyAndEveryColourSampleHasAFrame)
+{
+    zg_InterfaceProp->KolorTabel = Global::QColorToColor(Qt::white);
+    zg_InterfaceProp->vhCxGrid_DataColor1 = Global::QColorToColor(Qt::white);
+    zg_InterfaceProp->vhCxChart_BackgroundColor = Global::QColorToColor(Qt::white);
+    zg_InterfaceProp->AlertBackground = Global::QColorToColor(Qt::white);
+    TfKonfigWygl window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.PC_Main->setCurrentWidget(window.TS_Alerty);
+    window.grab().save(QDir::temp().filePath(QStringLiteral("WygladProgramu-alerty.png")));
+    QLineEdit* seconds = window.ME_BalloonHintHideAfter;
+    EXPECT_EQ(seconds->displayText().trimmed(), QStringLiteral("5,0"));
+    EXPECT_FALSE(seconds->displayText().contains(u'_'));
+    seconds->setFocus();
+    seconds->selectAll();
+    QTest::keyClicks(seconds, QStringLiteral("7,5"));
+    QTest::keyClick(seconds, Qt::Key_Return);
+    EXPECT_EQ(seconds->displayText().trimmed(), QStringLiteral("7,5"));
+    seconds->selectAll();
+    QTest::keyClicks(seconds, QStringLiteral("12,5"));
+    QTest::keyClick(seconds, Qt::Key_Return);
+    EXPECT_EQ(seconds->displayText(), QStringLiteral("12,5"));
+
+    int samples = 0;
+    for (int page = 0; page < window.PC_Main->count(); ++page) {
+        window.PC_Main->setCurrentIndex(page);
+        for (QLabel* sample : window.PC_Main->currentWidget()->findChildren<QLabel*>()) {
+            if (!sample->autoFillBackground() || !sample->isVisible())
+                continue;
+            SCOPED_TRACE(sample->objectName().toStdString());
+            ++samples;
+            const QImage image = sample->grab().toImage();
+            const QColor fill = sample->palette().color(QPalette::Window);
+            EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), fill);
+            for (const QPoint& edge : {QPoint(0, image.height() / 2), QPoint(image.width() / 2, 0),
+                                       QPoint(image.width() - 1, image.height() / 2),
+                                       QPoint(image.width() / 2, image.height() - 1)}) {
+                const QColor line = image.pixelColor(edge);
+                EXPECT_GE(std::abs(line.red() - fill.red()) + std::abs(line.green() - fill.green())
+                              + std::abs(line.blue() - fill.blue()),
+                          96)
+                    << "a frame at " << edge.x() << "," << edge.y();
+            }
+        }
+        window.grab().save(QDir::temp().filePath(QStringLiteral("WygladProgramu-%1.png").arg(page + 1)));
+    }
+    EXPECT_GE(samples, 13) << "every colour sample of the four pages";
 }
 
 TEST_F(KonfigWyglTest, ChangesActAtOnceAndTheSecondGridColourFollowsTheFirst)
