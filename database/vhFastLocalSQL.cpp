@@ -2,6 +2,7 @@
 
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -549,12 +550,7 @@ std::unique_ptr<TMemDataSet> TvhFastLocalSQLHelper::vhSQLForDataSet(const QStrin
     if (!aDataSet)
         return nullptr;
     vhAddDataSet(aDataSet, aLocalBaseTableName, aSchema);
-    try {
-        auto result = vhDoSQL(aSQl);
-        vhRemoveDataSet(aDataSet, false, aSchema);
-        return result;
-    } catch (...) {
-        vhRemoveDataSet(aDataSet, false, aSchema);
-        throw;
-    }
+    // The data set is lent for this one statement; after a failed statement its error is the one reported.
+    const TFinally remove([this, aDataSet, &aSchema] { vhRemoveDataSet(aDataSet, false, aSchema); });
+    return vhDoSQL(aSQl);
 }

@@ -6,6 +6,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/StdFields.h"
 #include "platform/data/Variants.h"
+#include "platform/rtl/Finally.h"
 
 #include <QStringList>
 
@@ -225,18 +226,14 @@ int TvhRamQuery::GetValueCount(TField* aField, const QVariant& aVal)
     TControlsDisabledScope quiet(*this);
     const QString savedFilter = Filter();
     const bool savedFiltered = Filtered();
-    try {
-        SetFilter(aField->FieldName() + QStringLiteral(" = ") + aVal.toString());
-        SetFiltered(true);
-        const int count = RecordCount();
+    // The caller's filter comes back also after a failed count; the count's error is then the one reported.
+    const TFinally restore([this, &savedFilter, savedFiltered] {
         SetFilter(savedFilter);
         SetFiltered(savedFiltered);
-        return count;
-    } catch (...) {
-        SetFilter(savedFilter);
-        SetFiltered(savedFiltered);
-        throw;
-    }
+    });
+    SetFilter(aField->FieldName() + QStringLiteral(" = ") + aVal.toString());
+    SetFiltered(true);
+    return RecordCount();
 }
 
 void TvhRamQuery::PrepareMark(const QString& AIdColumn)

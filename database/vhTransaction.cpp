@@ -5,6 +5,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhSQL.h"
 #include "platform/data/Variants.h"
+#include "platform/rtl/Finally.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -279,14 +280,9 @@ bool TvhTransaction::WykonajSQL(const QString& aSql)
         FSQL->SetTransaction(this);
     }
     FSQL->SQL().append(aSql);
-    try {
-        const bool done = FSQL->vhExecQuery(QString());
-        FSQL->SQL().clear();
-        return done;
-    } catch (...) {
-        FSQL->SQL().clear();
-        throw;
-    }
+    // The next statement starts from an empty text, also after a failed one.
+    const TFinally clear([this] { FSQL->SQL().clear(); });
+    return FSQL->vhExecQuery(QString());
 }
 
 void TvhTransaction::AddToCacheQueryList(ICacheQuery* ACacheQuery)

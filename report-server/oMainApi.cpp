@@ -208,20 +208,18 @@ void TfMainApi::Polacz(const QString& FileName)
             FPassResult.Note(TExitCode::Database);
             return;
         }
-        try {
-            FExecuteRaport->RUN(FConnectToDataBase->TransactionBrowse()->GetTimeFromServer());
-        } catch (...) {
-            FConnectToDataBase->Disconnect();
-            throw;
-        }
-        try {
-            FConnectToDataBase->Disconnect();
-        } catch (const std::exception&) {
-            // A lost connection cannot end its transaction; the runner has logged the loss and the
-            // connection is closed all the same.
-            if (!FExecuteRaport->PolaczenieUtracone())
-                throw;
-        }
+        // Disconnected also after a failed run; the run's error is then the one reported.
+        const TFinally disconnect([this] {
+            try {
+                FConnectToDataBase->Disconnect();
+            } catch (const std::exception&) {
+                // A lost connection cannot end its transaction; the runner has logged the loss and the
+                // connection is closed all the same.
+                if (!FExecuteRaport->PolaczenieUtracone())
+                    throw;
+            }
+        });
+        FExecuteRaport->RUN(FConnectToDataBase->TransactionBrowse()->GetTimeFromServer());
     } catch (const std::exception& e) {
         FPassResult.Note(TExitCode::Database);
         FLogRaport->Write(QStringLiteral("Błąd (Polacz()) ") + ExceptionMessage(e));

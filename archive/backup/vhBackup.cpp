@@ -203,23 +203,22 @@ void TvhRestore::SettingsAfterwards(const TLokalizacjaBazyFile& location, const 
     Locate(database, location, folder, FNazwaBazy + location.DatabaseFileExt());
     // Detached also when a setting fails; that error is then the one reported, not the detach's.
     const TFinally detach([&services] { services.Detach(); });
-    try {
+    {
+        // Disconnected before the forced writes are set, also when a setting fails; that error is then the one
+        // reported.
+        const TFinally disconnect([&database] { database.SetConnected(false); });
         database.SetConnected(true);
         database.SetSerwerToDatabasePlatform();
         if (FDeleteBlokady)
             database.DeleteBlokady();
-        database.SetConnected(false);
-        if (FForcedWrites) {
-            try {
-                services.SetForcedWrites(path, true);
-            } catch (const std::exception& e) {
-                BladOk(QStringLiteral("Nie powiodła sie próba ustawiania parametru \"ForcedWrites\". Błąd: ")
-                           + ExceptionMessage(e),
-                       100);
-            }
+    }
+    if (FForcedWrites) {
+        try {
+            services.SetForcedWrites(path, true);
+        } catch (const std::exception& e) {
+            BladOk(QStringLiteral("Nie powiodła sie próba ustawiania parametru \"ForcedWrites\". Błąd: ")
+                       + ExceptionMessage(e),
+                   100);
         }
-    } catch (...) {
-        database.SetConnected(false);
-        throw;
     }
 }

@@ -6,6 +6,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -281,14 +282,9 @@ bool TpropSaver::LoadFromFileNoCache(const QString& AKomBladOdczytuCzego)
 bool TpropSaver::LoadFromFile(const QString& AKomBladOdczytuCzego)
 {
     const QString name = objectName();
-    try {
-        const bool result = UseCache ? CachedLoad(AKomBladOdczytuCzego) : LoadFromFileNoCache(AKomBladOdczytuCzego);
-        setObjectName(name);
-        return result;
-    } catch (...) {
-        setObjectName(name);
-        throw;
-    }
+    // The stored properties may carry another name: the saver keeps its own, also after a failed load.
+    const TFinally restore([this, &name] { setObjectName(name); });
+    return UseCache ? CachedLoad(AKomBladOdczytuCzego) : LoadFromFileNoCache(AKomBladOdczytuCzego);
 }
 
 void TpropSaver::StampScreen()

@@ -4,6 +4,7 @@
 #include "platform/firebird/FbApi.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
+#include "platform/rtl/Finally.h"
 
 #include <QFile>
 #include <QtDebug>
@@ -176,15 +177,15 @@ void TFbDatabase::Close()
     Firebird::IAttachment* attachment = FAttachment;
     FAttachment = nullptr;
     Fb::TFbStatus status(FConnectedCharSet);
+    // The connection is gone also when the detach fails; the detach's error is then the one reported.
+    const TFinally disconnected([this] { AfterDisconnectHook(); });
     try {
         attachment->detach(&status);
     } catch (const EFbError&) {
         // A connection that is already broken cannot detach; its handle is dropped all the same.
         attachment->release();
-        AfterDisconnectHook();
         throw;
     }
-    AfterDisconnectHook();
 }
 
 Firebird::IAttachment* TFbDatabase::CheckedAttachment() const

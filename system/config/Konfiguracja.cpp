@@ -442,7 +442,10 @@ void TKonfig::SetAktStanowisko(const QString& name)
             throw Exception(stanowisko.LastErrorStr());
     };
     TvhZakresTransakcji zakres(transaction);
-    try {
+    int32_t id = 0;
+    {
+        // Closed before the commit, also after a failure; the failure is then the one reported.
+        const TFinally close([&stanowisko] { stanowisko.vhClose(QStringLiteral("-a-e")); });
         stanowisko.ParamByName(QStringLiteral("NAZWASTANOWISKA")).SetAsString(name);
         check(stanowisko.vhOpen(QString()));
         if (stanowisko.Eof()) {
@@ -453,14 +456,10 @@ void TKonfig::SetAktStanowisko(const QString& name)
         }
         stanowisko.OSTLOGOWANIE->SetAsDateTime(TDateTime::Now());
         check(stanowisko.vhPost(QString()));
-        const int32_t id = stanowisko.ID_STANOW->AsInteger();
-        stanowisko.vhClose(QStringLiteral("-a-e"));
-        zakres.Commit();
-        FAktStanowiskoId = id;
-    } catch (...) {
-        stanowisko.vhClose(QStringLiteral("-a-e"));
-        throw;
+        id = stanowisko.ID_STANOW->AsInteger();
     }
+    zakres.Commit();
+    FAktStanowiskoId = id;
     UstawBlokadeStanowiska();
     KonfStan->SetOwnerIdValue(FAktStanowiskoId);
     KonfStanFirma->SetOwnerIdValue(FAktStanowiskoId);

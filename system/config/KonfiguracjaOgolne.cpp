@@ -7,6 +7,7 @@
 #include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
 #include "system/tables/TQROKMIES.h"
 
@@ -44,24 +45,22 @@ TStanVat CzytajStanVat()
     query.SetTransaction(&transaction);
     TStanVat stan;
     TvhZakresTransakcji zakres(transaction);
-    try {
+    {
+        // Closed once the date is read, also after a failed read; that failure is then the one reported.
+        const TFinally close([&query] { query.vhClose(QStringLiteral("-a-e")); });
         query.SetSQL(QStringLiteral("SELECT CURRENT_DATE FROM RDB$DATABASE"));
         if (!query.vhExecQuery(QString()))
             throw Exception(query.LastErrorStr());
         stan.Dzis = query.Field(0).AsDateTime().ToQDate();
-        query.vhClose(QStringLiteral("-a-e"));
-        if (stan.Dzis.year() == RokZmianyVat && stan.Dzis.month() <= 3) {
-            TQROKMIES miesiace;
-            miesiace.SetDatabase(GlobalFirmaDatabase);
-            miesiace.SetTransaction(&transaction);
-            const auto uzyty = [](int32_t status) { return status == 1 || status == 2; };
-            stan.Styczen2011Uzyty = uzyty(miesiace.GetStatus(rmGM, RokZmianyVat, 1))
-                                    || uzyty(miesiace.GetStatus(rmKKH, RokZmianyVat, 1));
-            miesiace.vhClose(QStringLiteral("-a-e"));
-        }
-    } catch (...) {
-        query.vhClose(QStringLiteral("-a-e"));
-        throw;
+    }
+    if (stan.Dzis.year() == RokZmianyVat && stan.Dzis.month() <= 3) {
+        TQROKMIES miesiace;
+        miesiace.SetDatabase(GlobalFirmaDatabase);
+        miesiace.SetTransaction(&transaction);
+        const auto uzyty = [](int32_t status) { return status == 1 || status == 2; };
+        stan.Styczen2011Uzyty = uzyty(miesiace.GetStatus(rmGM, RokZmianyVat, 1))
+                                || uzyty(miesiace.GetStatus(rmKKH, RokZmianyVat, 1));
+        miesiace.vhClose(QStringLiteral("-a-e"));
     }
     zakres.Commit();
     return stan;

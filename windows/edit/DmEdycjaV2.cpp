@@ -123,19 +123,13 @@ bool TDmEdycjaV2::ObsKlZew(Global::Tklawisz AKlEd, int32_t& AId, bool AShowWindo
     FEdycjaPrzezOnEditQuery = true;
     FShowWindowEdOnZew = AShowWindow;
     FOnEditQuery = AOnEditQuery;
-    const auto restore = [this] {
+    // The outside edit's settings last for this one key, also when it fails.
+    const TFinally restore([this] {
         FEdycjaPrzezOnEditQuery = false;
         FShowWindowEdOnZew = false;
         FOnEditQuery = nullptr;
-    };
-    try {
-        const bool result = ObsKl(AKlEd, AId, 0);
-        restore();
-        return result;
-    } catch (...) {
-        restore();
-        throw;
-    }
+    });
+    return ObsKl(AKlEd, AId, 0);
 }
 
 bool TDmEdycjaV2::RunMetodDodFunkcja(int32_t aDodFunkcja)

@@ -247,13 +247,11 @@ void TObsKlStd::CloseWhenIfMDI(bool& AResult)
 {
     if (!FOdroczone || FZakonczone)
         return;
-    try {
-        Zapisz(AResult);
-    } catch (...) {
-        Zakonczenie(false);
-        throw;
-    }
-    Zakonczenie(AResult);
+    bool zapisane = false;
+    // Ended also after a failed save, as not saved; the save's error is then the one reported.
+    const TFinally koniec([this, &AResult, &zapisane] { Zakonczenie(zapisane && AResult); });
+    Zapisz(AResult);
+    zapisane = true;
 }
 
 bool TObsKlStd::SprawdzDane()
