@@ -682,6 +682,18 @@ void TvhDockManager::InnerFocusNextDockClient(QWidget* aForm, bool aDirection)
         SendSetFocus(found->ChildControl());
 }
 
+bool TvhDockManager::AddToSet(TvhDockGroup* aSaved, QWidget* aForm)
+{
+    QAction* action = GetRunFormAction(aForm);
+    if (action == nullptr
+        || !SystemFunctions::InheritsFromClassName(aForm, QStringLiteral("TfRE_formaPozycjaRozmiary")))
+        return false;
+    aSaved->ActionList.append(action->objectName());
+    const bool miejsce = SystemFunctions::InheritsFromClassName(aForm, QStringLiteral("TfReMiejsceData"));
+    aSaved->IdList.append(miejsce ? DockProtocol::LastId_Miejsce(aForm).value_or(0) : 0);
+    return true;
+}
+
 void TvhDockManager::Save(TvhDockGroup* aSaved)
 {
     aSaved->HexStream = vhDockGroups::EncodeLayout(SaveToStream());
@@ -691,13 +703,9 @@ void TvhDockManager::Save(TvhDockGroup* aSaved)
     for (QObject* found : TVclUtils::FindComponentsByAncestorClassNameA(panel, true,
                                                                          QStringLiteral("TfRE_formaPozycjaRozmiary"))) {
         auto* form = qobject_cast<QWidget*>(found);
-        QAction* action = GetRunFormAction(form);
         // Hosted: docked in a zone of the panel; a closed window waiting to be freed is not.
-        if (form->parentWidget() != panel || FindControlZone(form) == nullptr || action == nullptr)
-            continue;
-        aSaved->ActionList.append(action->objectName());
-        const bool miejsce = SystemFunctions::InheritsFromClassName(form, QStringLiteral("TfReMiejsceData"));
-        aSaved->IdList.append(miejsce ? DockProtocol::LastId_Miejsce(form).value_or(0) : 0);
+        if (form->parentWidget() == panel && FindControlZone(form) != nullptr)
+            AddToSet(aSaved, form);
     }
     fModified = false;
 }
@@ -713,14 +721,6 @@ bool TvhDockManager::Load(TvhDockGroup* aSave)
         return false;
     main->setUpdatesEnabled(false);
     fLoading = true;
-    bool loadingEndRaised = false;
-    const auto raiseLoadingEnd = [this, &loadingEndRaised] {
-        if (loadingEndRaised)
-            return;
-        loadingEndRaised = true;
-        if (OnItemsLoadingEnd)
-            OnItemsLoadingEnd(this);
-    };
     // Ending the load can fail as well; after a failed load the load's error is the one reported.
     const TFinally cleanUp([this, main] {
         main->setUpdatesEnabled(true);
@@ -732,32 +732,56 @@ bool TvhDockManager::Load(TvhDockGroup* aSave)
         if (TvhDockTabSet* strip = MainTabSet())
             strip->HideCurrentWindow();
     });
-    try {
-        CloseAllForms();
-        const QList<QAction*> actions = actionList->findChildren<QAction*>(Qt::FindDirectChildrenOnly);
-        for (int index = 0; index < aSave->ActionList.size(); ++index) {
-            for (QAction* action : actions) {
-                if (action->objectName().compare(aSave->ActionList[index], Qt::CaseInsensitive) != 0)
-                    continue;
-                fLoadingId = aSave->IdList.value(index);
-                if (OnItemLoad)
-                    OnItemLoad(aSave, index, action);
-                action->trigger();
-            }
+    // A load, also a failed one, ends what the loading handlers began; after a failed load the load's error is
+    // the one reported.
+    const TFinally loadingEnd([this] {
+        if (OnItemsLoadingEnd)
+            OnItemsLoadingEnd(this);
+    });
+    CloseAllForms();
+    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+    const QList<QAction*> actions = actionList->findChildren<QAction*>(Qt::FindDirectChildrenOnly);
+    for (int index = 0; index < aSave->ActionList.size(); ++index) {
+        for (QAction* action : actions) {
+            if (action->objectName().compare(aSave->ActionList[index], Qt::CaseInsensitive) != 0)
+                continue;
+            fLoadingId = aSave->IdList.value(index);
+            if (OnItemLoad)
+                OnItemLoad(aSave, index, action);
+            action->trigger();
         }
-        if (OnLoadMovementStart)
-            OnLoadMovementStart(this);
-        LoadFromStream(vhDockGroups::DecodeLayout(aSave->HexStream));
-        raiseLoadingEnd();
-    } catch (...) {
-        // A failed load still ends what the loading handlers began, then the first error goes on.
-        try {
-            raiseLoadingEnd();
-        } catch (...) {
-        }
-        throw;
     }
+    if (OnLoadMovementStart)
+        OnLoadMovementStart(this);
+    QList<QWidget*> unplaced = LoadFromStream(vhDockGroups::DecodeLayout(aSave->HexStream));
+    // The windows that found no room in the panel and that the layout did not place either float: they join the tabs.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!windowsBefore.contains(window) && !window->isHidden() && TDockingUtils::FormDockable(window))
+            unplaced.append(window);
+    }
+    ReturnToTabSet(unplaced, *aSave);
     return true;
+}
+
+void TvhDockManager::ReturnToTabSet(QList<QWidget*> aWindows, const TvhDockGroup& aSave)
+{
+    TvhDockTabSet* strip = MainTabSet();
+    if (strip == nullptr || DockSite() != vhDockingUtils::GetMainDockPanel())
+        return;
+    const auto place = [&aSave](QWidget* aWindow) {
+        const QAction* action = GetRunFormAction(aWindow);
+        for (qsizetype index = 0; action != nullptr && index < aSave.ActionList.size(); ++index) {
+            if (aSave.ActionList[index].compare(action->objectName(), Qt::CaseInsensitive) == 0)
+                return index;
+        }
+        return aSave.ActionList.size();
+    };
+    std::stable_sort(aWindows.begin(), aWindows.end(),
+                     [&place](QWidget* aLeft, QWidget* aRight) { return place(aLeft) < place(aRight); });
+    for (QWidget* window : aWindows) {
+        if (IsForm(window))
+            strip->DockClient(window);
+    }
 }
 
 void TvhDockManager::SaveToFile(const QString& aFileName) const

@@ -89,6 +89,7 @@ public:
     TvhDockZone* HitTest(const QPoint& aPoint, int& aHitCode) const;
 
     void Save(TvhDockGroup* aSaved);
+    // Windows of the set that its layout does not place go back to the main tab strip, in the set's order.
     bool Load(TvhDockGroup* aSave);
     void SaveToFile(const QString& aFileName) const;
     void LoadFromFile(const QString& aFileName);
@@ -111,6 +112,10 @@ protected:
     void PlaceCaptions() override;
 
 private:
+    // Appends a list window with a run action to the set: the action's name and the record id the window
+    // shows; answers whether it was appended.
+    static bool AddToSet(TvhDockGroup* aSaved, QWidget* aForm);
+    void ReturnToTabSet(QList<QWidget*> aWindows, const TvhDockGroup& aSave);
     TvhDockZone* WorstZone() const;
     void RepairConstraints(TvhDockZone* aZone, std::vector<TvhDockZone*>& aRepairing);
     int SiblingSizes(TvhDockZone* aZone, bool aBefore, TDockOrientation aOrientation) const;

@@ -26,6 +26,7 @@ namespace {
 
 constexpr int ImageSize = 24;
 
+// An item without a caption is a separator.
 struct TMenuItem {
     const char* Name;
     const char* Caption;
@@ -36,14 +37,14 @@ const TMenuItem MenuItems[] = {
     {"MI_CloseOther", "Zamknij pozostałe okna"},
     {"MI_CloseLeft", "Zamknij okna na lewo"},
     {"MI_CloseRight", "Zamknij okna na prawo"},
-    {"vhSep_Window", "-"},
-    {"vhSep_Group", "-"},
+    {"vhSep_Window", nullptr},
+    {"vhSep_Group", nullptr},
     {"MI_New", "Nowy zestaw"},
     {"MI_Save", "Zapisz aktywny zestaw"},
     {"MI_SaveNew", "Zapisz jako nowy zestaw"},
     {"MI_Edit", "Zmień nazwę aktywnego zestawu"},
     {"MI_Delete", "Usuń aktywny zestaw"},
-    {"vhSep_Edit", "-"},
+    {"vhSep_Edit", nullptr},
     {"MI_EditGroups", "Edycja zestawów"},
 };
 
@@ -117,10 +118,11 @@ TvhDockTabSet::TvhDockTabSet(QWidget* aOwner) : QWidget(aOwner), fPopUp(new QMen
     fDragTimer.setInterval(250);
     connect(&fDragTimer, &QTimer::timeout, this, &TvhDockTabSet::DragTimerTimer);
     for (const TMenuItem& item : MenuItems) {
+        // A separator keeps no text: the style would draw it beside the line.
         auto* action = new QAction(QString::fromUtf8(item.Caption), fPopUp);
         action->setObjectName(QLatin1String(item.Name));
         action->setData(-1);
-        action->setSeparator(QByteArray(item.Caption) == "-");
+        action->setSeparator(item.Caption == nullptr);
         fPopUp->addAction(action);
     }
     for (const char* name : {"MI_Close", "MI_CloseOther", "MI_CloseLeft", "MI_CloseRight"}) {

@@ -104,10 +104,18 @@ void Layout(TvhDockZone* aZone, const QRect& aRect)
     }
 }
 
+// The name a docked control is found by again: its object name; an unnamed window, opened again by its action
+// as a new object, by its class.
+QString ControlName(const QWidget* aControl)
+{
+    return aControl->objectName().isEmpty() ? QString::fromLatin1(aControl->metaObject()->className())
+                                            : aControl->objectName();
+}
+
 void WriteZone(QDataStream& aStream, const TvhDockZone* aZone)
 {
     aStream << static_cast<qint8>(aZone->Orientation()) << static_cast<qint32>(aZone->ZoneLimit())
-            << (aZone->ChildControl() != nullptr ? aZone->ChildControl()->objectName() : QString())
+            << (aZone->ChildControl() != nullptr ? ControlName(aZone->ChildControl()) : QString())
             << static_cast<quint32>(aZone->ChildZones().size());
     for (const auto& child : aZone->ChildZones())
         WriteZone(aStream, child.get());
@@ -330,7 +338,7 @@ QByteArray TvhDockTree::SaveToStream() const
     return bytes;
 }
 
-void TvhDockTree::LoadFromStream(const QByteArray& aStream)
+QList<QWidget*> TvhDockTree::LoadFromStream(const QByteArray& aStream)
 {
     QDataStream stream(aStream);
     stream.setVersion(QDataStream::Qt_6_0);
@@ -361,8 +369,7 @@ void TvhDockTree::LoadFromStream(const QByteArray& aStream)
         auto zone = std::make_unique<TvhDockZone>();
         zone->SetOrientation(static_cast<TDockOrientation>(orientation));
         zone->SetZoneLimit(limit);
-        QWidget* control = name.isEmpty() ? nullptr : ReloadDockedControl(name);
-        if (control != nullptr && std::find(used.cbegin(), used.cend(), control) == used.cend()) {
+        if (QWidget* control = name.isEmpty() ? nullptr : ReloadDockedControl(name, used)) {
             zone->SetChildControl(control);
             used.push_back(control);
         }
@@ -395,18 +402,28 @@ void TvhDockTree::LoadFromStream(const QByteArray& aStream)
     adopt(fTopZone.get());
     DropEmptyZones(fTopZone.get());
     ResetBounds();
-    // Controls docked before that the stream does not name keep a place at the right.
+    QList<QWidget*> unnamed;
     for (QWidget* control : previous) {
-        if (FindControlZone(control) == nullptr && control->parentWidget() == fDockSite)
+        if (FindControlZone(control) == nullptr && control->parentWidget() == fDockSite) {
             InsertControl(control, TAlign::alRight, nullptr);
+            unnamed.append(control);
+        }
     }
     UpdateAll();
+    return unnamed;
 }
 
-QWidget* TvhDockTree::ReloadDockedControl(const QString& aName) const
+QWidget* TvhDockTree::ReloadDockedControl(const QString& aName, const std::vector<QWidget*>& aTaken) const
 {
+    const auto free = [&aTaken](QWidget* aControl) {
+        return std::find(aTaken.cbegin(), aTaken.cend(), aControl) == aTaken.cend();
+    };
     // A closed window of the same name may linger until it is deleted: docked and shown ones come first.
-    const QList<QWidget*> children = fDockSite->findChildren<QWidget*>(aName, Qt::FindDirectChildrenOnly);
+    QList<QWidget*> children;
+    for (QWidget* child : fDockSite->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (ControlName(child) == aName && free(child))
+            children.append(child);
+    }
     for (QWidget* child : children) {
         if (FindControlZone(child) != nullptr)
             return child;
@@ -419,7 +436,7 @@ QWidget* TvhDockTree::ReloadDockedControl(const QString& aName) const
         return children.first();
     // A window of the application rather than of the site's owner: the names of forms ignore case.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName().compare(aName, Qt::CaseInsensitive) == 0)
+        if (ControlName(window).compare(aName, Qt::CaseInsensitive) == 0 && free(window))
             return window;
     }
     return nullptr;

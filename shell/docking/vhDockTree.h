@@ -4,9 +4,11 @@
 #include "shell/docking/vhDockZone.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMouseEvent;
 
@@ -55,8 +57,9 @@ public:
     // The zone tree with orientations, limits and the component names of the docked controls.
     QByteArray SaveToStream() const;
     // Rebuilds the tree from a stream, finding the controls by name. Raises Exception for a damaged stream
-    // and leaves the tree as it was.
-    void LoadFromStream(const QByteArray& aStream);
+    // and leaves the tree as it was. Answers the controls docked before that the stream does not name: they
+    // keep a place at the right.
+    QList<QWidget*> LoadFromStream(const QByteArray& aStream);
 
     // The splitter strip of a zone and its caption strip, in the site's client coordinates.
     QRect SplitterRect(const TvhDockZone* aZone) const;
@@ -67,8 +70,9 @@ protected:
     virtual void MouseDown(QMouseEvent* aEvent);
     virtual void MouseMove(QMouseEvent* aEvent);
     virtual void MouseUp(QMouseEvent* aEvent);
-    // The control of a name in the stream: a child of the site, else a top-level window of that name.
-    virtual QWidget* ReloadDockedControl(const QString& aName) const;
+    // The control of a name in the stream that no zone has taken yet: a child of the site, else a top-level
+    // window of that name.
+    virtual QWidget* ReloadDockedControl(const QString& aName, const std::vector<QWidget*>& aTaken) const;
     // Places whatever shows the captions of the docked controls, after the controls were placed.
     virtual void PlaceCaptions();
     // Moves the splitter being dragged; descendants clamp the position.

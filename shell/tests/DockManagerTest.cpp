@@ -138,6 +138,25 @@ TEST_F(DockManagerTest, LoadReopensTheWindowsInOrderIntoTheSameZones)
     EXPECT_EQ(Geometries(), before);
 }
 
+// Windows without a name are found again by their class, each zone taking a window of its own.
+TEST_F(DockManagerTest, UnnamedWindowsGoBackIntoTheirZonesByTheirClass)
+{
+    Main->Unnamed = true;
+    DockThree();
+    const auto geometries = [this] {
+        QList<QRect> list;
+        for (const QWidget* form : Manager->FormsList())
+            list.append(form->geometry());
+        return list;
+    };
+    const QList<QRect> before = geometries();
+    ASSERT_EQ(before.size(), 3);
+    TvhDockGroup group;
+    Manager->Save(&group);
+    EXPECT_TRUE(Manager->Load(&group));
+    EXPECT_EQ(geometries(), before);
+}
+
 TEST_F(DockManagerTest, AnIncompleteSetIsNotLoaded)
 {
     DockThree();

@@ -236,6 +236,53 @@ TEST_F(DockTabSetTest, SwitchingSetsSavesTheOldOneAndAsksOnlyWhenItChanged)
     EXPECT_EQ(Strip->MenuItem(QStringLiteral("MIG_Trzeci_3")), nullptr);
 }
 
+// Saving as a new set takes the panel's windows, each with its action and record id, and not the tabs' windows;
+// opening the set brings the panel's windows back, one that found no room in the panel as a tab.
+TEST_F(DockTabSetTest, ANewSetHoldsThePanelsWindowsAndOneWithoutRoomComesBackAsATab)
+{
+    Main->Open(Main->Action(QStringLiteral("AKontrahenci")));
+    Main->Open(Main->Action(QStringLiteral("ADokumenty")));
+    Strip->DockClient(Main->Open(Main->Action(QStringLiteral("AMiejsca"))));
+    Manager->ReUpdateALL();
+    const auto names = [](const QList<QWidget*>& aWindows) {
+        QStringList list;
+        for (const QWidget* window : aWindows)
+            list.append(window->objectName());
+        return list;
+    };
+    ASSERT_EQ(names(Manager->FormsList()), (QStringList{"Kontrahenci", "Dokumenty"}));
+    Main->Floating = QStringList{QStringLiteral("ADokumenty")};
+    Strip->OnNewGroupName = [](QObject*, QString& aName) { aName = QStringLiteral("Magazyn"); };
+    Strip->MenuItem(QStringLiteral("MI_SaveNew"))->trigger();
+    ASSERT_EQ(Strip->Groups().size(), 1u);
+    const TvhDockGroup& set = *Strip->Groups()[0];
+    EXPECT_EQ(set.ActionList, (QStringList{"AKontrahenci", "ADokumenty"}));
+    EXPECT_EQ(set.IdList, (QList<int32_t>{0, 0}));
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(names(Manager->FormsList()), QStringList{QStringLiteral("Kontrahenci")});
+    const QStringList tabs = names(Strip->Clients());
+    EXPECT_TRUE(tabs.contains(QStringLiteral("Dokumenty"))) << tabs.join(u' ').toStdString();
+    for (const QWidget* client : Strip->Clients())
+        EXPECT_FALSE(client->isWindow()) << client->objectName().toStdString();
+}
+
+// The menu's separators are lines only, in their places among the items.
+TEST_F(DockTabSetTest, TheMenuSeparatorsCarryNoText)
+{
+    QStringList order;
+    for (const QAction* item : Strip->PopupMenu()->actions())
+        order.append(item->objectName());
+    EXPECT_EQ(order, (QStringList{"MI_Close", "MI_CloseOther", "MI_CloseLeft", "MI_CloseRight", "vhSep_Window",
+                                  "vhSep_Group", "MI_New", "MI_Save", "MI_SaveNew", "MI_Edit", "MI_Delete", "vhSep_Edit",
+                                  "MI_EditGroups"}));
+    for (const QAction* item : Strip->PopupMenu()->actions()) {
+        const bool separator = item->objectName().startsWith(QLatin1String("vhSep_"));
+        EXPECT_EQ(item->isSeparator(), separator) << item->objectName().toStdString();
+        EXPECT_EQ(item->text().isEmpty(), separator) << item->objectName().toStdString();
+    }
+}
+
 TEST_F(DockTabSetTest, ATabDraggedOverAWideNeighbourSwapsPastItsFarPart)
 {
     const QList<QWidget*> windows = FiveTabs();

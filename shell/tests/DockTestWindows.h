@@ -84,7 +84,8 @@ public:
     QAction* Action(const QString& aName) const { return Actions->findChild<QAction*>(aName); }
 
     // Opens the action's window and docks it as the docking would, on a side of the drop window or of
-    // the whole panel.
+    // the whole panel; the windows of the actions in Floating find no room there and float. With Unnamed the
+    // windows have no object name, as a program's windows may not.
     QWidget* Open(QAction* aAction, TAlign aSide = TAlign::alRight, QWidget* aDrop = nullptr)
     {
         TOknoListy* window = nullptr;
@@ -95,9 +96,14 @@ public:
         else
             window = new TOknoListy(Folder, aAction);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        if (Unnamed)
+            window->setObjectName(QString());
         LoadingIds.append(TvhDockManager::GetInstance(Panel)->LoadingId());
         WasLoading.append(TvhDockManager::GetInstance(Panel)->Loading());
-        TvhDockManager::GetInstance(Panel)->InsertControl(window, aSide, aDrop);
+        if (Floating.contains(aAction->objectName()))
+            window->show();
+        else
+            TvhDockManager::GetInstance(Panel)->InsertControl(window, aSide, aDrop);
         return window;
     }
 
@@ -106,6 +112,8 @@ public:
     TActionList* Actions;
     QList<int32_t> LoadingIds;
     QList<bool> WasLoading;
+    QStringList Floating;
+    bool Unnamed = false;
 };
 
 } // namespace dockTest
