@@ -12,20 +12,34 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <array>
 
 namespace {
 
-// Where the columns start, from the left edge of a row's text.
-constexpr int KolumnaSkrot = 5;
-constexpr int KolumnaOpis = 85;
-constexpr int KolumnaData = 215;
-constexpr int KolumnaBlokada = 345;
-constexpr int KolumnaKomputer = 395;
-constexpr int KolumnaUzytkownik = 485;
-constexpr int KoniecWiersza = 585;
+// The columns' usual starts from the left edge of a row's text (the short name, the description, the last
+// archiving, the lock, the computer, the user) and the row's end; a column wider than that pushes the next ones.
+constexpr int ZwykleGranice[] = {5, 85, 215, 345, 395, 485, 585};
+constexpr int LiczbaKolumn = 6;
+// The room between a column's text and the next column.
+constexpr int Przerwa = 10;
+const QString FormatDaty = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+// A checkable row's layout as the list draws it, for a row of the given rectangle.
+QStyleOptionViewItem OpcjeWiersza(const QListWidget& lista, const QRect& rect)
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(lista.viewport());
+    opt.rect = rect;
+    opt.font = lista.font();
+    opt.fontMetrics = lista.fontMetrics();
+    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opt.widget = &lista;
+    return opt;
+}
 
 // Draws a company row in its columns behind the check box.
 class TFirmaDelegate : public QStyledItemDelegate {
@@ -45,7 +59,7 @@ public:
         const int left = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).left();
         painter->save();
         painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        for (const TKolumnaFirmy& kolumna : TfArchiw::KolumnyWiersza(FOkno->ListaFirm->at(index.row()))) {
+        for (const TKolumnaFirmy& kolumna : FOkno->KolumnyWiersza(FOkno->ListaFirm->at(index.row()))) {
             const QRect cell(left + kolumna.Od, opt.rect.top(), kolumna.Do - kolumna.Od, opt.rect.height());
             painter->setClipRect(cell);
             painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, kolumna.Tekst);
@@ -56,7 +70,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setWidth(std::max(size.width(), KoniecWiersza + 30));
+        size.setWidth(std::max(size.width(), FOkno->PoczatekTekstu() + FOkno->KolumnyWiersza({}).last().Do + Przerwa));
         return size;
     }
 
@@ -64,10 +78,10 @@ private:
     const TfArchiw* FOkno;
 };
 
-QLabel* Naglowek(const QString& text, int x, QWidget* parent)
+QLabel* Naglowek(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->move(x, 0);
+    label->resize(label->sizeHint());
     return label;
 }
 
@@ -81,19 +95,17 @@ TfArchiw::TfArchiw(QWidget* AOwner) : QDialog(AOwner), ListaFirm(std::make_uniqu
     Panel1->setFrameShape(QFrame::StyledPanel);
     auto* panel = new QVBoxLayout(Panel1);
 
-    auto* naglowki = new QWidget(Panel1);
-    const int wciecie = style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
-    Label2 = Naglowek(QStringLiteral("Opis firmy"), wciecie + KolumnaOpis, naglowki);
-    Label3 = Naglowek(QStringLiteral("Data ost. archiwizacji"), wciecie + KolumnaData, naglowki);
-    Label4 = Naglowek(QStringLiteral("Blokada"), wciecie + KolumnaBlokada, naglowki);
-    Label5 = Naglowek(QStringLiteral("Komputer"), wciecie + KolumnaKomputer, naglowki);
-    Label6 = Naglowek(QStringLiteral("Użytkownik"), wciecie + KolumnaUzytkownik, naglowki);
-    naglowki->setMinimumSize(wciecie + KoniecWiersza, Label2->sizeHint().height());
-    panel->addWidget(naglowki);
+    // The short name's column has no title: the check box and the name lead the row.
+    Naglowki = new QWidget(Panel1);
+    Label2 = Naglowek(QStringLiteral("Opis firmy"), Naglowki);
+    Label3 = Naglowek(QStringLiteral("Data ost. archiwizacji"), Naglowki);
+    Label4 = Naglowek(QStringLiteral("Blokada"), Naglowki);
+    Label5 = Naglowek(QStringLiteral("Komputer"), Naglowki);
+    Label6 = Naglowek(QStringLiteral("Użytkownik"), Naglowki);
+    panel->addWidget(Naglowki);
 
     CheckListBox = new QListWidget(Panel1);
     CheckListBox->setItemDelegate(new TFirmaDelegate(this, CheckListBox));
-    CheckListBox->setMinimumWidth(wciecie + KoniecWiersza + 30);
     panel->addWidget(CheckListBox);
 
     Label7 = new QLabel(QStringLiteral("Katalog archiwizacji"), Panel1);
@@ -128,6 +140,7 @@ TfArchiw::TfArchiw(QWidget* AOwner) : QDialog(AOwner), ListaFirm(std::make_uniqu
         for (int i = 0; i < CheckListBox->count(); ++i)
             CheckListBox->item(i)->setCheckState(AWszystko ? Qt::Checked : Qt::Unchecked);
     });
+    UlozKolumny();
 }
 
 TfArchiw::~TfArchiw() = default;
@@ -141,19 +154,66 @@ void TfArchiw::UstawFirmy(const QList<TArchiwFirma>& AFirmy)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    UlozKolumny();
 }
 
-QList<TKolumnaFirmy> TfArchiw::KolumnyWiersza(const TArchiwFirma& AFirma)
+QList<TKolumnaFirmy> TfArchiw::KolumnyWiersza(const TArchiwFirma& AFirma) const
 {
-    QList<TKolumnaFirmy> kolumny = {{KolumnaSkrot, KolumnaOpis, AFirma.Skrot}, {KolumnaOpis, KolumnaData - 10, AFirma.Opis}};
+    const auto kolumna = [this](int i, const QString& tekst) {
+        return TKolumnaFirmy{FGranice[i], FGranice[i + 1] - Przerwa, tekst};
+    };
+    QList<TKolumnaFirmy> kolumny = {kolumna(0, AFirma.Skrot), kolumna(1, AFirma.Opis)};
     if (AFirma.DataOstArchiwizacji.isValid())
-        kolumny << TKolumnaFirmy{KolumnaData, KolumnaBlokada,
-                                 AFirma.DataOstArchiwizacji.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
+        kolumny << kolumna(2, AFirma.DataOstArchiwizacji.toString(FormatDaty));
     if (AFirma.Blokada)
-        kolumny << TKolumnaFirmy{KolumnaBlokada, KolumnaKomputer, QStringLiteral("Tak")};
-    kolumny << TKolumnaFirmy{KolumnaKomputer, KolumnaUzytkownik, AFirma.Komputer}
-            << TKolumnaFirmy{KolumnaUzytkownik, KoniecWiersza, AFirma.Uzytkownik};
+        kolumny << kolumna(3, QStringLiteral("Tak"));
+    kolumny << kolumna(4, AFirma.Komputer) << kolumna(5, AFirma.Uzytkownik);
     return kolumny;
+}
+
+int TfArchiw::PoczatekTekstu() const
+{
+    const QRect wiersz(0, 0, 1000, CheckListBox->fontMetrics().height());
+    const QStyleOptionViewItem opt = OpcjeWiersza(*CheckListBox, wiersz);
+    return CheckListBox->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, CheckListBox).left();
+}
+
+void TfArchiw::UlozKolumny()
+{
+    const QFontMetrics litery = CheckListBox->fontMetrics();
+    std::array<int, LiczbaKolumn> potrzeba{};
+    const auto zmiesc = [&](int i, const QString& tekst) { potrzeba[i] = std::max(potrzeba[i], litery.horizontalAdvance(tekst)); };
+    QLabel* const tytuly[LiczbaKolumn] = {nullptr, Label2, Label3, Label4, Label5, Label6};
+    for (int i = 1; i < LiczbaKolumn; ++i)
+        potrzeba[i] = tytuly[i]->sizeHint().width();
+    // Every date is as wide as this one: archiving from here leaves the columns as they are.
+    zmiesc(2, QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)).toString(FormatDaty));
+    zmiesc(3, QStringLiteral("Tak"));
+    if (ListaFirm)
+        for (const TArchiwFirma& firma : std::as_const(*ListaFirm)) {
+            zmiesc(0, firma.Skrot);
+            zmiesc(1, firma.Opis);
+            zmiesc(4, firma.Komputer);
+            zmiesc(5, firma.Uzytkownik);
+        }
+    FGranice = {ZwykleGranice[0]};
+    for (int i = 0; i < LiczbaKolumn; ++i)
+        FGranice << FGranice[i] + std::max(ZwykleGranice[i + 1] - ZwykleGranice[i], potrzeba[i] + Przerwa);
+
+    // The titles stand over their columns' texts, as far from the list's left edge as the rows' texts are.
+    const int poczatek = CheckListBox->frameWidth() + PoczatekTekstu();
+    int wysokosc = 0;
+    for (int i = 1; i < LiczbaKolumn; ++i) {
+        QLabel& tytul = *tytuly[i];
+        tytul.resize(tytul.sizeHint());
+        tytul.move(poczatek + FGranice[i], 0);
+        wysokosc = std::max(wysokosc, tytul.height());
+    }
+    Naglowki->setMinimumSize(poczatek + FGranice.last(), wysokosc);
+    CheckListBox->setMinimumWidth(2 * CheckListBox->frameWidth() + PoczatekTekstu() + FGranice.last() + Przerwa
+                                  + CheckListBox->verticalScrollBar()->sizeHint().width());
+    CheckListBox->doItemsLayout();
+    CheckListBox->viewport()->update();
 }
 
 void TfArchiw::BitBtn1Click()
@@ -192,7 +252,7 @@ void TfArchiw::BitBtn2Click()
         if (ListaFirm && wiersz < ListaFirm->size())
             (*ListaFirm)[wiersz].DataOstArchiwizacji = archiw.WlasArch().Czas;
     }
-    CheckListBox->viewport()->update();
+    UlozKolumny();
     if (kopie.isEmpty())
         return;
     ZArchiwizowano = true;
@@ -204,6 +264,13 @@ void TfArchiw::showEvent(QShowEvent* event)
     if (const QScreen* ekran = screen())
         move(ekran->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
+}
+
+void TfArchiw::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange && CheckListBox != nullptr)
+        UlozKolumny();
 }
 
 void TfArchiw::done(int r)

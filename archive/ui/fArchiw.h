@@ -45,8 +45,10 @@ public:
 
     // Fills the list (the dialog owns it from now on).
     void UstawFirmy(const QList<TArchiwFirma>& AFirmy);
-    // The columns of a company's row as the list draws them.
-    static QList<TKolumnaFirmy> KolumnyWiersza(const TArchiwFirma& AFirma);
+    // The columns of a company's row as the list draws them, from the left edge of the row's text.
+    QList<TKolumnaFirmy> KolumnyWiersza(const TArchiwFirma& AFirma) const;
+    // Where a row's text starts in the list's viewport: the columns and their titles count from there.
+    int PoczatekTekstu() const;
 
     void BitBtn1Click();
     // The copies of the ticked companies ("Archiwizuj wszystko" ticks them all), each asked for now: the
@@ -59,6 +61,8 @@ public:
 protected:
     // The dialog opens in the middle of the screen.
     void showEvent(QShowEvent* event) override;
+    // Another font sizes the columns again.
+    void changeEvent(QEvent* event) override;
 
 public:
 
@@ -76,10 +80,20 @@ public:
     QCheckBox* CBSystem = nullptr;
     QCheckBox* CBWszys = nullptr;
     QListWidget* CheckListBox = nullptr;
+    // The columns' titles over the list.
+    QWidget* Naglowki = nullptr;
     std::unique_ptr<QList<TArchiwFirma>> ListaFirm;
     // The configuration's settings of the copy, given by the opener; the folder is the window's.
     TArchiwParams Parametry;
     bool ZArchiwizowano = false;
     QString GdzieArch;
     QString SkadArch;
+
+private:
+    // Each column as wide as its title and the widest of its texts, never narrower than its usual width;
+    // the titles stand over their columns.
+    void UlozKolumny();
+
+    // Where each column starts, and where the last one ends.
+    QList<int> FGranice;
 };

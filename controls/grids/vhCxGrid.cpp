@@ -673,17 +673,38 @@ void TvhCxGrid::ShareAutoWidth(int AKept)
     const int room = DBTableView->viewport()->width() - (AKept >= 0 ? titles->sectionSize(AKept) : 0);
     if (sharing.empty() || room <= 0)
         return;
+    // A column whose share would cut its title keeps the title's width; the others share what is left.
+    std::vector<int> sizes(sharing.size(), 0);
+    int left = room;
+    for (bool fixed = true; fixed;) {
+        fixed = false;
+        for (size_t k = 0; k < sharing.size(); ++k) {
+            const int column = sharing[k];
+            const int title = qMax(titles->minimumSectionSize(),
+                                   titles->fontMetrics().horizontalAdvance(Columns()[column].Caption) +
+                                       2 * TvhCxGridTableView::FilterButtonWidth);
+            if (sizes[k] == 0 && qMax(Columns()[column].Width, 1) * int64_t{left} / weights < title) {
+                sizes[k] = title;
+                left -= title;
+                weights -= qMax(Columns()[column].Width, 1);
+                fixed = true;
+            }
+        }
+    }
+    const int shared = left;
+    size_t last = sharing.size();
+    for (size_t k = 0; k < sharing.size(); ++k)
+        if (sizes[k] == 0) {
+            sizes[k] = static_cast<int>(qMax(Columns()[sharing[k]].Width, 1) * int64_t{shared} / weights);
+            left -= sizes[k];
+            last = k;
+        }
+    if (last < sharing.size())
+        sizes[last] += left;
     const bool was = FRebuilding;
     FRebuilding = true;
-    int left = room;
-    for (size_t k = 0; k < sharing.size(); ++k) {
-        const int share = k + 1 == sharing.size()
-                              ? left
-                              : static_cast<int>(qMax(Columns()[sharing[k]].Width, 1) * int64_t{room} / weights);
-        const int size = qMax(share, titles->minimumSectionSize());
-        titles->resizeSection(sharing[k], size);
-        left -= size;
-    }
+    for (size_t k = 0; k < sharing.size(); ++k)
+        titles->resizeSection(sharing[k], sizes[k]);
     FRebuilding = was;
 }
 

@@ -68,6 +68,10 @@ constexpr int SzerokoscZadania = 350;
 constexpr int SzerokoscNaglowka = 340;
 constexpr int WysokoscPasa = 50;
 constexpr int Odstep = 6;
+// The heading's and each task's icon stand in one column, their texts in the next.
+constexpr int LewaIkony = 12;
+constexpr int SzerokoscIkony = 32;
+constexpr int LewyTekstu = LewaIkony + SzerokoscIkony + Odstep;
 
 std::unique_ptr<TZarzadcaPostep>& Zarzadca()
 {
@@ -93,12 +97,12 @@ TPanelElem::TPanelElem(QWidget* parent, const QString& aOpis, bool aAnimacja, in
 
     FAnimateNaPanel = new TvhWaitingAnimate(this);
     FAnimateNaPanel->setObjectName(QStringLiteral("Animatenapanel"));
-    FAnimateNaPanel->setGeometry(6, 6, 16, 16);
+    FAnimateNaPanel->setGeometry(LewaIkony, 6, 16, 16);
     FAnimateNaPanel->hide();
 
     SetMax(aMax);
     if (fMax == 0) {
-        FAnimateNaPanel->resize(32, 32);
+        FAnimateNaPanel->resize(SzerokoscIkony, SzerokoscIkony);
         FAnimateNaPanel->SetActive(fAnimacja);
         FAnimateNaPanel->SetStaticIcon(!fAnimacja);
         FAnimateNaPanel->show();
@@ -140,7 +144,7 @@ void TPanelElem::Rozmiesc()
 {
     // Without a count the description stands beside the icon; with one it leaves room for the time on its right.
     const bool zLicznikiem = fMax > 0;
-    const int left = zLicznikiem ? Odstep : FAnimateNaPanel->x() + FAnimateNaPanel->width() + Odstep;
+    const int left = zLicznikiem ? Odstep : LewyTekstu;
     const int right = zLicznikiem ? FLabelCzas->x() - 4 : SzerokoscZadania - Odstep;
     FLabel->move(left, Odstep);
     UstawStalaSzerokosc(*FLabel, right - left);
@@ -259,15 +263,15 @@ void TZarzadcaPostep::BudujNaglowek()
 
     FTytul = new QLabel(FNaglowek);
     FTytul->setFont(CzcionkaArial(12));
-    FTytul->move(60, 9);
+    FTytul->move(LewyTekstu, 9);
 
     FAnimate = new TvhWaitingAnimate(FNaglowek);
     FAnimate->setObjectName(QStringLiteral("Animate"));
-    FAnimate->move(12, 11);
+    FAnimate->move(LewaIkony, 11);
     FAnimate->hide();
 
     FOkno->Image->setParent(FNaglowek);
-    FOkno->Image->move(12, 11);
+    FOkno->Image->move(LewaIkony, 11);
     FOkno->Image->show();
     FNaglowek->hide();
 }

@@ -1,9 +1,12 @@
 #include "archive/ui/fArchiw.h"
 
+#include "foundation/forms/oPostep.h"
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "testing/WindowLayoutCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -67,28 +71,78 @@ TEST_F(ArchiwOknoTest, TheDialogShowsItsTextsAndTheCompanies)
     okno.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TfArchiw.png")));
 }
 
-TEST(ArchiwOkno, RowsAreDrawnInTheirColumns)
+// Where a row's text starts in the list's viewport, as the list lays the row out for its delegate.
+int PoczatekTekstuWiersza(QListWidget& lista, int wiersz)
 {
-    struct Kolumny {
-        TArchiwFirma firma;
-        QList<TKolumnaFirmy> kolumny;
+    struct TLista : QListWidget {
+        using QAbstractItemView::initViewItemOption;
     };
-    const QList<Kolumny> cases = {
-        {Zablokowana,
-         {{5, 85, QStringLiteral("FIRMA")}, {85, 205, QStringLiteral("Firma handlowa")}, {215, 345, QStringLiteral("2024-01-05 09:07:00")},
-          {345, 395, QStringLiteral("Tak")}, {395, 485, QStringLiteral("KASA1")}, {485, 585, QStringLiteral("Kowalski")}}},
-        {Nowa, {{5, 85, QStringLiteral("NOWA")}, {85, 205, QStringLiteral("Nowa firma")}, {395, 485, QString()}, {485, 585, QString()}}},
+    struct TDelegat : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
     };
-    for (const Kolumny& c : cases) {
-        const QList<TKolumnaFirmy> kolumny = TfArchiw::KolumnyWiersza(c.firma);
-        ASSERT_EQ(kolumny.size(), c.kolumny.size());
-        for (qsizetype i = 0; i < kolumny.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(kolumny[i].Od, c.kolumny[i].Od);
-            EXPECT_EQ(kolumny[i].Do, c.kolumny[i].Do);
-            EXPECT_EQ(kolumny[i].Tekst, c.kolumny[i].Tekst);
+    QStyleOptionViewItem opt;
+    (lista.*(&TLista::initViewItemOption))(&opt);
+    const QModelIndex index = lista.model()->index(wiersz, 0);
+    opt.rect = lista.visualRect(index);
+    auto* delegat = static_cast<QStyledItemDelegate*>(lista.itemDelegateForIndex(index));
+    (delegat->*(&TDelegat::initStyleOption))(&opt, index);
+    return lista.style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, &lista).left();
+}
+
+// The columns are as wide as their titles and texts, one after another; each title stands over its column.
+TEST_F(ArchiwOknoTest, ColumnsFitTheirTitlesAndTexts)
+{
+    const TArchiwFirma demo{QStringLiteral("FIRMA01"), QStringLiteral("Firma demonstracyjna z długą nazwą"),
+                            QDateTime(QDate(2026, 12, 16), QTime(3, 7, 48)), true,
+                            QStringLiteral("KOMPUTER-KSIEGOWOSC"), QStringLiteral("Administrator systemu")};
+    okno.UstawFirmy({Zablokowana, Nowa, demo});
+    okno.adjustSize();
+    QApplication::processEvents();
+    const QFontMetrics litery(okno.CheckListBox->font());
+    for (const TArchiwFirma& firma : {Zablokowana, Nowa, demo}) {
+        SCOPED_TRACE(firma.Skrot.toStdString());
+        const QList<TKolumnaFirmy> kolumny = okno.KolumnyWiersza(firma);
+        ASSERT_FALSE(kolumny.isEmpty());
+        EXPECT_EQ(kolumny.first().Tekst, firma.Skrot);
+        int koniec = 0;
+        for (const TKolumnaFirmy& kolumna : kolumny) {
+            EXPECT_GE(kolumna.Od, koniec) << kolumna.Tekst.toStdString();
+            EXPECT_GE(kolumna.Do - kolumna.Od, litery.horizontalAdvance(kolumna.Tekst)) << kolumna.Tekst.toStdString();
+            koniec = kolumna.Do;
         }
     }
+    const QList<TKolumnaFirmy> kolumny = okno.KolumnyWiersza(demo);
+    ASSERT_EQ(kolumny.size(), 6);
+    EXPECT_EQ(kolumny[2].Tekst, QStringLiteral("2026-12-16 03:07:48"));
+    EXPECT_EQ(kolumny[3].Tekst, QStringLiteral("Tak"));
+
+    // The titles, in the rows' order, over the texts of their columns.
+    const int tekst = PoczatekTekstuWiersza(*okno.CheckListBox, 2);
+    EXPECT_EQ(tekst, okno.PoczatekTekstu());
+    const QLabel* tytuly[] = {okno.Label2, okno.Label3, okno.Label4, okno.Label5, okno.Label6};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(tytuly[i]->text().toStdString());
+        const TKolumnaFirmy& kolumna = kolumny[i + 1];
+        const QPoint lewy = okno.CheckListBox->viewport()->mapTo(&okno, QPoint(tekst + kolumna.Od, 0));
+        EXPECT_EQ(tytuly[i]->mapTo(&okno, QPoint(0, 0)).x(), lewy.x());
+        EXPECT_GE(tytuly[i]->width(), tytuly[i]->sizeHint().width());
+        EXPECT_LE(tytuly[i]->width(), kolumna.Do - kolumna.Od);
+        EXPECT_LE(tytuly[i]->geometry().bottom(), okno.Naglowki->height());
+    }
+    // Every row fits the list without scrolling sideways.
+    EXPECT_GE(okno.CheckListBox->viewport()->width(), tekst + kolumny.last().Do);
+    EXPECT_EQ(vhtest::LayoutFaults(okno), std::vector<std::string>{});
+    okno.grab().save(QDir::temp().filePath(QStringLiteral("TfArchiw-kolumny.png")));
+
+    // A larger font lays them out again.
+    const vhtest::TScaledAppFont wieksza(1.4);
+    QApplication::processEvents();
+    okno.adjustSize();
+    QApplication::processEvents();
+    const QFontMetrics wieksze(okno.CheckListBox->font());
+    for (const TKolumnaFirmy& kolumna : okno.KolumnyWiersza(demo))
+        EXPECT_GE(kolumna.Do - kolumna.Od, wieksze.horizontalAdvance(kolumna.Tekst)) << kolumna.Tekst.toStdString();
+    EXPECT_EQ(vhtest::LayoutFaults(okno), std::vector<std::string>{});
 }
 
 TEST_F(ArchiwOknoTest, LeavingWithoutArchivingIsConfirmed)
@@ -124,6 +178,42 @@ TEST_F(ArchiwOknoTest, AfterArchivingTheDialogClosesWithoutAQuestion)
     EXPECT_FALSE(okno.isVisible());
     EXPECT_TRUE(Messages.isEmpty());
     EXPECT_EQ(okno.ListaFirm, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The copy's progress window: the heading's icon and text stand in line with the task's.
+TEST(ArchiwPostep, TheHeadingAndTheTaskStandInOneColumn)
+{
+    OtworzPostepKopii(QStringLiteral("Archiwizacja bazy systemowej"));
+    TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    QWidget& okno = *postep->Okno();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    const QFrame* naglowek = okno.findChild<QFrame*>(QStringLiteral("naglowek"));
+    ASSERT_NE(naglowek, nullptr);
+    const QLabel* tytul = nullptr;
+    const QWidget* ikona = nullptr;
+    for (QWidget* w : naglowek->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->text() == postep->OpisNagl())
+            tytul = label;
+        else
+            ikona = w;
+    }
+    ASSERT_NE(tytul, nullptr);
+    ASSERT_NE(ikona, nullptr);
+    const TPanelElem& zadanie = *postep->AktProgress();
+    ASSERT_FALSE(zadanie.FAnimateNaPanel->isHidden());
+    const auto x = [&okno](const QWidget* w) { return w->mapTo(&okno, QPoint(0, 0)).x(); };
+    EXPECT_EQ(x(ikona), x(zadanie.FAnimateNaPanel));
+    EXPECT_EQ(ikona->width(), zadanie.FAnimateNaPanel->width());
+    EXPECT_EQ(x(tytul), x(zadanie.FLabel));
+    EXPECT_EQ(vhtest::LayoutFaults(okno), std::vector<std::string>{});
+    okno.grab().save(QDir::temp().filePath(QStringLiteral("ArchiwPostep.png")));
+    postep->EndStepIt();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "controls/buttons/vhMenuPanel.h"
 #include "controls/grids/vhCxGrid.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
+#include "testing/WindowLayoutCheck.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QStyledItemDelegate>
@@ -357,8 +358,11 @@ TEST_F(TfParamNaDateWartTest, CtrlZSwapsTheGridsInTheValuesPanel)
         EXPECT_EQ(zaawansowana->parentWidget(), wartosci);
         EXPECT_EQ(wartosci->layout()->indexOf(zaawansowana), miejsce);
         EXPECT_EQ(wartosci->layout()->indexOf(prosta), -1);
-        QApplication::processEvents();
-        EXPECT_EQ(zaawansowana->geometry(), kratka);
+        // It stands where the simple grid stood, taller by the room its tabs, grouping box and titles take.
+        QTRY_VERIFY_WITH_TIMEOUT(zaawansowana->height() >= zaawansowana->minimumSizeHint().height(), 2000);
+        EXPECT_EQ(zaawansowana->geometry().topLeft(), kratka.topLeft());
+        EXPECT_EQ(zaawansowana->width(), kratka.width());
+        EXPECT_GE(zaawansowana->height(), kratka.height());
         bezPrzerwy("advanced");
 
         QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
@@ -367,7 +371,9 @@ TEST_F(TfParamNaDateWartTest, CtrlZSwapsTheGridsInTheValuesPanel)
         EXPECT_EQ(wartosci->layout()->indexOf(zaawansowana), -1);
         EXPECT_EQ(wartosci->layout()->count(), 2);
         QApplication::processEvents();
-        EXPECT_EQ(prosta->geometry(), kratka);
+        EXPECT_EQ(prosta->geometry().topLeft(), kratka.topLeft());
+        EXPECT_EQ(prosta->width(), kratka.width());
+        EXPECT_GE(prosta->height(), kratka.height());
         bezPrzerwy("simple again");
     });
 }
@@ -507,6 +513,47 @@ TEST_F(TfParamNaDateWartTest, AFilterLeavingNoValueEmptiesTheDetailsUntilTheRows
         EXPECT_TRUE(okno.AD_AddDefDok->isEnabled());
         EXPECT_TRUE(okno.MP_DefDok->isEnabled());
         okno.grab().save(QStringLiteral("/tmp/param-na-date-back.png"));
+    });
+}
+
+// In the simple grid's place the advanced grid shows its rows under its tabs, grouping box and titles, and the
+// titles whole.
+TEST_F(TfParamNaDateWartTest, TheAdvancedGridShowsItsRowsAndTitlesInTheValuesPanel)
+{
+    Pokaz(60, 1, 0, [](TfParamNaDateWart& okno) {
+        QApplication::processEvents();
+        ASSERT_GT(okno.DBGrid()->viewport()->height(), 0);
+        okno.grab().save(QDir::temp().filePath(QStringLiteral("TfParamNaDateWart-prosta.png")));
+        const QRect szczegoly = okno.PC_Details->geometry();
+
+        QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(okno.CxGridWinMgr()->IsDBcxGridMain());
+        TvhCxGrid* zaawansowana = okno.CxGridWinMgr()->DBcxGridMain();
+        TvhCxGridTableView& wiersze = *zaawansowana->DBTableView;
+        ASSERT_EQ(wiersze.model()->rowCount(), okno.QueryMain()->RecordCount());
+        ASSERT_GT(wiersze.model()->rowCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(wiersze.viewport()->height() >= wiersze.sizeHintForRow(0), 2000);
+        okno.grab().save(QDir::temp().filePath(QStringLiteral("TfParamNaDateWart-zaawansowana.png")));
+        const QRect pierwszy = wiersze.visualRect(wiersze.model()->index(0, 0));
+        EXPECT_TRUE(wiersze.viewport()->rect().contains(pierwszy)) << pierwszy.top() << " " << pierwszy.bottom();
+        EXPECT_EQ(vhtest::LayoutFaults(okno), std::vector<std::string>{});
+        // The room comes from the details below, not from the window's buttons or the parameters.
+        EXPECT_LE(okno.PC_Details->height(), szczegoly.height());
+        EXPECT_EQ(okno.DBG_ParametrNaDate->height(), okno.DBGrid()->parentWidget()->parentWidget()->height());
+
+        QHeaderView& tytuly = *wiersze.header();
+        const QFontMetrics litery(tytuly.font());
+        for (int i = 0; i < zaawansowana->ColumnCount(); ++i) {
+            if (!tytuly.isSectionHidden(i)) {
+                EXPECT_GT(tytuly.sectionSize(i), litery.horizontalAdvance(zaawansowana->Columns()[i].Caption))
+                    << zaawansowana->Columns()[i].Caption.toStdString();
+            }
+        }
+
+        QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_FALSE(okno.CxGridWinMgr()->IsDBcxGridMain());
+        QApplication::processEvents();
+        EXPECT_GT(okno.DBGrid()->viewport()->height(), 0);
     });
 }
 
