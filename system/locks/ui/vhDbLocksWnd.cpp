@@ -61,6 +61,17 @@ QPushButton* Button(const QString& caption, QWidget* parent)
     return button;
 }
 
+// The window's panel over its button row; the window takes the size its texts need and keeps it.
+void UlozOkno(QWidget* okno, QWidget* panel, QLayout* przyciski)
+{
+    auto* uklad = new QVBoxLayout(okno);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+    uklad->setSizeConstraint(QLayout::SetFixedSize);
+    uklad->addWidget(panel);
+    uklad->addLayout(przyciski);
+}
+
 // A fixed dialog border: title, system menu and close button, neither minimise nor maximise.
 constexpr Qt::WindowFlags DialogBorder = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -124,13 +135,7 @@ TfVhDbLocksWnd::TfVhDbLocksWnd(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     przyciski->addStretch();
     przyciski->addWidget(BBok);
     przyciski->addWidget(BBpomoc);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->setContentsMargins(0, 0, 0, 0);
-    uklad->setSpacing(0);
-    // The window takes the size its texts need and keeps it.
-    uklad->setSizeConstraint(QLayout::SetFixedSize);
-    uklad->addWidget(Panel1);
-    uklad->addLayout(przyciski);
+    UlozOkno(this, Panel1, przyciski);
 }
 
 int TfVhDbLocksWnd::Run()
@@ -188,12 +193,7 @@ TfvhDbLocksWndEx::TfvhDbLocksWndEx(QWidget* AOwner) : TfRE_formaPODSTAWA(AOwner)
     przyciski->addStretch();
     for (QPushButton* button : {BBok, BitBtn1, BBpomoc})
         przyciski->addWidget(button);
-    auto* uklad = new QVBoxLayout(this);
-    uklad->setContentsMargins(0, 0, 0, 0);
-    uklad->setSpacing(0);
-    uklad->setSizeConstraint(QLayout::SetFixedSize);
-    uklad->addWidget(Panel1);
-    uklad->addLayout(przyciski);
+    UlozOkno(this, Panel1, przyciski);
     FormCreate();
 }
 
