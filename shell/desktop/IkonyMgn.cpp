@@ -63,8 +63,8 @@ bool JedenKolor(const QImage& AObraz)
 // panel gets a new child, so that it follows the bar's own edge, above the ordinary buttons, whatever its width.
 class TPrawaKrawedz : public QObject {
 public:
-    TPrawaKrawedz(QObject* AOwner, QWidget* APanel, QWidget* AWatched, std::function<void()> AUloz)
-        : QObject(AOwner), FPanel(APanel), FUloz(std::move(AUloz))
+    TPrawaKrawedz(QWidget* APanel, QWidget* AWatched, std::function<void()> AUloz)
+        : FPanel(APanel), FUloz(std::move(AUloz))
     {
         APanel->installEventFilter(this);
         if (AWatched)
@@ -111,14 +111,9 @@ TfIkonyMgn::TfIkonyMgn(QWidget* AMainForm, const QList<QAction*>& AActionList, Q
         FSystemPanel->setPalette(palette);
         FSystemPanel->setAutoFillBackground(true);
         FSystemPanel->setFixedHeight(FPanel->height());
-        new TPrawaKrawedz(FSystemPanel, FPanel, FSystemPanel, [panel = FPanel, system = FSystemPanel] {
-            system->move(panel->width() - system->width(), 0);
-            system->raise();
-        });
         SetColorizedIcons(true);
-    } else {
-        FKrawedz = std::make_unique<TPrawaKrawedz>(nullptr, FPanel, nullptr, [this] { UlozKrawedz(); });
     }
+    FKrawedz = std::make_unique<TPrawaKrawedz>(FPanel, FSystemPanel, [this] { UlozKrawedz(); });
     ZaladujAkcje();
 }
 
@@ -240,8 +235,7 @@ void TfIkonyMgn::UlozSystemPanel(const QList<QToolButton*>& AButtons)
         x += button->width();
     }
     FSystemPanel->setFixedWidth(x + 2);
-    FSystemPanel->move(FPanel->width() - FSystemPanel->width(), 0);
-    FSystemPanel->raise();
+    UlozKrawedz();
     FSystemPanel->show();
 }
 
@@ -370,9 +364,12 @@ void TfIkonyMgn::Zwez(int ALiczba)
 
 void TfIkonyMgn::UlozKrawedz()
 {
-    if (FSystemPanel)
-        return;
     const int prawa = FPanel->width();
+    if (FSystemPanel) {
+        FSystemPanel->move(prawa - FSystemPanel->width(), 0);
+        FSystemPanel->raise();
+        return;
+    }
     if (FWyjscie) {
         FWyjscie->move(prawa - FWyjscie->width() - 2, FWyjscie->y());
         FWyjscie->raise();

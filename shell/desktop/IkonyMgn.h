@@ -78,8 +78,8 @@ private:
     // The system buttons on the system panel, in order, right-aligned in the icon panel.
     void UlozSystemPanel(const QList<QToolButton*>& AButtons);
     void Zwez(int ALiczba);
-    // Without the Windows-10 look: the exit button at the bar's right edge, the search button just left of it,
-    // both above the ordinary buttons.
+    // What stands at the bar's right edge, above the ordinary buttons: the system panel with the Windows-10 look,
+    // else the exit button with the search button just left of it.
     void UlozKrawedz();
 
     QWidget* FMainForm;

@@ -325,9 +325,10 @@ void TvhCxGridWindowMenager::ShowDBcxGridMain()
         idToLocate = id.typeId() == QMetaType::QVariantList ? id.toList().value(0).toInt() : id.toInt();
     }
     if (!FKrDbGrid->isHidden()) {
-        // The advanced grid asks no more room than the simple one: its neighbours keep their sizes.
+        // The advanced grid asks no wider room than the simple one, so that its neighbours keep their sizes; its
+        // height stays its own, which holds its tabs, grouping box, titles and a row, whatever it shows later.
         FDBcxGridMain->setSizePolicy(FKrDbGrid->sizePolicy());
-        FDBcxGridMain->setMinimumSize(FKrDbGrid->minimumSizeHint().expandedTo(FKrDbGrid->minimumSize()));
+        FDBcxGridMain->setMinimumSize(FKrDbGrid->minimumSizeHint().expandedTo(FKrDbGrid->minimumSize()).width(), 0);
     }
     TakePlace(FKrDbGrid, FDBcxGridMain);
     FKrDbGrid->hide();

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -213,22 +214,27 @@ TEST_F(JoinMakerPrint, ChosenColumnsOfThreeTablesGoToThePdfQueue)
     dbjobstest::ExpectValidPdfs(before, title);
 }
 
+// The print window's hook for the scope; afterwards the former one again and no defined-print hooks.
+[[nodiscard]] auto PrintWindowForScope(TShowPrintWindowHook hook)
+{
+    TShowPrintWindowHook former = std::exchange(ShowPrintWindowHook, std::move(hook));
+    return TFinally([former = std::move(former)] {
+        ShowPrintWindowHook = former;
+        BrowseHooks.DrukDef = nullptr;
+        BrowseHooks.DrukDefJoinMaker = nullptr;
+    });
+}
+
 TEST_F(JoinMakerPrint, TheInfoWindowHandsItsTreeToTheDefinedPrint)
 {
     InstallBrowseDefinedPrint();
     InstallJoinMakerDefinedPrint();
-    const TShowPrintWindowHook oldWindow = ShowPrintWindowHook;
     QStringList shown;
-    ShowPrintWindowHook = [&shown](TPrintManager& aJob, bool) {
+    const auto restore = PrintWindowForScope([&shown](TPrintManager& aJob, bool) {
         auto* job = dynamic_cast<TPMJoinMakerDef*>(&aJob);
         shown << (job ? job->JoinedColumns() : QStringLiteral("not a join-tree print"))
               << QString::number(aJob.Params()->PrintID()) << aJob.GetTitle();
         return 0;
-    };
-    const TFinally restore([oldWindow] {
-        ShowPrintWindowHook = oldWindow;
-        BrowseHooks.DrukDef = nullptr;
-        BrowseHooks.DrukDefJoinMaker = nullptr;
     });
     QTemporaryDir katalog;
     TKlienciInfo okno(katalog.path());
@@ -250,9 +256,8 @@ TEST_F(JoinMakerPrint, AColumnShownInWordsPrintsTheWordsTheListShows)
             return QStringLiteral("Klient ") + value.toString();
         }
     };
-    const TShowPrintWindowHook oldWindow = ShowPrintWindowHook;
     QStringList texts;
-    ShowPrintWindowHook = [&texts](TPrintManager& aJob, bool) {
+    const auto restore = PrintWindowForScope([&texts](TPrintManager& aJob, bool) {
         auto& job = dynamic_cast<TPMJoinMakerDef&>(aJob);
         job.Params()->SetParamToObject();
         job.PrepareData();
@@ -261,11 +266,6 @@ TEST_F(JoinMakerPrint, AColumnShownInWordsPrintsTheWordsTheListShows)
                 if (auto* text = dynamic_cast<TPrintTextObject*>(job.PrintTable()->GetCell(r, c)))
                     texts << text->GetText();
         return 0;
-    };
-    const TFinally restore([oldWindow] {
-        ShowPrintWindowHook = oldWindow;
-        BrowseHooks.DrukDef = nullptr;
-        BrowseHooks.DrukDefJoinMaker = nullptr;
     });
     QTemporaryDir katalog;
     TKlienciInfo okno(katalog.path());

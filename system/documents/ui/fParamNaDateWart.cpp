@@ -11,7 +11,6 @@
 #include "system/documents/DefDokIParametryNaDate.h"
 #include "tables/generated/Registry.h"
 #include "controls/grids/DataSetTableModel.h"
-#include "windows/grids/vhCxGridWindowMenager.h"
 
 #include <QAction>
 #include <QEvent>
@@ -230,13 +229,6 @@ void TfParamNaDateWart::Mcreate(bool Dictionary)
     main.SetTransaction(browse);
     DMedycjaClass = [this]() -> std::unique_ptr<QObject> { return TDmEdycjaV2::Create<TDMParamNaDateWart>(); };
     PrepareMark(&main);
-
-    // The advanced grid's tabs, grouping box and titles stand above its rows: in the simple grid's place it
-    // keeps its own minimum height, which holds them and a row, whatever it shows of them later.
-    CxGridWinMgr()->OnBeforeShowDBcxGridMain = [](QObject* Sender) {
-        if (auto* grid = qobject_cast<QWidget*>(Sender))
-            grid->setMinimumHeight(0);
-    };
 
     DBG_ParametrNaDate->setEnabled(FNrParam == 0);
     FDefDokIParametryNaDate = std::make_unique<TDefDokIParametryNaDate>(FTransactionEdit);
