@@ -79,6 +79,19 @@ QString TekstKomorki(QTableView* grid, const QModelIndex& index)
     return option.text;
 }
 
+// Every value of a column, as its delegate shows it, is narrower than the column.
+void ExpectValuesFit(QTableView& AGrid, int AColumn)
+{
+    const QFontMetrics wartosci(AGrid.font());
+    for (int r = 0; r < AGrid.model()->rowCount(); ++r) {
+        const QModelIndex komorka = AGrid.model()->index(r, AColumn);
+        const auto* delegat = qobject_cast<QStyledItemDelegate*>(AGrid.itemDelegateForIndex(komorka));
+        ASSERT_NE(delegat, nullptr);
+        const QString tekst = delegat->displayText(komorka.data(), QLocale());
+        EXPECT_GT(AGrid.columnWidth(AColumn), wartosci.horizontalAdvance(tekst)) << tekst.toStdString();
+    }
+}
+
 class TfParamNaDateWartTest : public ::testing::Test {
 protected:
     TfParamNaDateWartTest()
@@ -228,17 +241,10 @@ TEST_F(TfParamNaDateWartTest, TheSideListsColumnsFitTheirTitlesAndValues)
         for (QTableView* lista : {okno.DBG_ParametrNaDate, okno.DBG_DefDok}) {
             SCOPED_TRACE(lista->objectName().toStdString());
             const QFontMetrics tytuly(lista->horizontalHeader()->font());
-            const QFontMetrics wartosci(lista->font());
             for (int i = 0; i < lista->model()->columnCount(); ++i) {
                 const QString tytul = lista->model()->headerData(i, Qt::Horizontal).toString();
                 EXPECT_GT(lista->columnWidth(i), tytuly.horizontalAdvance(tytul)) << tytul.toStdString();
-                for (int r = 0; r < lista->model()->rowCount(); ++r) {
-                    const QModelIndex komorka = lista->model()->index(r, i);
-                    const auto* delegat = qobject_cast<QStyledItemDelegate*>(lista->itemDelegateForIndex(komorka));
-                    ASSERT_NE(delegat, nullptr);
-                    const QString tekst = delegat->displayText(komorka.data(), QLocale());
-                    EXPECT_GT(lista->columnWidth(i), wartosci.horizontalAdvance(tekst)) << tekst.toStdString();
-                }
+                ExpectValuesFit(*lista, i);
             }
         }
     });
@@ -387,15 +393,8 @@ TEST_F(TfParamNaDateWartTest, TheValuesColumnKeepsItsFittedWidthThroughTheGridSw
         TKrDBGrid* siatka = okno.DBGrid();
         const int kolumna = siatka->FindColumnIndex(QStringLiteral("WARTOSC"));
         ASSERT_GE(kolumna, 0);
-        const QFontMetrics litery(siatka->font());
         ASSERT_GT(siatka->model()->rowCount(), 0);
-        for (int r = 0; r < siatka->model()->rowCount(); ++r) {
-            const QModelIndex komorka = siatka->model()->index(r, kolumna);
-            const auto* delegat = qobject_cast<QStyledItemDelegate*>(siatka->itemDelegateForIndex(komorka));
-            ASSERT_NE(delegat, nullptr);
-            const QString tekst = delegat->displayText(komorka.data(), QLocale());
-            EXPECT_GT(siatka->columnWidth(kolumna), litery.horizontalAdvance(tekst)) << tekst.toStdString();
-        }
+        ExpectValuesFit(*siatka, kolumna);
     };
     const QTemporaryDir ustawienia;
     ASSERT_TRUE(ustawienia.isValid());
