@@ -354,7 +354,7 @@ void TDrukarz::RozgrzejPdf()
     TAllPrinter& d = *FUrzadzenie;
     if (!d.Wyjscie().PlikPdf() || FBylWydruk)
         return;
-    std::optional<TAllPrinter::TRodzajPrzebiegu> podglad;
+    std::optional<TAllPrinter::TPrzebieg> podglad;
     UstawCanvasy(d.Wyjscie().CanvasyPodgladu());
     d.ZastosujCanvasDrukarkiDoObliczen = true;
     const Global::TKlepsydraScope klepsydra;
@@ -608,7 +608,7 @@ void TDrukarz::Podglad()
             100);
         return;
     }
-    std::optional<TAllPrinter::TRodzajPrzebiegu> ekran;
+    std::optional<TAllPrinter::TPrzebieg> ekran;
     std::optional<Global::TKlepsydraScope> klepsydra;
     auto koniec = [&] {
         if (d.Podglad())
@@ -664,7 +664,7 @@ void TDrukarz::ZPodgladu(const std::function<void()>& druk, TRodzajDrukowania ce
     std::unique_ptr<TCanvasyWydruku> podglad = std::move(FCanvasy);
     // The preview holds no job of the device: the printout from it is a job of its own.
     d.SetPrinting(false);
-    const TAllPrinter::TRodzajPrzebiegu przebieg(d, cel);
+    const TAllPrinter::TPrzebieg przebieg(d, cel);
     auto koniec = [&] {
         d.SetPrinting(false);
         UstawCanvasy(std::move(podglad));
@@ -768,7 +768,7 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
         return;
     TAllPrinter& d = *FUrzadzenie;
     RozgrzejPdf();
-    const TAllPrinter::TRodzajPrzebiegu plik(d, Ustaw.RodzajPlikuEmail);
+    const TAllPrinter::TPrzebieg plik(d, Ustaw.RodzajPlikuEmail);
     d.SetTerazWydrukDoEmail(true);
     const Global::TKlepsydraScope klepsydra;
     bool zrobiony = false;
@@ -846,7 +846,7 @@ void TDrukarz::PodpiszDokPDFZew(const QString& aFileName)
         return;
     TAllPrinter& d = *FUrzadzenie;
     // The signature box in the points of a PDF page.
-    const TAllPrinter::TRodzajPrzebiegu pdf(d, rdPDF);
+    const TAllPrinter::TPrzebieg pdf(d, rdPDF);
     d.UstawPapier();
     UstawRamkePodpisu();
     const TPdfCertificateRef cert = Certyfikat();

@@ -5,7 +5,6 @@
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/WyjsciaDrukarki.h"
 
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QPageLayout>
 #include <QPageSize>
@@ -41,10 +40,6 @@ TAllPrinter::~TAllPrinter()
     } catch (const std::exception&) {
         // The process is ending; an unfinished job cannot be reported any more.
     }
-    FRysownik.reset();
-    // The process's printer outlives the application object: a window can no longer be destroyed then.
-    if (!QCoreApplication::instance())
-        static_cast<void>(FPodglad.release());
 }
 
 TAllPrinter& AllPrinter()
@@ -69,11 +64,15 @@ int TAllPrinter::Zaokraglij(TPrintLength wartosc)
 
 TRodzajDrukowania TAllPrinter::RodzajDrukowania() const { return FWyjscie->Rodzaj(); }
 
-TExportToPdf* TAllPrinter::ExportToPDF() const { return FWyjscie->Pdf(); }
+TPodgladDrukarki* TAllPrinter::Podglad() const { return Wyjscie().Podglad(); }
 
-TRtfWriter* TAllPrinter::ExportToRTF() const { return FWyjscie->Rtf(); }
+TStronaPodgladu* TAllPrinter::StronaPliku() { return Wyjscie().StronaPliku(); }
 
-const QImage& TAllPrinter::GifBitmap() const { return FWyjscie->ObrazStrony(); }
+TExportToPdf* TAllPrinter::ExportToPDF() const { return Wyjscie().Pdf(); }
+
+TRtfWriter* TAllPrinter::ExportToRTF() const { return Wyjscie().Rtf(); }
+
+const QImage& TAllPrinter::GifBitmap() const { return Wyjscie().ObrazStrony(); }
 
 void TAllPrinter::SprawdzZmianeRodzaju() const
 {
@@ -86,29 +85,24 @@ void TAllPrinter::SetRodzajDrukowania(TRodzajDrukowania value)
     if (value == RodzajDrukowania())
         return;
     SprawdzZmianeRodzaju();
-    std::unique_ptr<TWyjscie> wyjscie = TWyjscie::Dla(value, *this);
-    // The painter may draw on a page the old output owns.
-    ZamknijRysownik();
-    FWyjscie = std::move(wyjscie);
+    FWyjscie = TWyjscie::Dla(value, *this);
 }
 
-TAllPrinter::TRodzajPrzebiegu::TRodzajPrzebiegu(TAllPrinter& aDrukarka, TRodzajDrukowania aRodzaj) : FDrukarka(aDrukarka)
+TAllPrinter::TPrzebieg::TPrzebieg(TAllPrinter& aDrukarka, TRodzajDrukowania aRodzaj) : FDrukarka(aDrukarka)
 {
-    if (aRodzaj == aDrukarka.RodzajDrukowania())
+    if (aRodzaj == aDrukarka.Wyjscie().Rodzaj())
         return;
     aDrukarka.SprawdzZmianeRodzaju();
-    std::unique_ptr<TWyjscie> wyjscie = TWyjscie::Dla(aRodzaj, aDrukarka);
+    FWyjscie = TWyjscie::Dla(aRodzaj, aDrukarka);
+    // The output the pass steps over opens its painter again, with the font of that time, when it works again.
     aDrukarka.ZamknijRysownik();
-    FWlasne = std::exchange(aDrukarka.FWyjscie, std::move(wyjscie));
+    aDrukarka.FPrzebiegi.push_back(FWyjscie.get());
 }
 
-TAllPrinter::TRodzajPrzebiegu::~TRodzajPrzebiegu()
+TAllPrinter::TPrzebieg::~TPrzebieg()
 {
-    if (!FWlasne)
-        return;
-    // The painter may draw on a page of the output that ends here.
-    FDrukarka.ZamknijRysownik();
-    FDrukarka.FWyjscie = std::move(FWlasne);
+    if (FWyjscie)
+        std::erase(FDrukarka.FPrzebiegi, FWyjscie.get());
 }
 
 const QStringList& TAllPrinter::Printers()
@@ -219,29 +213,34 @@ void TAllPrinter::ZapewnijDrukarke()
         }
 }
 
+std::unique_ptr<QPrinter> TAllPrinter::NowaDrukarka() const
+{
+    if (FPrinterIndex < 0)
+        return nullptr;
+    auto drukarka = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(FDrukarki[FPrinterIndex].Device), QPrinter::HighResolution);
+    if (!drukarka->isValid())
+        throw EPrinter(PrinterTexts::SInvalidPrinter);
+    if (QPageSize::id(FPaperSize) != QPageSize::Custom)
+        drukarka->setPageSize(QPageSize(QPageSize::id(FPaperSize)));
+    drukarka->setPageOrientation(FOrientacja == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    drukarka->setCopyCount(FKopie);
+    return drukarka;
+}
+
 void TAllPrinter::PrzejdzDoIC()
 {
     if (FState != TPrinterState::psNoHandle)
         return;
     ZapewnijDrukarke();
-    if (FPrinterIndex >= 0) {
-        FPrinter = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(FDrukarki[FPrinterIndex].Device), QPrinter::HighResolution);
-        if (!FPrinter->isValid()) {
-            FPrinter.reset();
-            throw EPrinter(PrinterTexts::SInvalidPrinter);
-        }
-        if (QPageSize::id(FPaperSize) != QPageSize::Custom)
-            FPrinter->setPageSize(QPageSize(QPageSize::id(FPaperSize)));
-        FPrinter->setPageOrientation(FOrientacja == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        FPrinter->setCopyCount(FKopie);
-    }
+    if (const std::unique_ptr<QPrinter> drukarka = NowaDrukarka())
+        FCapsDrukarki = CapsDrukarki(*drukarka);
     FState = TPrinterState::psHandleIC;
 }
 
 void TAllPrinter::PrzejdzDoDC()
 {
     PrzejdzDoIC();
-    if (!FPrinter)
+    if (!FCapsDrukarki)
         throw EPrinter(PrinterTexts::SInvalidPrinter);
     FState = TPrinterState::psHandleDC;
 }
@@ -253,25 +252,32 @@ void TAllPrinter::PrzejdzDoNoHandle()
     if (FPrinting)
         throw EPrinter(PrinterTexts::SPrinting);
     FWyjscie->ZwolnijDrukarke();
-    FPrinter.reset();
+    for (TWyjscie* przebieg : FPrzebiegi)
+        przebieg->ZwolnijDrukarke();
+    FCapsDrukarki.reset();
     FState = TPrinterState::psNoHandle;
 }
 
 TAllPrinter::TCaps TAllPrinter::Caps()
 {
     PrzejdzDoIC();
+    if (FCapsDrukarki)
+        return *FCapsDrukarki;
     TCaps caps;
-    if (!FPrinter) {
-        if (FOrientacja == poLandscape) {
-            std::swap(caps.HorzSize, caps.VertSize);
-            std::swap(caps.HorzRes, caps.VertRes);
-            std::swap(caps.PhysicalWidth, caps.PhysicalHeight);
-        }
-        return caps;
+    if (FOrientacja == poLandscape) {
+        std::swap(caps.HorzSize, caps.VertSize);
+        std::swap(caps.HorzRes, caps.VertRes);
+        std::swap(caps.PhysicalWidth, caps.PhysicalHeight);
     }
-    const QRectF papier = FPrinter->paperRect(QPrinter::DevicePixel);
-    const QRectF strona = FPrinter->pageRect(QPrinter::DevicePixel);
-    const QRectF stronaMM = FPrinter->pageRect(QPrinter::Millimeter);
+    return caps;
+}
+
+TAllPrinter::TCaps TAllPrinter::CapsDrukarki(const QPrinter& drukarka)
+{
+    TCaps caps;
+    const QRectF papier = drukarka.paperRect(QPrinter::DevicePixel);
+    const QRectF strona = drukarka.pageRect(QPrinter::DevicePixel);
+    const QRectF stronaMM = drukarka.pageRect(QPrinter::Millimeter);
     caps.HorzSize = int(std::lround(stronaMM.width()));
     caps.VertSize = int(std::lround(stronaMM.height()));
     caps.HorzRes = int(std::lround(strona.width()));
@@ -280,7 +286,7 @@ TAllPrinter::TCaps TAllPrinter::Caps()
     caps.PhysicalHeight = int(std::lround(papier.height()));
     caps.PhysicalOffsetX = int(std::lround(strona.left() - papier.left()));
     caps.PhysicalOffsetY = int(std::lround(strona.top() - papier.top()));
-    caps.LogPixelsY = FPrinter->resolution();
+    caps.LogPixelsY = drukarka.resolution();
     return caps;
 }
 
@@ -384,7 +390,7 @@ void TAllPrinter::UstawPapier()
     p.SzerokoscPKT = uint16_t(caps.HorzRes);
     p.pktNaMmWys = TPrintLength(caps.VertRes) / p.WysokoscMM;
     p.pktNaMmSzer = TPrintLength(caps.HorzRes) / p.SzerokoscMM;
-    FWyjscie->UstawGeometrie(caps);
+    Wyjscie().UstawGeometrie(caps);
     p.SzerokoscMargMM = p.SzerokoscMM - TPrintLength(p.MarginesLewyMM) - TPrintLength(p.MarginesPrawyMM);
     p.WysokoscMargMM = p.WysokoscMM - TPrintLength(p.MarginesDolnyMM) - TPrintLength(p.MarginesGornyMM);
 }

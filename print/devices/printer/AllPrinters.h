@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -110,25 +112,28 @@ public:
     QString PodpisPDFZKluczaUsbPath;
     QString KatalogTemp;
 
-    // Output kind; a different kind during a job raises unless the check is switched off.
+    // The output kind the user chose; a different kind during a job raises unless the check is switched off.
     TRodzajDrukowania RodzajDrukowania() const;
     void SetRodzajDrukowania(TRodzajDrukowania value);
     bool PominSprawdzanieIsPrinting = false;
-    // The output of the kind (WyjsciaDrukarki.h): what the callers ask instead of testing the kind.
+    // The output the printer works on (WyjsciaDrukarki.h): that of the innermost pass under way, else the
+    // chosen kind's. What the callers ask instead of testing the kind.
     class TWyjscie;
-    TWyjscie& Wyjscie() const { return *FWyjscie; }
-    // A run on the output of another kind: until the scope ends the printer works on that output and
-    // reports its kind, also during a job; then its own output comes back, whatever happened.
-    class TRodzajPrzebiegu {
+    TWyjscie& Wyjscie() const { return FPrzebiegi.empty() ? *FWyjscie : *FPrzebiegi.back(); }
+    // A pass of a job on an output of its own kind beside the chosen one (the preview of a file kind, the
+    // printout from the preview, the e-mail file): the pass owns its output and the printer works on it
+    // while the pass lives; on the kind the printer already works on the pass takes that output. The chosen
+    // kind is left as it is. Passes nest, the inner one ending first.
+    class TPrzebieg {
     public:
-        TRodzajPrzebiegu(TAllPrinter& aDrukarka, TRodzajDrukowania aRodzaj);
-        ~TRodzajPrzebiegu();
-        TRodzajPrzebiegu(const TRodzajPrzebiegu&) = delete;
-        TRodzajPrzebiegu& operator=(const TRodzajPrzebiegu&) = delete;
+        TPrzebieg(TAllPrinter& aDrukarka, TRodzajDrukowania aRodzaj);
+        ~TPrzebieg();
+        TPrzebieg(const TPrzebieg&) = delete;
+        TPrzebieg& operator=(const TPrzebieg&) = delete;
 
     private:
         TAllPrinter& FDrukarka;
-        std::unique_ptr<TWyjscie> FWlasne;
+        std::unique_ptr<TWyjscie> FWyjscie;
     };
 
     // Printer choice.
@@ -170,9 +175,10 @@ public:
     // The page of the PDF kind's canvas, or the preview's on the screen kinds.
     QPainter* CanvasPDF();
     // The preview the screen kinds draw for, while one is open.
-    TPodgladDrukarki* Podglad() const { return FPodglad.get(); }
-    // The page the PDF and RTF kinds give their canvas callers: no window is needed for files.
-    TStronaPodgladu& StronaPliku() { return FStronaPliku; }
+    TPodgladDrukarki* Podglad() const;
+    // The page the PDF and RTF kinds give their canvas callers: no window is needed for files; none on
+    // the other kinds.
+    TStronaPodgladu* StronaPliku();
     TExportToPdf* ExportToPDF() const;
     TRtfWriter* ExportToRTF() const;
     const QImage& GifBitmap() const;
@@ -312,6 +318,7 @@ private:
     class TWyjscieEkran;
     class TWyjscieEkranTxt;
     class TWyjscieGif;
+    class TWyjsciePliku;
     class TWyjsciePdf;
     class TWyjscieRtf;
 
@@ -327,8 +334,13 @@ private:
         int PhysicalOffsetY = 0;
         int LogPixelsY = 600;
     };
+    // The capabilities of the chosen queue's device, read when the printer takes its queue; the plain A4
+    // sheet without a queue.
     TCaps Caps();
-    // A job under way keeps its kind unless the check is switched off.
+    static TCaps CapsDrukarki(const QPrinter& drukarka);
+    // A device of the chosen queue with the printer's paper, orientation and copies; none without a queue.
+    std::unique_ptr<QPrinter> NowaDrukarka() const;
+    // A job under way keeps its output unless the check is switched off.
     void SprawdzZmianeRodzaju() const;
     void ZapewnijDrukarke();
     void PrzejdzDoIC();
@@ -336,11 +348,6 @@ private:
     void PrzejdzDoNoHandle();
     void WybierzDomyslna();
     void ResetFontu();
-    void StronaPlikuPrzygotuj();
-    // Opens the preview window through its hook; a program without the devices' windows gets a page alone.
-    void ZapewnijPodglad();
-    // The page the kind's canvas draws on: the preview's on the screen kinds, the file page otherwise.
-    TStronaPodgladu& StronaKanwy();
     void StartZadania();
     void ResetZadania();
     void KodyStartu();
@@ -360,7 +367,7 @@ private:
     double NaPunktyY(TPrintLength y) const;
     double WspolczynnikX() const;
     double WspolczynnikY() const;
-    void OtworzRysownik();
+    // Ends the painter of the output the printer works on.
     void ZamknijRysownik();
     QString NazwaBazowa();
     QString WolnaNazwa(const QString& nazwa, bool gif);
@@ -369,7 +376,9 @@ private:
     void KomunikatPowstalePliki();
     bool WyslijPaczke(const QString& aAdres, const QString& aNazwa, bool aShowWindow);
 
+    // The chosen kind's output, and the outputs of the passes under way, the innermost last.
     std::unique_ptr<TWyjscie> FWyjscie;
+    std::vector<TWyjscie*> FPrzebiegi;
     QStringList FNazwyDrukarek;
     QList<TPrinterDevice> FDrukarki;
     bool FListaZbudowana = false;
@@ -380,15 +389,12 @@ private:
     int FKopie = 1;
     TPrinterCapabilities FCapabilities = 0;
     TPrinterState FState = TPrinterState::psNoHandle;
-    std::unique_ptr<QPrinter> FPrinter;
-    std::unique_ptr<QPainter> FRysownik;
+    std::optional<TCaps> FCapsDrukarki;
     QStringList FFonty;
     bool FPrinting = false;
     bool FAborted = false;
     int FPageNumber = 0;
     QPainter* FCanvasDoDrukowania = nullptr;
-    std::unique_ptr<TPodgladDrukarki> FPodglad;
-    TStronaPodgladu FStronaPliku;
     int FNrLinii = 1;
     int FStanStrony = 0;
     int FStanStronyZapisany = 0;

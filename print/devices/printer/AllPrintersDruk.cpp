@@ -5,11 +5,6 @@
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/WyjsciaDrukarki.h"
 
-#include <QFont>
-#include <QPrinter>
-
-#include <algorithm>
-
 namespace {
 
 // The integer field kind of the condition test.
@@ -34,38 +29,10 @@ void TAllPrinter::ResetFontu()
     Czcionka = AktKody.Czcionka;
 }
 
-void TAllPrinter::ZapewnijPodglad()
-{
-    if (FPodglad)
-        return;
-    if (TworzPodgladDrukarkiHook)
-        FPodglad = TworzPodgladDrukarkiHook();
-    else
-        FPodglad = std::make_unique<TPodgladBezOkna>();
-    FormaPodglad = FPodglad->Okno();
-    FPodglad->fonZmianaSkali = [this] { ObliczFont(); };
-    FPodglad->fonRysowanieStrony = [this] { FUstawionoFont = false; };
-    // A scale below 0.1 is not set yet: the job starts with 1.
-    FPodglad->fonSkalaCzcionki = [this] { return Skala < TPrintLength::FromDouble(0.1) ? 1.0 : Skala.ToDouble(); };
-}
-
-TStronaPodgladu& TAllPrinter::StronaKanwy() { return FWyjscie->StronaKanwy(); }
-
-void TAllPrinter::StronaPlikuPrzygotuj()
-{
-    UstawPapier();
-    ResetFontu();
-    ZmienFont(AktKody.Czcionka.nazwa, Czcionka.size, Czcionka.kolor);
-    FStronaPliku.PaintBoxFont() = QFont(Czcionka.nazwa);
-    FStronaPliku.PaintBoxFont().setPointSize(std::max<int>(1, Czcionka.size));
-    FStronaPliku.SetPaintBoxFontColor(KolorWin(Czcionka.kolor));
-    FStronaPliku.UpdateFontResolution();
-}
-
 void TAllPrinter::PrzygotujDaneDrukarki()
 {
     FUstawionoFont = false;
-    FWyjscie->Przygotuj();
+    Wyjscie().Przygotuj();
 }
 
 void TAllPrinter::StartZadania()
@@ -73,12 +40,10 @@ void TAllPrinter::StartZadania()
     if (FPrinting)
         throw EPrinter(PrinterTexts::SPrinting);
     // Ports and files need no printer on this platform; the spooler's kinds hold its device.
-    FWyjscie->ZajmijDrukarke();
+    Wyjscie().ZajmijDrukarke();
     FPrinting = true;
     FAborted = false;
     FPageNumber = 1;
-    if (FPrinter)
-        FPrinter->setDocName(Title);
 }
 
 void TAllPrinter::ResetZadania()
@@ -93,7 +58,7 @@ void TAllPrinter::ResetZadania()
 void TAllPrinter::BeginDoc()
 {
     FUtworzonePliki.clear();
-    if (FKilkaDokumentow && FWyjscie->KilkaDokumentow()) {
+    if (FKilkaDokumentow && Wyjscie().KilkaDokumentow()) {
         if (FKilkaRozpoczete) {
             NewPage();
             return;
@@ -108,7 +73,7 @@ void TAllPrinter::BeginDoc()
     FNrLinii = 1;
     if (WieleWydrukowEmail())
         ++FNrWydruku;
-    FWyjscie->Rozpocznij();
+    Wyjscie().Rozpocznij();
     FStanStrony = 1;
 }
 
@@ -116,7 +81,7 @@ void TAllPrinter::NewPage()
 {
     FNrLinii = 1;
     OffsetX = OffsetY = TPrintLength();
-    FWyjscie->NowaStrona();
+    Wyjscie().NowaStrona();
     FStanStrony = 2;
 }
 
@@ -134,7 +99,7 @@ void TAllPrinter::NowaStrona(bool CheckLandScape, bool MaBycLandScape)
         }
     }
     const TPrinterOrientation chciana = MaBycLandScape ? poLandscape : poPortrait;
-    if (PapierAutomatyczny || !FWyjscie->KartkiRecznie()) {
+    if (PapierAutomatyczny || !Wyjscie().KartkiRecznie()) {
         if (CheckLandScape && FOrientacja != chciana) {
             EndDoc();
             SetOrientation(chciana);
@@ -146,7 +111,7 @@ void TAllPrinter::NowaStrona(bool CheckLandScape, bool MaBycLandScape)
         return;
     }
     if (FStanStrony != 0) {
-        FWyjscie->KoniecKartki();
+        Wyjscie().KoniecKartki();
         EndDoc();
         FStanStrony = 0;
     }
@@ -167,9 +132,9 @@ void TAllPrinter::NowaStrona(bool CheckLandScape, bool MaBycLandScape)
 void TAllPrinter::EndDoc()
 {
     DopiszDoIstniejacegoPliku = false;
-    if ((FKilkaDokumentow && FWyjscie->KilkaDokumentow()) || PrzerwacDruk || FStanStrony == 0)
+    if ((FKilkaDokumentow && Wyjscie().KilkaDokumentow()) || PrzerwacDruk || FStanStrony == 0)
         return;
-    FWyjscie->Zakoncz();
+    Wyjscie().Zakoncz();
     FStanStrony = 0;
 }
 
@@ -177,7 +142,7 @@ void TAllPrinter::Abort()
 {
     if (!FPrinting)
         throw EPrinter(PrinterTexts::SNotPrinting);
-    FWyjscie->Przerwij();
+    Wyjscie().Przerwij();
     FAborted = true;
     EndDoc();
 }
@@ -192,7 +157,7 @@ void TAllPrinter::WydrukujKilkaDokumentowRazem()
 {
     FKilkaDokumentow = false;
     FKilkaRozpoczete = false;
-    if (FWyjscie->KilkaDokumentow())
+    if (Wyjscie().KilkaDokumentow())
         EndDoc();
 }
 
@@ -206,21 +171,17 @@ void TAllPrinter::ZakonczWydrukZpodgladu() { FStanStrony = FStanStronyZapisany; 
 
 void TAllPrinter::PokazEkran()
 {
-    ZapewnijPodglad();
+    TPodgladDrukarki& podglad = Wyjscie().OtworzPodglad();
     ZamknijRysownik();
-    FPodglad->SetWasPrintedOnPodglad(WasPrintedOnPodglad);
-    FPodglad->PokaZEkran();
-    WasPrintedOnPodglad = FPodglad->WasPrintedOnPodglad();
-    ZapSkala = FPodglad->Skala();
+    podglad.SetWasPrintedOnPodglad(WasPrintedOnPodglad);
+    podglad.PokaZEkran();
+    WasPrintedOnPodglad = podglad.WasPrintedOnPodglad();
+    ZapSkala = podglad.Skala();
     SetCanvasDoDrukowania(nullptr);
-    // The window ends with its showing: the next preview opens a fresh one at its first page.
-    ZamknijRysownik();
-    FormaPodglad = nullptr;
-    FPodglad.reset();
+    Wyjscie().ZamknijPodglad();
 }
 
 void TAllPrinter::UstawStrone(int iloscStr, int IloscKol, int aAktStr, int aAktKol)
 {
-    ZapewnijPodglad();
-    FPodglad->UstawStrone(iloscStr, IloscKol, aAktStr, aAktKol);
+    Wyjscie().OtworzPodglad().UstawStrone(iloscStr, IloscKol, aAktStr, aAktKol);
 }

@@ -149,19 +149,19 @@ void TAllPrinter::SetTerazWydrukDoEmail(bool value)
     FTerazWydrukDoEmail = value;
 }
 
-void TAllPrinter::Dbf_StworzPlik() { FWyjscie->NowaTabela(); }
+void TAllPrinter::Dbf_StworzPlik() { Wyjscie().NowaTabela(); }
 
 void TAllPrinter::Dbf_AddKolumne(const QString& Nazwa, char Typ, int Size, int Dziesietne)
 {
-    if (TDbfWriter* dbf = FWyjscie->Tabela())
+    if (TDbfWriter* dbf = Wyjscie().Tabela())
         dbf->DodajPole({Nazwa, Typ, Size, Dziesietne});
 }
 
-bool TAllPrinter::JestBDECreateTable() { return FWyjscie->UtworzTabele(); }
+bool TAllPrinter::JestBDECreateTable() { return Wyjscie().UtworzTabele(); }
 
 void TAllPrinter::DBF_DodajRekord(const QString& tekst)
 {
-    if (TDbfWriter* dbf = FWyjscie->Tabela())
+    if (TDbfWriter* dbf = Wyjscie().Tabela())
         dbf->DodajRekord(tekst.split(QChar(0)));
 }
 

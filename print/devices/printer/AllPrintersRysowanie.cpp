@@ -6,7 +6,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +23,7 @@ QFont TAllPrinter::FontKanwy() const
     QFont font(Czcionka.nazwa);
     double rozmiar = Czcionka.size > 0 ? Czcionka.size : 10;
     // The printer's font scale enlarges or shrinks its fonts at the same point size.
-    if (FWyjscie->SkalujeFont() && Skala >= TPrintLength::FromDouble(0.1) && Skala != TPrintLength(1))
+    if (Wyjscie().SkalujeFont() && Skala >= TPrintLength::FromDouble(0.1) && Skala != TPrintLength(1))
         rozmiar *= Skala.ToDouble();
     font.setPointSizeF(rozmiar);
     font.setBold(AktKody.wytl);
@@ -36,7 +35,7 @@ QFont TAllPrinter::FontKanwy() const
 QList<QPainter*> TAllPrinter::AktywneKanwy() const
 {
     QList<QPainter*> kanwy;
-    for (QPainter* p : {FRysownik.get(), FWyjscie->KanwaDodatkowa()})
+    for (QPainter* p : {Wyjscie().OtwartyRysownik(), Wyjscie().KanwaDodatkowa()})
         if (p && p->isActive())
             kanwy << p;
     return kanwy;
@@ -50,41 +49,21 @@ void TAllPrinter::UstawFontKanwy()
         p->setFont(FFontKanwy);
         p->setPen(QPen(FKolorKanwy));
     }
-    FWyjscie->UstawFont(FKolorKanwy);
+    Wyjscie().UstawFont(FKolorKanwy);
 }
 
-QPaintDevice* TAllPrinter::UrzadzenieMiary() { return FWyjscie->UrzadzenieMiary(); }
+QPaintDevice* TAllPrinter::UrzadzenieMiary() { return Wyjscie().UrzadzenieMiary(); }
 
-QPainter* TAllPrinter::Canvas() { return FWyjscie->Kanwa(); }
+QPainter* TAllPrinter::Canvas() { return Wyjscie().Kanwa(); }
 
 // A page takes one painter at a time: the kinds drawing elsewhere have no measuring canvas.
-QPainter* TAllPrinter::CanvasPDF() { return FWyjscie->KanwaMiary(); }
+QPainter* TAllPrinter::CanvasPDF() { return Wyjscie().KanwaMiary(); }
 
-void TAllPrinter::OtworzRysownik()
-{
-    FRysownik.reset();
-    QPaintDevice* urzadzenie = FWyjscie->UrzadzenieRysunku();
-    if (!urzadzenie)
-        return;
-    FRysownik = std::make_unique<QPainter>();
-    if (!FRysownik->begin(urzadzenie)) {
-        FRysownik.reset();
-        throw EPrinter(PrinterTexts::SInvalidPrinter);
-    }
-    FRysownik->setFont(FFontKanwy);
-    FRysownik->setPen(QPen(FKolorKanwy));
-}
+void TAllPrinter::ZamknijRysownik() { Wyjscie().ZamknijRysownik(); }
 
-void TAllPrinter::ZamknijRysownik()
-{
-    if (FRysownik && FRysownik->isActive())
-        FRysownik->end();
-    FRysownik.reset();
-}
+double TAllPrinter::WspolczynnikX() const { return Wyjscie().WspolczynnikX(); }
 
-double TAllPrinter::WspolczynnikX() const { return FWyjscie->WspolczynnikX(); }
-
-double TAllPrinter::WspolczynnikY() const { return FWyjscie->WspolczynnikY(); }
+double TAllPrinter::WspolczynnikY() const { return Wyjscie().WspolczynnikY(); }
 
 TPrintLength TAllPrinter::PktNaMMSzer() const { return Dl(WspolczynnikX()); }
 
@@ -110,7 +89,7 @@ void TAllPrinter::ZamienMMtoPKT(TPrintLength& X, TPrintLength& Y) const
 {
     X = PrzesunX(X);
     Y = PrzesunY(Y);
-    if (FWyjscie->WPunktach()) {
+    if (Wyjscie().WPunktach()) {
         X = TPrintLength(Zaokraglij(X * PktNaMMSzer()));
         Y = TPrintLength(Zaokraglij(Y * PktNaMMWys()));
     }
@@ -153,26 +132,26 @@ void TAllPrinter::ZmienFontPodstawowy(const QString& nazwa, uint8_t size, int32_
 
 void TAllPrinter::ObliczFont()
 {
-    if (FWyjscie->SiatkaZnakow()) {
+    if (Wyjscie().SiatkaZnakow()) {
         Czcionka.SredniaSzerZn = Czcionka.SzerZnTab = Czcionka.SzerTekstu = GetDlZnaku(AktKody.zag);
         Czcionka.wysokosc = Czcionka.Baza = 0;
         AktKody.Czcionka.SredniaSzerZn = AktKody.Czcionka.SzerZnTab = AktKody.Czcionka.SzerTekstu = GetDlZnaku(1);
         AktKody.Czcionka.wysokosc = AktKody.Czcionka.Baza = 0;
         return;
     }
-    if (!FWyjscie->MaFontKanwy())
+    if (!Wyjscie().MaFontKanwy())
         return;
-    const auto flaga = ValueForScope(fCanvasDoObliczen, true, FWyjscie->KanwaDoObliczenPoPomiarze(fCanvasDoObliczen));
-    const double czynnik = FWyjscie->CzynnikFontu();
+    const auto flaga = ValueForScope(fCanvasDoObliczen, true, Wyjscie().KanwaDoObliczenPoPomiarze(fCanvasDoObliczen));
+    const double czynnik = Wyjscie().CzynnikFontu();
     UstawFontKanwy();
     if (czynnik <= 0)
         return;
-    const TWyjscie::TMetryka m = FWyjscie->MetrykaFontu();
+    const TWyjscie::TMetryka m = Wyjscie().MetrykaFontu();
     Czcionka.SredniaSzerZn = Dl(m.SredniaSzer / czynnik);
     Czcionka.Baza = int(std::lround(m.Ascent));
     Czcionka.wysokosc = int(std::lround(m.Wysokosc));
-    Czcionka.SzerTekstu = Dl(FWyjscie->SzerokoscTekstu(QStringLiteral("Nazwa")) / czynnik / 5);
-    if (FWyjscie->MetrykaWiersza()) {
+    Czcionka.SzerTekstu = Dl(Wyjscie().SzerokoscTekstu(QStringLiteral("Nazwa")) / czynnik / 5);
+    if (Wyjscie().MetrykaWiersza()) {
         Czcionka.tmInternalLeading = int(std::lround(m.Wysokosc - m.Ascent - m.Descent));
         Czcionka.tmDescent = int(std::lround(m.Descent));
         Czcionka.tmExternalLeading = int(std::lround(m.Leading));
@@ -182,28 +161,28 @@ void TAllPrinter::ObliczFont()
 void TAllPrinter::ParamTekstu(const QString& poz, TPrintLength& Szer, TPrintLength& wys, TPrintLength& wysBazy)
 {
     Szer = TPrintLength();
-    if (FWyjscie->SiatkaZnakow()) {
+    if (Wyjscie().SiatkaZnakow()) {
         wys = poz.isEmpty() ? TPrintLength() : Papier.WysLiniiTxtMM;
         Szer = TPrintLength(int(poz.size())) * GetDlZnaku(AktKody.zag);
-        wysBazy = FWyjscie->BazaZnakow();
+        wysBazy = Wyjscie().BazaZnakow();
         return;
     }
-    if (!FWyjscie->MaFontKanwy())
+    if (!Wyjscie().MaFontKanwy())
         return;
     const bool poprzednia = fCanvasDoObliczen;
     fCanvasDoObliczen = true;
-    const double fx = FWyjscie->CzynnikMiaryX();
-    const double fy = FWyjscie->CzynnikMiaryY();
+    const double fx = Wyjscie().CzynnikMiaryX();
+    const double fy = Wyjscie().CzynnikMiaryY();
     double w = 0;
     double h = 0;
     if (fx > 0 && fy > 0) {
-        w = FWyjscie->SzerokoscTekstu(poz) / fx;
-        h = FWyjscie->MetrykaFontu().Wysokosc / fy;
+        w = Wyjscie().SzerokoscTekstu(poz) / fx;
+        h = Wyjscie().MetrykaFontu().Wysokosc / fy;
     }
-    fCanvasDoObliczen = FWyjscie->KanwaDoObliczenPoPomiarze(poprzednia);
+    fCanvasDoObliczen = Wyjscie().KanwaDoObliczenPoPomiarze(poprzednia);
     if (fx <= 0 || fy <= 0)
         return;
-    FWyjscie->PoprawMiare(w, h, fy);
+    Wyjscie().PoprawMiare(w, h, fy);
     Szer = Dl(w);
     wys = Dl(h);
     wysBazy = Dl(Czcionka.Baza / fy);
@@ -214,13 +193,13 @@ void TAllPrinter::TextOutMm(TPrintLength x, TPrintLength y, const QString& Text)
     if (Text.isEmpty())
         return;
     const auto flaga = ValueForScope(fCanvasDoObliczen, false, true);
-    FWyjscie->TekstWPunkcie(x, y, Text);
+    Wyjscie().TekstWPunkcie(x, y, Text);
 }
 
 void TAllPrinter::TextOutMmRight(TPrintLength x, TPrintLength y, const QString& Text)
 {
     if (!Text.isEmpty())
-        FWyjscie->TekstDoPrawej(x, y, Text);
+        Wyjscie().TekstDoPrawej(x, y, Text);
 }
 
 void TAllPrinter::WyswietlTekstOSzerokosci(TPrintLength X, TPrintLength Y, TPrintLength Szer, const QString& Text)
@@ -247,7 +226,7 @@ void TAllPrinter::TextRectMM(TPrintLength x, TPrintLength y, TPrintLength szer, 
     const bool prawo = !srodek && typ.contains(u'P');
     const double wf = WspolczynnikY();
     const TPrintLength wysLinii =
-        wf > 0 ? Dl(FWyjscie->MetrykaFontu().Wysokosc / wf) : Papier.WysLiniiTxtMM;
+        wf > 0 ? Dl(Wyjscie().MetrykaFontu().Wysokosc / wf) : Papier.WysLiniiTxtMM;
     TPrintLength biezaceY = y;
     QString linia;
     QString tekst = Tekst;
@@ -308,7 +287,7 @@ void TAllPrinter::TextRectMM(TPrintLength x, TPrintLength y, TPrintLength szer, 
 QFont TAllPrinter::FontPodKatem(const QString& NazwaFontu, int rozmiarCzionki, bool pogrubiony,
                                 const QPaintDevice* urzadzenie) const
 {
-    const QSizeF rozmiar = FWyjscie->RozmiarFontuPodKatem(rozmiarCzionki);
+    const QSizeF rozmiar = Wyjscie().RozmiarFontuPodKatem(rozmiarCzionki);
     const double wysokosc = rozmiar.height();
     const double szerokosc = rozmiar.width();
     QFont font(NazwaFontu);
@@ -332,7 +311,7 @@ void TAllPrinter::WriteKat(const QString& tekst, TPrintLength kat, TPrintLength 
         fDrukowaniePodKatem = false;
         fCanvasDoObliczen = true;
     });
-    FWyjscie->TekstPodKatem(tekst, kat, x, y, NazwaFontu, rozmiarCzionki, pogrubiony);
+    Wyjscie().TekstPodKatem(tekst, kat, x, y, NazwaFontu, rozmiarCzionki, pogrubiony);
 }
 
 void TAllPrinter::PrintZnakWodny()
@@ -353,32 +332,32 @@ void TAllPrinter::PrintZnakWodny()
 void TAllPrinter::LineMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
 {
     const auto flaga = ValueForScope(fCanvasDoObliczen, false, true);
-    FWyjscie->Linia(x, y, x1, y1);
+    Wyjscie().Linia(x, y, x1, y1);
 }
 
 void TAllPrinter::RectangleMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
 {
     const auto flaga = ValueForScope(fCanvasDoObliczen, false, true);
-    FWyjscie->Prostokat(x, y, x1, y1);
+    Wyjscie().Prostokat(x, y, x1, y1);
 }
 
 void TAllPrinter::EllipseMM(TPrintLength x, TPrintLength y, TPrintLength x1, TPrintLength y1)
 {
     const auto flaga = ValueForScope(fCanvasDoObliczen, false, true);
-    FWyjscie->Elipsa(x, y, x1, y1);
+    Wyjscie().Elipsa(x, y, x1, y1);
 }
 
 void TAllPrinter::BmpMM(const QImage& Bitmap, TPrintLength x, TPrintLength y, TPrintLength szer, TPrintLength wys)
 {
     const auto flaga = ValueForScope(fCanvasDoObliczen, false, true);
-    FWyjscie->Obraz(Bitmap, x, y, szer, wys);
+    Wyjscie().Obraz(Bitmap, x, y, szer, wys);
 }
 
 void TAllPrinter::SetPenWidthMM(TPrintLength value)
 {
     const bool poprzednia = fCanvasDoObliczen;
     fCanvasDoObliczen = false;
-    FWyjscie->GruboscPiora(value);
+    Wyjscie().GruboscPiora(value);
     FPenWidthMM = value;
     fCanvasDoObliczen = poprzednia;
 }

@@ -34,26 +34,26 @@ void TAllPrinter::ZapiszKodySterujace(const QString& Drukarka) { KodyDruk::Zapis
 
 QString TAllPrinter::GetSharedDir() const { return KodyDruk::GetSharedDir(); }
 
-void TAllPrinter::AddTekst(const QString& txt) { FWyjscie->DopiszTekst(txt); }
+void TAllPrinter::AddTekst(const QString& txt) { Wyjscie().DopiszTekst(txt); }
 
-void TAllPrinter::AddTekstBezTl(const QString& txt) { FWyjscie->DopiszKody(txt); }
+void TAllPrinter::AddTekstBezTl(const QString& txt) { Wyjscie().DopiszKody(txt); }
 
 void TAllPrinter::AddLinia(const QString& txt)
 {
-    FWyjscie->DopiszWiersz(txt, FNrLinii == Papier.iloscLiniiTxt);
+    Wyjscie().DopiszWiersz(txt, FNrLinii == Papier.iloscLiniiTxt);
     ++FNrLinii;
 }
 
 void TAllPrinter::AddLiniaBezTl(const QString& txt)
 {
-    FWyjscie->DopiszWierszKodow(txt, FNrLinii == Papier.iloscLiniiTxt);
+    Wyjscie().DopiszWierszKodow(txt, FNrLinii == Papier.iloscLiniiTxt);
     ++FNrLinii;
 }
 
 void TAllPrinter::Emituj(const QString& kod)
 {
     if (!FazaWstepna)
-        FWyjscie->Kod(kod);
+        Wyjscie().Kod(kod);
 }
 
 void TAllPrinter::KodyStartu()
@@ -145,7 +145,7 @@ void TAllPrinter::RozszerzOff()
 
 void TAllPrinter::UstawStylKanwy(int styl, bool wlacz)
 {
-    if (!FWyjscie->MaFontKanwy())
+    if (!Wyjscie().MaFontKanwy())
         return;
     if (styl == fsBold)
         FFontKanwy.setBold(wlacz);
@@ -158,7 +158,7 @@ void TAllPrinter::UstawStylKanwy(int styl, bool wlacz)
     // Underline reaches only the canvas fonts; the writers take it with the next bold or italic change.
     if (styl == fsUnderline)
         return;
-    FWyjscie->UstawStyl(FFontKanwy);
+    Wyjscie().UstawStyl(FFontKanwy);
 }
 
 void TAllPrinter::WytluscOn()
@@ -206,13 +206,13 @@ void TAllPrinter::PodkreslOff()
 void TAllPrinter::KodyTextOn()
 {
     if (!FazaWstepna)
-        FWyjscie->KodTekstu(KodySter.KodyTextInit);
+        Wyjscie().KodTekstu(KodySter.KodyTextInit);
 }
 
 void TAllPrinter::KodyTextOff()
 {
     if (!FazaWstepna)
-        FWyjscie->KodTekstu(KodySter.KodyTextClose);
+        Wyjscie().KodTekstu(KodySter.KodyTextClose);
 }
 
 void TAllPrinter::WykonajZageszczenie(uint8_t Zag)
@@ -222,12 +222,12 @@ void TAllPrinter::WykonajZageszczenie(uint8_t Zag)
     AktKody.zag = Zag;
     const int cpi = ZnakowNaCal(Zag);
     Czcionka = AktKody.Czcionka;
-    if (!FWyjscie->MaFontKanwy()) {
+    if (!Wyjscie().MaFontKanwy()) {
         ObliczFont();
         return;
     }
     Czcionka.size = uint8_t(Zaokraglij(TPrintLength(AktKody.Czcionka.size * 10) / TPrintLength(cpi)));
-    if (FWyjscie->SiatkaZnakow()) {
+    if (Wyjscie().SiatkaZnakow()) {
         AktKody.Czcionka.SzerZnTab = GetDlZnaku(1);
         Czcionka.SzerZnTab = GetDlZnaku(Zag);
         ObliczFont();
@@ -265,14 +265,14 @@ TPrintLength TAllPrinter::GetDlZnaku(uint8_t zag) const
     case 5: szer = TPrintLength::FromDecimalText(QStringLiteral("1.27")); break;
     default: return TPrintLength();
     }
-    if (FWyjscie->SiatkaZnakow() && AktKody.rozsze)
+    if (Wyjscie().SiatkaZnakow() && AktKody.rozsze)
         szer = szer * TPrintLength(2);
     return szer;
 }
 
 int TAllPrinter::obliczIloscLiniiNaStronie() const
 {
-    if (FWyjscie->SiatkaZnakow())
+    if (Wyjscie().SiatkaZnakow())
         return Papier.iloscLiniiTxt;
     if (Czcionka.wysokosc == 0)
         return 0;

@@ -127,10 +127,34 @@ void TAllPrinter::TWyjscie::TekstNaKanwie(TPrintLength x, TPrintLength y, const 
 
 QPainter* TAllPrinter::TWyjscie::Rysownik()
 {
-    if (!D.FRysownik)
-        D.OtworzRysownik();
-    return D.FRysownik.get();
+    if (!FRysownik)
+        OtworzRysownik();
+    return FRysownik.get();
 }
+
+void TAllPrinter::TWyjscie::OtworzRysownik()
+{
+    FRysownik.reset();
+    QPaintDevice* urzadzenie = UrzadzenieRysunku();
+    if (!urzadzenie)
+        return;
+    FRysownik = std::make_unique<QPainter>();
+    if (!FRysownik->begin(urzadzenie)) {
+        FRysownik.reset();
+        throw EPrinter(PrinterTexts::SInvalidPrinter);
+    }
+    FRysownik->setFont(D.FFontKanwy);
+    FRysownik->setPen(QPen(D.FKolorKanwy));
+}
+
+void TAllPrinter::TWyjscie::ZamknijRysownik()
+{
+    if (FRysownik && FRysownik->isActive())
+        FRysownik->end();
+    FRysownik.reset();
+}
+
+TPodgladDrukarki& TAllPrinter::TWyjscie::OtworzPodglad() { throw EPrinter(PrinterTexts::SInvalidPrinterOp); }
 
 void TAllPrinter::TWyjscie::TekstPodKatem(const QString& tekst, TPrintLength kat, TPrintLength x, TPrintLength y,
                                           const QString& NazwaFontu, int rozmiarCzionki, bool pogrubiony)
@@ -226,19 +250,28 @@ public:
 class TAllPrinter::TWyjscieGraficzne : public TWyjscieKanwy {
 public:
     using TWyjscieKanwy::TWyjscieKanwy;
+    ~TWyjscieGraficzne() override { ZamknijRysownik(); }
     TRodzajDrukowania Rodzaj() const override { return rdGraficzny; }
     bool Rysowane() const override { return true; }
     bool CzcionkaWKolumnach() const override { return true; }
     std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb) override { return TCanvasyWydruku::Rysowane(D); }
-    QPaintDevice* UrzadzenieRysunku() override { return D.FPrinting && D.FPrinter ? D.FPrinter.get() : nullptr; }
+    QPaintDevice* UrzadzenieRysunku() override { return D.FPrinting ? Drukarka() : nullptr; }
     bool SkalujeFont() const override { return true; }
     void Przerwij() override
     {
-        if (D.FPrinter)
-            D.FPrinter->abort();
+        if (FDrukarka)
+            FDrukarka->abort();
     }
-    void ZajmijDrukarke() override { D.PrzejdzDoDC(); }
-    void ZwolnijDrukarke() override { D.FRysownik.reset(); }
+    void ZajmijDrukarke() override
+    {
+        D.PrzejdzDoDC();
+        Drukarka()->setDocName(D.Title);
+    }
+    void ZwolnijDrukarke() override
+    {
+        ZamknijRysownik();
+        FDrukarka.reset();
+    }
     bool KilkaDokumentow() const override { return true; }
     bool KartkiRecznie() const override { return true; }
     void Przygotuj() override { PrzygotujKanwe(); }
@@ -246,7 +279,7 @@ public:
     {
         D.UstawPapier();
         D.StartZadania();
-        D.OtworzRysownik();
+        OtworzRysownik();
         D.ResetFontu();
         D.PrintZnakWodny();
         D.ZmienFont(D.AktKody.Czcionka.nazwa, D.Czcionka.size, D.Czcionka.kolor);
@@ -255,7 +288,7 @@ public:
     {
         if (!D.FPrinting)
             throw EPrinter(PrinterTexts::SNotPrinting);
-        D.FPrinter->newPage();
+        Drukarka()->newPage();
         ++D.FPageNumber;
         // Long jobs keep the program answering between pages.
         QCoreApplication::processEvents();
@@ -265,16 +298,27 @@ public:
     {
         if (!D.FPrinting)
             throw EPrinter(PrinterTexts::SNotPrinting);
-        D.ZamknijRysownik();
+        ZamknijRysownik();
         D.ResetZadania();
     }
     QPaintDevice* UrzadzenieMiary() override
     {
-        if (D.FPrinter)
-            return D.FPrinter.get();
+        if (QPrinter* drukarka = Drukarka())
+            return drukarka;
         return &UrzadzenieDpi(D.GetDPIDrukarki());
     }
     void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override { TekstNaKanwie(x, y, Text); }
+
+private:
+    // The queue's device the kind measures and draws on, made while the printer holds its queue.
+    QPrinter* Drukarka()
+    {
+        if (!FDrukarka && D.FState != TPrinterState::psNoHandle)
+            FDrukarka = D.NowaDrukarka();
+        return FDrukarka.get();
+    }
+
+    std::unique_ptr<QPrinter> FDrukarka;
 };
 
 // The text kinds: a page of lines, always portrait.
@@ -618,6 +662,30 @@ private:
 class TAllPrinter::TWyjscieEkran : public TWyjscieKanwy {
 public:
     using TWyjscieKanwy::TWyjscieKanwy;
+    ~TWyjscieEkran() override
+    {
+        ZamknijRysownik();
+        if (!FPodglad)
+            return;
+        if (D.FormaPodglad == FPodglad->Okno())
+            D.FormaPodglad = nullptr;
+        // The process's printer outlives the application object: a window can no longer be destroyed then.
+        if (!QCoreApplication::instance())
+            static_cast<void>(FPodglad.release());
+    }
+    TPodgladDrukarki* Podglad() const override { return FPodglad.get(); }
+    TPodgladDrukarki& OtworzPodglad() override
+    {
+        ZapewnijPodglad();
+        return *FPodglad;
+    }
+    // The window ends with its showing: the next preview opens a fresh one at its first page.
+    void ZamknijPodglad() override
+    {
+        ZamknijRysownik();
+        D.FormaPodglad = nullptr;
+        FPodglad.reset();
+    }
     TRodzajDrukowania Rodzaj() const override { return rdNaEkran; }
     bool Rysowane() const override { return true; }
     bool RysujeDoPrawej() const override { return true; }
@@ -629,10 +697,11 @@ public:
         D.ZmienFont(D.AktKody.Czcionka.nazwa, D.AktKody.Czcionka.size, D.AktKody.Czcionka.kolor);
     }
     std::unique_ptr<TCanvasyWydruku> Canvasy(TCanvasyWydruku::TTryb) override { return TCanvasyWydruku::Rysowane(D); }
-    TStronaPodgladu& StronaKanwy() override
+    // The preview's page the kind draws on.
+    TStronaPodgladu& StronaKanwy()
     {
-        D.ZapewnijPodglad();
-        return D.FPodglad->Strona();
+        ZapewnijPodglad();
+        return FPodglad->Strona();
     }
     QPaintDevice* UrzadzenieRysunku() override { return &StronaKanwy().PaintBox(); }
     // The preview's page at 96 dpi, or the page to print on where one is set, unless measuring goes
@@ -650,8 +719,8 @@ public:
     }
     QPainter* KanwaMiary() override { return Rysownik(); }
     QPainter* KanwaDodatkowa() const override { return D.FCanvasDoDrukowania; }
-    double WspolczynnikX() const override { return D.FPodglad ? D.FPodglad->PikseleNaMM() : 0; }
-    double WspolczynnikY() const override { return D.FPodglad ? D.FPodglad->PikseleNaMM() : 0; }
+    double WspolczynnikX() const override { return FPodglad ? FPodglad->PikseleNaMM() : 0; }
+    double WspolczynnikY() const override { return FPodglad ? FPodglad->PikseleNaMM() : 0; }
     // Measured on the printer's canvas where the job asks so, on the preview's otherwise; the measuring
     // canvas is left after each measure.
     double CzynnikMiaryX() const override
@@ -664,14 +733,14 @@ public:
     }
     double CzynnikFontu() override
     {
-        D.ZapewnijPodglad();
+        ZapewnijPodglad();
         return CzynnikMiaryX();
     }
     bool KanwaDoObliczenPoPomiarze(bool) const override { return false; }
     // At the preview's scale, halves to even as the preview's measures assume.
     QSizeF RozmiarFontuPodKatem(int rozmiarCzionki) const override
     {
-        const int skala = D.FPodglad ? D.FPodglad->Skala() : 100;
+        const int skala = FPodglad ? FPodglad->Skala() : 100;
         return QSizeF(std::nearbyint(skala * rozmiarCzionki * 0.14 / 0.392 / 68), std::nearbyint(rozmiarCzionki * skala / 68.0));
     }
     void TekstDoPrawej(TPrintLength x, TPrintLength y, const QString& Text) override
@@ -690,14 +759,14 @@ public:
     }
     void NowaStrona() override
     {
-        D.ZamknijRysownik();
-        D.FPodglad->UstawStroneMM(D.Papier);
+        ZamknijRysownik();
+        FPodglad->UstawStroneMM(D.Papier);
     }
     QPaintDevice* UrzadzenieMiary() override
     {
         if (D.ZastosujCanvasDrukarkiDoObliczen && D.fCanvasDoObliczen)
             return &UrzadzenieDpi(D.Papier.pktNaMmSzer.ToDouble() * 25.4);
-        return &D.StronaKanwy().PaintBox();
+        return &StronaKanwy().PaintBox();
     }
     void TekstWPunkcie(TPrintLength x, TPrintLength y, const QString& Text) override
     {
@@ -712,15 +781,34 @@ public:
     }
 
 protected:
+    // Opens the preview window through its hook; a program without the devices' windows gets a page alone.
+    void ZapewnijPodglad()
+    {
+        if (FPodglad)
+            return;
+        if (TworzPodgladDrukarkiHook)
+            FPodglad = TworzPodgladDrukarkiHook();
+        else
+            FPodglad = std::make_unique<TPodgladBezOkna>();
+        D.FormaPodglad = FPodglad->Okno();
+        TAllPrinter& d = D;
+        FPodglad->fonZmianaSkali = [&d] { d.ObliczFont(); };
+        FPodglad->fonRysowanieStrony = [&d] { d.FUstawionoFont = false; };
+        // A scale below 0.1 is not set yet: the job starts with 1.
+        FPodglad->fonSkalaCzcionki = [&d] { return d.Skala < TPrintLength::FromDouble(0.1) ? 1.0 : d.Skala.ToDouble(); };
+    }
     // The job's first page in the window.
     void NowyObraz()
     {
         D.UstawPapier();
-        D.ZapewnijPodglad();
+        ZapewnijPodglad();
         // A new page image: a painter left on the old one ends first.
-        D.ZamknijRysownik();
-        D.FPodglad->UstawStroneMM(D.Papier);
+        ZamknijRysownik();
+        FPodglad->UstawStroneMM(D.Papier);
     }
+
+private:
+    std::unique_ptr<TPodgladDrukarki> FPodglad;
 };
 
 // The preview window's page of a text printout: Courier New 9, one character per cell.
@@ -772,6 +860,7 @@ public:
 class TAllPrinter::TWyjscieGif : public TWyjscieKanwy {
 public:
     using TWyjscieKanwy::TWyjscieKanwy;
+    ~TWyjscieGif() override { ZamknijRysownik(); }
     TRodzajDrukowania Rodzaj() const override { return rdGIF; }
     bool Rysowane() const override { return true; }
     bool WymagaKatalogu() const override { return true; }
@@ -799,7 +888,7 @@ public:
     {
         D.FPageNumber = 1;
         D.UstawPapier();
-        D.OtworzRysownik();
+        OtworzRysownik();
         D.ResetFontu();
         D.ZmienFont(D.Czcionka.nazwa, D.Czcionka.size, D.Czcionka.kolor);
     }
@@ -807,7 +896,7 @@ public:
     {
         ZapiszStroneGif();
         WyczyscGif();
-        D.OtworzRysownik();
+        OtworzRysownik();
         ++D.FPageNumber;
     }
     void Zakoncz() override
@@ -822,7 +911,7 @@ public:
 private:
     void WyczyscGif()
     {
-        D.ZamknijRysownik();
+        ZamknijRysownik();
         FObraz = QImage(std::max<int>(1, D.Papier.SzerokoscPKT), std::max<int>(1, D.Papier.WysokoscPKT), QImage::Format_RGB32);
         FObraz.fill(Qt::white);
         FObraz.setDotsPerMeterX(3780);
@@ -830,7 +919,7 @@ private:
     }
     void ZapiszStroneGif()
     {
-        D.ZamknijRysownik();
+        ZamknijRysownik();
         const QString nazwa = D.GetGifName(D.FPageNumber);
         QSaveFile plik(nazwa);
         if (!plik.open(QIODevice::WriteOnly))
@@ -849,10 +938,32 @@ private:
     QImage FObraz{1, 1, QImage::Format_RGB32};
 };
 
-// The own PDF writer, in points.
-class TAllPrinter::TWyjsciePdf : public TWyjscie {
+// The file kinds drawn for their callers' canvases: a page of their own, with the printout's font.
+class TAllPrinter::TWyjsciePliku : public TWyjscie {
 public:
     using TWyjscie::TWyjscie;
+    ~TWyjsciePliku() override { ZamknijRysownik(); }
+    TStronaPodgladu* StronaPliku() override { return &FStrona; }
+
+protected:
+    void PrzygotujStrone()
+    {
+        D.UstawPapier();
+        D.ResetFontu();
+        D.ZmienFont(D.AktKody.Czcionka.nazwa, D.Czcionka.size, D.Czcionka.kolor);
+        FStrona.PaintBoxFont() = QFont(D.Czcionka.nazwa);
+        FStrona.PaintBoxFont().setPointSize(std::max<int>(1, D.Czcionka.size));
+        FStrona.SetPaintBoxFontColor(KolorWin(D.Czcionka.kolor));
+        FStrona.UpdateFontResolution();
+    }
+
+    TStronaPodgladu FStrona;
+};
+
+// The own PDF writer, in points.
+class TAllPrinter::TWyjsciePdf : public TWyjsciePliku {
+public:
+    using TWyjsciePliku::TWyjsciePliku;
     TRodzajDrukowania Rodzaj() const override { return rdPDF; }
     bool Rysowane() const override { return true; }
     bool WymagaKatalogu() const override { return true; }
@@ -880,12 +991,12 @@ public:
             FPdf->Font().Underline = font.underline();
         }
     }
-    QPaintDevice* UrzadzenieRysunku() override { return &StronaKanwy().PaintBox(); }
+    QPaintDevice* UrzadzenieRysunku() override { return &FStrona.PaintBox(); }
     // The file page measures at 72 dpi, the file's points.
     QPainter* Kanwa() override
     {
-        if (D.FStronaPliku.PixelsPerInch() != 72)
-            D.FStronaPliku.SetPixelsPerInch(72);
+        if (FStrona.PixelsPerInch() != 72)
+            FStrona.SetPixelsPerInch(72);
         return Rysownik();
     }
     QPainter* KanwaMiary() override { return Rysownik(); }
@@ -935,7 +1046,7 @@ public:
     void Przygotuj() override
     {
         D.FPageNumber = 1;
-        D.StronaPlikuPrzygotuj();
+        PrzygotujStrone();
     }
     void Rozpocznij() override
     {
@@ -968,7 +1079,7 @@ public:
     }
     void Zakoncz() override
     {
-        D.ZamknijRysownik();
+        ZamknijRysownik();
         if (FPdf) {
             const std::unique_ptr<TExportToPdf> pdf = std::move(FPdf);
             D.FStanStrony = 0;
@@ -1018,9 +1129,10 @@ private:
 };
 
 // An RTF document on an A4 page of 900 × 1400 points.
-class TAllPrinter::TWyjscieRtf : public TWyjscie {
+class TAllPrinter::TWyjscieRtf : public TWyjsciePliku {
 public:
-    using TWyjscie::TWyjscie;
+    using TWyjsciePliku::TWyjsciePliku;
+    ~TWyjscieRtf() override { ZamknijRysownik(); }
     TRodzajDrukowania Rodzaj() const override { return rdRTF; }
     bool Rysowane() const override { return true; }
     bool CzcionkaWKolumnach() const override { return true; }
@@ -1078,12 +1190,13 @@ public:
     // The document's fonts are measured as the drawn printer's: while the printout is prepared the page
     // and the measuring device are the printer's.
     bool SkalujeFont() const override { return FJakDrukarka; }
+    void ZwolnijDrukarke() override { FDrukarka.ZwolnijDrukarke(); }
     QPaintDevice* UrzadzenieMiary() override { return FJakDrukarka ? FDrukarka.UrzadzenieMiary() : TWyjscie::UrzadzenieMiary(); }
     void Przygotuj() override
     {
         D.FPageNumber = 1;
         const auto jakDrukarka = ValueForScope(FJakDrukarka, true, false);
-        D.StronaPlikuPrzygotuj();
+        PrzygotujStrone();
     }
     void Rozpocznij() override
     {
@@ -1106,7 +1219,7 @@ public:
     }
     void Zakoncz() override
     {
-        D.ZamknijRysownik();
+        ZamknijRysownik();
         FKanwa.reset();
         if (FRtf) {
             const std::unique_ptr<TRtfWriter> rtf = std::move(FRtf);

@@ -21,6 +21,7 @@ class QIODevice;
 class TAllPrinter::TWyjscie {
 public:
     explicit TWyjscie(TAllPrinter& aDrukarka) : D(aDrukarka) {}
+    // An output that owns the device its painter draws on ends the painter in its own destructor.
     virtual ~TWyjscie() = default;
     TWyjscie(const TWyjscie&) = delete;
     TWyjscie& operator=(const TWyjscie&) = delete;
@@ -71,7 +72,9 @@ public:
     virtual std::unique_ptr<TCanvasyWydruku> CanvasyPodgladu() { return nullptr; }
 
     // The devices the outputs own, where the callers reach them: the PDF writer and the RTF document of
-    // a running job, the GIF page, the DBF table (made, then created on the disk with its columns).
+    // a running job, the GIF page, the DBF table (made, then created on the disk with its columns), the
+    // page the file kinds give their canvas callers (no window is needed for files) and the preview the
+    // screen kinds draw for, while one is open.
     virtual TExportToPdf* Pdf() const { return nullptr; }
     virtual TRtfWriter* Rtf() const { return nullptr; }
     virtual const QImage& ObrazStrony() const;
@@ -80,6 +83,12 @@ public:
     virtual bool UtworzTabele() { return false; }
     // The file the print objects' text canvas writes its lines into: the text file's own, none elsewhere.
     virtual QIODevice* PlikWydruku() { return nullptr; }
+    virtual TStronaPodgladu* StronaPliku() { return nullptr; }
+    virtual TPodgladDrukarki* Podglad() const { return nullptr; }
+    // The preview to show or to set the pages of, opened where none is; only the screen kinds have one.
+    // It closes when it has been shown.
+    virtual TPodgladDrukarki& OtworzPodglad();
+    virtual void ZamknijPodglad() {}
     // The canvas font changed (its colour given), or its bold, italic and underline: what the output's own
     // writer takes of it.
     virtual void UstawFont(const QColor&) {}
@@ -90,7 +99,7 @@ public:
     virtual void Przygotuj() {}
     virtual void Rozpocznij() = 0;
     virtual void NowaStrona() {}
-    virtual void Zakoncz() { D.ZamknijRysownik(); }
+    virtual void Zakoncz() { ZamknijRysownik(); }
     // A job that stops: what the kind's device drops.
     virtual void Przerwij() {}
     // The spooler's kinds take the printer's device when a job starts; ports and files need none.
@@ -116,14 +125,18 @@ public:
     virtual double SzerokoscTekstu(const QString& tekst);
     virtual void TekstWPunkcie(TPrintLength, TPrintLength, const QString&) {}
 
-    // The canvas: the page it draws on, the device the kind's own painter opens on (none where the kind
-    // does not draw), the painter drawing reaches, the one measuring may use (none where the page takes
-    // another painter), and another painter the current font reaches besides the kind's own.
-    virtual TStronaPodgladu& StronaKanwy() { return D.FStronaPliku; }
+    // The canvas: the device the kind's own painter opens on (none where the kind does not draw), the
+    // painter drawing reaches, the one measuring may use (none where the page takes another painter), and
+    // another painter the current font reaches besides the kind's own.
     virtual QPaintDevice* UrzadzenieRysunku() { return nullptr; }
     virtual QPainter* Kanwa() { return Rysownik(); }
     virtual QPainter* KanwaMiary() { return nullptr; }
     virtual QPainter* KanwaDodatkowa() const { return nullptr; }
+    // The kind's own painter on its drawing device, opened with the canvas font and colour; ended before
+    // the device changes or goes.
+    void OtworzRysownik();
+    void ZamknijRysownik();
+    QPainter* OtwartyRysownik() const { return FRysownik.get(); }
     // Device points per millimetre: the page's, in the printer's or the file's points.
     virtual double WspolczynnikX() const { return D.Papier.pktNaMmSzer.ToDouble(); }
     virtual double WspolczynnikY() const { return D.Papier.pktNaMmWys.ToDouble(); }
@@ -185,4 +198,7 @@ protected:
     QPainter* Rysownik();
 
     TAllPrinter& D;
+
+private:
+    std::unique_ptr<QPainter> FRysownik;
 };

@@ -7,6 +7,7 @@
 #include "print/devices/printer/KodyDruk.h"
 #include "print/devices/printer/PrinterPort.h"
 #include "print/devices/printer/TekstOSzerokosci.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "print/devices/tests/OdbiorGniazda.h"
 #include "print/devices/tests/PdfTestTools.h"
@@ -194,11 +195,51 @@ TEST_F(AllPrinterTest, TheKindCannotChangeDuringAJob)
         EXPECT_EQ(e.Message(), QStringLiteral("Nie wolno zmieniać rodzaju drukowania podczas druku."));
     }
     EXPECT_EQ(t.Drukarka.RodzajDrukowania(), rdDoPlikuTxt);
+    EXPECT_THROW(TAllPrinter::TPrzebieg(t.Drukarka, rdPDF), Exception) << "no pass on another output during a job";
+    EXPECT_EQ(t.Drukarka.Wyjscie().Rodzaj(), rdDoPlikuTxt);
     t.Drukarka.PominSprawdzanieIsPrinting = true;
     EXPECT_NO_THROW(t.Drukarka.SetRodzajDrukowania(rdArkusz));
     t.Drukarka.SetRodzajDrukowania(rdDoPlikuTxt);
     t.Drukarka.EndDoc();
     EXPECT_FALSE(t.Drukarka.Printing());
+}
+
+// A pass works on an output of its own and drops it, with its devices, at its end; the chosen kind is
+// left alone. Passes nest, and a pass on the kind already worked on takes that output.
+TEST_F(AllPrinterTest, APassWorksOnItsOwnOutputAndLeavesTheChosenOne)
+{
+    TPlikowa t(rdPDF);
+    t.Drukarka.SetNiePokazujInfoPowstalePliki(true);
+    {
+        const TAllPrinter::TPrzebieg ekran(t.Drukarka, rdNaEkran);
+        EXPECT_EQ(t.Drukarka.RodzajDrukowania(), rdPDF);
+        EXPECT_EQ(t.Drukarka.Wyjscie().Rodzaj(), rdNaEkran);
+        t.Drukarka.BeginDoc();
+        ASSERT_NE(t.Drukarka.Podglad(), nullptr);
+        EXPECT_EQ(t.Drukarka.StronaPliku(), nullptr);
+        {
+            const TAllPrinter::TPrzebieg plik(t.Drukarka, rdPDF);
+            EXPECT_EQ(t.Drukarka.Podglad(), nullptr) << "the preview is the screen output's";
+            t.Drukarka.BeginDoc();
+            TExportToPdf* const pdf = t.Drukarka.ExportToPDF();
+            ASSERT_NE(pdf, nullptr);
+            {
+                const TAllPrinter::TPrzebieg tenSam(t.Drukarka, rdPDF);
+                EXPECT_EQ(t.Drukarka.ExportToPDF(), pdf);
+            }
+            EXPECT_EQ(t.Drukarka.ExportToPDF(), pdf);
+            t.Drukarka.TextOutMm(TPrintLength(20), TPrintLength(20), QStringLiteral("Przebieg"));
+            t.Drukarka.EndDoc();
+        }
+        EXPECT_EQ(t.Drukarka.Wyjscie().Rodzaj(), rdNaEkran);
+        EXPECT_NE(t.Drukarka.Podglad(), nullptr) << "the outer pass keeps its preview";
+        t.Drukarka.EndDoc();
+    }
+    EXPECT_EQ(t.Drukarka.Wyjscie().Rodzaj(), rdPDF);
+    EXPECT_EQ(t.Drukarka.Podglad(), nullptr);
+    EXPECT_EQ(t.Drukarka.ExportToPDF(), nullptr);
+    ASSERT_EQ(t.Drukarka.PrintListFile().size(), 1);
+    EXPECT_GT(QFileInfo(t.Drukarka.PrintListFile().first()).size(), 0);
 }
 
 TEST_F(AllPrinterTest, TheTextFileGetsItsClosingCodesOnlyAtTheEnd)
@@ -568,7 +609,8 @@ TEST_F(AllPrinterTest, ThePdfKindsCanvasIsAPageOfItsOwnAt72Dpi)
     t.Drukarka.PrzygotujDaneDrukarki();
     EXPECT_EQ(t.Drukarka.FormaPodglad, nullptr) << "a file needs no preview window";
     // The page's font follows the printout's font at the page's resolution.
-    TStronaPodgladu& strona = t.Drukarka.StronaPliku();
+    ASSERT_NE(t.Drukarka.StronaPliku(), nullptr);
+    TStronaPodgladu& strona = *t.Drukarka.StronaPliku();
     EXPECT_EQ(strona.PaintBoxFont().family(), t.Drukarka.Czcionka.nazwa);
     EXPECT_EQ(strona.PaintBoxFont().pointSize(), t.Drukarka.Czcionka.size);
     EXPECT_EQ(strona.PaintBoxFontColor(), QColor(Qt::red));

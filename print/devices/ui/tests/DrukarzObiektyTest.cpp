@@ -3,6 +3,7 @@
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/CanvasyWydruku.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 #include "print/devices/ui/EkranForm.h"
 #include "print/devices/ui/tests/Instalacja.h"
 #include "print/devices/printer/KodyDruk.h"
@@ -228,7 +229,7 @@ TEST_F(DrukarzObiekty, TheOpenPreviewMailsItsPages)
             const auto* email = okno->findChild<QToolButton*>(QStringLiteral("SBEmail"));
             przycisk = email && email->isVisible();
             okno->Akcja(QStringLiteral("A_PrintPdfSendEmail"))->trigger();
-            wPodgladzie = Urzadzenie.RodzajDrukowania();
+            wPodgladzie = Urzadzenie.Wyjscie().Rodzaj();
             okno->close();
         });
         Drukarz.Podglad();

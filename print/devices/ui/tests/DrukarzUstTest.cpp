@@ -7,6 +7,7 @@
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/KodyDruk.h"
+#include "print/devices/ui/EkranForm.h"
 #include "print/devices/ui/RadioGrupa.h"
 #include "print/devices/ui/WyborCzcionki.h"
 #include "print/devices/ui/fDrukarzUst.h"
@@ -496,6 +497,29 @@ TEST_F(DrukarzUst, ThePrinterSetupAppliesAConfirmedOrientationAndACancelChangesN
         QTest::keyClick(&okno, Qt::Key_Escape);
     });
     EXPECT_FALSE(Drukarz.Ustaw.OrientPion);
+}
+
+// Settings saved while the preview is open keep the kind the user chose, not the preview's screen kind.
+TEST_F(DrukarzUst, SettingsSavedFromThePreviewKeepTheChosenKind)
+{
+    Urzadzenie.SetRodzajDrukowania(rdPDF);
+    Drukarz.Ustaw.KatalogPlikow = Wspolny.Path();
+    Drukarz.Poz.AddTekst(QStringLiteral("Linia podglądu"), QString());
+    Drukarz.Poz.NastepnaLinia();
+    TRodzajDrukowania wPodgladzie = rdGraficzny;
+    QTimer::singleShot(0, [&] {
+        QWidget* okno = Urzadzenie.FormaPodglad;
+        ASSERT_NE(okno, nullptr);
+        wPodgladzie = Urzadzenie.RodzajDrukowania();
+        Drukarz.ZapiszUstawienia();
+        okno->close();
+    });
+    Drukarz.Podglad();
+    EXPECT_EQ(wPodgladzie, rdPDF);
+
+    TAllPrinter drugie;
+    const TDrukarzStanowiska odczytany(&drugie);
+    EXPECT_EQ(drugie.RodzajDrukowania(), rdPDF);
 }
 
 } // namespace

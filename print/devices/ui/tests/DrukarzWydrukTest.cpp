@@ -3,6 +3,7 @@
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/WyjsciaDrukarki.h"
 #include "print/devices/ui/EkranForm.h"
 #include "print/devices/ui/tests/Instalacja.h"
 #include "print/devices/tests/PdfTestTools.h"
@@ -438,17 +439,20 @@ TEST_F(DrukarzWydruk, ThePreviewPrintsItsPagesOnTheDeviceOfItsKind)
     Drukarz.SetTytul(tytul);
     const QStringList przed = vhtest::CupsPdfPrinter::Outputs();
     TRodzajDrukowania wPodgladzie = rdGraficzny;
+    TRodzajDrukowania wybrany = rdNaEkran;
     QTimer::singleShot(0, [&] {
         TEkranForm* okno = Urzadzenie.FormaPodglad;
         ASSERT_NE(okno, nullptr);
         QAction* drukuj = okno->findChild<QAction*>(QStringLiteral("A_PrintAll"));
         ASSERT_NE(drukuj, nullptr);
         drukuj->trigger();
-        wPodgladzie = Urzadzenie.RodzajDrukowania();
+        wPodgladzie = Urzadzenie.Wyjscie().Rodzaj();
+        wybrany = Urzadzenie.RodzajDrukowania();
         okno->close();
     });
     Drukarz.Podglad();
     EXPECT_EQ(wPodgladzie, rdNaEkran);
+    EXPECT_EQ(wybrany, rdGraficzny) << "the preview leaves the chosen kind as it is";
     EXPECT_TRUE(Drukarz.WasPrintedOnPodglad());
     EXPECT_EQ(Urzadzenie.RodzajDrukowania(), rdGraficzny);
     const QString tekst = vhtest::CupsPdfPrinter::WaitForNewOutput(przed, tytul);
