@@ -4,21 +4,24 @@
 #include "controls/buttons/vhStyleQOR.h"
 #include "controls/grids/DataSetTableModel.h"
 #include "controls/grids/KrDBGrid.h"
-#include "controls/grids/Summary.h"
 #include "database/uFIBControler.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/forms/ModalResult.h"
-#include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
+#include "windows/browse/BrowseDrukowanie.h"
+#include "windows/browse/BrowseEdycja.h"
 #include "windows/browse/BrowseHooks.h"
-#include "windows/browse/ListaDM.h"
-#include "windows/browse/fRE_Zlicz.h"
-#include "windows/dialogs/fRE_sort.h"
+#include "windows/browse/BrowseKlawisze.h"
+#include "windows/browse/BrowseNarzedzia.h"
+#include "windows/browse/BrowsePodsumowanie.h"
+#include "windows/browse/BrowseSlownik.h"
+#include "windows/browse/BrowseUstawienia.h"
+#include "windows/browse/BrowseZaznaczanie.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
 
@@ -30,19 +33,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-// The list window activated last: a list activated anew brings up its open edit window.
-QPointer<TfRE_formaBazyProsta>& OstatnioAktywowana()
-{
-    static QPointer<TfRE_formaBazyProsta> window;
-    return window;
-}
 
 // With the Windows-10 look: the button bar at its default height, the grid's panel flat without its border
 // and the first spacer of the buttons hidden.
@@ -61,7 +56,12 @@ void UstawWygladWin10(TvhMenuPanel& APrzyciski, QWidget& ABrowse)
 } // namespace
 
 TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
-    : TfRE_formaPozycjaRozmiary(AOwner), FQueryMain(std::make_unique<TvhQuery>())
+    : TfRE_formaPozycjaRozmiary(AOwner), FQueryMain(std::make_unique<TvhQuery>()),
+      FKlawisze(std::make_unique<TBrowseKlawisze>(*this)), FZaznaczanie(std::make_unique<TBrowseZaznaczanie>(*this)),
+      FDrukowanie(std::make_unique<TBrowseDrukowanie>(*this)), FEdycja(std::make_unique<TBrowseEdycja>(*this)),
+      FUstawienia(std::make_unique<TBrowseUstawienia>(*this)),
+      FNarzedzia(std::make_unique<TBrowseNarzedzia>(*this)), FPodsumowanie(std::make_unique<TBrowsePodsumowanie>(*this)),
+      FSlownik(std::make_unique<TBrowseSlownik>(*this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -102,18 +102,8 @@ TfRE_formaBazyProsta::TfRE_formaBazyProsta(QWidget* AOwner)
     layout->addWidget(FSBmain);
     connect(FDBGrid, &QTableView::doubleClicked, this, [this] { GridDblClick(); });
     FQueryMain->BeforeOpen = [this](TDataSet*) {
-        // The remembered sort reaches the query through the grid at the first opening, only when the
-        // list may be sorted.
-        // The sum bar takes the query's transaction, which the descendant sets after the bar is made.
-        if (fSummary != nullptr)
-            fSummary->SetDataSet(FQueryMain.get());
-        if (!FStartUstawionoSort) {
-            FStartUstawionoSort = true;
-            if (!AS_Sort->isEnabled()) {
-                FDBGrid->SortStr.clear();
-                FDBGrid->SortTypeStr.clear();
-            }
-        }
+        FPodsumowanie->PrzedOtwarciem();
+        FNarzedzia->PrzedPierwszymOtwarciem();
         if (!FUstawionoPrzyStarcie)
             UstawFiltrAutomatyczny(true);
     };
@@ -164,14 +154,12 @@ TfRE_formaBazyProsta::~TfRE_formaBazyProsta()
         }
     }
     // The modules' queries work in the window's transaction; the modules go first.
-    fRE_Zlicz.reset();
-    fRE_sort.reset();
+    FNarzedzia.reset();
     FCxGridWinMgr.reset();
     // The sum bar and the grid hold the query, which goes before the child widgets.
-    delete FPaSeparator;
+    FPodsumowanie.reset();
     FDBGrid->SetDataSource(nullptr);
-    FEditModule.reset();
-    FListaDMV2.reset();
+    FEdycja.reset();
 }
 
 void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
@@ -205,7 +193,7 @@ void TfRE_formaBazyProsta::Mcreate(bool Dictionary)
     AW_PokazPodsumowanie->setVisible(typ == 1);
     if ((typ == 1 && AW_PokazPodsumowanie->isChecked()) || typ == 2) {
         CreatePodsumowanie();
-        FPaSeparator->show();
+        FPodsumowanie->Pokaz(true);
     }
     if (OperationStats != nullptr && Konfig != nullptr) {
         fUserName = Konfig->AktUserName();
@@ -245,12 +233,8 @@ void TfRE_formaBazyProsta::SetStanOkna(TStanOkna Value)
         FP_przyciski->ArrangeMenu();
         UlozSB_Zamknij();
     }
-    // Only over open data: during the set-up the descendant has not given the query its parts yet.
-    if (Value != soSlownik || FTylkoAktywneWlaczone || !AS_FiltrColActive->isEnabled() || !FQueryMain->Active())
-        return;
-    FTylkoAktywneWlaczone = true;
-    if (!AS_FiltrColActive->isChecked())
-        UruchomAkcje(AS_FiltrColActive);
+    if (Value == soSlownik)
+        FNarzedzia->WlaczTylkoAktywneSlownika();
 }
 
 void TfRE_formaBazyProsta::McreateEx(bool Dictionary, bool AutoFiltr, bool OpenQuery)
@@ -282,9 +266,10 @@ int64_t TfRE_formaBazyProsta::GetAktId64() const
 
 bool TfRE_formaBazyProsta::GoToId64(int64_t AId)
 {
-    if (AId <= 0 || FQueryFields.isEmpty() || !FQueryMain->Active())
+    const QString& fields = FSlownik->QueryFields();
+    if (AId <= 0 || fields.isEmpty() || !FQueryMain->Active())
         return false;
-    const bool found = FQueryMain->Locate(FQueryFields, QVariant::fromValue(AId));
+    const bool found = FQueryMain->Locate(fields, QVariant::fromValue(AId));
     SyncGridRow();
     return found;
 }
@@ -431,7 +416,7 @@ void TfRE_formaBazyProsta::ClearFingerSearch() { FDBGrid->ClearFingerSearchBuffe
 void TfRE_formaBazyProsta::FormDeactivate()
 {
     if (MdiSubWindow() != nullptr)
-        FAkcjeWstrzymane = true;
+        FKlawisze->WstrzymajAkcje(true);
 }
 
 void TfRE_formaBazyProsta::changeEvent(QEvent* event)
@@ -481,7 +466,7 @@ void TfRE_formaBazyProsta::BeforeGoToOpen(int32_t) {}
 void TfRE_formaBazyProsta::FormActivate()
 {
     TfRE_formaPozycjaRozmiary::FormActivate();
-    FAkcjeWstrzymane = false;
+    FKlawisze->WstrzymajAkcje(false);
     if (FWndControlObject != nullptr)
         FWndControlObject->Aktywacja(this);
     if (!FKorektaKomp) {
@@ -499,13 +484,7 @@ void TfRE_formaBazyProsta::FormActivate()
         AS_UstalFiltr->setEnabled(SprawdzPrawo(60850, 0, false));
     if (BrowseHooks.ScalMenuOkna)
         BrowseHooks.ScalMenuOkna(this, FMM_Okno);
-    if (!GetOknaEdModalne()) {
-        AW_ShowEdWindow->setEnabled(LiczbaOtwartychOkienEd() > 0);
-        if (OstatnioAktywowana() != this) {
-            FTimerShowMdiChild->start();
-            OstatnioAktywowana() = this;
-        }
-    }
+    FEdycja->Aktywacja();
     if (FCxGridWinMgr->ShowDBcxGridMainOnActivate())
         FCxGridWinMgr->MakeShowDBcxGridMainOnActivate();
     if (FPopupMenuReorder)
@@ -559,45 +538,33 @@ int TfRE_formaBazyProsta::ShowModalWindow(bool CloseWithEsc)
     AZ_Zamknij->setEnabled(false);
     UstawSB_Zamknij(AZ_ZamknijRezygnuj);
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    FEscZamyka = CloseWithEsc;
+    FKlawisze->SetEscZamyka(CloseWithEsc);
     const int result = ShowModal();
-    FEscZamyka = false;
+    FKlawisze->SetEscZamyka(false);
     AktualizujAkcjeSlownika();
     return result;
 }
 
 bool TfRE_formaBazyProsta::GoToId(int32_t AId)
 {
-    if (AId <= 0 || FQueryFields.isEmpty())
+    const QString& fields = FSlownik->QueryFields();
+    if (AId <= 0 || fields.isEmpty())
         return false;
     if (!FQueryMain->Active()) {
         FQueryMain->vhOpen(QString());
         FModel->Reset();
     }
-    const bool found = FQueryMain->Locate(FQueryFields, AId);
+    const bool found = FQueryMain->Locate(fields, AId);
     SyncGridRow();
     return found;
 }
 
 void TfRE_formaBazyProsta::closeEvent(QCloseEvent* event)
 {
-    if (FListaDMV2) {
-        for (int i = 0; i < FListaDMV2->Count(); ++i) {
-            if (FListaDMV2->IdWewGreater(i, -2, -2)) {
-                if (FListaDMV2->GetKlEd(i) == Global::F2)
-                    continue;
-                Inf(QStringLiteral("Na oknie : \"") + windowTitle()
-                        + QStringLiteral("\"^jesteś w trakcie edycji.^^Zapisz lub anuluj zmiany."),
-                    100);
-                FLastCloseAction = caNone;
-                event->ignore();
-                return;
-            }
-        }
-        // Show windows go with the list.
-        for (int i = 0; i < FListaDMV2->Count(); ++i)
-            if (FListaDMV2->IdWewGreater(i, -2, -2))
-                FListaDMV2->CloseMdiWindow(i);
+    if (!FEdycja->ZamknijOknaEd()) {
+        FLastCloseAction = caNone;
+        event->ignore();
+        return;
     }
     if (FPopupMenuReorder)
         FPopupMenuReorder->ZwolnijZapytania();
@@ -620,15 +587,129 @@ void TfRE_formaBazyProsta::FormClose()
 
 void TfRE_formaBazyProsta::reject()
 {
-    if (FDictionaryResult == drNone)
-        FDictionaryResult = drCancel;
+    if (FSlownik->DictionaryResult() == drNone)
+        FSlownik->SetDictionaryResult(drCancel);
     done(mrCancel);
 }
 
 void TfRE_formaBazyProsta::Odswiez()
 {
-    if (FRefreshDisabled || FEditWindowActive || FQueryMain->IdColumns().isEmpty() || !FQueryMain->Active())
+    if (FRefreshDisabled || EditWindowActive() || FQueryMain->IdColumns().isEmpty() || !FQueryMain->Active())
         return;
     FQueryMain->vhRefresh(QString());
     RefreshGrid();
 }
+
+// The settings, marks, printing and list tools are the parts' work; the window keeps the names its descendants
+// and callers use.
+
+bool TfRE_formaBazyProsta::event(QEvent* event)
+{
+    const bool handled = TfRE_formaPozycjaRozmiary::event(event);
+    if (event->type() == WMRefreshGridLookType)
+        FUstawienia->OdswiezZapisPrzyWyjsciu();
+    return handled;
+}
+
+void TfRE_formaBazyProsta::LoadWindowSettings()
+{
+    FUstawienia->Wczytaj([this] { TfRE_formaPozycjaRozmiary::LoadWindowSettings(); });
+}
+
+void TfRE_formaBazyProsta::SaveWindowSettings()
+{
+    FUstawienia->Zapisz([this] { TfRE_formaPozycjaRozmiary::SaveWindowSettings(); });
+}
+
+void TfRE_formaBazyProsta::SetMaksymalizuj(bool Value)
+{
+    TfRE_formaPozycjaRozmiary::SetMaksymalizuj(Value);
+    AW_ShowNaMaksa->setChecked(Value);
+}
+
+bool TfRE_formaBazyProsta::SaveDBGridSortPossible(const QTableView* ADBGrid)
+{
+    return TBrowseUstawienia::SaveDBGridSortPossible(ADBGrid);
+}
+
+bool TfRE_formaBazyProsta::LoadDBGridSortPossible(const QTableView* ADBGrid)
+{
+    return TBrowseUstawienia::LoadDBGridSortPossible(ADBGrid);
+}
+
+void TfRE_formaBazyProsta::PrepareMark(TvhQuery* AQuery, const QString& MarkColumnName)
+{
+    FZaznaczanie->PrepareMark(AQuery, FDBGrid, MarkColumnName);
+}
+
+void TfRE_formaBazyProsta::PrepareMarkFocus(TvhQuery* AQuery, QWidget* AFocusControlActive,
+                                            const QString& MarkColumnName)
+{
+    FZaznaczanie->PrepareMark(AQuery, AFocusControlActive, MarkColumnName);
+}
+
+void TfRE_formaBazyProsta::UnPrepareMark() { FZaznaczanie->UnPrepareMark(); }
+
+TvhQuery* TfRE_formaBazyProsta::MarkQuery() const { return FZaznaczanie->MarkQuery(); }
+
+void TfRE_formaBazyProsta::SetMultiSelectDictionary(bool Value) { FZaznaczanie->SetMultiSelectDictionary(Value); }
+
+bool TfRE_formaBazyProsta::MultiSelectDictionary() const { return FZaznaczanie->MultiSelectDictionary(); }
+
+void TfRE_formaBazyProsta::AfterMarkChange(QObject*) {}
+
+biblStr::TSelectFromListType TfRE_formaBazyProsta::QMainGetDefSelection() const
+{
+    return FZaznaczanie->QMainGetDefSelection();
+}
+
+int32_t TfRE_formaBazyProsta::QMainIloscDoPentli() { return FZaznaczanie->QMainIloscDoPentli(); }
+
+bool TfRE_formaBazyProsta::QMainPierwszyPentla(bool aWgKolZaz)
+{
+    return FZaznaczanie->QMainPierwszyPentla(aWgKolZaz);
+}
+
+bool TfRE_formaBazyProsta::QMainNastepnyPentla(bool aWgKolZaz)
+{
+    return FZaznaczanie->QMainNastepnyPentla(aWgKolZaz);
+}
+
+QMenu* TfRE_formaBazyProsta::DR_main() const { return FDrukowanie->Menu(); }
+
+void TfRE_formaBazyProsta::DrukujExecute() { FDrukowanie->Drukuj(); }
+
+void TfRE_formaBazyProsta::CreatePMFiltr() { UruchomHook(BrowseHooks.DrukDef); }
+
+void TfRE_formaBazyProsta::PrintRBReportsF3F5F8(Global::Tklawisz) {}
+
+void TfRE_formaBazyProsta::SetForceNotPrintRBReportsF3F5F8(bool Value)
+{
+    FDrukowanie->SetForceNotPrintRBReportsF3F5F8(Value);
+}
+
+bool TfRE_formaBazyProsta::DrukujFormularzeAutomatycznie() const { return FDrukowanie->DrukujFormularzeAutomatycznie(); }
+
+void TfRE_formaBazyProsta::WylaczAkcjeListy()
+{
+    for (QAction* action : {AS_Sort, AS_UstalFiltr, AS_Zlicz, AD_DrukDef})
+        action->setEnabled(false);
+    FDBGrid->TitleClickSortEnabled = false;
+}
+
+void TfRE_formaBazyProsta::RunSort() { FNarzedzia->RunSort(); }
+
+TfRE_sort* TfRE_formaBazyProsta::SortDialog() const { return FNarzedzia->SortDialog(); }
+
+void TfRE_formaBazyProsta::RunZlicz() { FNarzedzia->RunZlicz(); }
+
+TfRE_Zlicz* TfRE_formaBazyProsta::ZliczDialog() const { return FNarzedzia->ZliczDialog(); }
+
+void TfRE_formaBazyProsta::EnableFiltrColActive(const QString& AColActivePrefix, const QString& AColActiveName)
+{
+    FNarzedzia->EnableFiltrColActive(AColActivePrefix, AColActiveName);
+}
+
+void TfRE_formaBazyProsta::CreatePodsumowanie() { FPodsumowanie->Utworz(); }
+
+TSummary* TfRE_formaBazyProsta::Summary() const { return FPodsumowanie->Summary(); }

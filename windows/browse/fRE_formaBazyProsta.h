@@ -24,6 +24,14 @@ class QStatusBar;
 class QTableView;
 class QTimer;
 class QToolButton;
+class TBrowseDrukowanie;
+class TBrowseEdycja;
+class TBrowseKlawisze;
+class TBrowseNarzedzia;
+class TBrowsePodsumowanie;
+class TBrowseSlownik;
+class TBrowseUstawienia;
+class TBrowseZaznaczanie;
 class TDataSetTableModel;
 class TDataSource;
 class TKrDBGrid;
@@ -61,6 +69,14 @@ enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 class TfRE_formaBazyProsta : public TfRE_formaPozycjaRozmiary {
     Q_OBJECT
     friend class TpropSaverFBP;
+    friend class TBrowseDrukowanie;
+    friend class TBrowseEdycja;
+    friend class TBrowseKlawisze;
+    friend class TBrowseNarzedzia;
+    friend class TBrowsePodsumowanie;
+    friend class TBrowseSlownik;
+    friend class TBrowseUstawienia;
+    friend class TBrowseZaznaczanie;
 
 public:
     // Makes the window's edit data module: a version 2 module (TDmEdycjaV2) or a version 1 one (TREDmEdycja).
@@ -135,7 +151,7 @@ public:
     Q_INVOKABLE bool CanDock() const { return FStanOkna == soNormal; }
     // An MDI child that loses activation suspends its actions, so that its shortcuts do not fire.
     void FormDeactivate();
-    bool AkcjeWstrzymane() const { return FAkcjeWstrzymane; }
+    bool AkcjeWstrzymane() const;
     // The filter state in the first panel of the status bar.
     void SetStatusFiltr(bool AAktywny, const QString& ANazwaFiltru);
     QString StatusFiltr() const;
@@ -174,7 +190,7 @@ public:
     // The grid's popup menu and the "Okno" menu that joins the main window's menu bar.
     QMenu* PM_main() const { return FPM_main; }
     // The print menu of "Drukuj"; descendants add their prints with tags up to 9999.
-    QMenu* DR_main() const { return FDR_main; }
+    QMenu* DR_main() const;
     // "Drukuj": drops the print menu's items tagged above 9999 and pops it up under the print button.
     void DrukujExecute();
     QMenu* MM_Okno() const { return FMM_Okno; }
@@ -205,8 +221,8 @@ public:
     void CreateDM(const TDMedycjaClass& InstanceClass, TREDmEdycja*& Reference);
     void CreateDMv2(const TDMedycjaClass& InstanceClass, TDmEdycjaV2*& Reference);
     // The current edit data module of either version; the other one is null.
-    TREDmEdycja* DMedycja() const { return FDMedycja; }
-    TDmEdycjaV2* DmEdycjaV2() const { return FDmEdycjaV2; }
+    TREDmEdycja* DMedycja() const;
+    TDmEdycjaV2* DmEdycjaV2() const;
     // With modal edit windows: makes the edit data module from DMedycjaClass once, for the window's life.
     // With non-modal ones: takes the module working on the current row, or an idle one, or makes another.
     virtual void InitEditDM();
@@ -215,7 +231,7 @@ public:
     virtual bool GetOknaEdModalne() const { return true; }
     // The ids of the list are 64-bit.
     bool fID64 = false;
-    TListaDM* ListaDMV2() const { return FListaDMV2.get(); }
+    TListaDM* ListaDMV2() const;
     // Brings up the edit window already open on the current row for F2, F5 and F8; true when there is one.
     bool PokazOtwarteOknoEd(Global::Tklawisz Key);
     // Whether another edit window may open for the key; false in the base.
@@ -238,7 +254,7 @@ public:
     virtual void PoEdycji(Global::Tklawisz Key);
     // Automatic form printing after add or edit and before delete: descendants print; the base prints nothing.
     virtual void PrintRBReportsF3F5F8(Global::Tklawisz Akl);
-    void SetForceNotPrintRBReportsF3F5F8(bool Value) { FForceNotPrintRBReportsF3F5F8 = Value; }
+    void SetForceNotPrintRBReportsF3F5F8(bool Value);
     // The company setting asks for automatic form printing and the window does not refuse it.
     bool DrukujFormularzeAutomatycznie() const;
     // Runs an edit key through the edit data module; a change (other than F2) re-reads the list and stands
@@ -248,9 +264,9 @@ public:
     void OdswiezPoEdycji(Global::Tklawisz Key, int64_t Id);
     // After an add: stands on the new row, or tells that it is outside the list's conditions.
     void LocateNewRow(Global::Tklawisz Key, int64_t Id);
-    Global::Tklawisz KlEd() const { return FKlEd; }
-    bool EditWindowActive() const { return FEditWindowActive; }
-    bool DataModified() const { return FDataModified; }
+    Global::Tklawisz KlEd() const;
+    bool EditWindowActive() const;
+    bool DataModified() const;
     int32_t FDodFunkcjaEd = 0;
     int32_t FLastDodFunkcjaEd = 0;
 
@@ -290,13 +306,13 @@ public:
     virtual QString GetKolumnyPodsumowania() const { return QString(); }
     // Makes the summary bar under the grid over the summed columns.
     void CreatePodsumowanie();
-    TSummary* Summary() const { return fSummary; }
+    TSummary* Summary() const;
     // "Sortuj": the sort dialog on QueryMain, made once; the list is reopened in the order chosen.
     void RunSort();
-    TfRE_sort* SortDialog() const { return fRE_sort.get(); }
+    TfRE_sort* SortDialog() const;
     // "Zlicz": the count dialog on QueryMain, made once; the options chosen are kept for the next run.
     void RunZlicz();
-    TfRE_Zlicz* ZliczDialog() const { return fRE_Zlicz.get(); }
+    TfRE_Zlicz* ZliczDialog() const;
     // Whether a grid's sort can be saved (its data set is a TvhQuery) and loaded (it is a TKrDBGrid).
     static bool SaveDBGridSortPossible(const QTableView* ADBGrid);
     static bool LoadDBGridSortPossible(const QTableView* ADBGrid);
@@ -353,8 +369,8 @@ public:
                                                        bool aAlwaysShow, const QString& aAdditionalWhere);
     // The like condition of the search: every field against the trimmed text, the text's quotes doubled.
     static QString WarunekLike(const QString& aText, const QStringList& aFields, const QString& aAdditionalWhere);
-    void SetQueryFields(const QString& Value) { FQueryFields = Value; }
-    void SetDictionaryResult(TDictionaryResult Value) { FDictionaryResult = Value; }
+    void SetQueryFields(const QString& Value);
+    void SetDictionaryResult(TDictionaryResult Value);
     // The answer values of the current row: null, one value, or a list for several fields.
     virtual QVariant GetAnswerValues() const;
     virtual bool AcceptListSelection() { return true; }
@@ -368,7 +384,7 @@ public:
     QString FMultiSelDictUserDefFunName;
     int32_t fMaxIloscZaznaczonych = 0;
     bool FSprawdzPrawoDoAktualnegoWiersza = false;
-    const QVariant& AnswerFieldValues() const { return FAnswerFieldValues; }
+    const QVariant& AnswerFieldValues() const;
     // The choice of the current row ("Wybierz i zamknij"): drOk, or drCancel on an empty list; closes.
     void AZ_ZamknijWybierzExecute();
     bool FDisableWybierzZeSlownik = false;
@@ -379,10 +395,10 @@ public:
     // The same with another control that must be active for the marking keys.
     void PrepareMarkFocus(TvhQuery* AQuery, QWidget* AFocusControlActive, const QString& MarkColumnName = QString());
     void UnPrepareMark();
-    TvhQuery* MarkQuery() const { return FMarkQuery; }
+    TvhQuery* MarkQuery() const;
     // A dictionary that returns several rows: marking of QueryMain follows the switch.
     void SetMultiSelectDictionary(bool Value);
-    bool MultiSelectDictionary() const { return FMultiSelectDictionary; }
+    bool MultiSelectDictionary() const;
     // Called after marks changed by the marking actions; empty in the base.
     virtual void AfterMarkChange(QObject* Sender);
 
@@ -402,7 +418,7 @@ public:
     void EnableFiltrColActive(const QString& AColActivePrefix, const QString& AColActiveName);
 
     TStanOkna StanOkna() const { return FStanOkna; }
-    TDictionaryResult DictionaryResult() const { return FDictionaryResult; }
+    TDictionaryResult DictionaryResult() const;
     // Switches the base only stores for its descendants: show active rows only (set for a dictionary),
     // whether the descendant prepares row marking, and not to open the main query.
     bool FTylkoAktywne = false;
@@ -484,22 +500,12 @@ protected:
     void reject() override;
 
 private:
-    // The run shared by the dictionary entry points.
-    TDictionaryResult UruchomSlownik();
-    // The multi-row scope for a multi-row dictionary; false when cancelled or refused.
-    bool ZakresWyboruPrzyjety();
-    static TDictionaryResult SzukajLike(const TListFactory& AFactory, QString& aId, const QString& aText,
-                                        const QStringList& aFields, bool aAlwaysShow,
-                                        const QString& aAdditionalWhere, bool aZazn);
     void SyncGridRow();
     void UtworzPanele();
     // SB_Zamknij runs the close action of the state, at the close group's width less its own less 2.
     void UstawSB_Zamknij(QAction* AAction);
     void UlozSB_Zamknij();
     void UtworzMenu();
-    // The print menu of "Drukuj": the defined forms and the defined prints.
-    void UtworzMenuDruku();
-    void PokazPodsumowanieExecute();
     // Runs a hook of a subsystem above; an absent one does nothing.
     void UruchomHook(const std::function<void(TfRE_formaBazyProsta*)>& AHook);
     // An action of the window: the edit keys need a row (except add) and the action's right.
@@ -507,25 +513,8 @@ private:
     void UtworzAkcje();
     // Binds the action's work behind its right check; a failure is shown, a silent abort ends it quietly.
     void Podlacz(QAction* AAction, const std::function<void()>& AHandler);
-    void UstawAkcjeZaznaczania(bool AOn);
-    // A marking action on FMarkQuery when its control is active; the whole-set ones hold refreshing off.
-    void Zaznaczanie(QAction* AAction);
-    void FiltrColActiveExecute();
-    // Moves to the row of the id; false when the list does not hold it.
-    bool IdzDoId(int64_t AId);
     // "Wybierz i zamknij" is there in the dictionary state only.
     void AktualizujAkcjeSlownika();
-    void CreateListaDM();
-    // Makes the module of the list working on the current row (or, unless NoFallback, a fitting other
-    // one) the current one; false when there is none.
-    bool ZnajdzDMDlaWiersza(Global::Tklawisz Key, bool NoFallback);
-    // The key through the current module; Id is the current row's and receives the module's answer.
-    bool ObsKlModulu(Global::Tklawisz Key, int64_t& Id);
-    // A version 1 module that refreshes the list itself when its non-modal window closes.
-    bool OdswiezaPrzyZamknieciu() const;
-    // Marks the current module of the list idle again.
-    void ZwolnijDM();
-    bool WywolajEdycjeMdi(Global::Tklawisz Key);
     int64_t AktId() const;
 
     void UtworzGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary, bool Modal);
@@ -546,19 +535,13 @@ private:
     QLabel* FSBpanel1 = nullptr;
     QMenu* FPM_main = nullptr;
     QMenu* FMM_Okno = nullptr;
-    QMenu* FDR_main = nullptr;
-    QWidget* FPaSeparator = nullptr;
-    TSummary* fSummary = nullptr;
-    std::unique_ptr<TfRE_sort> fRE_sort;
     std::unique_ptr<TvhCxGridWindowMenager> FCxGridWinMgr;
     QTimer* FTimerShowMdiChild = nullptr;
     QTimer* FTimerWndState = nullptr;
-    bool FAkcjeWstrzymane = false;
     bool FKorektaKomp = false;
     TCloseAction FLastCloseAction = caNone;
     QString fWhereSlownik;
     QVariant FParmBeforeClosePos;
-    bool FTylkoAktywneWlaczone = false;
     std::unique_ptr<IPopupMenuReorder> FPopupMenuReorder;
     QString fUserName;
     QString fStanowisko;
@@ -566,35 +549,11 @@ private:
     bool FGoToIDInProgress = false;
     QString FGoToIDWhere;
     bool FPominietoRefreshOnStart = false;
-    bool FStartUstawionoSort = false;
-    std::unique_ptr<QObject> FEditModule;
-    std::unique_ptr<TListaDM> FListaDMV2;
-    std::unique_ptr<TfRE_Zlicz> fRE_Zlicz;
     QMenu* FPM_ShowEdWindows = nullptr;
     int32_t FWndId_RejOper = 0;
-    TREDmEdycja* FDMedycja = nullptr;
-    TDmEdycjaV2* FDmEdycjaV2 = nullptr;
-    Global::Tklawisz FKlEd = Global::F0;
-    bool FEditWindowActive = false;
-    bool FDataModified = false;
-    bool FEscZamyka = false;
     // The settings of this showing are saved: the window closed.
     bool FZamknieciePrzetworzone = false;
-    bool FForceNotPrintRBReportsF3F5F8 = false;
-    bool FAkcjaOdmowiona = false;
-    TvhQuery* FMarkQuery = nullptr;
-    QWidget* FFocusControlActive = nullptr;
-    bool FMultiSelectDictionary = false;
-    int FIndexQueryMainMarked = -1;
-    QString FColActivePrefix;
-    QString FColActiveName;
     TStanOkna FStanOkna = soNone;
-    TDictionaryResult FDictionaryResult = drNone;
-    QString FQueryFields;
-    int32_t FAnswerFieldValue = 0;
-    int64_t FAnswerFieldValue64 = 0;
-    bool FSlownik64 = false;
-    QVariant FAnswerFieldValues;
     QMenu* FPM_Filtr = nullptr;
     QList<QAction*> FAC_Filtr;
     bool FMenuZaladowane = false;
@@ -619,4 +578,14 @@ private:
     QList<UserFilter::TFilterColumn> WszystkieKolumnyFiltru() const;
     std::unique_ptr<TformaParPol> UtworzOknoFiltru(bool AWszystkie);
     TvhDatabase* BazaOkna() const;
+
+    // The window's parts, each with its own job; made first, so that the set-up may use them.
+    std::unique_ptr<TBrowseKlawisze> FKlawisze;
+    std::unique_ptr<TBrowseZaznaczanie> FZaznaczanie;
+    std::unique_ptr<TBrowseDrukowanie> FDrukowanie;
+    std::unique_ptr<TBrowseEdycja> FEdycja;
+    std::unique_ptr<TBrowseUstawienia> FUstawienia;
+    std::unique_ptr<TBrowseNarzedzia> FNarzedzia;
+    std::unique_ptr<TBrowsePodsumowanie> FPodsumowanie;
+    std::unique_ptr<TBrowseSlownik> FSlownik;
 };

@@ -1,13 +1,11 @@
 #include "windows/browse/fRE_formaBazyProsta.h"
 
 #include "controls/buttons/vhMenuPanel.h"
-#include "controls/grids/KrDBGrid.h"
-#include "controls/grids/Summary.h"
 #include "system/config/Konfiguracja.h"
+#include "windows/browse/BrowseDrukowanie.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QLayout>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -171,7 +169,7 @@ void TfRE_formaBazyProsta::UtworzMenu()
     FPM_main = new QMenu(this);
     FPM_main->setObjectName(QStringLiteral("PM_main"));
     wypelnij(FPM_main, true);
-    UtworzMenuDruku();
+    FDrukowanie->UtworzMenu();
     FMM_Okno = new QMenu(QStringLiteral("Okno"), this);
     FMM_Okno->setObjectName(QStringLiteral("MM_Okno"));
     wypelnij(FMM_Okno, false);
@@ -219,40 +217,6 @@ QString TfRE_formaBazyProsta::StatusFiltr() const { return FSBpanel0->text(); }
 void TfRE_formaBazyProsta::SetStatusInfo(const QString& AText) { FSBpanel1->setText(AText); }
 
 QString TfRE_formaBazyProsta::StatusInfo() const { return FSBpanel1->text(); }
-
-void TfRE_formaBazyProsta::CreatePodsumowanie()
-{
-    if (fSummary != nullptr)
-        return;
-    FPaSeparator = new QWidget(FP_Browse);
-    FPaSeparator->setObjectName(QStringLiteral("FPaSeparator"));
-    FPaSeparator->setFixedHeight(FDBGrid->DefaultRowHeight() + 3);
-    FPaSeparator->hide();
-    FP_Browse->layout()->addWidget(FPaSeparator);
-    fSummary = new TSummary(FPaSeparator);
-    fSummary->setObjectName(QStringLiteral("fSummary"));
-    fSummary->ParentCanGrow = true;
-    fSummary->move(0, 2);
-    fSummary->CalculatedColumnsType = cd_Currency;
-    fSummary->setFixedHeight(FDBGrid->DefaultRowHeight() + 1);
-    fSummary->SetDefaultRowHeight(FDBGrid->DefaultRowHeight());
-    fSummary->SetGrid(FDBGrid);
-    QStringList columns = GetKolumnyPodsumowania().split(u';', Qt::SkipEmptyParts);
-    if (!columns.isEmpty())
-        fSummary->AddCalculateColumns(columns);
-}
-
-void TfRE_formaBazyProsta::PokazPodsumowanieExecute()
-{
-    if (GetTypPodsumowania() == 0)
-        return;
-    if (fSummary == nullptr)
-        CreatePodsumowanie();
-    const bool on = AW_PokazPodsumowanie->isChecked();
-    if (on)
-        fSummary->Start();
-    FPaSeparator->setVisible(on);
-}
 
 void TfRE_formaBazyProsta::AktualizujAkcjeSlownika()
 {

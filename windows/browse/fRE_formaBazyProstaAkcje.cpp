@@ -5,14 +5,14 @@
 #include "foundation/forms/ModalResult.h"
 #include "foundation/forms/WindowRights.h"
 #include "foundation/messages/komunikaty.h"
-#include "platform/rtl/Exception.h"
-#include "system/config/Konfiguracja.h"
 #include "windows/browse/BrowseHooks.h"
+#include "windows/browse/BrowseKlawisze.h"
+#include "windows/browse/BrowseNarzedzia.h"
+#include "windows/browse/BrowsePodsumowanie.h"
+#include "windows/browse/BrowseZaznaczanie.h"
 #include "windows/edit/RegisterHooks.h"
 
 #include <QAction>
-#include <QCursor>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStatusBar>
@@ -76,7 +76,7 @@ void TfRE_formaBazyProsta::UtworzAkcje()
     Podlacz(AW_EdycjaMenu, [this] { UruchomHook(BrowseHooks.EdycjaMenu); });
     connect(AW_IkonyVisible, &QAction::toggled, this, [this](bool on) { FP_przyciski->setVisible(on); });
     connect(AW_PasekStanu, &QAction::toggled, this, [this](bool on) { FSBmain->setVisible(on); });
-    Podlacz(AW_PokazPodsumowanie, [this] { PokazPodsumowanieExecute(); });
+    Podlacz(AW_PokazPodsumowanie, [this] { FPodsumowanie->Przelacz(); });
     Podlacz(AW_ShowNaMaksa, [this] {
         TfRE_formaPozycjaRozmiary::SetMaksymalizuj(AW_ShowNaMaksa->isChecked());
         if (AW_ShowNaMaksa->isChecked())
@@ -87,11 +87,11 @@ void TfRE_formaBazyProsta::UtworzAkcje()
     AS_FiltrColActive->setCheckable(true);
     AS_FiltrColActive->setVisible(false);
     AS_FiltrColActive->setEnabled(false);
-    UstawAkcjeZaznaczania(false);
+    FZaznaczanie->UstawAkcje(false);
     for (QAction* action : {AM_ZaznOdzn, AM_ZaznAll, AM_OdznAll, AM_OdwrocZazn})
-        Podlacz(action, [this, action] { Zaznaczanie(action); });
+        Podlacz(action, [this, action] { FZaznaczanie->Zaznaczanie(action); });
     Podlacz(AS_Refresh, [this] { Odswiez(); });
-    Podlacz(AS_FiltrColActive, [this] { FiltrColActiveExecute(); });
+    Podlacz(AS_FiltrColActive, [this] { FNarzedzia->FiltrColActiveExecute(); });
     AW_ShowEdWindow->setEnabled(false);
     AD_PokazRejestr->setVisible(false);
     AD_PokazRejestr->setEnabled(false);
@@ -102,11 +102,11 @@ void TfRE_formaBazyProsta::UtworzAkcje()
     Podlacz(AZ_Zamknij, [this] { close(); });
     Podlacz(AZ_ZamknijWybierz, [this] { AZ_ZamknijWybierzExecute(); });
     Podlacz(AZ_ZamknijRezygnuj, [this] {
-        FDictionaryResult = drCancel;
+        SetDictionaryResult(drCancel);
         done(mrCancel);
     });
     Podlacz(AZ_ZamknijWyczysc, [this] {
-        FDictionaryResult = drClear;
+        SetDictionaryResult(drClear);
         done(mrOk);
     });
     FPM_ShowEdWindows = new QMenu(this);
@@ -129,48 +129,14 @@ void TfRE_formaBazyProsta::UtworzAkcje()
 
 void TfRE_formaBazyProsta::Podlacz(QAction* AAction, const std::function<void()>& AHandler)
 {
-    // However the action runs (key, button, menu), its right is asked first and its failure is shown.
-    connect(AAction, &QAction::triggered, this, [this, AAction, AHandler] {
-        if (FAkcjeWstrzymane) {
-            FAkcjaOdmowiona = true;
-            return;
-        }
-        const int right = AAction->data().toInt();
-        if (right != 0 && !MaPrawo(right, true)) {
-            FAkcjaOdmowiona = true;
-            return;
-        }
-        try {
-            AHandler();
-        } catch (const EAbort&) {
-        } catch (const std::exception& e) {
-            BladOk(ExceptionMessage(e), 100);
-        }
-    });
+    FKlawisze->Podlacz(AAction, AHandler);
 }
 
-bool TfRE_formaBazyProsta::UruchomAkcje(QAction* AAction)
-{
-    if (!AAction->isEnabled() || FAkcjeWstrzymane)
-        return false;
-    FAkcjaOdmowiona = false;
-    AAction->trigger();
-    return !FAkcjaOdmowiona;
-}
+bool TfRE_formaBazyProsta::UruchomAkcje(QAction* AAction) { return FKlawisze->UruchomAkcje(AAction); }
 
-void TfRE_formaBazyProsta::GridDblClick()
-{
-    // A double click on the titles belongs to sorting.
-    const QPoint cursor = FDBGrid->viewport()->mapFromGlobal(QCursor::pos());
-    if (FDBGrid->horizontalHeader()->isVisible() && cursor.y() < 0)
-        return;
-    if (FStanOkna == soSlownik) {
-        UruchomAkcje(AZ_ZamknijWybierz);
-    } else if (FStanOkna == soNormal && Konfig != nullptr) {
-        const TFunkcjaDblClick funkcja = Konfig->ObsFunkcjaDblClick();
-        UruchomAkcje(funkcja == fdcPokaz ? AD_Pokaz : AD_Popraw);
-    }
-}
+bool TfRE_formaBazyProsta::AkcjeWstrzymane() const { return FKlawisze->AkcjeWstrzymane(); }
+
+void TfRE_formaBazyProsta::GridDblClick() { FKlawisze->PodwojneKlikniecie(); }
 
 void TfRE_formaBazyProsta::SetWndIdRejOper(int32_t AWndId)
 {
@@ -204,102 +170,18 @@ bool TfRE_formaBazyProsta::SprawdzPrawo(int32_t AWindowId, int32_t AActionId, bo
 
 void TfRE_formaBazyProsta::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+    if (!FKlawisze->KlawiszOkna(*event))
         TfRE_formaPozycjaRozmiary::keyPressEvent(event);
-        return;
-    }
-    // While the user filter is on, Esc switches it off.
-    if (AS_FiltrAktywny->isChecked()) {
-        UruchomAkcje(AS_FiltrAktywny);
-        return;
-    }
-    // Esc cancels a dictionary run ("Zrezygnuj i zamknij") or closes a window shown by ShowModalWindow;
-    // anywhere else it is used up.
-    if (FStanOkna == soSlownik) {
-        FDictionaryResult = drCancel;
-        done(mrCancel);
-    } else if (FEscZamyka) {
-        done(mrCancel);
-    }
 }
 
 bool TfRE_formaBazyProsta::eventFilter(QObject* watched, QEvent* event)
 {
-    // While the user filter is on, Esc is the window's key (it switches the filter off), not a shortcut's.
-    if (watched == FDBGrid && event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && AS_FiltrAktywny->isChecked()) {
-            event->accept();
-            return true;
-        }
+    if (watched == FDBGrid && event->type() == QEvent::ShortcutOverride
+        && FKlawisze->PrzejmijSkrot(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
     }
     if (watched != FDBGrid || event->type() != QEvent::KeyPress)
         return TfRE_formaPozycjaRozmiary::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    const Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-    QAction* action = nullptr;
-    if (key->key() == Qt::Key_Insert) {
-        if (modifiers == Qt::NoModifier)
-            action = AM_ZaznOdzn;
-        else if (modifiers == Qt::ShiftModifier)
-            action = AM_ZaznAll;
-        else if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
-            action = AM_OdznAll;
-        else
-            action = AM_OdwrocZazn;
-    } else if (key->key() == Qt::Key_L && modifiers == Qt::ControlModifier) {
-        action = AS_Zlicz;
-    } else if (key->key() == Qt::Key_F7 && modifiers == Qt::ControlModifier) {
-        action = AS_FiltrAktywny;
-    } else if (key->key() == Qt::Key_F7 && modifiers == Qt::ShiftModifier) {
-        // The switch turns before it runs, as a click on it would.
-        if (AS_FiltrColActive->isEnabled())
-            AS_FiltrColActive->setChecked(!AS_FiltrColActive->isChecked());
-        FiltrColActiveExecute();
-        return true;
-    } else if (key->modifiers() != Qt::NoModifier) {
-        return false;
-    }
-    switch (action != nullptr ? -1 : key->key()) {
-    case -1:
-        break;
-    case Qt::Key_F11:
-        action = AS_Refresh;
-        break;
-    case Qt::Key_F4:
-        action = AS_Sort;
-        break;
-    case Qt::Key_F7:
-        action = AS_UstalFiltr;
-        break;
-    case Qt::Key_F9:
-        action = AD_Druk;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (FStanOkna == soSlownik) {
-            AZ_ZamknijWybierzExecute();
-            return true;
-        }
-        if (FStanOkna != soNormal)
-            return false;
-        action = AD_Pokaz;
-        break;
-    case Qt::Key_F2:
-        action = AD_Pokaz;
-        break;
-    case Qt::Key_F3:
-        action = AD_Dodaj;
-        break;
-    case Qt::Key_F5:
-        action = AD_Popraw;
-        break;
-    case Qt::Key_F8:
-        action = AD_Usun;
-        break;
-    default:
-        return false;
-    }
-    UruchomAkcje(action);
-    return true;
+    return FKlawisze->KlawiszSiatki(*static_cast<QKeyEvent*>(event));
 }
