@@ -74,7 +74,9 @@ void TBrowseZaznaczanie::Zaznaczanie(QAction* AAction)
     }
     if (FMarkQuery == FOkno.QueryMain())
         FOkno.SyncGridRow();
-    FFocusControlActive->update();
+    // The advanced grid takes the keys also when marking was prepared with no control.
+    if (FFocusControlActive)
+        FFocusControlActive->update();
     if (auto* view = qobject_cast<QAbstractItemView*>(FFocusControlActive))
         view->viewport()->update();
     FOkno.AfterMarkChange(AAction);

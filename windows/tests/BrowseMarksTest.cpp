@@ -129,6 +129,14 @@ TEST_F(BrowseMarksTest, TheAdvancedGridAsTheMainGridTakesTheMarkingKeys)
     EXPECT_TRUE(FList->QueryMain()->Active());
 }
 
+TEST_F(BrowseMarksTest, MarksPreparedWithoutAControlAreTakenByTheAdvancedGrid)
+{
+    FList->PrepareMarkFocus(FList->QueryMain(), nullptr);
+    FList->CxGridWinMgr()->ShowDBcxGridMain();
+    FList->AM_ZaznAll->trigger();
+    EXPECT_EQ(FList->QueryMain()->MarkCount(), FList->QueryMain()->vhRecordCount(QString()));
+}
+
 TEST_F(BrowseMarksTest, AFailedOnlyActiveSwitchIsReportedAndTheListKeepsItsCondition)
 {
     wintest::TMessages messages;
