@@ -6,7 +6,6 @@
 #include "database/vhGetGenerator.h"
 #include "database/vhGlobals.h"
 #include "database/vhTransaction.h"
-#include "database/vhUpdateSQL.h"
 #include "foundation/mail/VersionInfo.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
@@ -20,16 +19,12 @@
 #include <map>
 
 // The query's construction, its statement built from parts, its fields and the module's routines; its
-// reading is in vhQueryFetch.cpp, its edits in vhQueryEdit.cpp, the dictionary cache in vhQueryCache.cpp
-// and the row marks in vhQueryMarks.cpp.
+// reading is in vhQueryFetch.cpp and its edits in vhQueryEdit.cpp, each with the class that keeps that
+// side's state; the dictionary cache is TvhQueryCache and the row marks TvhQueryMarks.
 
 namespace vhQuery {
 
 bool RefreshOnReQuery = false;
-
-uint8_t CompanyCacheMode = 2;
-
-uint8_t SystemCacheMode = 0;
 
 namespace {
 
@@ -157,13 +152,7 @@ TvhQuery::TvhQuery(QObject* AOwner) : TFbDataSet(AOwner), FvhDataSetTool(std::ma
     SetBufferChunks(1000);
 }
 
-TvhQuery::~TvhQuery()
-{
-    if (fEmptyQuery)
-        fEmptyQuery->vhClose(QString());
-    for (auto& updateSql : FOwnedUpdateSql)
-        updateSql->SetDataSetForUpdateSQL(nullptr);
-}
+TvhQuery::~TvhQuery() = default;
 
 TvhTransaction* TvhQuery::GlobalFirmaTransactionRef() { return GlobalFirmaTransaction; }
 
@@ -187,6 +176,20 @@ void TvhQuery::CreateEditable(TvhTransaction* EditTransaction, bool WithUpDate, 
 void TvhQuery::RefreshToolParams() { FvhDataSetTool->SetParams(Prepared() ? &QSelect().Params() : nullptr); }
 
 QString TvhQuery::LastErrorStr() const { return FvhDataSetTool->GetLastErrorStr(); }
+
+void TvhQuery::DoAfterOpen()
+{
+    TFbDataSet::DoAfterOpen();
+    FMarks.BindFields();
+    FCache.QueryOpened();
+}
+
+void TvhQuery::DoAfterClose()
+{
+    // Default fields die with the cursor; the marks stay and bind again on the next open.
+    FMarks.UnbindFields();
+    TFbDataSet::DoAfterClose();
+}
 
 // Statement parts.
 

@@ -3,6 +3,10 @@
 #include "database/FibToFDExtender.h"
 #include "database/vhBitSet.h"
 #include "database/vhListaID.h"
+#include "database/vhQueryCache.h"
+#include "database/vhQueryEdit.h"
+#include "database/vhQueryFetch.h"
+#include "database/vhQueryMarks.h"
 #include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalContainers.h"
 #include "foundation/toolbox/GlobalEnums.h"
@@ -11,14 +15,12 @@
 #include "platform/rtl/DateTime.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class TdefPola;
 class TvhDataSetTool;
@@ -68,48 +70,13 @@ QStringList NullUpdateRefreshLines(const TvhSqlParts& parts, const QString& idCo
 
 enum TqueryType { qtBrowse, qtEdit };
 
-// Told when a cached query has been opened anew.
-class IQueryListener {
-public:
-    virtual ~IQueryListener() = default;
-    virtual void QueryReopened() = 0;
-};
-
-// Reopen listeners of a cached query; not owned.
-class TQueryListenerList {
-public:
-    // Adds a listener once.
-    void AddListener(IQueryListener* listener);
-    void RemoveListener(IQueryListener* listener);
-    const QList<IQueryListener*>& Items() const { return FItems; }
-
-private:
-    QList<IQueryListener*> FItems;
-};
-
-// Told when the marks of a query change.
-class IMarkListener {
-public:
-    virtual ~IMarkListener() = default;
-    virtual void MarkChanged(QObject* Sender, biblStr::TOnMarkChangeType MarkType) = 0;
-};
-
-// One entry of a query's mark listeners; the listener is not owned.
-class TMarkListenerOb {
-public:
-    explicit TMarkListenerOb(IMarkListener* listener) : FListener(listener) {}
-    IMarkListener* Listener() const { return FListener; }
-
-private:
-    IMarkListener* FListener;
-};
-
 // The data set through which the system reads and edits Firebird data, and the base of every table
 // class. Its statement is built from named parts; its operations (vhOpen, vhPost ...) take an option
 // string and report failure as false after handing it to the database error handler.
 //
 // A table class sets its parts, primary table and id columns in its constructor; CreateEditable then
-// turns a constructed query into an editing one.
+// turns a constructed query into an editing one. The dictionary cache, the row marks, the re-reading and
+// the edit side each keep their state in an object of their own; the query forwards to them.
 class TvhQuery : public TFbDataSet {
     Q_OBJECT
 
@@ -145,7 +112,10 @@ public:
     // database), then in order the modification statements, the one-row select and the refresh statement.
     virtual void CreateEditable(TvhTransaction* EditTransaction, bool WithUpDate, bool WithSelectRow, bool WithRefresh);
     // Makes the query cacheable (reused while its table is unchanged), on ADatabase when given.
-    void CreateCache(const QString& aEventName, TvhDatabase* ADatabase = nullptr);
+    void CreateCache(const QString& aEventName, TvhDatabase* ADatabase = nullptr)
+    {
+        FCache.MakeCacheable(aEventName, ADatabase);
+    }
     void IgnoreCache() { fIgnoreCache = true; }
     void ToJestPodajZQuery() { fToJestPodajZQuery = true; }
 
@@ -221,16 +191,16 @@ public:
     void SetColumnShowEdWindowOpen(const QString& value) { FColumnShowEdWindowOpen = value; }
     const QString& ColumnToFiltr() const { return fColumnToFiltr; }
     void SetColumnToFiltr(const QString& value) { fColumnToFiltr = value; }
-    const QString& MemoFieldsStr() const { return FMemoFieldsStr; }
-    void SetMemoFieldsStr(const QString& value) { FMemoFieldsStr = value; }
+    const QString& MemoFieldsStr() const { return FEdit.MemoFieldsStr(); }
+    void SetMemoFieldsStr(const QString& value) { FEdit.SetMemoFieldsStr(value); }
     QString DeleteStr() const;
     void SetDeleteStr(const QString& value);
     QString LastErrorStr() const;
     bool EditInsertState() const;
-    TDataSetState BeforePostState() const { return FBeforePostState; }
-    void SetBeforePostState(TDataSetState value) { FBeforePostState = value; }
-    bool NullUpdatableQuery() const { return FNullUpdatableQuery; }
-    const QString& IdColumnName() const { return FIdColumnName; }
+    TDataSetState BeforePostState() const { return FEdit.BeforePostState(); }
+    void SetBeforePostState(TDataSetState value) { FEdit.SetBeforePostState(value); }
+    bool NullUpdatableQuery() const { return FFetch.NullUpdatableQuery(); }
+    const QString& IdColumnName() const { return FMarks.IdColumnName(); }
 
     // Fields.
     virtual QString GetDataFields(bool AWithMemo) const;
@@ -263,9 +233,9 @@ public:
     void CreateRefreshSql(const QString& APrimaryTableName, const QString& AIdColumns, const QString& ADataColumns);
     void SetSelectRowSql();
     // The update object, refreshed with copies of the query's texts; null when there is none.
-    TvhUpdateSQL* UpdateObject();
+    TvhUpdateSQL* UpdateObject() { return FEdit.UpdateObject(); }
     TvhUpdateSQL* VhUpdateObject() { return UpdateObject(); }
-    void SetUpdateObject(TvhUpdateSQL* value);
+    void SetUpdateObject(TvhUpdateSQL* value) { FEdit.SetUpdateObject(value); }
     void ClearModifySql();
     void SetModifySql(const QStringList& insertSql, const QStringList& updateSql, const QStringList& deleteSql);
 
@@ -299,9 +269,15 @@ public:
     void ReQuery(Global::Tklawisz kl, const QVariant& IdValue, const QString& param);
 
     // Null-updatable mode: a result set changed only locally, whose changed rows are re-read one by one.
-    void PrepareNullUpdatableQuery(const QString& IdColumnName, const QString& IdColumnsPrefix);
-    void ReQueryNullUpdate(Global::Tklawisz kl, const QVariant& NewIdValue, const QString& param);
-    bool RowIsNullUpdatable() const;
+    void PrepareNullUpdatableQuery(const QString& IdColumnName, const QString& IdColumnsPrefix)
+    {
+        FFetch.PrepareNullUpdatableQuery(IdColumnName, IdColumnsPrefix);
+    }
+    void ReQueryNullUpdate(Global::Tklawisz kl, const QVariant& NewIdValue, const QString& param)
+    {
+        FFetch.ReQueryNullUpdate(kl, NewIdValue, param);
+    }
+    bool RowIsNullUpdatable() const { return FFetch.RowIsNullUpdatable(); }
 
     // The id of the current row: one value, or a list for several id columns; -1 when empty.
     QVariant IdValue() const;
@@ -322,95 +298,137 @@ public:
     QString GetSqlInsertFromSelect(const QString& APolaDoZmiany, const QString& AWhere) const;
 
     // Cache of dictionary queries.
-    virtual void NotifyDataChanged();
-    int32_t GetCacheGroup() const;
-    bool CacheAble() const { return fCacheAble; }
-    void OpenCached();
-    void RegisterAbs(IQueryListener* Sender);
-    void UnRegisterAbs(IQueryListener* Sender);
+    virtual void NotifyDataChanged() { FCache.DataChanged(); }
+    int32_t GetCacheGroup() const { return FCache.CacheGroup(); }
+    bool CacheAble() const { return FCache.CacheAble(); }
+    void OpenCached() { FCache.OpenCached(); }
+    void RegisterAbs(IQueryListener* Sender) { FCache.RegisterAbs(Sender); }
+    void UnRegisterAbs(IQueryListener* Sender) { FCache.UnRegisterAbs(Sender); }
     // The field on the row with id aID; for an id the query lacks, the same field of an empty query
     // (its value is Null).
-    TField* vhLookup(int64_t aID, TField* Field);
-    TField* vhLookup(int64_t aID, const QString& aFieldName);
+    TField* vhLookup(int64_t aID, TField* Field) { return FCache.Lookup(aID, Field); }
+    TField* vhLookup(int64_t aID, const QString& aFieldName) { return vhLookup(aID, FieldByName(aFieldName)); }
     // Lists over every row (the query is left at its end); the caller owns them.
-    std::unique_ptr<Global::TIntList> GetListAll();
+    std::unique_ptr<Global::TIntList> GetListAll() { return FCache.GetListAll(); }
     // Numeric fields count a value above 0 as True.
-    std::unique_ptr<Global::TIntList> GetFiltrBoolean(TField* aField, bool aValue);
-    std::unique_ptr<Global::TIntList> GetFiltrInteger(TField* aField, int32_t aValue);
-    std::unique_ptr<Global::TMapList> GetMapID_String(TField* aFieldID, TField* aFieldString);
+    std::unique_ptr<Global::TIntList> GetFiltrBoolean(TField* aField, bool aValue)
+    {
+        return FCache.GetFiltrBoolean(aField, aValue);
+    }
+    std::unique_ptr<Global::TIntList> GetFiltrInteger(TField* aField, int32_t aValue)
+    {
+        return FCache.GetFiltrInteger(aField, aValue);
+    }
+    std::unique_ptr<Global::TMapList> GetMapID_String(TField* aFieldID, TField* aFieldString)
+    {
+        return FCache.GetMapID_String(aFieldID, aFieldString);
+    }
     // Orders a list of ids by the rows' values: the texts of the ";"-fields joined with a blank (case
     // ignored), the same compared as integers, or one field as money.
-    void SortujListePoPolach(const QString& aFields, Global::TIntList& aList);
-    void SortujListePoPolachInt(const QString& aFields, Global::TIntList& aList);
-    void SortujListePoPoluCurr(const QString& aField, Global::TIntList& aList);
+    void SortujListePoPolach(const QString& aFields, Global::TIntList& aList)
+    {
+        FCache.SortujListePoPolach(aFields, aList);
+    }
+    void SortujListePoPolachInt(const QString& aFields, Global::TIntList& aList)
+    {
+        FCache.SortujListePoPolachInt(aFields, aList);
+    }
+    void SortujListePoPoluCurr(const QString& aField, Global::TIntList& aList)
+    {
+        FCache.SortujListePoPoluCurr(aField, aList);
+    }
 
     // Change tracking.
     void SledzZmiany(int32_t AIdZmian, const QList<TField*>& FieldToSledz, int32_t AIdentyfyFieldCount,
-                     bool aDodZawszePoF5, const QString& AWymuszoneId_Gdzie);
-    bool SledzenieZmian() const { return FSledzenieZmian; }
-    void SetSledzenieZmian(bool value) { FSledzenieZmian = value; }
-    int32_t IdZmian() const { return FIdZmian; }
-    void SetIdZmian(int32_t value) { FIdZmian = value; }
-    const QString& CiagPrzedCiagLastZmian() const { return FCiagPrzedCiagLastZmian; }
-    void SetCiagPrzedCiagLastZmian(const QString& value) { FCiagPrzedCiagLastZmian = value; }
-    const QString& CiagPoCiagLastZmian() const { return FCiagPoCiagLastZmian; }
-    void SetCiagPoCiagLastZmian(const QString& value) { FCiagPoCiagLastZmian = value; }
-    const QString& WymuszoneId_Gdzie() const { return FWymuszoneId_Gdzie; }
-    bool JestZmiana() const { return FZawszeJestZmianaPoF5 || FJestZmiana; }
-    void ZapamietajWartosciPrzedEdit();
-    void ZapamietajWartosciPoEdit();
-    bool CzyJestZmiana() const;
-    virtual QString GetCiagLastZmian(Global::Tklawisz kl, bool AZczytajZmianyTeraz);
+                     bool aDodZawszePoF5, const QString& AWymuszoneId_Gdzie)
+    {
+        FEdit.SledzZmiany(AIdZmian, FieldToSledz, AIdentyfyFieldCount, aDodZawszePoF5, AWymuszoneId_Gdzie);
+    }
+    bool SledzenieZmian() const { return FEdit.SledzenieZmian(); }
+    void SetSledzenieZmian(bool value) { FEdit.SetSledzenieZmian(value); }
+    int32_t IdZmian() const { return FEdit.IdZmian(); }
+    void SetIdZmian(int32_t value) { FEdit.SetIdZmian(value); }
+    const QString& CiagPrzedCiagLastZmian() const { return FEdit.CiagPrzedCiagLastZmian(); }
+    void SetCiagPrzedCiagLastZmian(const QString& value) { FEdit.SetCiagPrzedCiagLastZmian(value); }
+    const QString& CiagPoCiagLastZmian() const { return FEdit.CiagPoCiagLastZmian(); }
+    void SetCiagPoCiagLastZmian(const QString& value) { FEdit.SetCiagPoCiagLastZmian(value); }
+    const QString& WymuszoneId_Gdzie() const { return FEdit.WymuszoneId_Gdzie(); }
+    bool JestZmiana() const { return FEdit.JestZmiana(); }
+    void ZapamietajWartosciPrzedEdit() { FEdit.ZapamietajWartosciPrzedEdit(); }
+    void ZapamietajWartosciPoEdit() { FEdit.ZapamietajWartosciPoEdit(); }
+    bool CzyJestZmiana() const { return FEdit.CzyJestZmiana(); }
+    virtual QString GetCiagLastZmian(Global::Tklawisz kl, bool AZczytajZmianyTeraz)
+    {
+        return FEdit.GetCiagLastZmian(kl, AZczytajZmianyTeraz);
+    }
 
     // Row marks: the ids of the rows the user marked, in a set chosen by the kind of the id column
     // (an empty name takes IdColumns when that is one column; several ";" columns or a text column
     // make text keys). Without marking, the row operations do nothing and the answers are false or 0.
-    void PrepareMark(const QString& aIdColumnName = QString());
-    void UnPrepareMark();
-    bool MarkEnabled() const;
-    void MarkRow();
-    void UnMarkRow();
-    void ReverseMarkRow();
-    bool RowMarked() const;
+    void PrepareMark(const QString& aIdColumnName = QString()) { FMarks.Prepare(aIdColumnName); }
+    void UnPrepareMark() { FMarks.UnPrepare(); }
+    bool MarkEnabled() const { return FMarks.Enabled(); }
+    void MarkRow() { FMarks.MarkRow(); }
+    void UnMarkRow() { FMarks.UnMarkRow(); }
+    void ReverseMarkRow() { FMarks.ReverseMarkRow(); }
+    bool RowMarked() const { return FMarks.RowMarked(); }
     bool AnyRowMarked() const { return MarkCount() > 0; }
-    int32_t MarkCount() const;
+    int32_t MarkCount() const { return FMarks.Count(); }
     // How many of the marked rows the data set holds.
-    int32_t MarkVisibleCount();
+    int32_t MarkVisibleCount() { return FMarks.VisibleCount(); }
     // The whole-set operations fetch every row; above 100 rows they show their progress.
-    void MarkAllRows();
+    void MarkAllRows() { FMarks.MarkAllRows(); }
     // OnlyExisting unmarks only the rows of the data set; else the whole set is cleared.
-    void UnMarkAllRows(bool OnlyExisting);
-    void ReverseMarkAllRows();
-    TvhBitSet* MarkedRows() const { return FMarkedRows.get(); }
-    TvhBitSet64* MarkedRows64() const { return FMarkedRows64.get(); }
-    TvhBitSetStr* MarkedRowsStr() const { return FMarkedRowsStr.get(); }
+    void UnMarkAllRows(bool OnlyExisting) { FMarks.UnMarkAllRows(OnlyExisting); }
+    void ReverseMarkAllRows() { FMarks.ReverseMarkAllRows(); }
+    TvhBitSet* MarkedRows() const { return FMarks.MarkedRows(); }
+    TvhBitSet64* MarkedRows64() const { return FMarks.MarkedRows64(); }
+    TvhBitSetStr* MarkedRowsStr() const { return FMarks.MarkedRowsStr(); }
     // Mark notifications: OnMarkCahnged first, then every listener in the order added.
-    void AddOnMarkChangedToEventList(IMarkListener* Sender);
+    void AddOnMarkChangedToEventList(IMarkListener* Sender) { FMarks.AddListener(Sender); }
     // Removes every entry of that listener.
-    void RemoveOnMarkChangeFromEventList(IMarkListener* Sender);
-    void ClearOnMarkChangeEventList() { FOnMarkChangedEventList.clear(); }
-    const std::function<void(QObject* Sender)>& OnMarkCahnged() const { return FOnMarkCahnged; }
-    void SetOnMarkCahnged(std::function<void(QObject* Sender)> value) { FOnMarkCahnged = std::move(value); }
+    void RemoveOnMarkChangeFromEventList(IMarkListener* Sender) { FMarks.RemoveListener(Sender); }
+    void ClearOnMarkChangeEventList() { FMarks.ClearListeners(); }
+    const std::function<void(QObject* Sender)>& OnMarkCahnged() const { return FMarks.OnMarkCahnged(); }
+    void SetOnMarkCahnged(std::function<void(QObject* Sender)> value) { FMarks.SetOnMarkCahnged(std::move(value)); }
     // Shares the integer mark sets of aQuery (which keeps them alive as long as either query uses them)
     // and marks by this query's fields of the same names.
-    void SetMarkedFromQuery(const TvhQuery& aQuery);
+    void SetMarkedFromQuery(const TvhQuery& aQuery) { FMarks.ShareFrom(aQuery.FMarks); }
     // "(" + the marked ids + ")", "(0)" without marking. aIdColumn splits an integer set into several
     // IN lists on that column; aCol (and aIndex) pick a part of text keys.
-    QString GetMarkedRows() const;
-    QString GetMarkedRows(const QString& aIdColumn) const;
-    QString GetMarkedRows(int32_t aCol) const;
-    QString GetMarkedRows(int32_t aIndex, int32_t aCol) const;
+    QString GetMarkedRows() const { return FMarks.GetMarkedRows(); }
+    QString GetMarkedRows(const QString& aIdColumn) const { return FMarks.GetMarkedRows(aIdColumn); }
+    QString GetMarkedRows(int32_t aCol) const { return FMarks.GetMarkedRows(aCol); }
+    QString GetMarkedRows(int32_t aIndex, int32_t aCol) const { return FMarks.GetMarkedRows(aIndex, aCol); }
     // The field's distinct texts in the chosen rows, joined with ","; empty without such a field.
-    QString GetMarkedRowsasString(biblStr::TSelectFromListType ASelectFromListType, const QString& AFieldName);
+    QString GetMarkedRowsasString(biblStr::TSelectFromListType ASelectFromListType, const QString& AFieldName)
+    {
+        return FMarks.GetMarkedRowsasString(ASelectFromListType, AFieldName);
+    }
     // The field's integer values in the chosen rows, repeats kept.
-    QList<int32_t> GetMarkedRowsAsList(biblStr::TSelectFromListType ASelectFromListType, const QString& AFieldName);
+    QList<int32_t> GetMarkedRowsAsList(biblStr::TSelectFromListType ASelectFromListType, const QString& AFieldName)
+    {
+        return FMarks.GetMarkedRowsAsList(ASelectFromListType, AFieldName);
+    }
     // The ids of the chosen rows (the current one, the marked ones or all).
-    std::unique_ptr<TvhListaID> PobierzListeID(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj);
+    std::unique_ptr<TvhListaID> PobierzListeID(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj)
+    {
+        return FMarks.PobierzListeID(ASelectFromListType, ASortuj);
+    }
     std::unique_ptr<Global::TIntegerList> PobierzListeIDInt(biblStr::TSelectFromListType ASelectFromListType,
-                                                            bool ASortuj);
-    QList<int32_t> PobierzListeIDGeneric(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj);
+                                                            bool ASortuj)
+    {
+        return FMarks.PobierzListeIDInt(ASelectFromListType, ASortuj);
+    }
+    QList<int32_t> PobierzListeIDGeneric(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj)
+    {
+        return FMarks.PobierzListeIDGeneric(ASelectFromListType, ASortuj);
+    }
     QString PobierzListeIDStr(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj,
-                              const QString& ASeparator);
+                              const QString& ASeparator)
+    {
+        return FMarks.PobierzListeIDStr(ASelectFromListType, ASortuj, ASeparator);
+    }
 
 protected:
     void DoSelectSQLChanged() override;
@@ -424,83 +442,35 @@ protected:
 private:
     static TvhTransaction* GlobalFirmaTransactionRef();
     [[noreturn]] static void FieldClassError(const TField* field);
-    QStringList RowKeys(const QString& aFields, const Global::TIntList& aList);
-    static void WriteBack(Global::TIntList& aList, const QList<int32_t>& ids);
     void SetPart(QString& part, const QString& value);
     void BuildSql();
-    void Reopen(const QString& param);
     void RefreshToolParams();
-    QStringList TrackedValues() const;
-    enum class TMarkOp { Mark, UnMark, Reverse };
-    void ApplyMark(TMarkOp op);
-    // The key fields of the marks, found by name each time the data set opens.
-    void BindMarkFields();
-    void UnbindMarkFields();
-    void MarkWalk(const QString& AOpis, TMarkOp op);
-    void DoMarkChanged(biblStr::TOnMarkChangeType MarkType);
-    // Runs perRow on the rows from the first while it answers true, with controls disabled and the
-    // position restored.
-    void ForEachRow(const std::function<bool()>& perRow);
-    int32_t RowIdForList() const;
-    QList<int32_t> ChosenIds(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj);
     void ShowFieldDataError(const TField& field, const Exception& error);
 
     TqueryType FqueryType = qtBrowse;
     std::unique_ptr<TvhDataSetTool> FvhDataSetTool;
-    TvhUpdateSQL* FupdateSql = nullptr;
-    std::vector<std::unique_ptr<TvhUpdateSQL>> FOwnedUpdateSql;
     TvhSqlParts FSql;
     QString FIdColumns;
-    TDataSetState FBeforePostState = dsInactive;
     QString FPrimaryTableName;
-    bool FSledzenieZmian = false;
-    QString FWymuszoneId_Gdzie;
-    int32_t FIdZmian = 0;
-    int32_t FIdentyfyFieldCount = 0;
-    QList<TField*> FFieldToSledz;
-    QStringList FSledzBeforeValues;
-    QStringList FSledzAfterValues;
-    bool FNullUpdatableQuery = false;
-    QString FIdColumnsPrefix;
-    QSet<int64_t> FNullUpdatableRows;
-    TField* FNullUpdatableField = nullptr;
     bool FCheckSortOnOpen = false;
-    QString FCiagPrzedCiagLastZmian;
-    QString FCiagPoCiagLastZmian;
-    bool FJestZmiana = false;
-    bool FZawszeJestZmianaPoF5 = false;
-    QString FIdColumnName;
     QString fColumnToFiltr;
-    bool fCacheAble = false;
     bool fEditAble = false;
     bool fIgnoreCache = false;
     bool fToJestPodajZQuery = false;
-    TvhQuery* fEmptyQuery = nullptr;
-    TDateTime fLastTimeRead;
     bool fInternalSqlChange = false;
     bool fUsedSqlSet = false;
     bool fUsedSqlAdd = false;
-    TQueryListenerList FListaDoOdsw;
     QString FColumnShowEdWindowOpen;
-    QString FMemoFieldsStr;
-    // At most one mark set is in use. The integer sets may be shared with another query.
-    std::shared_ptr<TvhBitSet> FMarkedRows;
-    std::shared_ptr<TvhBitSet64> FMarkedRows64;
-    std::unique_ptr<TvhBitSetStr> FMarkedRowsStr;
-    TField* FMarkFieldInt = nullptr;
-    TField* FMarkField64 = nullptr;
-    bool fOutsideMark = false;
-    std::function<void(QObject* Sender)> FOnMarkCahnged;
-    std::vector<std::unique_ptr<TMarkListenerOb>> FOnMarkChangedEventList;
+    TvhQueryCache FCache{*this};
+    TvhQueryMarks FMarks{*this};
+    TvhQueryFetch FFetch{*this};
+    TvhQueryEdit FEdit{*this};
 };
 
 namespace vhQuery {
 
 // Re-queries refresh instead of closing and opening while this is on (off at start).
 extern bool RefreshOnReQuery;
-// Cache modes of the company and the system database: 1 event-driven, 2 time-limited, else change flags.
-extern uint8_t CompanyCacheMode;
-extern uint8_t SystemCacheMode;
 // The folder of the operation statistics reports and the start of the session they cover.
 extern QString StatsFolder;
 extern TDateTime SessionStart;
@@ -514,12 +484,6 @@ using TQueryFactory = std::function<TvhQuery*(QObject* AOwner)>;
 void RegisterQueryClass(const QString& className, TQueryFactory factory);
 // Raises Exception for a class nobody registered.
 TvhQuery* CreateQueryOfClass(const QString& className, QObject* AOwner);
-// Seconds a time-limited cached query is reused.
-extern int32_t CacheMaxAgeSeconds;
-// The 41 cached dictionary tables; a table's cache group is its 1-based position.
-const QStringList& CachedTables();
-// Per group: a query of the table was changed by this program since the cached query last read it.
-bool CacheGroupChanged(int32_t group);
 // The next generator id of a table of a database, through the database's generator cache, for code that
 // holds the database only as an object; -1 when it is no TvhDatabase. The 32-bit one raises Exception
 // for an id that does not fit. Set at start-up.

@@ -1,9 +1,10 @@
-#include "database/vhQuery.h"
+#include "database/vhQueryCache.h"
 
 #include "database/FibToFDExtender.h"
 #include "database/vhDatabase.h"
 #include "database/vhDatabaseEventAlerter.h"
 #include "database/vhGlobals.h"
+#include "database/vhQuery.h"
 #include "foundation/toolbox/GlobalCollation.h"
 #include "platform/data/Variants.h"
 
@@ -14,6 +15,10 @@
 // listeners, and lookups and lists over a cached dictionary.
 
 namespace vhQuery {
+
+uint8_t CompanyCacheMode = 2;
+
+uint8_t SystemCacheMode = 0;
 
 int32_t CacheMaxAgeSeconds = 5;
 
@@ -57,153 +62,154 @@ void TQueryListenerList::AddListener(IQueryListener* listener)
 
 void TQueryListenerList::RemoveListener(IQueryListener* listener) { FItems.removeAll(listener); }
 
-void TvhQuery::CreateCache(const QString& aEventName, TvhDatabase* ADatabase)
+TvhQueryCache::~TvhQueryCache()
+{
+    if (fEmptyQuery)
+        fEmptyQuery->vhClose(QString());
+}
+
+uint8_t TvhQueryCache::Mode() const
+{
+    return FQuery.Database() && FQuery.Database() == GlobalSystemDatabase ? vhQuery::SystemCacheMode
+                                                                          : vhQuery::CompanyCacheMode;
+}
+
+void TvhQueryCache::MakeCacheable(const QString& aEventName, TvhDatabase* ADatabase)
 {
     fCacheAble = true;
     if (ADatabase)
-        SetDatabase(ADatabase);
-    auto* database = qobject_cast<TvhDatabase*>(Database());
-    const uint8_t mode = database && database == GlobalSystemDatabase ? vhQuery::SystemCacheMode
-                                                                      : vhQuery::CompanyCacheMode;
-    if (aEventName.isEmpty() || mode != 1 || !database)
+        FQuery.SetDatabase(ADatabase);
+    auto* database = qobject_cast<TvhDatabase*>(FQuery.Database());
+    if (aEventName.isEmpty() || Mode() != 1 || !database)
         return;
     if (TvhEventAlerterQuery* alerter = database->EventAlerterQuery())
-        alerter->AddQuery(aEventName, this);
+        alerter->AddQuery(aEventName, &FQuery);
 }
 
-int32_t TvhQuery::GetCacheGroup() const
+int32_t TvhQueryCache::CacheGroup() const
 {
-    return int32_t(vhQuery::CachedTables().indexOf(FPrimaryTableName.toUpper())) + 1;
+    return int32_t(vhQuery::CachedTables().indexOf(FQuery.PrimaryTableName().toUpper())) + 1;
 }
 
-void TvhQuery::NotifyDataChanged()
+void TvhQueryCache::DataChanged()
 {
     if (vhQuery::CompanyCacheMode == 1)
         return;
-    vhQuery::SetCacheGroupChanged(GetCacheGroup(), true);
+    vhQuery::SetCacheGroupChanged(CacheGroup(), true);
 }
 
-void TvhQuery::OpenCached()
+void TvhQueryCache::OpenCached()
 {
     if (!fCacheAble)
         return;
-    const uint8_t mode = Database() && Database() == GlobalSystemDatabase ? vhQuery::SystemCacheMode
-                                                                           : vhQuery::CompanyCacheMode;
+    const uint8_t mode = Mode();
     const TDateTime now = TDateTime::Now();
-    if (mode != 1 && Active()) {
+    if (mode != 1 && FQuery.Active()) {
         if (mode == 2 && (now.Value() - fLastTimeRead.Value()) * 86400.0 > vhQuery::CacheMaxAgeSeconds)
-            vhClose(QString());
-        if (Active() && vhQuery::CacheGroupChanged(GetCacheGroup())) {
-            vhQuery::SetCacheGroupChanged(GetCacheGroup(), false);
-            vhClose(QString());
+            FQuery.vhClose(QString());
+        if (FQuery.Active() && vhQuery::CacheGroupChanged(CacheGroup())) {
+            vhQuery::SetCacheGroupChanged(CacheGroup(), false);
+            FQuery.vhClose(QString());
         }
     }
     if (mode != 1)
         fLastTimeRead = now;
-    if (!Active())
-        vhOpen(QString());
+    if (!FQuery.Active())
+        FQuery.vhOpen(QString());
 }
 
-void TvhQuery::DoAfterOpen()
+void TvhQueryCache::QueryOpened()
 {
-    TFbDataSet::DoAfterOpen();
-    BindMarkFields();
     if (!fCacheAble)
         return;
     for (IQueryListener* listener : FListaDoOdsw.Items())
         listener->QueryReopened();
 }
 
-void TvhQuery::RegisterAbs(IQueryListener* Sender) { FListaDoOdsw.AddListener(Sender); }
-
-void TvhQuery::UnRegisterAbs(IQueryListener* Sender) { FListaDoOdsw.RemoveListener(Sender); }
-
 // Lookups and lists over a cached dictionary.
 
-TField* TvhQuery::vhLookup(int64_t aID, TField* Field)
+TField* TvhQueryCache::Lookup(int64_t aID, TField* Field)
 {
     OpenCached();
-    const QVariant current = IdValue();
-    if (!TDataSet::IsEmpty() && current.typeId() != QMetaType::QVariantList && VarToInt64(current) == aID)
+    const QVariant current = FQuery.IdValue();
+    if (!FQuery.TDataSet::IsEmpty() && current.typeId() != QMetaType::QVariantList && VarToInt64(current) == aID)
         return Field;
-    if (vhLocate(FIdColumns, QVariant(qlonglong(aID)), {}, QString()) || !Field)
+    if (FQuery.vhLocate(FQuery.IdColumns(), QVariant(qlonglong(aID)), {}, QString()) || !Field)
         return Field;
     if (!fEmptyQuery) {
-        fEmptyQuery = CreateIgnoreCache(this);
-        fEmptyQuery->SetDatabase(Database());
-        fEmptyQuery->SetTransaction(Transaction());
+        fEmptyQuery = TvhQuery::CreateIgnoreCache(&FQuery);
+        fEmptyQuery->SetDatabase(FQuery.Database());
+        fEmptyQuery->SetTransaction(FQuery.Transaction());
         // No row has the id -1.
-        fEmptyQuery->SqlSet(QStringLiteral("*"), FSql.From, FIdColumns + QStringLiteral(" = - 1"));
+        fEmptyQuery->SqlSet(QStringLiteral("*"), FQuery.SqlFrom(), FQuery.IdColumns() + QStringLiteral(" = - 1"));
     }
     if (!fEmptyQuery->Active())
         fEmptyQuery->vhOpen(QString());
     return fEmptyQuery->FieldByName(Field->FieldName());
 }
 
-TField* TvhQuery::vhLookup(int64_t aID, const QString& aFieldName) { return vhLookup(aID, FieldByName(aFieldName)); }
-
-std::unique_ptr<Global::TIntList> TvhQuery::GetListAll()
+std::unique_ptr<Global::TIntList> TvhQueryCache::GetListAll()
 {
     OpenCached();
     auto list = std::make_unique<Global::TIntList>();
-    for (bool more = vhFirst(QString()); more; more = vhNext(QString()))
-        list->Add(int32_t(VarToInt64(IdValue())));
+    for (bool more = FQuery.vhFirst(QString()); more; more = FQuery.vhNext(QString()))
+        list->Add(int32_t(VarToInt64(FQuery.IdValue())));
     return list;
 }
 
-std::unique_ptr<Global::TIntList> TvhQuery::GetFiltrBoolean(TField* aField, bool aValue)
+std::unique_ptr<Global::TIntList> TvhQueryCache::GetFiltrBoolean(TField* aField, bool aValue)
 {
     OpenCached();
     auto list = std::make_unique<Global::TIntList>();
-    for (bool more = vhFirst(QString()); more; more = vhNext(QString())) {
+    for (bool more = FQuery.vhFirst(QString()); more; more = FQuery.vhNext(QString())) {
         if (FibToFDExtender::AsBoolean(*aField) == aValue)
-            list->Add(int32_t(VarToInt64(IdValue())));
+            list->Add(int32_t(VarToInt64(FQuery.IdValue())));
     }
     return list;
 }
 
-std::unique_ptr<Global::TIntList> TvhQuery::GetFiltrInteger(TField* aField, int32_t aValue)
+std::unique_ptr<Global::TIntList> TvhQueryCache::GetFiltrInteger(TField* aField, int32_t aValue)
 {
     OpenCached();
     auto list = std::make_unique<Global::TIntList>();
-    for (bool more = vhFirst(QString()); more; more = vhNext(QString())) {
+    for (bool more = FQuery.vhFirst(QString()); more; more = FQuery.vhNext(QString())) {
         if (aField->AsInteger() == aValue)
-            list->Add(int32_t(VarToInt64(IdValue())));
+            list->Add(int32_t(VarToInt64(FQuery.IdValue())));
     }
     return list;
 }
 
-std::unique_ptr<Global::TMapList> TvhQuery::GetMapID_String(TField* aFieldID, TField* aFieldString)
+std::unique_ptr<Global::TMapList> TvhQueryCache::GetMapID_String(TField* aFieldID, TField* aFieldString)
 {
     OpenCached();
     auto list = std::make_unique<Global::TMapList>();
-    for (bool more = vhFirst(QString()); more; more = vhNext(QString()))
+    for (bool more = FQuery.vhFirst(QString()); more; more = FQuery.vhNext(QString()))
         list->add(aFieldID->AsInteger(), aFieldString->AsString());
     return list;
 }
 
-QStringList TvhQuery::RowKeys(const QString& aFields, const Global::TIntList& aList)
+QStringList TvhQueryCache::RowKeys(const QString& aFields, const Global::TIntList& aList)
 {
     const QStringList names = aFields.split(u';', Qt::SkipEmptyParts);
     QStringList keys;
     for (int i = 0; i < aList.Count(); ++i) {
-        vhLocate(FIdColumns, aList.GetValue(i), {}, QString());
+        FQuery.vhLocate(FQuery.IdColumns(), aList.GetValue(i), {}, QString());
         QStringList values;
         for (const QString& name : names)
-            values << FieldByName(name)->AsString();
+            values << FQuery.FieldByName(name)->AsString();
         keys << values.join(u' ');
     }
     return keys;
 }
 
-void TvhQuery::WriteBack(Global::TIntList& aList, const QList<int32_t>& ids)
+void TvhQueryCache::WriteBack(Global::TIntList& aList, const QList<int32_t>& ids)
 {
     aList.Clear();
     for (int32_t id : ids)
         aList.Add(id);
 }
 
-void TvhQuery::SortujListePoPolach(const QString& aFields, Global::TIntList& aList)
+void TvhQueryCache::SortujListePoPolach(const QString& aFields, Global::TIntList& aList)
 {
     const QStringList keys = RowKeys(aFields, aList);
     QList<int> order(keys.size());
@@ -217,7 +223,7 @@ void TvhQuery::SortujListePoPolach(const QString& aFields, Global::TIntList& aLi
     WriteBack(aList, ids);
 }
 
-void TvhQuery::SortujListePoPolachInt(const QString& aFields, Global::TIntList& aList)
+void TvhQueryCache::SortujListePoPolachInt(const QString& aFields, Global::TIntList& aList)
 {
     const QStringList keys = RowKeys(aFields, aList);
     QList<int> order(keys.size());
@@ -230,14 +236,14 @@ void TvhQuery::SortujListePoPolachInt(const QString& aFields, Global::TIntList& 
     WriteBack(aList, ids);
 }
 
-void TvhQuery::SortujListePoPoluCurr(const QString& aField, Global::TIntList& aList)
+void TvhQueryCache::SortujListePoPoluCurr(const QString& aField, Global::TIntList& aList)
 {
     QList<int32_t> ids;
     for (int i = 0; i < aList.Count(); ++i)
         ids << aList.GetValue(i);
-    TField* field = FieldByName(aField);
+    TField* field = FQuery.FieldByName(aField);
     auto valueOf = [&](int32_t id) {
-        vhLocate(FIdColumns, id, {}, QString());
+        FQuery.vhLocate(FQuery.IdColumns(), id, {}, QString());
         return field->AsCurrency();
     };
     for (int i = 0; i + 1 < ids.size(); ++i) {

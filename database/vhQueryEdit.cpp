@@ -1,8 +1,9 @@
-#include "database/vhQuery.h"
+#include "database/vhQueryEdit.h"
 
 #include "database/vhDataSetTool.h"
 #include "database/vhDbError.h"
 #include "database/vhGetGenerator.h"
+#include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "database/vhUpdateSQL.h"
 #include "foundation/messages/komunikaty.h"
@@ -14,8 +15,9 @@
 #include <memory>
 #include <typeinfo>
 
-// The query's edits: its modification statements, the vh operations that change rows, copies of
-// values, the error of a failed field assignment and change tracking.
+// The query's edits: the vh operations that change rows, copies of values and the error of a failed
+// field assignment; and its edit side (TvhQueryEdit): update objects, the start of a post and change
+// tracking.
 
 namespace {
 
@@ -50,17 +52,7 @@ void TvhQuery::CreateUpdateSql() { CreateUpdateSql(FPrimaryTableName, FIdColumns
 void TvhQuery::CreateUpdateSql(const QString& APrimaryTableName, const QString& AIdColumns, const QString& ADataColumns)
 {
     const auto internal = ValueForScope(fInternalSqlChange, true, false);
-    auto updateSql = std::make_unique<TvhUpdateSQL>();
-    updateSql->SetDataSetForUpdateSQL(this);
-    FupdateSql = updateSql.get();
-    FOwnedUpdateSql.push_back(std::move(updateSql));
-    SetInsertSQL(vhUpdateSQL::InsertLines(APrimaryTableName, ADataColumns));
-    SetUpdateSQL(vhUpdateSQL::UpdateLines(APrimaryTableName, AIdColumns, ADataColumns));
-    SetDeleteSQL(vhUpdateSQL::DeleteLines(APrimaryTableName, AIdColumns));
-    AutoUpdateOptions().UpdateTableName = APrimaryTableName;
-    AutoUpdateOptions().KeyFields = FIdColumns;
-    AutoUpdateOptions().GeneratorName = vhGetGenerator::GeneratorName(APrimaryTableName);
-    AutoUpdateOptions().WhenGetGenID = wgBeforePost;
+    FEdit.CreateUpdateSql(APrimaryTableName, AIdColumns, ADataColumns);
 }
 
 void TvhQuery::CreateRefreshSql() { CreateRefreshSql(FPrimaryTableName, FIdColumns, QStringLiteral("*")); }
@@ -68,14 +60,7 @@ void TvhQuery::CreateRefreshSql() { CreateRefreshSql(FPrimaryTableName, FIdColum
 void TvhQuery::CreateRefreshSql(const QString& APrimaryTableName, const QString& AIdColumns, const QString& ADataColumns)
 {
     const auto internal = ValueForScope(fInternalSqlChange, true, false);
-    SetRefreshSQL(QStringList{vhUpdateSQL::RefreshLine(APrimaryTableName, AIdColumns, ADataColumns)});
-    if (!FupdateSql) {
-        auto updateSql = std::make_unique<TvhUpdateSQL>();
-        updateSql->SetDataSetForUpdateSQL(this);
-        FupdateSql = updateSql.get();
-        FOwnedUpdateSql.push_back(std::move(updateSql));
-    }
-    FupdateSql->RefreshSQL = RefreshSQL();
+    FEdit.CreateRefreshSql(APrimaryTableName, AIdColumns, ADataColumns);
 }
 
 void TvhQuery::SetSelectRowSql()
@@ -85,33 +70,6 @@ void TvhQuery::SetSelectRowSql()
         names << field->FieldName();
     SqlSet(names.isEmpty() ? QStringLiteral("*") : names.join(u','), FPrimaryTableName,
            vhUpdateSQL::KeyCondition(FIdColumns, QString()));
-}
-
-TvhUpdateSQL* TvhQuery::UpdateObject()
-{
-    if (FupdateSql) {
-        FupdateSql->InsertSQL = InsertSQL();
-        FupdateSql->UpdateSQL = UpdateSQL();
-        FupdateSql->DeleteSQL = DeleteSQL();
-        FupdateSql->RefreshSQL = RefreshSQL();
-    }
-    return FupdateSql;
-}
-
-void TvhQuery::SetUpdateObject(TvhUpdateSQL* value)
-{
-    SetInsertSQL(QStringList());
-    SetUpdateSQL(QStringList());
-    SetDeleteSQL(QStringList());
-    SetRefreshSQL(QStringList());
-    FupdateSql = value;
-    if (!value)
-        return;
-    value->SetDataSetForUpdateSQL(this);
-    SetInsertSQL(value->InsertSQL);
-    SetUpdateSQL(value->UpdateSQL);
-    SetDeleteSQL(value->DeleteSQL);
-    SetRefreshSQL(value->RefreshSQL);
 }
 
 void TvhQuery::ClearModifySql()
@@ -167,7 +125,7 @@ bool TvhQuery::vhLockRow(const QString& param, bool pentla, const QString& komun
 bool TvhQuery::vhEdit(const QString& param)
 {
     RefreshToolParams();
-    ZapamietajWartosciPrzedEdit();
+    FEdit.ZapamietajWartosciPrzedEdit();
     return FvhDataSetTool->vhEdit(param);
 }
 
@@ -177,34 +135,21 @@ bool TvhQuery::vhPostIfNeed(const QString& param) { return !EditInsertState() ||
 
 bool TvhQuery::vhPost(const QString& param)
 {
-    FJestZmiana = CzyJestZmiana();
-    FBeforePostState = State();
-    if (vhDataSetTool::PostOnlyChanged(param) && State() != dsInsert) {
-        bool changed = false;
-        for (const auto& field : Fields())
-            changed = changed || !SameValue(field->Value(), field->OldValue());
-        if (!changed)
-            return vhCancel(param);
-    }
-    for (const QString& name : FMemoFieldsStr.split(u';', Qt::SkipEmptyParts)) {
-        TField* field = FindField(name);
-        if (field && field->IsNull())
-            field->SetAsInteger(0);
-    }
+    if (!FEdit.StartPost(param))
+        return vhCancel(param);
     const bool result = FvhDataSetTool->vhPost(param);
     NotifyDataChanged();
-    if (IsDataState(FBeforePostState))
-        ZapamietajWartosciPoEdit();
+    FEdit.PostDone();
     return result;
 }
 
 bool TvhQuery::vhDelete(const QString& param)
 {
-    ZapamietajWartosciPrzedEdit();
+    FEdit.ZapamietajWartosciPrzedEdit();
     RefreshToolParams();
     const bool result = FvhDataSetTool->vhDelete(param);
     NotifyDataChanged();
-    FJestZmiana = true;
+    FEdit.RowDeleted();
     return result;
 }
 
@@ -356,10 +301,101 @@ bool TvhQuery::KopiujPolaObiektuTabeli(const QString& AQueryClassName, int32_t A
     return FieldCount() > 0;
 }
 
-// Change tracking.
+// The edit side.
 
-void TvhQuery::SledzZmiany(int32_t AIdZmian, const QList<TField*>& FieldToSledz, int32_t AIdentyfyFieldCount,
-                           bool aDodZawszePoF5, const QString& AWymuszoneId_Gdzie)
+TvhQueryEdit::TvhQueryEdit(TvhQuery& query) : FQuery(query) {}
+
+TvhQueryEdit::~TvhQueryEdit()
+{
+    for (auto& updateSql : FOwnedUpdateSql)
+        updateSql->SetDataSetForUpdateSQL(nullptr);
+}
+
+TvhUpdateSQL* TvhQueryEdit::AddUpdateObject()
+{
+    auto updateSql = std::make_unique<TvhUpdateSQL>();
+    updateSql->SetDataSetForUpdateSQL(&FQuery);
+    FOwnedUpdateSql.push_back(std::move(updateSql));
+    return FOwnedUpdateSql.back().get();
+}
+
+void TvhQueryEdit::CreateUpdateSql(const QString& APrimaryTableName, const QString& AIdColumns,
+                                   const QString& ADataColumns)
+{
+    FupdateSql = AddUpdateObject();
+    FQuery.SetInsertSQL(vhUpdateSQL::InsertLines(APrimaryTableName, ADataColumns));
+    FQuery.SetUpdateSQL(vhUpdateSQL::UpdateLines(APrimaryTableName, AIdColumns, ADataColumns));
+    FQuery.SetDeleteSQL(vhUpdateSQL::DeleteLines(APrimaryTableName, AIdColumns));
+    TFbAutoUpdateOptions& options = FQuery.AutoUpdateOptions();
+    options.UpdateTableName = APrimaryTableName;
+    options.KeyFields = FQuery.IdColumns();
+    options.GeneratorName = vhGetGenerator::GeneratorName(APrimaryTableName);
+    options.WhenGetGenID = wgBeforePost;
+}
+
+void TvhQueryEdit::CreateRefreshSql(const QString& APrimaryTableName, const QString& AIdColumns,
+                                    const QString& ADataColumns)
+{
+    FQuery.SetRefreshSQL(QStringList{vhUpdateSQL::RefreshLine(APrimaryTableName, AIdColumns, ADataColumns)});
+    if (!FupdateSql)
+        FupdateSql = AddUpdateObject();
+    FupdateSql->RefreshSQL = FQuery.RefreshSQL();
+}
+
+TvhUpdateSQL* TvhQueryEdit::UpdateObject()
+{
+    if (FupdateSql) {
+        FupdateSql->InsertSQL = FQuery.InsertSQL();
+        FupdateSql->UpdateSQL = FQuery.UpdateSQL();
+        FupdateSql->DeleteSQL = FQuery.DeleteSQL();
+        FupdateSql->RefreshSQL = FQuery.RefreshSQL();
+    }
+    return FupdateSql;
+}
+
+void TvhQueryEdit::SetUpdateObject(TvhUpdateSQL* value)
+{
+    FQuery.SetInsertSQL(QStringList());
+    FQuery.SetUpdateSQL(QStringList());
+    FQuery.SetDeleteSQL(QStringList());
+    FQuery.SetRefreshSQL(QStringList());
+    FupdateSql = value;
+    if (!value)
+        return;
+    value->SetDataSetForUpdateSQL(&FQuery);
+    FQuery.SetInsertSQL(value->InsertSQL);
+    FQuery.SetUpdateSQL(value->UpdateSQL);
+    FQuery.SetDeleteSQL(value->DeleteSQL);
+    FQuery.SetRefreshSQL(value->RefreshSQL);
+}
+
+bool TvhQueryEdit::StartPost(const QString& param)
+{
+    FJestZmiana = CzyJestZmiana();
+    FBeforePostState = FQuery.State();
+    if (vhDataSetTool::PostOnlyChanged(param) && FQuery.State() != dsInsert) {
+        bool changed = false;
+        for (const auto& field : FQuery.Fields())
+            changed = changed || !SameValue(field->Value(), field->OldValue());
+        if (!changed)
+            return false;
+    }
+    for (const QString& name : FMemoFieldsStr.split(u';', Qt::SkipEmptyParts)) {
+        TField* field = FQuery.FindField(name);
+        if (field && field->IsNull())
+            field->SetAsInteger(0);
+    }
+    return true;
+}
+
+void TvhQueryEdit::PostDone()
+{
+    if (IsDataState(FBeforePostState))
+        ZapamietajWartosciPoEdit();
+}
+
+void TvhQueryEdit::SledzZmiany(int32_t AIdZmian, const QList<TField*>& FieldToSledz, int32_t AIdentyfyFieldCount,
+                               bool aDodZawszePoF5, const QString& AWymuszoneId_Gdzie)
 {
     FSledzenieZmian = true;
     FIdZmian = AIdZmian;
@@ -371,7 +407,7 @@ void TvhQuery::SledzZmiany(int32_t AIdZmian, const QList<TField*>& FieldToSledz,
     FSledzAfterValues = QStringList(FieldToSledz.size(), QString());
 }
 
-QStringList TvhQuery::TrackedValues() const
+QStringList TvhQueryEdit::TrackedValues() const
 {
     QStringList values;
     for (const TField* field : FFieldToSledz)
@@ -379,25 +415,25 @@ QStringList TvhQuery::TrackedValues() const
     return values;
 }
 
-void TvhQuery::ZapamietajWartosciPrzedEdit()
+void TvhQueryEdit::ZapamietajWartosciPrzedEdit()
 {
     if (FSledzenieZmian)
         FSledzBeforeValues = TrackedValues();
 }
 
-void TvhQuery::ZapamietajWartosciPoEdit()
+void TvhQueryEdit::ZapamietajWartosciPoEdit()
 {
     if (FSledzenieZmian)
         FSledzAfterValues = TrackedValues();
 }
 
-bool TvhQuery::CzyJestZmiana() const
+bool TvhQueryEdit::CzyJestZmiana() const
 {
     if (!FSledzenieZmian)
         return JestZmiana();
-    if (State() == dsInsert)
+    if (FQuery.State() == dsInsert)
         return true;
-    if (State() != dsEdit)
+    if (FQuery.State() != dsEdit)
         return false;
     for (const TField* field : FFieldToSledz) {
         if (!SameValue(field->Value(), field->OldValue()))
@@ -406,7 +442,7 @@ bool TvhQuery::CzyJestZmiana() const
     return false;
 }
 
-QString TvhQuery::GetCiagLastZmian(Global::Tklawisz kl, bool AZczytajZmianyTeraz)
+QString TvhQueryEdit::GetCiagLastZmian(Global::Tklawisz kl, bool AZczytajZmianyTeraz)
 {
     if (AZczytajZmianyTeraz)
         ZapamietajWartosciPoEdit();

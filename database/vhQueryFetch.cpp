@@ -1,13 +1,14 @@
-#include "database/vhQuery.h"
+#include "database/vhQueryFetch.h"
 
 #include "database/uFIBControler.h"
 #include "database/vhDataSetTool.h"
+#include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Variants.h"
 
-// The query's reading: opening, moving, re-reading after a window's change, the null-updatable mode,
-// ids and counts.
+// The query's reading: opening, moving, ids and counts; and its re-reading after a window's change and
+// in the null-updatable mode (TvhQueryFetch).
 
 bool TvhQuery::vhOpen(const QString& param)
 {
@@ -35,8 +36,7 @@ bool TvhQuery::vhUnPrepare(const QString& param) { return FvhDataSetTool->vhUnPr
 
 bool TvhQuery::vhClose(const QString& param)
 {
-    if (FNullUpdatableQuery)
-        FNullUpdatableRows.clear();
+    FFetch.ForgetChangedRows();
     return FvhDataSetTool->vhClose(param);
 }
 
@@ -75,119 +75,15 @@ bool TvhQuery::vhRefresh(const QString& param)
     return true;
 }
 
-void TvhQuery::Reopen(const QString& param)
-{
-    if (FNullUpdatableQuery)
-        FNullUpdatableRows.clear();
-    if (vhDataSetTool::ReQueryRefresh(param) || vhQuery::RefreshOnReQuery) {
-        Refresh();
-    } else {
-        Close();
-        Open();
-    }
-    if (vhDataSetTool::ReQueryLast(param))
-        Last();
-}
-
 void TvhQuery::ReQuery(Global::Tklawisz kl, const QVariant& IdValue, const QString& param)
 {
     TControlsDisabledScope disabled(*this);
     try {
-        // A list of ids locates on as many id columns as it has values; a single id on the first column.
-        QStringList keyColumns = FIdColumns.split(u';');
-        const qsizetype valueCount = IdValue.typeId() == QMetaType::QVariantList ? IdValue.toList().size() : 1;
-        while (keyColumns.size() > valueCount)
-            keyColumns.removeLast();
-        const QString keys = keyColumns.join(u';');
-        switch (kl) {
-        case Global::F2:
-            break;
-        case Global::F3:
-        case Global::CtrlF3:
-            Reopen(param);
-            Locate(keys, IdValue);
-            break;
-        case Global::F5: {
-            const bool givenId = IdValue.typeId() != QMetaType::QVariantList && !IdValue.isNull()
-                                 && VarIsNumeric(IdValue) && VarToInt64(IdValue) >= 10000;
-            const QVariant target = givenId ? IdValue : this->IdValue();
-            Reopen(param);
-            Locate(keys, target);
-            break;
-        }
-        case Global::F8: {
-            Next();
-            if (Eof())
-                Prior();
-            const QVariant target = this->IdValue();
-            Reopen(param);
-            Locate(keys, target);
-            break;
-        }
-        default:
-            Reopen(param);
-            break;
-        }
+        FFetch.ReQuery(kl, IdValue, param);
     } catch (const std::exception& e) {
         RefreshToolParams();
         FvhDataSetTool->HandleException(e, param);
     }
-}
-
-// Null-updatable mode.
-
-void TvhQuery::PrepareNullUpdatableQuery(const QString& IdColumnName, const QString& IdColumnsPrefix)
-{
-    QString name = IdColumnName;
-    if (name.isEmpty() && !FIdColumns.contains(u';'))
-        name = FIdColumns;
-    FNullUpdatableField = FieldByName(name);
-    FIdColumnsPrefix = IdColumnsPrefix;
-    SetInsertSQL(QStringLiteral("INSERT"));
-    SetUpdateSQL(QStringLiteral("UPDATE"));
-    SetDeleteSQL(QStringLiteral("DELETE"));
-    FNullUpdatableRows.clear();
-    FNullUpdatableQuery = true;
-    SetCachedUpdates(true);
-}
-
-void TvhQuery::ReQueryNullUpdate(Global::Tklawisz kl, const QVariant& NewIdValue, const QString& param)
-{
-    if (!FNullUpdatableQuery)
-        return;
-    const bool literal64 = FNullUpdatableField && FNullUpdatableField->DataType() == ftLargeint;
-    SetRefreshSQL(vhQuery::NullUpdateRefreshLines(FSql, FIdColumns, FIdColumnsPrefix, literal64,
-                                                  literal64 ? VarToInt64(NewIdValue) : 0));
-    const bool mark = !vhDataSetTool::NoUpdateMark(param);
-    switch (kl) {
-    case Global::F3:
-    case Global::CtrlF3:
-        Append();
-        for (const auto& field : Fields())
-            field->SetRequired(false);
-        FNullUpdatableField->SetValue(NewIdValue);
-        Post();
-        if (mark)
-            FNullUpdatableRows.insert(FNullUpdatableField->AsLargeInt());
-        RefreshRecord();
-        break;
-    case Global::F5:
-        if (mark)
-            FNullUpdatableRows.insert(FNullUpdatableField->AsLargeInt());
-        RefreshRecord();
-        break;
-    case Global::F8:
-        Delete();
-        break;
-    default:
-        break;
-    }
-}
-
-bool TvhQuery::RowIsNullUpdatable() const
-{
-    return FNullUpdatableQuery && FNullUpdatableField && !FNullUpdatableField->IsNull()
-           && FNullUpdatableRows.contains(FNullUpdatableField->AsLargeInt());
 }
 
 // Ids and counts.
@@ -274,4 +170,112 @@ void TvhQuery::CloseFree(TvhQuery*& AQuery)
         AQuery->vhClose(QString());
     delete AQuery;
     AQuery = nullptr;
+}
+
+// Re-reading and the null-updatable mode.
+
+void TvhQueryFetch::Reopen(const QString& param)
+{
+    ForgetChangedRows();
+    if (vhDataSetTool::ReQueryRefresh(param) || vhQuery::RefreshOnReQuery) {
+        FQuery.Refresh();
+    } else {
+        FQuery.Close();
+        FQuery.Open();
+    }
+    if (vhDataSetTool::ReQueryLast(param))
+        FQuery.Last();
+}
+
+void TvhQueryFetch::ReQuery(Global::Tklawisz kl, const QVariant& IdValue, const QString& param)
+{
+    // A list of ids locates on as many id columns as it has values; a single id on the first column.
+    QStringList keyColumns = FQuery.IdColumns().split(u';');
+    const qsizetype valueCount = IdValue.typeId() == QMetaType::QVariantList ? IdValue.toList().size() : 1;
+    while (keyColumns.size() > valueCount)
+        keyColumns.removeLast();
+    const QString keys = keyColumns.join(u';');
+    switch (kl) {
+    case Global::F2:
+        break;
+    case Global::F3:
+    case Global::CtrlF3:
+        Reopen(param);
+        FQuery.Locate(keys, IdValue);
+        break;
+    case Global::F5: {
+        const bool givenId = IdValue.typeId() != QMetaType::QVariantList && !IdValue.isNull()
+                             && VarIsNumeric(IdValue) && VarToInt64(IdValue) >= 10000;
+        const QVariant target = givenId ? IdValue : FQuery.IdValue();
+        Reopen(param);
+        FQuery.Locate(keys, target);
+        break;
+    }
+    case Global::F8: {
+        FQuery.Next();
+        if (FQuery.Eof())
+            FQuery.Prior();
+        const QVariant target = FQuery.IdValue();
+        Reopen(param);
+        FQuery.Locate(keys, target);
+        break;
+    }
+    default:
+        Reopen(param);
+        break;
+    }
+}
+
+void TvhQueryFetch::PrepareNullUpdatableQuery(const QString& IdColumnName, const QString& IdColumnsPrefix)
+{
+    QString name = IdColumnName;
+    if (name.isEmpty() && !FQuery.IdColumns().contains(u';'))
+        name = FQuery.IdColumns();
+    FNullUpdatableField = FQuery.FieldByName(name);
+    FIdColumnsPrefix = IdColumnsPrefix;
+    FQuery.SetInsertSQL(QStringLiteral("INSERT"));
+    FQuery.SetUpdateSQL(QStringLiteral("UPDATE"));
+    FQuery.SetDeleteSQL(QStringLiteral("DELETE"));
+    FNullUpdatableRows.clear();
+    FNullUpdatableQuery = true;
+    FQuery.SetCachedUpdates(true);
+}
+
+void TvhQueryFetch::ReQueryNullUpdate(Global::Tklawisz kl, const QVariant& NewIdValue, const QString& param)
+{
+    if (!FNullUpdatableQuery)
+        return;
+    const bool literal64 = FNullUpdatableField && FNullUpdatableField->DataType() == ftLargeint;
+    FQuery.SetRefreshSQL(vhQuery::NullUpdateRefreshLines(FQuery.SqlParts(), FQuery.IdColumns(), FIdColumnsPrefix,
+                                                         literal64, literal64 ? VarToInt64(NewIdValue) : 0));
+    const bool mark = !vhDataSetTool::NoUpdateMark(param);
+    switch (kl) {
+    case Global::F3:
+    case Global::CtrlF3:
+        FQuery.Append();
+        for (const auto& field : FQuery.Fields())
+            field->SetRequired(false);
+        FNullUpdatableField->SetValue(NewIdValue);
+        FQuery.Post();
+        if (mark)
+            FNullUpdatableRows.insert(FNullUpdatableField->AsLargeInt());
+        FQuery.RefreshRecord();
+        break;
+    case Global::F5:
+        if (mark)
+            FNullUpdatableRows.insert(FNullUpdatableField->AsLargeInt());
+        FQuery.RefreshRecord();
+        break;
+    case Global::F8:
+        FQuery.Delete();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TvhQueryFetch::RowIsNullUpdatable() const
+{
+    return FNullUpdatableQuery && FNullUpdatableField && !FNullUpdatableField->IsNull()
+           && FNullUpdatableRows.contains(FNullUpdatableField->AsLargeInt());
 }

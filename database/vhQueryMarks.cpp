@@ -1,5 +1,6 @@
-#include "database/vhQuery.h"
+#include "database/vhQueryMarks.h"
 
+#include "database/vhQuery.h"
 #include "foundation/forms/oPostep.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/Finally.h"
@@ -24,31 +25,31 @@ constexpr int MarkProgressThreshold = 100;
 
 } // namespace
 
-void TvhQuery::PrepareMark(const QString& aIdColumnName)
+void TvhQueryMarks::Prepare(const QString& aIdColumnName)
 {
-    UnPrepareMark();
+    UnPrepare();
     QString name = aIdColumnName;
-    if (name.isEmpty() && !FIdColumns.contains(u';'))
-        name = FIdColumns;
-    if (name.contains(u';') || IsStringField(*FieldByName(name)))
+    if (name.isEmpty() && !FQuery.IdColumns().contains(u';'))
+        name = FQuery.IdColumns();
+    if (name.contains(u';') || IsStringField(*FQuery.FieldByName(name)))
         FMarkedRowsStr = std::make_unique<TvhBitSetStr>();
-    else if (FieldByName(name)->DataType() == ftLargeint)
+    else if (FQuery.FieldByName(name)->DataType() == ftLargeint)
         FMarkedRows64 = std::make_shared<TvhBitSet64>();
     else
         FMarkedRows = std::make_shared<TvhBitSet>();
     FIdColumnName = name;
-    BindMarkFields();
+    BindFields();
 }
 
-void TvhQuery::BindMarkFields()
+void TvhQueryMarks::BindFields()
 {
-    UnbindMarkFields();
-    if (FIdColumnName.isEmpty() || !Active())
+    UnbindFields();
+    if (FIdColumnName.isEmpty() || !FQuery.Active())
         return;
     if (FMarkedRowsStr) {
         QList<TField*> fields;
         for (const QString& column : FIdColumnName.split(u';')) {
-            TField* field = FindField(column);
+            TField* field = FQuery.FindField(column);
             if (!field)
                 return;
             fields.append(field);
@@ -56,13 +57,13 @@ void TvhQuery::BindMarkFields()
         for (TField* field : fields)
             FMarkedRowsStr->AddField(field);
     } else if (FMarkedRows64) {
-        FMarkField64 = FindField(FIdColumnName);
+        FMarkField64 = FQuery.FindField(FIdColumnName);
     } else if (FMarkedRows) {
-        FMarkFieldInt = FindField(FIdColumnName);
+        FMarkFieldInt = FQuery.FindField(FIdColumnName);
     }
 }
 
-void TvhQuery::UnbindMarkFields()
+void TvhQueryMarks::UnbindFields()
 {
     FMarkFieldInt = nullptr;
     FMarkField64 = nullptr;
@@ -70,14 +71,7 @@ void TvhQuery::UnbindMarkFields()
         FMarkedRowsStr->ClearFields();
 }
 
-void TvhQuery::DoAfterClose()
-{
-    // Default fields die with the cursor; the marks stay and bind again on the next open.
-    UnbindMarkFields();
-    TFbDataSet::DoAfterClose();
-}
-
-void TvhQuery::UnPrepareMark()
+void TvhQueryMarks::UnPrepare()
 {
     FMarkedRows.reset();
     FMarkedRows64.reset();
@@ -87,12 +81,12 @@ void TvhQuery::UnPrepareMark()
     fOutsideMark = false;
 }
 
-bool TvhQuery::MarkEnabled() const
+bool TvhQueryMarks::Enabled() const
 {
     return FMarkedRows || FMarkedRows64 || FMarkedRowsStr;
 }
 
-void TvhQuery::ApplyMark(TMarkOp op)
+void TvhQueryMarks::ApplyMark(TMarkOp op)
 {
     if (FMarkedRowsStr) {
         if (FMarkedRowsStr->FieldList().isEmpty())
@@ -119,31 +113,31 @@ void TvhQuery::ApplyMark(TMarkOp op)
     }
 }
 
-void TvhQuery::MarkRow()
+void TvhQueryMarks::MarkRow()
 {
-    if (!MarkEnabled())
+    if (!Enabled())
         return;
     ApplyMark(TMarkOp::Mark);
     DoMarkChanged(biblStr::mtMarkRow);
 }
 
-void TvhQuery::UnMarkRow()
+void TvhQueryMarks::UnMarkRow()
 {
-    if (!MarkEnabled())
+    if (!Enabled())
         return;
     ApplyMark(TMarkOp::UnMark);
     DoMarkChanged(biblStr::mtUnMarkRow);
 }
 
-void TvhQuery::ReverseMarkRow()
+void TvhQueryMarks::ReverseMarkRow()
 {
-    if (!MarkEnabled())
+    if (!Enabled())
         return;
     ApplyMark(TMarkOp::Reverse);
     DoMarkChanged(biblStr::mtReverseMarkRows);
 }
 
-bool TvhQuery::RowMarked() const
+bool TvhQueryMarks::RowMarked() const
 {
     if (FMarkedRowsStr)
         return !FMarkedRowsStr->FieldList().isEmpty() && FMarkedRowsStr->JestZaznaczony();
@@ -154,7 +148,7 @@ bool TvhQuery::RowMarked() const
     return false;
 }
 
-int32_t TvhQuery::MarkCount() const
+int32_t TvhQueryMarks::Count() const
 {
     if (FMarkedRowsStr)
         return FMarkedRowsStr->IloscZaznaczonych();
@@ -165,20 +159,20 @@ int32_t TvhQuery::MarkCount() const
     return 0;
 }
 
-void TvhQuery::ForEachRow(const std::function<bool()>& perRow)
+void TvhQueryMarks::ForEachRow(const std::function<bool()>& perRow)
 {
-    TControlsDisabledScope disabled(*this);
-    const TBookmark position = GetBookmark();
-    First();
-    while (!Eof() && perRow())
-        Next();
-    if (BookmarkValid(position))
-        GotoBookmark(position);
+    TDataSet::TControlsDisabledScope disabled(FQuery);
+    const TBookmark position = FQuery.GetBookmark();
+    FQuery.First();
+    while (!FQuery.Eof() && perRow())
+        FQuery.Next();
+    if (FQuery.BookmarkValid(position))
+        FQuery.GotoBookmark(position);
 }
 
-int32_t TvhQuery::MarkVisibleCount()
+int32_t TvhQueryMarks::VisibleCount()
 {
-    const int32_t marked = MarkCount();
+    const int32_t marked = Count();
     if (marked == 0)
         return 0;
     int32_t count = 0;
@@ -190,42 +184,42 @@ int32_t TvhQuery::MarkVisibleCount()
     return count;
 }
 
-void TvhQuery::MarkWalk(const QString& AOpis, TMarkOp op)
+void TvhQueryMarks::MarkWalk(const QString& AOpis, TMarkOp op)
 {
-    TControlsDisabledScope disabled(*this);
-    const TBookmark position = GetBookmark();
-    vhLast(QString());
-    TZarzadcaPostep* postep = RecordCount() > MarkProgressThreshold ? PodajZarzadcePostepu() : nullptr;
+    TDataSet::TControlsDisabledScope disabled(FQuery);
+    const TBookmark position = FQuery.GetBookmark();
+    FQuery.vhLast(QString());
+    TZarzadcaPostep* postep = FQuery.RecordCount() > MarkProgressThreshold ? PodajZarzadcePostepu() : nullptr;
     if (postep)
-        postep->DodajOknoPostepu(AOpis, RecordCount(), false, true, {});
+        postep->DodajOknoPostepu(AOpis, FQuery.RecordCount(), false, true, {});
     {
         const TFinally endSteps([postep] {
             if (postep)
                 postep->EndStepIt();
         });
-        First();
-        while (!Eof()) {
+        FQuery.First();
+        while (!FQuery.Eof()) {
             ApplyMark(op);
             if (postep)
                 postep->StepIt(QString());
-            Next();
+            FQuery.Next();
         }
     }
-    if (BookmarkValid(position))
-        GotoBookmark(position);
+    if (FQuery.BookmarkValid(position))
+        FQuery.GotoBookmark(position);
 }
 
-void TvhQuery::MarkAllRows()
+void TvhQueryMarks::MarkAllRows()
 {
-    if (!MarkEnabled())
+    if (!Enabled())
         return;
     MarkWalk(QStringLiteral("Zaznaczanie ..."), TMarkOp::Mark);
     DoMarkChanged(biblStr::mtMarkAllRows);
 }
 
-void TvhQuery::UnMarkAllRows(bool OnlyExisting)
+void TvhQueryMarks::UnMarkAllRows(bool OnlyExisting)
 {
-    if (!MarkEnabled())
+    if (!Enabled())
         return;
     if (OnlyExisting) {
         MarkWalk(QStringLiteral("Odznaczanie ..."), TMarkOp::UnMark);
@@ -239,50 +233,50 @@ void TvhQuery::UnMarkAllRows(bool OnlyExisting)
     DoMarkChanged(biblStr::mtUnMarkAllRows);
 }
 
-void TvhQuery::ReverseMarkAllRows()
+void TvhQueryMarks::ReverseMarkAllRows()
 {
-    if (!MarkEnabled())
+    if (!Enabled())
         return;
     MarkWalk(QStringLiteral("Odwracanie zaznaczenia ..."), TMarkOp::Reverse);
     DoMarkChanged(biblStr::mtReverseMarkAllRows);
 }
 
-void TvhQuery::DoMarkChanged(biblStr::TOnMarkChangeType MarkType)
+void TvhQueryMarks::DoMarkChanged(biblStr::TOnMarkChangeType MarkType)
 {
     if (FOnMarkCahnged)
-        FOnMarkCahnged(this);
+        FOnMarkCahnged(&FQuery);
     // A listener may change the list while it is told.
     QList<IMarkListener*> listeners;
     for (const auto& entry : FOnMarkChangedEventList)
         listeners << entry->Listener();
     for (IMarkListener* listener : listeners)
-        listener->MarkChanged(this, MarkType);
+        listener->MarkChanged(&FQuery, MarkType);
 }
 
-void TvhQuery::AddOnMarkChangedToEventList(IMarkListener* Sender)
+void TvhQueryMarks::AddListener(IMarkListener* Sender)
 {
     FOnMarkChangedEventList.push_back(std::make_unique<TMarkListenerOb>(Sender));
 }
 
-void TvhQuery::RemoveOnMarkChangeFromEventList(IMarkListener* Sender)
+void TvhQueryMarks::RemoveListener(IMarkListener* Sender)
 {
     if (!Sender)
         return;
     std::erase_if(FOnMarkChangedEventList, [Sender](const auto& entry) { return entry->Listener() == Sender; });
 }
 
-void TvhQuery::SetMarkedFromQuery(const TvhQuery& aQuery)
+void TvhQueryMarks::ShareFrom(const TvhQueryMarks& other)
 {
-    FMarkedRows = aQuery.FMarkedRows;
-    FMarkedRows64 = aQuery.FMarkedRows64;
+    FMarkedRows = other.FMarkedRows;
+    FMarkedRows64 = other.FMarkedRows64;
     fOutsideMark = true;
-    FIdColumnName = aQuery.FIdColumnName;
-    BindMarkFields();
+    FIdColumnName = other.FIdColumnName;
+    BindFields();
 }
 
-QString TvhQuery::GetMarkedRows() const
+QString TvhQueryMarks::GetMarkedRows() const
 {
-    if (!MarkEnabled())
+    if (!Enabled())
         return QStringLiteral("(0)");
     if (FMarkedRowsStr)
         return u'(' + FMarkedRowsStr->GetMarkRowsAsString() + u')';
@@ -291,34 +285,35 @@ QString TvhQuery::GetMarkedRows() const
     return u'(' + FMarkedRows->GetMarkRowsAsString() + u')';
 }
 
-QString TvhQuery::GetMarkedRows(const QString& aIdColumn) const
+QString TvhQueryMarks::GetMarkedRows(const QString& aIdColumn) const
 {
     if (FMarkedRows)
         return u'(' + FMarkedRows->GetMarkRowsAsString(aIdColumn) + u')';
     return GetMarkedRows();
 }
 
-QString TvhQuery::GetMarkedRows(int32_t aCol) const
+QString TvhQueryMarks::GetMarkedRows(int32_t aCol) const
 {
     if (FMarkedRowsStr)
         return u'(' + FMarkedRowsStr->GetMarkRowsAsString(aCol) + u')';
     return GetMarkedRows();
 }
 
-QString TvhQuery::GetMarkedRows(int32_t aIndex, int32_t aCol) const
+QString TvhQueryMarks::GetMarkedRows(int32_t aIndex, int32_t aCol) const
 {
     if (FMarkedRowsStr)
         return u'(' + FMarkedRowsStr->GetMarkRowsAsString(aIndex, aCol) + u')';
     return GetMarkedRows();
 }
 
-QString TvhQuery::GetMarkedRowsasString(biblStr::TSelectFromListType ASelectFromListType, const QString& AFieldName)
+QString TvhQueryMarks::GetMarkedRowsasString(biblStr::TSelectFromListType ASelectFromListType,
+                                             const QString& AFieldName)
 {
-    TField* field = FindField(AFieldName);
+    TField* field = FQuery.FindField(AFieldName);
     if (!field)
         return QString();
     if (ASelectFromListType == biblStr::sftOneSelected) {
-        TControlsDisabledScope disabled(*this);
+        TDataSet::TControlsDisabledScope disabled(FQuery);
         return field->AsString();
     }
     if (ASelectFromListType != biblStr::sftMarked && ASelectFromListType != biblStr::sftAll)
@@ -335,10 +330,10 @@ QString TvhQuery::GetMarkedRowsasString(biblStr::TSelectFromListType ASelectFrom
     return texts.join(u',');
 }
 
-QList<int32_t> TvhQuery::GetMarkedRowsAsList(biblStr::TSelectFromListType ASelectFromListType,
-                                             const QString& AFieldName)
+QList<int32_t> TvhQueryMarks::GetMarkedRowsAsList(biblStr::TSelectFromListType ASelectFromListType,
+                                                  const QString& AFieldName)
 {
-    TField* field = FindField(AFieldName);
+    TField* field = FQuery.FindField(AFieldName);
     QList<int32_t> values;
     if (!field)
         return values;
@@ -354,15 +349,15 @@ QList<int32_t> TvhQuery::GetMarkedRowsAsList(biblStr::TSelectFromListType ASelec
     return values;
 }
 
-int32_t TvhQuery::RowIdForList() const
+int32_t TvhQueryMarks::RowIdForList() const
 {
     // A one-column query without id columns (a list of ids) is its own id.
-    if (FIdColumns.isEmpty() && FieldCount() == 1)
-        return Fields()[0]->AsInteger();
-    return int32_t(VarToInt64(IdValue()));
+    if (FQuery.IdColumns().isEmpty() && FQuery.FieldCount() == 1)
+        return FQuery.Fields()[0]->AsInteger();
+    return int32_t(VarToInt64(FQuery.IdValue()));
 }
 
-QList<int32_t> TvhQuery::ChosenIds(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj)
+QList<int32_t> TvhQueryMarks::ChosenIds(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj)
 {
     QList<int32_t> ids;
     switch (ASelectFromListType) {
@@ -386,7 +381,8 @@ QList<int32_t> TvhQuery::ChosenIds(biblStr::TSelectFromListType ASelectFromListT
     return ids;
 }
 
-std::unique_ptr<TvhListaID> TvhQuery::PobierzListeID(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj)
+std::unique_ptr<TvhListaID> TvhQueryMarks::PobierzListeID(biblStr::TSelectFromListType ASelectFromListType,
+                                                         bool ASortuj)
 {
     auto list = std::make_unique<TvhListaID>();
     for (int32_t id : ChosenIds(ASelectFromListType, ASortuj))
@@ -394,8 +390,8 @@ std::unique_ptr<TvhListaID> TvhQuery::PobierzListeID(biblStr::TSelectFromListTyp
     return list;
 }
 
-std::unique_ptr<Global::TIntegerList> TvhQuery::PobierzListeIDInt(biblStr::TSelectFromListType ASelectFromListType,
-                                                                  bool ASortuj)
+std::unique_ptr<Global::TIntegerList>
+TvhQueryMarks::PobierzListeIDInt(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj)
 {
     auto list = std::make_unique<Global::TIntegerList>();
     for (int32_t id : ChosenIds(ASelectFromListType, ASortuj))
@@ -403,13 +399,14 @@ std::unique_ptr<Global::TIntegerList> TvhQuery::PobierzListeIDInt(biblStr::TSele
     return list;
 }
 
-QList<int32_t> TvhQuery::PobierzListeIDGeneric(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj)
+QList<int32_t> TvhQueryMarks::PobierzListeIDGeneric(biblStr::TSelectFromListType ASelectFromListType,
+                                                    bool ASortuj)
 {
     return ChosenIds(ASelectFromListType, ASortuj);
 }
 
-QString TvhQuery::PobierzListeIDStr(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj,
-                                    const QString& ASeparator)
+QString TvhQueryMarks::PobierzListeIDStr(biblStr::TSelectFromListType ASelectFromListType, bool ASortuj,
+                                         const QString& ASeparator)
 {
     QStringList items;
     for (int32_t id : ChosenIds(ASelectFromListType, ASortuj))
