@@ -1,5 +1,6 @@
 #include "database/vhQueryFetch.h"
 
+#include "database/DefFields.h"
 #include "database/uFIBControler.h"
 #include "database/vhDataSetTool.h"
 #include "database/vhQuery.h"
@@ -111,7 +112,9 @@ int32_t TvhQuery::vhRecordCount(const QString&)
     Global::TKlepsydraScope klepsydra;
     if (FSql.Select.isEmpty() || FIdColumns.isEmpty())
         return RecordCount();
-    const QString column = FIdColumns.split(u';').first();
+    QString column = FIdColumns.split(u';').first();
+    if (const QString alias = GetFieldAliasTab(FindField(column)); !alias.isEmpty())
+        column = alias + u'.' + column;
     TvhQuery count;
     count.SetTransaction(Transaction());
     count.SetDatabase(Database());

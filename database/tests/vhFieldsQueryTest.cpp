@@ -268,6 +268,19 @@ TEST_F(vhFieldsQueryTest, UnknownColumnsAndClassesAreRefused)
     EXPECT_EQ(ignoring->parent(), &query);
 }
 
+// Both tables of the join have an ID: the count names the id column with its field's alias.
+TEST_F(vhFieldsQueryTest, TheCountOfAJoinQualifiesTheIdColumn)
+{
+    TvhQuery query;
+    query.SetTransaction(&FTr);
+    query.SetIdColumns(QStringLiteral("ID"));
+    query.AddFields(Definitions().Miasto, QStringLiteral("*"), QStringLiteral("M"));
+    query.SqlSet(QStringLiteral("M.ID, M.NAZWA, M.AKTYWNY, M.KWOTA"),
+                 QStringLiteral("MIASTO M LEFT JOIN WSZYSTKO W ON W.ID = M.ID"), QStringLiteral("M.AKTYWNY >= 0"),
+                 QString(), QString(), QStringLiteral("M.ID"));
+    EXPECT_EQ(query.vhRecordCount(QString()), 3);
+}
+
 TEST_F(vhFieldsQueryTest, LookupsListsAndSorting)
 {
     auto miasta = Miasta();
