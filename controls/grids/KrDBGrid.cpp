@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 using namespace Global;
 
@@ -89,6 +90,10 @@ TKrDBGrid::TKrDBGrid(QWidget* AOwner)
     connect(FTitle, &TKrDBGridTitle::TitleRightClick, this, [this](int column) { TitleRightClick(column); });
     connect(FTitle, &QHeaderView::sectionResized, this, &TKrDBGrid::SectionResized);
     connect(FTitle, &QHeaderView::sectionMoved, this, &TKrDBGrid::SectionMoved);
+    connect(FModel.get(), &QAbstractItemModel::columnsMoved, this, [this] { PlaceColumnDelegates(); });
+    connect(FModel.get(), &QAbstractItemModel::columnsInserted, this, [this] { PlaceColumnDelegates(); });
+    connect(FModel.get(), &QAbstractItemModel::columnsRemoved, this, [this] { PlaceColumnDelegates(); });
+    connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] { PlaceColumnDelegates(); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int pos) {
         if (OnScrolling)
             OnScrolling(this, pos);
@@ -161,6 +166,29 @@ void TKrDBGrid::MoveColumn(int from, int to)
 {
     FModel->MoveColumn(from, to);
     ApplyColumnsToView();
+}
+
+void TKrDBGrid::SetColumnDelegate(const QString& AFieldName, QAbstractItemDelegate* ADelegate)
+{
+    FColumnDelegates.insert(AFieldName.toUpper(), ADelegate);
+    PlaceColumnDelegates();
+}
+
+void TKrDBGrid::PlaceColumnDelegates()
+{
+    if (FColumnDelegates.isEmpty())
+        return;
+    // A column the view gave a field's delegate gives it up first: the field may stand elsewhere now.
+    for (int i = 0; i < FDelegatedColumns; ++i)
+        if (std::any_of(FColumnDelegates.cbegin(), FColumnDelegates.cend(),
+                        [held = itemDelegateForColumn(i)](const QPointer<QAbstractItemDelegate>& delegate) {
+                            return held != nullptr && delegate == held;
+                        }))
+            setItemDelegateForColumn(i, nullptr);
+    FDelegatedColumns = std::max(FDelegatedColumns, ColumnCount());
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (QAbstractItemDelegate* delegate = FColumnDelegates.value(Columns(i).FieldName.toUpper()))
+            setItemDelegateForColumn(i, delegate);
 }
 
 void TKrDBGrid::ApplyColumnsToView()

@@ -5,8 +5,12 @@
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 
+#include <QAbstractItemDelegate>
 #include <QColor>
+#include <QHash>
 #include <QPixmap>
+#include <QPointer>
+#include <QString>
 #include <QTableView>
 #include <cstdint>
 #include <functional>
@@ -108,6 +112,14 @@ public:
     void SetColumnWidth(int index, int width);
     void SetColumnVisible(int index, bool visible);
     void MoveColumn(int from, int to);
+    // A field's own delegate (its values in other words, say) stays on the field's column wherever the column
+    // moves or a layout puts it; null takes it away.
+    void SetColumnDelegate(const QString& AFieldName, QAbstractItemDelegate* ADelegate);
+    // The field's own delegate; null when it has none.
+    QAbstractItemDelegate* ColumnDelegate(const QString& AFieldName) const
+    {
+        return FColumnDelegates.value(AFieldName.toUpper());
+    }
     // The width of the indicator column, 0 without one.
     int IndicatorWidth() const;
 
@@ -258,6 +270,8 @@ private:
     QString RowLine(int row) const;
     QString HeaderLine() const;
     void PaintCorner(QWidget* corner);
+    // Puts each field's own delegate on the field's present column.
+    void PlaceColumnDelegates();
 
     std::unique_ptr<TDataSetTableModel> FModel;
     std::unique_ptr<TGridLink> FLink;
@@ -265,6 +279,9 @@ private:
     TKrDBGridTitle* FTitle = nullptr;
     TKrDBGridIndicator* FIndicator = nullptr;
     TKrDBGridDelegate* FDelegate = nullptr;
+    // The fields' own delegates by upper-cased field name, and how many columns they may have been put on.
+    QHash<QString, QPointer<QAbstractItemDelegate>> FColumnDelegates;
+    int FDelegatedColumns = 0;
     QAbstractButton* FCorner = nullptr;
     std::unique_ptr<TKrDBGridWin10Options> fWin10Options;
     TDBGridOptions FOptions = 0;

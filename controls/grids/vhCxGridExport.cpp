@@ -119,11 +119,13 @@ void TvhCxGridExporter::CollectRows(const QModelIndex& parent, int level, bool t
                     TField* field = FModel.Columns()[column].Field;
                     TCell cell;
                     if (field != nullptr) {
-                        cell.Text = field->DisplayText();
-                        if (typed && !field->IsNull() && IsNumberField(field->DataType())) {
+                        cell.Text = FModel.ShownText(column, *field);
+                        // A value the column shows in words goes out as those words.
+                        const bool wartosc = typed && !field->IsNull() && cell.Text == field->DisplayText();
+                        if (wartosc && IsNumberField(field->DataType())) {
                             cell.Kind = 1;
                             cell.Number = field->AsFloat();
-                        } else if (typed && !field->IsNull() && IsDateField(field->DataType())) {
+                        } else if (wartosc && IsDateField(field->DataType())) {
                             cell.Kind = 2;
                             cell.Number = XlsDateSerial(field->AsDateTime());
                         }

@@ -123,7 +123,7 @@ void TvhCxGridModel::FilterRows(int count)
         FRows.ReadRow(row, [&] {
             for (int column : filtered) {
                 const TvhCxGridColumn& c = FColumns[column];
-                if (!c.Filter.Passes(c.Field->IsNull() ? QString() : c.Field->DisplayText())) {
+                if (!c.Filter.Passes(c.Field->IsNull() ? QString() : ShownText(column, *c.Field))) {
                     passes = false;
                     return;
                 }
@@ -143,7 +143,7 @@ QStringList TvhCxGridModel::DistinctTexts(int column) const
     for (int row = 0; row < data->RecordCount(); ++row)
         FRows.ReadRow(row, [&] {
             if (!field->IsNull())
-                texts.append(field->DisplayText());
+                texts.append(ShownText(column, *field));
         });
     texts.removeAll(QString());
     texts.sort(Qt::CaseInsensitive);
@@ -281,14 +281,31 @@ QVariant TvhCxGridModel::Value(int dataRow, int column) const
     return value;
 }
 
+void TvhCxGridModel::SetFieldTexts(QHash<QString, TTekstPola> ATexts)
+{
+    FFieldTexts.clear();
+    for (auto it = ATexts.begin(); it != ATexts.end(); ++it)
+        FFieldTexts.insert(it.key().toUpper(), it.value());
+    Rebuild();
+}
+
 QString TvhCxGridModel::Text(int dataRow, int column) const
 {
     TField* field = FColumns[column].Field;
     if (field == nullptr)
         return {};
     QString text;
-    FRows.ReadRow(dataRow, [&text, field] { text = field->DisplayText(); });
+    FRows.ReadRow(dataRow, [&] { text = ShownText(column, *field); });
     return text;
+}
+
+QString TvhCxGridModel::ShownText(int column, const TField& AField) const
+{
+    const QString text = AField.DisplayText();
+    if (FFieldTexts.isEmpty())
+        return text;
+    const auto tekst = FFieldTexts.constFind(FColumns[column].FieldName.toUpper());
+    return tekst == FFieldTexts.constEnd() ? text : (*tekst)(text);
 }
 
 QString TvhCxGridModel::ValueText(int dataRow, int column) const
@@ -353,9 +370,12 @@ QVariant TvhCxGridModel::data(const QModelIndex& index, int role) const
     if (role == DataRowRole)
         return node.DataRow;
     if (role == Qt::TextAlignmentRole && node.Kind == nkData) {
-        const TField* field = FColumns[index.column()].Field;
-        return field != nullptr && field->Alignment() == taRightJustify ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                                                         : QVariant();
+        // A number shown in words reads as text.
+        const TvhCxGridColumn& column = FColumns[index.column()];
+        return column.Field != nullptr && column.Field->Alignment() == taRightJustify
+                       && !FFieldTexts.contains(column.FieldName.toUpper())
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant();
     }
     if (role != Qt::DisplayRole)
         return {};

@@ -4,10 +4,13 @@
 #include "controls/grids/vhCxGridColumn.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class TDataSet;
+class TField;
 
 // The rows of the advanced grid's table view: the data set's rows sorted by the grouped and the sorted
 // columns and gathered under one group row per value of each grouped column, nested in group-index
@@ -53,9 +56,16 @@ public:
     // The value a group row stands for and the column it groups.
     QVariant GroupValue(const QModelIndex& index) const;
     int GroupColumn(const QModelIndex& index) const;
+    // What a field's column shows for the field's text, where a list shows its values in other words (a number
+    // as its description); keyed by the field's name, case ignored.
+    using TTekstPola = std::function<QString(const QString& AText)>;
+    void SetFieldTexts(QHash<QString, TTekstPola> ATexts);
     // A column's value in the data set's row.
     QVariant Value(int dataRow, int column) const;
+    // The text the column shows for the data set's row: its field's text in the column's words.
     QString Text(int dataRow, int column) const;
+    // The same for the field read in the current row.
+    QString ShownText(int column, const TField& AField) const;
     // The value as text, whatever the field shows: empty for null.
     QString ValueText(int dataRow, int column) const;
     // The footer's summary of the whole data, and of one group, already formatted.
@@ -99,6 +109,7 @@ private:
     std::vector<int> FOrder;
     std::vector<TNode> FNodes;
     std::vector<int> FNodeOfDataRow;
+    QHash<QString, TTekstPola> FFieldTexts;
     int FGroupFooters = 0;
     int FGroupTextColumn = 0;
 };

@@ -6,9 +6,12 @@
 #include "database/vhTransaction.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "shell/docking/vhDockingUtils.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QPoint>
+#include <QRect>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -89,6 +92,18 @@ void TfRekordyTabeli::Mcreate(bool Dictionary)
     PlikDoDruku = &main;
 }
 
+void TfRekordyTabeli::FormShow()
+{
+    TfRE_formaBazyProsta::FormShow();
+    const QWidget* glowne = vhDockingUtils::MainWindow();
+    if (!isModal() || glowne == nullptr)
+        return;
+    const QRect obszar = glowne->geometry();
+    QRect miejsce(QPoint(), size().boundedTo(obszar.size()).expandedTo(minimumSizeHint()));
+    miejsce.moveCenter(obszar.center());
+    setGeometry(miejsce);
+}
+
 TfRE_formaBazyProsta* TGoToFromIdTabel::GetGotoWindow(Global::TTypeGoTO typeGoTo, int32_t ID)
 {
     const std::optional<TTabelaRekordu> tabela = TabelaRekordu(TypeGotoToString(typeGoTo));
@@ -105,7 +120,7 @@ TfRE_formaBazyProsta* TGoToFromIdTabel::GetGotoModalWindow(Global::TTypeGoTO typ
     const std::optional<TTabelaRekordu> tabela = TabelaRekordu(TypeGotoToString(typeGoTo));
     if (!tabela)
         return nullptr;
-    auto okno = std::make_unique<TfRekordyTabeli>(*tabela, typeGoTo);
+    auto okno = std::make_unique<TfRekordyTabeli>(*tabela, typeGoTo, vhDockingUtils::MainWindow());
     okno->McreateModal(false);
     okno->GoToId(ID);
     return okno.release();

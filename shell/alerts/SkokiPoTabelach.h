@@ -47,6 +47,9 @@ public:
 
     TfRekordyTabeli(const TTabelaRekordu& ATabela, Global::TTypeGoTO ARodzaj, QWidget* AOwner = nullptr);
     void Mcreate(bool Dictionary) override;
+    // Shown modally, the list stands over the middle of the main window, no larger than it: the place it keeps is
+    // one in the main window's list area, which a window of its own does not share.
+    void FormShow() override;
 
 private:
     TTabelaRekordu FTabela;
@@ -54,7 +57,7 @@ private:
 };
 
 // "Idź do": the list of the table that the kind's id field keys, standing on the record; none for a kind
-// without a table.
+// without a table. The modal one belongs to the main window.
 class TGoToFromIdTabel : public TGoToFromId {
 public:
     TfRE_formaBazyProsta* GetGotoWindow(Global::TTypeGoTO typeGoTo, int32_t ID) override;

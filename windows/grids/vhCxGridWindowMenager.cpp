@@ -13,7 +13,9 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <memory>
 
@@ -341,6 +343,7 @@ void TvhCxGridWindowMenager::ShowDBcxGridMain()
         OnBeforeShowDBcxGridMain(FDBcxGridMain);
     FDBcxGridMain->show();
     FDBcxGridMain->setEnabled(true);
+    ShareColumnTexts();
     FDBcxGridMain->SetDataSource(FKrDbGrid->DataSource());
     FDBcxGridMain->WriteMarketRowsFromQuery(FQueryMain);
     if (FP_cxGridProps != nullptr) {
@@ -358,6 +361,21 @@ void TvhCxGridWindowMenager::ShowDBcxGridMain()
     if (FDBcxGridMain->DBTableView->isVisible())
         FDBcxGridMain->DBTableView->setFocus();
     FShowDBcxGridMainOnActivate = true;
+}
+
+void TvhCxGridWindowMenager::ShareColumnTexts()
+{
+    QHash<QString, TvhCxGridModel::TTekstPola> texts;
+    for (int i = 0; i < FKrDbGrid->ColumnCount(); ++i) {
+        const QString field = FKrDbGrid->Columns(i).FieldName;
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(FKrDbGrid->ColumnDelegate(field));
+        if (delegate == nullptr || field.isEmpty())
+            continue;
+        texts.insert(field, [delegate = QPointer(delegate), grid = QPointer(FKrDbGrid)](const QString& text) {
+            return delegate && grid ? delegate->displayText(text, grid->locale()) : text;
+        });
+    }
+    FDBcxGridMain->DBTableView->DataController().SetFieldTexts(std::move(texts));
 }
 
 void TvhCxGridWindowMenager::ShowKrDbGrid()

@@ -127,6 +127,9 @@ private:
     QAction* NewAction(const QString& caption, const QString& hint, std::function<void()> handler);
     void PopupAt(QMenu* menu, const TvhMenuFlatButton* button);
     void ColumnChanged(int column);
+    // The simple grid's fields that show their values in words through a delegate of their own show the same
+    // words in the advanced grid: its cells, groups, filter boxes and exports.
+    void ShareColumnTexts();
     // Puts AComing in AShown's place in their parent: the same layout item or splitter index, else the same
     // geometry.
     void TakePlace(QWidget* AShown, QWidget* AComing);

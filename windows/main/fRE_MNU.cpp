@@ -2,6 +2,7 @@
 
 #include "controls/buttons/vhSpeedButton.h"
 #include "controls/buttons/vhStyleQOR.h"
+#include "controls/dialogs/DatyPlikow.h"
 #include "controls/edits/DateEdit.h"
 #include "database/IbErrorWnd.h"
 #include "database/vhDatabase.h"
@@ -330,6 +331,7 @@ TfRE_MNU::TfRE_MNU(QWidget* AOwner) : TXPForm(AOwner), AL_Main(new TActionList(t
     // The client area below the menu.
     resize(792, 401 + M_main->sizeHint().height());
     fDockFacade = Okna::UtworzDockFacade(this);
+    ZainstalujDatyPlikowWDialogach();
 }
 
 TfRE_MNU::~TfRE_MNU()

@@ -36,8 +36,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -45,10 +48,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -315,6 +320,42 @@ TEST_F(MainWindowTest, StartUpRunsItsStepsInOrderBehindTheStartUpWindow)
     EXPECT_EQ(okno->P_user->text(), u' ' + Konfig->AktUserOpisDoOkna());
     ASSERT_NE(okno->PropSaver(), nullptr);
     EXPECT_EQ(okno->PropSaver()->WindowID(), 1);
+}
+
+// Logged in, the program speaks Polish, and so does Qt's own file dialog on a machine whose locale is "C": a
+// file's date as Polish writes it.
+TEST_F(MainWindowTest, AfterTheLoginQtsFileDialogWritesTheFilesDatesInPolish)
+{
+    const QLocale poprzedni;
+    const TFinally przywroc([&poprzedni] { QLocale::setDefault(poprzedni); });
+    auto okno = Okno();
+    okno->Uruchom();
+    ASSERT_TRUE(okno->StartOk);
+    const QString sciezka = Dir.Write(QStringLiteral("wydruk.txt"), "Wydruk");
+    {
+        QFile plik(sciezka);
+        ASSERT_TRUE(plik.open(QIODevice::ReadWrite));
+        const QDateTime zmiana(QDate(2024, 3, 15), QTime(10, 20));
+        ASSERT_TRUE(plik.setFileTime(zmiana, QFileDevice::FileModificationTime));
+    }
+    QFileDialog dialog(okno.get(), QString(), Dir.Path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* widok = dialog.findChild<QTreeView*>();
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_TRUE(widok != nullptr && model != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->index(sciezka).isValid(); }));
+    const QModelIndex data = model->index(sciezka).siblingAtColumn(3);
+    struct TDostep : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    auto* delegat = qobject_cast<QStyledItemDelegate*>(widok->itemDelegateForIndex(data));
+    ASSERT_NE(delegat, nullptr);
+    QStyleOptionViewItem komorka;
+    (delegat->*(&TDostep::initStyleOption))(&komorka, data);
+    EXPECT_EQ(komorka.text.toStdString(), "15.03.2024 10:20");
 }
 
 TEST_F(MainWindowTest, ARefusedLoginEndsSilentlyAndAnyOtherErrorIsShown)

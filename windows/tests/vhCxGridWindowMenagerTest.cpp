@@ -14,10 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyledItemDelegate>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -232,6 +235,57 @@ TEST_F(ManagerFixture, FilterBoxOfTheAdvancedGridIsTheWindowsFilteringState)
     EXPECT_EQ(advanced->DBTableView->DataController().DataRowCount(), 1);
     advanced->ChooseFilterItem(advanced->FindColumn(QStringLiteral("KOD")), TvhCxGrid::FilterAllCaption);
     EXPECT_FALSE(FManager->IsDBcxGridMainAndFiltering());
+}
+
+// A column the simple grid shows in words through a delegate of its own shows the same words in the advanced
+// grid: in its cells, its group rows, its filter box and its export; the other columns show their values.
+TEST_F(ManagerFixture, AColumnShownInWordsByTheSimpleGridShowsTheSameWordsInTheAdvancedGrid)
+{
+    class TOpisKodu : public QStyledItemDelegate {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+        QString displayText(const QVariant& value, const QLocale&) const override
+        {
+            return QStringLiteral("Towar nr ") + value.toString().mid(1);
+        }
+    };
+    FGrid->SetColumnDelegate(QStringLiteral("KOD"), new TOpisKodu(FGrid));
+    Bind();
+    FManager->AW_ShowKrGridxcGrid()->trigger();
+    TvhCxGrid* advanced = FManager->DBcxGridMain();
+    ASSERT_NE(advanced, nullptr);
+    TvhCxGridModel& model = advanced->DBTableView->DataController();
+    const int kod = advanced->FindColumn(QStringLiteral("KOD"));
+    const int nazwa = advanced->FindColumn(QStringLiteral("NAZWA"));
+    const auto kolumna = [&model](int column) {
+        QStringList texts;
+        for (int r = 0; r < model.rowCount(); ++r)
+            texts << model.index(r, column).data().toString();
+        return texts;
+    };
+    const QStringList opisy = {QStringLiteral("Towar nr 1"), QStringLiteral("Towar nr 2"),
+                               QStringLiteral("Towar nr 3")};
+    EXPECT_EQ(kolumna(kod), opisy);
+    EXPECT_EQ(kolumna(nazwa),
+              (QStringList{QStringLiteral("Śruba"), QStringLiteral("Nakrętka"), QStringLiteral("Podkładka")}));
+    EXPECT_EQ(model.DistinctTexts(kod), opisy);
+    advanced->ChooseFilterItem(kod, QStringLiteral("Towar nr 2"));
+    EXPECT_EQ(kolumna(nazwa), QStringList{QStringLiteral("Nakrętka")});
+    advanced->ChooseFilterItem(kod, TvhCxGrid::FilterAllCaption);
+
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    advanced->ExportTo(TcxExportKind::Text, folder.filePath(QStringLiteral("towary.txt")));
+    QFile text(folder.filePath(QStringLiteral("towary.txt")));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(text.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[2].section(u'\t', kod, kod), QStringLiteral("Towar nr 2"));
+
+    advanced->SetColumnGroupIndex(kod, 0);
+    ASSERT_EQ(model.Kind(model.index(0, 0)), TvhCxGridModel::nkGroup);
+    EXPECT_TRUE(model.GroupText(model.index(0, 0)).endsWith(QStringLiteral(" : Towar nr 1")))
+        << model.GroupText(model.index(0, 0)).toStdString();
 }
 
 TEST_F(ManagerFixture, GroupListFindsPairsByAnyMember)

@@ -1,12 +1,23 @@
 #include "database/vhQuery.h"
+#include "foundation/settings/propSaver.h"
+#include "foundation/toolbox/GlobalStartup.h"
+#include "platform/rtl/Finally.h"
 #include "shell/alerts/AlertButton.h"
 #include "shell/alerts/SkokiPoTabelach.h"
 #include "shell/alerts/oAlertController.h"
 #include "shell/alerts/tests/AlertsTestSupport.h"
 #include "shell/alerts/uAlerts.h"
+#include "shell/docking/vhDockFacade.h"
+#include "shell/docking/vhDockGroup.h"
+#include "shell/docking/vhDockingUtils.h"
+#include "testing/TempDir.h"
+#include "windows/forms/OknaHooks.h"
+#include "windows/tests/GlowneOknoTestowe.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -109,6 +120,56 @@ TEST_F(RecordJumpsByTableTest, GoToOpensTheTablesListOnTheRecord)
     EXPECT_EQ(lista->GetAktId(), 2);
     EXPECT_EQ(lista->QueryMain()->RecordCount(), 2);
     EXPECT_EQ(skoki.GetGotoModalWindow(Global::gtOperacjaTechZP, 2), nullptr);
+}
+
+// With docking on, "Idź do" shows the list modally over the middle of the main window, no larger than it, also
+// after the user moved it over the tab strip and made it larger: a window of its own does not dock, and the place
+// it keeps belongs to the main window's list area.
+TEST_F(RecordJumpsByTableTest, GoToShowsTheListModallyOverTheMiddleOfTheMainWindow)
+{
+    vhtest::TempDir ustawienia;
+    const int32_t uzytkownik = zg_UstawieniaUserId;
+    const QString katalog = zg_UstawieniaKatalog;
+    const bool pamiec = TpropSaver::GetUseCache();
+    const TFinally przywroc([&] {
+        vhDockingUtils::SetMainDockPanel(nullptr);
+        vhDockingUtils::SetMainDockTabSet(nullptr);
+        OknaHooks = TOknaHooks();
+        MainHooks = TMainHooks();
+        DockingActive = false;
+        zg_UstawieniaUserId = uzytkownik;
+        zg_UstawieniaKatalog = katalog;
+        TpropSaver::SetUseCache(pamiec);
+    });
+    zg_UstawieniaUserId = 12;
+    zg_UstawieniaKatalog = ustawienia.Path();
+    TpropSaver::SetUseCache(false);
+    ZainstalujDokowanieWOknach();
+    DockingActive = true;
+    wintest::TGlowneOkno glowne;
+    glowne.fBezPytania = true;
+    glowne.PoStarcie();
+    glowne.setGeometry(60, 80, 700, 480);
+    glowne.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&glowne));
+    const QRect obszar = glowne.geometry();
+    TGoToFromIdTabel skoki;
+    for (const char* otwarcie : {"first", "after the move"})
+        Modalnie([&skoki] { skoki.GotoModalFromId(Global::gtKontrah, 2); },
+                 [&](QWidget* okno) {
+                     SCOPED_TRACE(otwarcie);
+                     const auto* lista = qobject_cast<TfRekordyTabeli*>(okno);
+                     ASSERT_NE(lista, nullptr);
+                     EXPECT_EQ(lista->GetAktId(), 2);
+                     EXPECT_TRUE(okno->isModal());
+                     EXPECT_EQ(okno->parentWidget(), &glowne);
+                     EXPECT_LE((okno->geometry().center() - obszar.center()).manhattanLength(), 2)
+                         << okno->geometry().x() << "," << okno->geometry().y() << " " << okno->width() << "x"
+                         << okno->height();
+                     EXPECT_TRUE(obszar.contains(okno->geometry()));
+                     okno->grab().save(QDir::temp().filePath(QStringLiteral("idz-do-lista.png")));
+                     okno->setGeometry(0, 0, 780, 560);
+                 });
 }
 
 // An alert about a contractor: its "Pokaż" shows the contractor, its "Idź do" the contractors' list on it.

@@ -270,7 +270,7 @@ void TfParamNaDateWart::Mcreate(bool Dictionary)
         return FDefDokIParametryNaDate->listaOpisParam.GetOpisParamOpis(FFieldNrParam->AsInteger(),
                                                                           rodzaj->AsInteger());
     };
-    DBGrid()->setItemDelegateForColumn(JestWartosc->Index(), new TOpisDelegate(this, opisWart));
+    DBGrid()->SetColumnDelegate(JestWartosc->FieldName(), new TOpisDelegate(this, opisWart));
     const auto opisWiersza = [this](int row) {
         QString opis;
         FModelParametry->ReadRow(row, [&] {

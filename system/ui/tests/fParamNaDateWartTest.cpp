@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -512,6 +513,80 @@ TEST_F(TfParamNaDateWartTest, AFilterLeavingNoValueEmptiesTheDetailsUntilTheRows
         EXPECT_TRUE(okno.AD_AddDefDok->isEnabled());
         EXPECT_TRUE(okno.MP_DefDok->isEnabled());
         okno.grab().save(QStringLiteral("/tmp/param-na-date-back.png"));
+    });
+}
+
+// The advanced grid shows each value in the words the simple grid shows it in: the value's description.
+TEST_F(TfParamNaDateWartTest, TheAdvancedGridShowsTheValuesAsTheSimpleGridDoes)
+{
+    Pokaz(60, 1, 0, [](TfParamNaDateWart& okno) {
+        TKrDBGrid* prosta = okno.DBGrid();
+        const int wartosc = prosta->FindColumnIndex(QStringLiteral("WARTOSC"));
+        ASSERT_GE(wartosc, 0);
+        QStringList proste;
+        for (int r = 0; r < prosta->model()->rowCount(); ++r) {
+            const QModelIndex komorka = prosta->model()->index(r, wartosc);
+            const auto* delegat = qobject_cast<QStyledItemDelegate*>(prosta->itemDelegateForIndex(komorka));
+            ASSERT_NE(delegat, nullptr);
+            proste << delegat->displayText(komorka.data(), QLocale());
+        }
+        ASSERT_EQ(proste.size(), 2);
+        for (const QString& tekst : proste)
+            EXPECT_FALSE(tekst.isEmpty() || tekst.front().isDigit()) << tekst.toStdString();
+
+        QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(okno.CxGridWinMgr()->IsDBcxGridMain());
+        TvhCxGrid* zaawansowana = okno.CxGridWinMgr()->DBcxGridMain();
+        TvhCxGridModel& wiersze = zaawansowana->DBTableView->DataController();
+        const int kolumna = zaawansowana->FindColumn(QStringLiteral("WARTOSC"));
+        ASSERT_GE(kolumna, 0);
+        QStringList zaawansowane;
+        for (int r = 0; r < int(proste.size()); ++r)
+            zaawansowane << wiersze.IndexOfDataRow(r).siblingAtColumn(kolumna).data().toString();
+        EXPECT_EQ(zaawansowane, proste) << zaawansowane.join(u'|').toStdString();
+        // Numbers stand to the right; in words, as in the simple grid, a value reads from the left.
+        const QModelIndex pierwszy = wiersze.IndexOfDataRow(0);
+        EXPECT_TRUE(pierwszy.siblingAtColumn(zaawansowana->FindColumn(QStringLiteral("ID_PARAMNADATEWART")))
+                        .data(Qt::TextAlignmentRole)
+                        .isValid());
+        EXPECT_FALSE(pierwszy.siblingAtColumn(kolumna).data(Qt::TextAlignmentRole).isValid());
+        TvhCxGridTableView& widok = *zaawansowana->DBTableView;
+        okno.resize(std::max(okno.width(), 1000), std::max(okno.height(), 560));
+        QTRY_VERIFY_WITH_TIMEOUT(widok.viewport()->height() >= 2 * widok.sizeHintForRow(0), 2000);
+        zaawansowana->grab().save(QDir::temp().filePath(QStringLiteral("TfParamNaDateWart-zaawansowana-opisy.png")));
+        QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
+    });
+}
+
+// The values' descriptions stay on their column when a saved layout or the user's drag of its title moves it, in
+// both grids; the column that comes to the values' place shows its own values.
+TEST_F(TfParamNaDateWartTest, AMovedValuesColumnKeepsItsDescriptions)
+{
+    Pokaz(60, 1, 0, [](TfParamNaDateWart& okno) {
+        TKrDBGrid* prosta = okno.DBGrid();
+        const auto sprawdz = [prosta](int AMiejsce, const char* kiedy) {
+            SCOPED_TRACE(kiedy);
+            const int wartosc = prosta->FindColumnIndex(QStringLiteral("WARTOSC"));
+            ASSERT_EQ(wartosc, AMiejsce);
+            for (int i = 0; i < prosta->ColumnCount(); ++i)
+                EXPECT_EQ(prosta->itemDelegateForColumn(i) != nullptr, i == wartosc) << i;
+            EXPECT_EQ(Tekst(prosta, wartosc, QStringLiteral("2")), QStringLiteral("Wpisuj zgodnie z terminem płatności"));
+        };
+        prosta->SetColumnsStr(QStringLiteral("DATAOBOWIAZYWANIA:120;WARTOSC:246;ID_PARAMNADATEWART:89;"
+                                             "ID_PARAMETRNADATE:102"));
+        sprawdz(1, "a layout");
+        prosta->MoveColumn(1, 0);
+        sprawdz(0, "moved first");
+
+        QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(okno.CxGridWinMgr()->IsDBcxGridMain());
+        TvhCxGrid* zaawansowana = okno.CxGridWinMgr()->DBcxGridMain();
+        const QModelIndex wiersz = zaawansowana->DBTableView->DataController().IndexOfDataRow(0);
+        const QString opis = wiersz.siblingAtColumn(zaawansowana->FindColumn(QStringLiteral("WARTOSC"))).data().toString();
+        EXPECT_FALSE(opis.isEmpty() || opis.front().isDigit()) << opis.toStdString();
+        EXPECT_EQ(wiersz.siblingAtColumn(zaawansowana->FindColumn(QStringLiteral("ID_PARAMNADATEWART"))).data().toString(),
+                  QStringLiteral("10020"));
+        QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
     });
 }
 
