@@ -8,6 +8,8 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Variants.h"
 
+#include <QRegularExpression>
+
 // The query's reading: opening, moving, ids and counts; and its re-reading after a window's change and
 // in the null-updatable mode (TvhQueryFetch).
 
@@ -107,14 +109,36 @@ QVariant TvhQuery::IdValue() const
     return values;
 }
 
+namespace {
+
+// The id column as the count names it. A join needs it qualified: with the qualification the query's own
+// select list gives it, else with its field's alias where the FROM declares that alias ("TABLE [AS] ALIAS");
+// a field's alias the FROM does not declare would make the count fail, so the column then stands alone.
+QString KolumnaDoLiczenia(const TvhSqlParts& ASql, const QString& AColumn, const QString& AAlias)
+{
+    const auto opcje = QRegularExpression::CaseInsensitiveOption;
+    const QRegularExpression wybrana(QStringLiteral("\\b(\\w+)\\.%1\\b(?!\\s+AS\\b)").arg(QRegularExpression::escape(AColumn)),
+                                     opcje);
+    if (const QRegularExpressionMatch m = wybrana.match(ASql.Select); m.hasMatch())
+        return m.captured(1) + u'.' + AColumn;
+    if (AAlias.isEmpty())
+        return AColumn;
+    const QRegularExpression zadeklarowany(
+        QStringLiteral("\\b(?!(?:JOIN|ON|AND|OR|AS)\\b)\\w+\\s+(?:AS\\s+)?%1\\b(?!\\s*\\.)")
+            .arg(QRegularExpression::escape(AAlias)),
+        opcje);
+    return ASql.From.contains(zadeklarowany) ? AAlias + u'.' + AColumn : AColumn;
+}
+
+} // namespace
+
 int32_t TvhQuery::vhRecordCount(const QString&)
 {
     Global::TKlepsydraScope klepsydra;
     if (FSql.Select.isEmpty() || FIdColumns.isEmpty())
         return RecordCount();
-    QString column = FIdColumns.split(u';').first();
-    if (const QString alias = GetFieldAliasTab(FindField(column)); !alias.isEmpty())
-        column = alias + u'.' + column;
+    const QString id = FIdColumns.split(u';').first();
+    const QString column = KolumnaDoLiczenia(FSql, id, GetFieldAliasTab(FindField(id)));
     TvhQuery count;
     count.SetTransaction(Transaction());
     count.SetDatabase(Database());

@@ -268,17 +268,27 @@ TEST_F(vhFieldsQueryTest, UnknownColumnsAndClassesAreRefused)
     EXPECT_EQ(ignoring->parent(), &query);
 }
 
-// Both tables of the join have an ID: the count names the id column with its field's alias.
-TEST_F(vhFieldsQueryTest, TheCountOfAJoinQualifiesTheIdColumn)
+// Both tables of the join have an ID: the count names the id column as the select list does, else with
+// its field's alias where the FROM declares it.
+TEST_F(vhFieldsQueryTest, TheCountQualifiesTheIdColumnWhereTheFromUsesItsAlias)
 {
-    TvhQuery query;
-    query.SetTransaction(&FTr);
-    query.SetIdColumns(QStringLiteral("ID"));
-    query.AddFields(Definitions().Miasto, QStringLiteral("*"), QStringLiteral("M"));
-    query.SqlSet(QStringLiteral("M.ID, M.NAZWA, M.AKTYWNY, M.KWOTA"),
-                 QStringLiteral("MIASTO M LEFT JOIN WSZYSTKO W ON W.ID = M.ID"), QStringLiteral("M.AKTYWNY >= 0"),
-                 QString(), QString(), QStringLiteral("M.ID"));
-    EXPECT_EQ(query.vhRecordCount(QString()), 3);
+    struct TCase {
+        const char* Select;
+        const char* From;
+        const char* Where;
+        int Count;
+    };
+    for (const TCase& c : {TCase{"*", "MIASTO M LEFT JOIN WSZYSTKO W ON W.ID = M.ID", "M.AKTYWNY >= 0", 3},
+                           TCase{"*", "MIASTO", "AKTYWNY >= 0", 3}, TCase{"*", "MIASTO m", "m.AKTYWNY > 0", 2},
+                           TCase{"W.ID AS WID, X.ID, X.NAZWA", "MIASTO X LEFT JOIN WSZYSTKO W ON W.ID = X.ID", "", 4}}) {
+        TvhQuery query;
+        query.SetTransaction(&FTr);
+        query.SetIdColumns(QStringLiteral("ID"));
+        query.AddFields(Definitions().Miasto, QStringLiteral("*"), QStringLiteral("M"));
+        query.SqlSet(QString::fromUtf8(c.Select), QString::fromUtf8(c.From), QString::fromUtf8(c.Where), QString(),
+                     QString(), QString());
+        EXPECT_EQ(query.vhRecordCount(QString()), c.Count) << c.From;
+    }
 }
 
 TEST_F(vhFieldsQueryTest, LookupsListsAndSorting)
