@@ -189,18 +189,15 @@ TDateTime TvhTransaction::GetTimeFromServer()
     const bool startedHere = !Active();
     if (startedHere)
         vhBeginTrans(QString());
-    TDateTime result;
-    try {
-        if (FQTimeFromSerwer->vhExecQuery(QString()) && !FQTimeFromSerwer->Eof())
-            result = FQTimeFromSerwer->Field(0).AsDateTime();
-        FQTimeFromSerwer->Close();
-    } catch (...) {
+    // The rollback can fail as well; after a failed read the read's error is the one reported.
+    const TFinally koniec([this, startedHere] {
         if (startedHere && Active())
             vhRollback(QString());
-        throw;
-    }
-    if (startedHere)
-        vhRollback(QString());
+    });
+    TDateTime result;
+    if (FQTimeFromSerwer->vhExecQuery(QString()) && !FQTimeFromSerwer->Eof())
+        result = FQTimeFromSerwer->Field(0).AsDateTime();
+    FQTimeFromSerwer->Close();
     return result;
 }
 
