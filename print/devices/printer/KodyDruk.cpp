@@ -9,13 +9,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringView>
 #include <QtDebug>
 
 #include <array>
 
 namespace {
 
-// The Windows-1250 bytes of "ąĄćĆęĘśŚżŻźŹńŃłŁóÓ" and their replacements.
+// The Windows-1250 bytes of "ąĄćĆęĘśŚżŻźŹńŃłŁóÓ" and their replacements, made into one table of all 256
+// bytes for each encoding.
 constexpr unsigned char PolskieAnsi[18] = {0xB9, 0xA5, 0xE6, 0xC6, 0xEA, 0xCA, 0x9C, 0x8C, 0xBF,
                                            0xAF, 0x9F, 0x8F, 0xF1, 0xD1, 0xB3, 0xA3, 0xF3, 0xD3};
 constexpr unsigned char PolskieLatin[18] = {0xA5, 0xA4, 0x86, 0x8F, 0xA9, 0xA8, 0x98, 0x97, 0xBE,
@@ -43,7 +45,7 @@ const TKlucz KluczePo[] = {{"KodyTextInit", &TKodyDruk::KodyTextInit}, {"KodyTex
 // The private-use block that carries code bytes inside text.
 constexpr char16_t PoczatekKodow = 0xF000;
 
-bool JestKodem(QChar c) { return c.unicode() >= PoczatekKodow && c.unicode() <= PoczatekKodow + 0xFF; }
+bool JestKodem(char16_t c) { return c >= PoczatekKodow && c <= PoczatekKodow + 0xFF; }
 
 // Every Windows-1250 byte after the translation of Polish letters for the encoding.
 const unsigned char* Przeklad(TPolskieZnaki znaki)
@@ -62,6 +64,39 @@ const unsigned char* Przeklad(TPolskieZnaki znaki)
         return wynik;
     }();
     return tablice[size_t(znaki)].data();
+}
+
+// The one encoding of text for printers: code characters give their own bytes where kody is set; every
+// other character its Windows-1250 byte, "?" where it has none (a surrogate pair is one), then its byte in
+// przeklad where that is given. One byte a character, written in place: sheets send every cell through here.
+void Dopisz(QByteArray& bajty, const QString& txt, const unsigned char* przeklad, bool kody)
+{
+    const qsizetype poczatek = bajty.size();
+    const qsizetype dlugosc = txt.size();
+    bajty.resize(poczatek + dlugosc);
+    char* wynik = bajty.data() + poczatek;
+    const char16_t* znaki = QStringView(txt).utf16();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < dlugosc; ++i) {
+        const char16_t c = znaki[i];
+        // ASCII is the same byte in Windows-1250 and in every encoding of Polish letters.
+        if (c < 0x80) {
+            wynik[n++] = char(c);
+            continue;
+        }
+        if (kody && JestKodem(c)) {
+            wynik[n++] = char(c - PoczatekKodow);
+            continue;
+        }
+        unsigned char bajt = '?';
+        if (!CodePage::ByteOf(c, CodePage::Ansi, bajt)) {
+            bajt = '?';
+            if (QChar::isHighSurrogate(c) && i + 1 < dlugosc && QChar::isLowSurrogate(znaki[i + 1]))
+                ++i;
+        }
+        wynik[n++] = char(przeklad ? przeklad[bajt] : bajt);
+    }
+    bajty.truncate(poczatek + n);
 }
 
 const QString SekcjaWysStr = QStringLiteral("WysStr");
@@ -177,47 +212,31 @@ bool StaraWersjaDbf()
 
 QByteArray TlumaczAnsi(const QByteArray& txt, TPolskieZnaki znaki)
 {
+    const unsigned char* przeklad = Przeklad(znaki);
     QByteArray wynik = txt;
-    for (char& bajt : wynik) {
-        for (int i = 0; i < 18; ++i) {
-            if (static_cast<unsigned char>(bajt) != PolskieAnsi[i])
-                continue;
-            switch (znaki) {
-            case TPolskieZnaki::Latin: bajt = char(PolskieLatin[i]); break;
-            case TPolskieZnaki::Mazovia: bajt = char(PolskieMazovia[i]); break;
-            case TPolskieZnaki::BezPl: bajt = PolskieBezPl[i]; break;
-            }
-            break;
-        }
-    }
+    for (char& bajt : wynik)
+        bajt = char(przeklad[static_cast<unsigned char>(bajt)]);
     return wynik;
 }
 
-QByteArray Tekst(const QString& txt, TPolskieZnaki znaki) { return TlumaczAnsi(CodePage::Encode(txt, CodePage::Ansi), znaki); }
+void DopiszTekst(QByteArray& bajty, const QString& txt, TPolskieZnaki znaki) { Dopisz(bajty, txt, Przeklad(znaki), false); }
+
+void DopiszKody(QByteArray& bajty, const QString& txt, TPolskieZnaki znaki, bool tlumacz)
+{
+    Dopisz(bajty, txt, tlumacz ? Przeklad(znaki) : nullptr, true);
+}
+
+QByteArray Tekst(const QString& txt, TPolskieZnaki znaki)
+{
+    QByteArray wynik;
+    DopiszTekst(wynik, txt, znaki);
+    return wynik;
+}
 
 QByteArray Kody(const QString& txt, TPolskieZnaki znaki, bool tlumacz)
 {
-    // One pass, one byte a character: sheets send every cell through here.
-    const unsigned char* przeklad = tlumacz ? Przeklad(znaki) : nullptr;
-    QByteArray wynik(txt.size(), Qt::Uninitialized);
-    char* bajty = wynik.data();
-    qsizetype n = 0;
-    const QChar* znakiTekstu = txt.constData();
-    for (qsizetype i = 0; i < txt.size(); ++i) {
-        const char16_t c = znakiTekstu[i].unicode();
-        if (JestKodem(QChar(c))) {
-            bajty[n++] = char(c - PoczatekKodow);
-            continue;
-        }
-        unsigned char bajt = '?';
-        if (!CodePage::ByteOf(c, CodePage::Ansi, bajt))
-            bajt = '?';
-        // A surrogate pair is one character the code page cannot hold.
-        if (QChar::isHighSurrogate(c) && i + 1 < txt.size() && znakiTekstu[i + 1].isLowSurrogate())
-            ++i;
-        bajty[n++] = char(przeklad ? przeklad[bajt] : bajt);
-    }
-    wynik.truncate(n);
+    QByteArray wynik;
+    DopiszKody(wynik, txt, znaki, tlumacz);
     return wynik;
 }
 

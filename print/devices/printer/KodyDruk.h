@@ -42,5 +42,8 @@ QByteArray Tekst(const QString& txt, TPolskieZnaki znaki);
 // Text with embedded codes for the printer: code characters give their bytes, every other run is converted
 // to Windows-1250 and, when asked, translated.
 QByteArray Kody(const QString& txt, TPolskieZnaki znaki, bool tlumacz = true);
+// The same bytes appended to an output's own buffer.
+void DopiszTekst(QByteArray& bajty, const QString& txt, TPolskieZnaki znaki);
+void DopiszKody(QByteArray& bajty, const QString& txt, TPolskieZnaki znaki, bool tlumacz);
 
 } // namespace KodyDruk

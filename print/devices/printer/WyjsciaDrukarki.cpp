@@ -186,24 +186,47 @@ public:
     bool WPunktach() const override { return false; }
     bool MaFontKanwy() const override { return false; }
     // Text reaches the output's code page here and only here: Windows-1250 with the printer's encoding of
-    // Polish letters, code characters giving their bytes.
-    void DopiszTekst(const QString& txt) override { Zapisz(ZapisTekstu(KodyDruk::Tekst(txt, D.PolskieZnaki))); }
-    void DopiszKody(const QString& txt) override { Zapisz(ZapisTekstu(KodyDruk::Kody(txt, D.PolskieZnaki, TlumaczKody()))); }
-    void DopiszWiersz(const QString& txt, bool ostatni) override { Zapisz(KodyDruk::Tekst(txt, D.PolskieZnaki) + KoniecLinii(ostatni)); }
+    // Polish letters, code characters giving their bytes. The bytes are made in one buffer kept for the
+    // output's life, so that a sheet's cells cost no allocation each.
+    void DopiszTekst(const QString& txt) override
+    {
+        FBajty.resize(0);
+        KodyDruk::DopiszTekst(FBajty, txt, D.PolskieZnaki);
+        ZapisTekstu(FBajty);
+        Zapisz(FBajty);
+    }
+    void DopiszKody(const QString& txt) override
+    {
+        FBajty.resize(0);
+        KodyDruk::DopiszKody(FBajty, txt, D.PolskieZnaki, TlumaczKody());
+        ZapisTekstu(FBajty);
+        Zapisz(FBajty);
+    }
+    void DopiszWiersz(const QString& txt, bool ostatni) override
+    {
+        FBajty.resize(0);
+        KodyDruk::DopiszTekst(FBajty, txt, D.PolskieZnaki);
+        Zapisz(FBajty.append(KoniecLinii(ostatni)));
+    }
     void DopiszWierszKodow(const QString& txt, bool ostatni) override
     {
-        Zapisz(KodyDruk::Kody(txt, D.PolskieZnaki, TlumaczKody()) + KoniecLiniiKodow(ostatni));
+        FBajty.resize(0);
+        KodyDruk::DopiszKody(FBajty, txt, D.PolskieZnaki, TlumaczKody());
+        Zapisz(FBajty.append(KoniecLiniiKodow(ostatni)));
     }
 
 protected:
     // Where the bytes go, whether letters between codes are translated as well, what a text becomes in the
-    // output, and what follows a line and a line of codes (the last line of a page ends without one where
-    // the page's end code follows).
+    // output (changed in place), and what follows a line and a line of codes (the last line of a page ends
+    // without one where the page's end code follows).
     virtual void Zapisz(const QByteArray&) {}
     virtual bool TlumaczKody() const { return false; }
-    virtual QByteArray ZapisTekstu(const QByteArray& bajty) const { return bajty; }
+    virtual void ZapisTekstu(QByteArray&) const {}
     virtual QByteArray KoniecLinii(bool) const { return KoniecWierszaTekstu; }
     virtual QByteArray KoniecLiniiKodow(bool) const { return KoniecWierszaTekstu; }
+
+private:
+    QByteArray FBajty;
 };
 
 // The kinds drawn on a painter of their own: printers, GIF pages and the preview.
@@ -587,11 +610,18 @@ private:
 };
 
 // A sheet: text cells, each followed by the separator; a cell holding the separator, a quote or a line
-// break is quoted, its quotes doubled, so that it stays one cell for the sheet that reads it. The cells go
-// through the file's buffer, written out when it fills and at the end, where a failed write is reported.
+// break is quoted, its quotes doubled, so that it stays one cell for the sheet that reads it. The cells are
+// gathered in a block of the output's own and go to the file a block at a time; a failed write is reported
+// there and at the end.
 class TAllPrinter::TWyjscieArkusz : public TWyjscieBezKanwy {
 public:
     using TWyjscieBezKanwy::TWyjscieBezKanwy;
+    // A job cut short keeps in its file what it gathered.
+    ~TWyjscieArkusz() override
+    {
+        if (FPlik.isOpen())
+            FPlik.write(FBlok);
+    }
     TRodzajDrukowania Rodzaj() const override { return rdArkusz; }
     bool WymagaKatalogu() const override { return true; }
     bool MaPodglad() const override { return false; }
@@ -603,44 +633,62 @@ public:
         D.ZapiszPowstalyPlik(nazwa, false, false);
         if (!FPlik.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, FPlik.errorString()));
+        FBlok.resize(0);
         D.ResetFontu();
     }
     void Zakoncz() override
     {
-        const bool zapisany = !FPlik.isOpen() || FPlik.flush();
+        const bool zapisany = !FPlik.isOpen() || (FPlik.write(FBlok) == FBlok.size() && FPlik.flush());
         const QString blad = FPlik.errorString();
+        FBlok.resize(0);
         FPlik.close();
         D.ResetZadania();
         if (!zapisany)
             throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FPlik.fileName(), blad));
         D.KomunikatPowstalePliki();
     }
-    void Zapisz(const QByteArray& bajty) override { ZapiszDoPliku(FPlik, bajty, false); }
-    QByteArray ZapisTekstu(const QByteArray& bajty) const override
+    void Zapisz(const QByteArray& bajty) override
+    {
+        if (!FPlik.isOpen())
+            return;
+        FBlok.append(bajty);
+        if (FBlok.size() >= RozmiarBloku) {
+            ZapiszDoPliku(FPlik, FBlok, false);
+            FBlok.resize(0);
+        }
+    }
+    void ZapisTekstu(QByteArray& komorka) const override
     {
         const QByteArray& znak = Znak();
+        // One pass counts the quotes and finds the line breaks and a one-byte separator; a longer one is
+        // looked for apart, and the pass watches for a quote instead, which is quoted anyway.
+        const char separator = znak.size() == 1 ? znak.front() : '"';
+        qsizetype cudzyslowy = 0;
         bool cytat = false;
-        for (const char c : bajty) {
-            if (c == '"' || c == '\r' || c == '\n') {
-                cytat = true;
-                break;
+        for (const char c : std::as_const(komorka)) {
+            cudzyslowy += c == '"';
+            cytat = cytat || c == '\r' || c == '\n' || c == separator;
+        }
+        if (cytat || cudzyslowy > 0 || (znak.size() > 1 && komorka.contains(znak))) {
+            // Quoted in place, from the end: each byte moves right by the quotes doubled before it.
+            const qsizetype dlugosc = komorka.size();
+            komorka.resize(dlugosc + cudzyslowy + 2);
+            char* bajty = komorka.data();
+            qsizetype k = komorka.size();
+            bajty[--k] = '"';
+            for (qsizetype i = dlugosc; i-- > 0;) {
+                bajty[--k] = bajty[i];
+                if (bajty[i] == '"')
+                    bajty[--k] = '"';
             }
+            bajty[0] = '"';
         }
-        cytat = cytat || (!znak.isEmpty() && bajty.contains(znak));
-        QByteArray komorka;
-        komorka.reserve(bajty.size() + znak.size() + (cytat ? 2 + bajty.count('"') : 0));
-        if (!cytat)
-            return komorka.append(bajty).append(znak);
-        komorka.append('"');
-        for (const char c : bajty) {
-            if (c == '"')
-                komorka.append('"');
-            komorka.append(c);
-        }
-        return komorka.append('"').append(znak);
+        komorka.append(znak);
     }
 
 private:
+    static constexpr qsizetype RozmiarBloku = 64 * 1024;
+
     // The separator in the file's code page, encoded again only when the printer's separator changes.
     const QByteArray& Znak() const
     {
@@ -653,6 +701,7 @@ private:
     }
 
     QFile FPlik;
+    QByteArray FBlok;
     mutable bool FZnakGotowy = false;
     mutable QString FZnakTekstu;
     mutable QByteArray FZnak;

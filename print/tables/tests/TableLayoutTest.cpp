@@ -80,12 +80,9 @@ QString Golden(const QString& name)
     return QString::fromUtf8(file.readAll());
 }
 
-// Writes what the render gave beside the build, for a look when it differs.
+// The failure shows both texts whole; nothing is written into the working directory.
 void ExpectGolden(const QString& text, const QString& name)
 {
-    QFile out(name);
-    if (out.open(QIODevice::WriteOnly))
-        out.write(text.toUtf8());
     EXPECT_EQ(text.toStdString(), Golden(name).toStdString()) << name.toStdString();
 }
 

@@ -57,11 +57,9 @@ std::unique_ptr<TPrintTable> Amounts(TSumType aSummation, int rows)
     return table;
 }
 
-QString Golden(const QString& name, const QString& text)
+// The failure shows both texts whole; nothing is written into the working directory.
+QString Golden(const QString& name)
 {
-    QFile out(name);
-    if (out.open(QIODevice::WriteOnly))
-        out.write(text.toUtf8());
     QFile file(QStringLiteral(PRINT_TABLES_TESTS_DIR "/golden/") + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     return QString::fromUtf8(file.readAll());
@@ -74,7 +72,7 @@ TEST(TableSums, TheTotalPrintsOnlyOnTheLastPage)
     const QString text = render.Text(*table, Currency(40));
     EXPECT_EQ(render.Pages, 2);
     EXPECT_EQ(text.count(QStringLiteral("Razem")), 1);
-    EXPECT_EQ(text.toStdString(), Golden(QStringLiteral("suma.txt"), text).toStdString());
+    EXPECT_EQ(text.toStdString(), Golden(QStringLiteral("suma.txt")).toStdString());
     EXPECT_EQ(table->ListaKolumn()->GetCurrColumn(QStringLiteral("KWOTA"))->ColumnSum(), Currency(360));
 }
 
@@ -119,7 +117,7 @@ TEST(TableSums, EveryPageCarriesTheTotalsOver)
     auto table = Amounts(stEveryPage, 8);
     table->ListaKolumn()->GetCurrColumn(QStringLiteral("KWOTA"))->SetValueOnPrevPage(Currency(100));
     const QString text = render.Text(*table, Currency(45));
-    EXPECT_EQ(text.toStdString(), Golden(QStringLiteral("strony.txt"), text).toStdString());
+    EXPECT_EQ(text.toStdString(), Golden(QStringLiteral("strony.txt")).toStdString());
     const auto* second = dynamic_cast<TPageSum*>(table->GetDataOfPage(2)->TagObject.get());
     ASSERT_NE(second, nullptr);
     const TColumnSum* sum = second->fListaSum.front().get();
@@ -146,7 +144,7 @@ TEST(TableSums, TheBalanceStandsUnderTheLargerOfTwoPartners)
         table.AddCurr(Currency(credits[r]));
     }
     const QString text = render.Text(table, Currency(80));
-    EXPECT_EQ(text.toStdString(), Golden(QStringLiteral("saldo.txt"), text).toStdString());
+    EXPECT_EQ(text.toStdString(), Golden(QStringLiteral("saldo.txt")).toStdString());
 }
 
 TEST(TableSums, SumLinesKeepTheirRoomWithoutAnySumableRow)

@@ -125,13 +125,16 @@ QByteArray Golden(const QString& name)
     return file.readAll();
 }
 
-// Writes what the export gave beside the build, for a look when it differs.
-void ExpectGolden(const QByteArray& bytes, const QString& name)
+// Compares what the export gave with its golden file, telling the first byte that differs; a copy goes
+// into the export's own temporary folder, never into the working directory.
+void ExpectGolden(const TExport& e, const QByteArray& bytes, const QString& name)
 {
-    QFile out(name);
-    if (out.open(QIODevice::WriteOnly))
-        out.write(bytes);
-    EXPECT_TRUE(bytes == Golden(name)) << name.toStdString();
+    e.Dir.Write(name, bytes);
+    const QByteArray golden = Golden(name);
+    qsizetype same = 0;
+    while (same < bytes.size() && same < golden.size() && bytes[same] == golden[same])
+        ++same;
+    EXPECT_TRUE(bytes == golden) << name.toStdString() << " differs from byte " << same;
 }
 
 TEST(TableToFile, FileNamesCarryTheTableNameAndTheFileNumber)
@@ -322,13 +325,13 @@ TEST(TableToFile, CsvBytesOfAwkwardTextsStayAsTheyWere)
         TExport e;
         e.Params.SetCalcFileSeparator(c.separator);
         auto table = AwkwardTable();
-        ExpectGolden(e.Bytes(e.Write(*table, ptCalcFile)), QString::fromUtf8(c.golden));
+        ExpectGolden(e, e.Bytes(e.Write(*table, ptCalcFile)), QString::fromUtf8(c.golden));
     }
     TExport e;
     e.Params.SetCalcFileSeparator(cfsComma);
     auto table = AwkwardTable();
     table->SetColumnSum(QStringLiteral("NAZWA"));
-    ExpectGolden(e.Bytes(e.Write(*table, ptCalcFile)), QStringLiteral("awkward_sums.csv"));
+    ExpectGolden(e, e.Bytes(e.Write(*table, ptCalcFile)), QStringLiteral("awkward_sums.csv"));
 }
 
 TEST(TableToFile, CsvQuotesAsPythonsCsvModuleDoes)

@@ -1,3 +1,4 @@
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/StringList.h"
 #include "print/devices/printer/AllPrinters.h"
@@ -77,6 +78,45 @@ QString Znaki(std::initializer_list<int> kody)
     for (const int k : kody)
         s += KodyDruk::ZnakKodu(uint8_t(k));
     return s;
+}
+
+// Every UTF-16 unit against the code pages' own tables: its Windows-1250 byte, a Polish letter as Latin II
+// (852) or Mazovia has it or without its mark, a code character its byte where codes are read and a foreign
+// character elsewhere. Bytes already in a buffer stay before the appended ones.
+TEST(KodyDrukKodowanie, EveryCharacterHasOneByteInEveryEncoding)
+{
+    const QString polskie = QStringLiteral("ąĄćĆęĘśŚżŻźŹńŃłŁóÓ");
+    const struct {
+        TPolskieZnaki Znaki;
+        QByteArray Litery;
+    } przypadki[] = {
+        {TPolskieZnaki::Latin, CodePage::Encode(polskie, TCodePage::Cp852)},
+        {TPolskieZnaki::Mazovia, CodePage::Encode(polskie, TCodePage::Mazovia)},
+        {TPolskieZnaki::BezPl, "aAcCeEsSzZzZnNlLoO"},
+    };
+    for (const auto& p : przypadki) {
+        QStringList bledy;
+        QByteArray bufor = "x";
+        for (char32_t kod = 1; kod <= 0xFFFF; ++kod) {
+            const QString znak{QChar(char16_t(kod))};
+            const QByteArray ansi = CodePage::Encode(znak, CodePage::Ansi);
+            const qsizetype litera = polskie.indexOf(znak);
+            const bool kodowy = kod >= 0xF000 && kod <= 0xF0FF;
+            const QByteArray tekst = litera >= 0 ? p.Litery.mid(litera, 1) : ansi;
+            const QByteArray kody = kodowy ? QByteArray(1, char(kod - 0xF000)) : tekst;
+            const QByteArray kodyBezTl = kodowy ? kody : ansi;
+            bufor.resize(1);
+            KodyDruk::DopiszKody(bufor, znak, p.Znaki, true);
+            if (KodyDruk::Tekst(znak, p.Znaki) != tekst || KodyDruk::Kody(znak, p.Znaki) != kody ||
+                KodyDruk::Kody(znak, p.Znaki, false) != kodyBezTl || bufor != "x" + kody)
+                bledy << QString::number(uint(kod), 16);
+        }
+        EXPECT_TRUE(bledy.isEmpty()) << int(p.Znaki) << ": " << bledy.mid(0, 20).join(u' ').toStdString();
+        // A surrogate pair is one character the code page lacks, in text as among codes.
+        const QString para = u'a' + QString::fromUcs4(U"\U0001F600") + u'b';
+        EXPECT_EQ(KodyDruk::Tekst(para, p.Znaki), QByteArray("a?b"));
+        EXPECT_EQ(KodyDruk::Kody(para, p.Znaki), QByteArray("a?b"));
+    }
 }
 
 TEST_F(KodyDrukTest, CodesAreDecimalBytesJoinedByHashes)
