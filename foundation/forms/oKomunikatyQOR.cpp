@@ -341,6 +341,8 @@ int TfKomunikat::DodajPrzyciski(const QList<TKomButtonType>& aPrzyciski, TKomBut
         przycisk->setDefault(false);
         przycisk->setGeometry(x, 14, szerokosc, wysokosc);
         connect(przycisk, &QPushButton::clicked, this, [this, przycisk] { PrzyciskClick(przycisk); });
+        if (type == TKomButtonType::kOK && aPrzyciski.size() == 1)
+            FJedynyOK = przycisk;
         if (type == aDomyslnyPrzycisk) {
             przycisk->setFocus();
             button = przycisk;
@@ -520,6 +522,15 @@ bool TfKomunikat::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return ITKomunikatyForm::eventFilter(watched, event);
+}
+
+void TfKomunikat::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && FJedynyOK != nullptr) {
+        PrzyciskClick(FJedynyOK);
+        return;
+    }
+    ITKomunikatyForm::keyPressEvent(event);
 }
 
 void RegisterTfKomunikat()

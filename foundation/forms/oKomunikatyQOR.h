@@ -59,6 +59,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Buduj(const QString& aKomunikat, const QList<TKomButtonType>& aPrzyciski, TKomButtonType aDomyslnyPrzycisk,
@@ -80,6 +81,7 @@ private:
     bool NacisnietoPrzycick = false;
     QCheckBox* wCheckBox = nullptr;
     TBitBtnKom* button = nullptr;
+    TBitBtnKom* FJedynyOK = nullptr; // the OK button of a message with no other button: Escape presses it
     bool potwierdzenie = false;
     TKomButtonType odpowiedz = TKomButtonType::kOK;
 

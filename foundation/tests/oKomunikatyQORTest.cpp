@@ -101,6 +101,36 @@ TEST(TfKomunikatTest, OkAloneAnswersYesWhenTheBoxIsTicked)
     }
 }
 
+void PressEscape(QWidget* target)
+{
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &escape);
+}
+
+TEST(TfKomunikatTest, EscapeAnswersALoneOkOnly)
+{
+    // From the button and from the text alike.
+    for (const bool fromText : {false, true}) {
+        TfKomunikat form;
+        const B answer = AskButtons(
+            form, {B::kOK}, B::kOK,
+            [fromText](TfKomunikat& f) {
+                QWidget* target = fromText ? static_cast<QWidget*>(f.findChild<QTextEdit*>()) : Button(f, B::kOK);
+                PressEscape(target);
+                EXPECT_FALSE(f.isVisible());
+            },
+            QString(), TKomRodzajOkna::kInformacja);
+        EXPECT_EQ(answer, B::kOK) << fromText;
+    }
+    TfKomunikat form;
+    const B answer = AskButtons(form, {B::kOK, B::kAnuluj}, B::kOK, [](TfKomunikat& f) {
+        PressEscape(Button(f, B::kOK));
+        EXPECT_TRUE(f.isVisible());
+        Button(f, B::kAnuluj)->click();
+    });
+    EXPECT_EQ(answer, B::kAnuluj);
+}
+
 TEST(TfKomunikatTest, CheckBoxNeedsYesOrALoneOk)
 {
     TfKomunikat form;

@@ -22,7 +22,9 @@ void TPrinterCanvas::BeginDoc()
     SelectPrinterByIndex(int32_t(Printer().Printers().indexOf(fPrintParamList->PrinterName())));
     const QString name = Printer().PrinterName();
     if (name.isEmpty())
-        throw Exception(QStringLiteral("Brak zainstalowanej drukarki."));
+        throw Exception(Printer().Printers().isEmpty()
+                            ? QStringLiteral("Brak zainstalowanej drukarki.")
+                            : QStringLiteral("Nie wybrano drukarki, a nie ma ustawionej drukarki domyślnej."));
     fPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     fPrinter->setPrinterName(name);
     if (!fPrinter->isValid())

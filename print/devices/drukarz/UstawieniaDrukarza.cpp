@@ -2,7 +2,6 @@
 
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/printer/AllPrinters.h"
-#include "platform/rtl/Exception.h"
 #include "system/config/KonfigSekret.h"
 
 #define USTAW_POLE(Klasa, Nazwa, Typ, Pole)                                                                                \
@@ -55,21 +54,15 @@ TStanPropSaver::TStanPropSaver(TDrukarz* drukarz, uint8_t aKind) : TpropSaver(nu
 QString TStanPropSaver::NazwaDrukarki() const
 {
     TAllPrinter& d = FDrukarz->Urzadzenie();
-    if (d.Printers().isEmpty())
-        return QString();
-    try {
-        const int i = d.PrinterIndex();
-        return i >= 0 && i < d.Printers().size() ? d.Printers().at(i) : QString();
-    } catch (const Exception&) {
-        // No current printer: nothing to keep.
-        return QString();
-    }
+    // No current printer: nothing to keep.
+    const int i = d.WybranaDrukarka();
+    return i >= 0 && i < d.Printers().size() ? d.Printers().at(i) : QString();
 }
 void TStanPropSaver::SetNazwaDrukarki(const QString& v)
 {
     TAllPrinter& d = FDrukarz->Urzadzenie();
     const int i = int(d.Printers().indexOf(v));
-    if (i >= 0 && i != d.PrinterIndex())
+    if (i >= 0 && i != d.WybranaDrukarka())
         d.SetPrinterIndex(i);
 }
 USTAW_POLE(TStanPropSaver, DrukowacPoleceniemSystemowym, bool, DrukowacPoleceniemSystemowym)

@@ -123,16 +123,23 @@ const QList<TPrinterDevice>& TAllPrinter::PrinterDevices()
     return FDrukarki;
 }
 
-void TAllPrinter::WybierzDomyslna()
+bool TAllPrinter::WybierzDomyslnaGdyJest()
 {
     const QString nazwa = CupsPrinters::Domyslna();
     const QList<TPrinterDevice>& lista = PrinterDevices();
     for (const TPrinterDevice& d : lista) {
         if (!nazwa.isEmpty() && d.Device.compare(nazwa, Qt::CaseInsensitive) == 0) {
             SetPrinter(d.Device, d.Driver, d.Port);
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void TAllPrinter::WybierzDomyslna()
+{
+    if (WybierzDomyslnaGdyJest())
+        return;
     Inf(QStringLiteral("Nie ma ustawionej drukarki domyślnej."), 100);
     ::Abort();
 }
@@ -141,6 +148,13 @@ int TAllPrinter::PrinterIndex()
 {
     if (FPrinterIndex == -1)
         WybierzDomyslna();
+    return FPrinterIndex;
+}
+
+int TAllPrinter::WybranaDrukarka()
+{
+    if (FPrinterIndex == -1)
+        WybierzDomyslnaGdyJest();
     return FPrinterIndex;
 }
 

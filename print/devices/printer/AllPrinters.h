@@ -139,7 +139,10 @@ public:
     // Printer choice.
     const QStringList& Printers();
     const QList<TPrinterDevice>& PrinterDevices();
+    // The current printer; without one the default printer, or the message that there is none and the abort.
     int PrinterIndex();
+    // The current printer, the default one when none was chosen; -1 without either, and nothing is shown.
+    int WybranaDrukarka();
     void SetPrinterIndex(int value);
     void GetPrinter(QString& ADevice, QString& ADriver, QString& APort);
     void SetPrinter(const QString& ADevice, const QString& ADriver, const QString& APort);
@@ -347,6 +350,7 @@ private:
     void PrzejdzDoDC();
     void PrzejdzDoNoHandle();
     void WybierzDomyslna();
+    bool WybierzDomyslnaGdyJest();
     void ResetFontu();
     void StartZadania();
     void ResetZadania();

@@ -877,6 +877,8 @@ TEST_F(AllPrinterCupsTest, TheDefaultPrinterIsFoundWhateverItsCase)
     qputenv("PRINTER", "Nie_Ma_Takiej_Drukarki");
     {
         TAllPrinter drukarka;
+        EXPECT_EQ(drukarka.WybranaDrukarka(), -1);
+        EXPECT_TRUE(Komunikaty().isEmpty()) << "only a printout says that there is no printer";
         EXPECT_THROW(drukarka.PrinterIndex(), EAbort);
         EXPECT_EQ(Komunikaty(), QStringList(QStringLiteral("Nie ma ustawionej drukarki domyślnej.")));
     }

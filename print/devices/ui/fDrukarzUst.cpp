@@ -457,14 +457,8 @@ void TfDrukarzUst::FormShow()
         const QSignalBlocker blokada(CBPrinters);
         CBPrinters->clear();
         CBPrinters->addItems(urz.Printers());
-        // Without a printer and a default one the device says so; the dialog still opens.
-        int indeks = -1;
-        try {
-            indeks = urz.PrinterIndex();
-        } catch (const EAbort&) {
-            indeks = -1;
-        }
-        CBPrinters->setCurrentIndex(indeks);
+        // Without a chosen printer and a default one the list shows none: the choice is made here.
+        CBPrinters->setCurrentIndex(urz.WybranaDrukarka());
     }
 
     CBPytac->setChecked(!u.PapCiagly);
@@ -597,7 +591,7 @@ void TfDrukarzUst::SpeedButton1Click()
     dialog.Execute();
     {
         const QSignalBlocker blokada(CBPrinters);
-        CBPrinters->setCurrentIndex(urz.PrinterIndex());
+        CBPrinters->setCurrentIndex(urz.WybranaDrukarka());
     }
     RGOrient->SetItemIndex(urz.Orientation() == poPortrait ? 0 : 1);
 }

@@ -27,7 +27,7 @@ public:
     ~TfUstawieniaPodpisPDF() override;
 
     // The file dialog's filter as the system writes it, and in the form Qt's dialog reads.
-    static QString FiltrCertyfikatow() { return QStringLiteral("Certyfikat PKCS#12|*.pfx|Wszystkie|*.*"); }
+    static QString FiltrCertyfikatow() { return QStringLiteral("Certyfikat PKCS#12|*.pfx;*.p12|Wszystkie|*.*"); }
     static QString FiltrDialogu(const QString& aFiltr);
     // The window on a printer's signing settings, modal: OK takes its data into aUstaw; the signature box
     // goes back into aRamka however it closes. True when it closed with OK.

@@ -278,6 +278,20 @@ TEST(PrintOutputPrinter, TwoCopiesOfTwoPagesOnTheCupsPdfQueue)
     EXPECT_TRUE(both.contains(QStringLiteral("Faktura VAT nr FV/12345")));
 }
 
+TEST(PrintOutputPrinter, WithoutAChoiceAndADefaultTheErrorSaysWhatIsMissing)
+{
+    VH_CUPS_PDF_PRINTER();
+    const vhtest::TEnvGuard noDefault("PRINTER", "Nie_Ma_Takiej_Drukarki");
+    TTestJob job(Invoice(), QStringLiteral("BezDrukarki"));
+    job.Params()->SetPrinterName(QString());
+    try {
+        job.ExecutePrint();
+        ADD_FAILURE() << "printed without a printer";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message().toStdString(), "Nie wybrano drukarki, a nie ma ustawionej drukarki domyślnej.");
+    }
+}
+
 TEST(PrintOutputPrinter, TheSpooledDocumentCarriesEveryPolishLetterAsText)
 {
     VH_CUPS_PDF_PRINTER();

@@ -16,9 +16,6 @@
 // preview to a PDF file and to the CUPS PDF printer.
 namespace {
 
-// The test printers have no default printer: every line-report printer says so when it is made.
-const QString BrakDomyslnej = QStringLiteral("TfKomunikat: tekst=Nie ma ustawionej drukarki domyślnej; klik=OK");
-
 QString TekstPdf(const QString& APlik)
 {
     const auto pdftotext = vhtest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), APlik, QStringLiteral("-")});
@@ -84,10 +81,11 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
          {QStringLiteral("TfKomunikat: tekst=Sprawdzenie aktywnych transakcji; klik=Firmowej"),
           QStringLiteral("TfKomunikat: tekst=Nie wykryto otwartych transakcji; klik=OK")}},
         {"AN_Kalkulator", {QStringLiteral("TKalkulatorProgramu: tekst=Kalkulator; klawisz=Esc")}},
-        {"AN_UstawieniaWydruku", {BrakDomyslnej, QStringLiteral("TfDrukarzUst: klik=BZamknij"), BrakDomyslnej}},
+        // Without a default printer the settings open and close without a word: the printer is chosen in them.
+        {"AN_UstawieniaWydruku", {QStringLiteral("TfDrukarzUst: klik=BZamknij")}},
         {"AN_KodyDruk", {QStringLiteral("TfKodyDruk: tekst=Kody sterujące drukarki; klawisz=Esc")}},
         // Cancelled, the signing settings are not saved, and the printer is not asked again.
-        {"AN_PodpisPDF", {BrakDomyslnej, QStringLiteral("TfUstawieniaPodpisPDF: klawisz=Esc")}},
+        {"AN_PodpisPDF", {QStringLiteral("TfUstawieniaPodpisPDF: klawisz=Esc")}},
         // "Archiwizuj" makes the copy of the ticked company into the folder typed, with the copy's progress
         // windows, and says where it went.
         {"AN_Archiwizacja",
@@ -144,6 +142,19 @@ TEST_F(MenuProgramuTest, TheWindowItemsArrangeTheListsAndTheUserChangeAsksForThe
                                       "czekaj=1500; klik=AO_Exit"),
                        QStringLiteral("QMenu: tekst=Banki firmy | Parametr na datę; klawisz=Esc"),
                        QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo), Wyjscie}),
+              0)
+        << Log.toStdString();
+}
+
+// A scripted start logs in from its command line and the password variable; a later user change asks the person.
+TEST_F(MenuProgramuTest, TheScriptedLoginServesTheStartOnly)
+{
+    Argumenty = {QStringLiteral("/u"), QStringLiteral("ADMIN"), QStringLiteral("/w")};
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AS_ZmianaUzyt; czekaj=1500; klik=AO_Exit"),
+                       // As slow as a person: nothing confirms the window meanwhile.
+                       QStringLiteral("TfLogin: czekaj=200; E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo),
+                       Wyjscie},
+                      {{QStringLiteral("VH_LOGIN_PASSWORD"), Haslo}}),
               0)
         << Log.toStdString();
 }
@@ -250,10 +261,10 @@ TEST_F(MenuProgramuTest, AListsCountPrintsThroughThePreviewToAPdfFileAndToThePdf
                        QStringLiteral("tfRE_ZliczSpis: klik=BB_Druk; klik=Zamknij"),
                        QStringLiteral("TfRE_WydrukTab: tekst=Wyniki zliczania; klik=BBpod; klik=BBopcje; klik=BBDruk; "
                                       "klik=BBopcje; klik=BBDruk; klik=BBanuluj"),
-                       QStringLiteral("TEkranForm: czekaj=300; zrzut=%1; klawisz=Esc").arg(podglad), BrakDomyslnej,
+                       QStringLiteral("TEkranForm: czekaj=300; zrzut=%1; klawisz=Esc").arg(podglad),
                        QStringLiteral("TfDrukarzUst: wybierz=CBGdzie:Do pliku PDF; EKatalog=%1; klik=BZamknij")
                            .arg(folder),
-                       QStringLiteral("TfKomunikat: tekst=Utworzono pliki; klik=OK"), BrakDomyslnej,
+                       QStringLiteral("TfKomunikat: tekst=Utworzono pliki; klik=OK"),
                        QStringLiteral("TfDrukarzUst: wybierz=CBGdzie:Graficzny; wybierz=CBPrinters:%1; klik=BZamknij")
                            .arg(vhtest::CupsPdfPrinter::Name()),
                        Wyjscie}),

@@ -23,14 +23,17 @@ TProgramNaDemo::TProgramNaDemo()
 
 int TProgramNaDemo::Uruchom(const QStringList& AOdpowiedzi, const TZmienne& AZmienne)
 {
-    const QStringList start = {
+    QStringList start = {
         QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
         QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
-        QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1").arg(Haslo),
-        QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo)};
+        QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1").arg(Haslo)};
+    // "/w" confirms the login by itself.
+    start << (Argumenty.contains(QStringLiteral("/w"))
+                  ? QStringLiteral("TfLogin: czekaj=200")
+                  : QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo));
     QProcess program;
     Przygotuj(program, Dir, start + AOdpowiedzi, AZmienne);
-    program.start(Dir.File(QStringLiteral("LumerakQOR")), {});
+    program.start(Dir.File(QStringLiteral("LumerakQOR")), Argumenty);
     return CzekajNaKoniec(program, Log, 150000);
 }
 

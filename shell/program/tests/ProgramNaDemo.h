@@ -20,6 +20,9 @@ protected:
     // is kept in Log.
     int Uruchom(const QStringList& AOdpowiedzi, const TZmienne& AZmienne = {});
 
+    // The program's command line.
+    QStringList Argumenty;
+
     // The administrator's password given at the first start.
     inline static const QString Haslo = QStringLiteral("Demo.2026");
     // The answer that closes the program from its main window.

@@ -372,6 +372,9 @@ void ZainstalujOknaLogowania()
     HakiSesji.OknoLogowania = [](TDMsystem& dm, bool AOnlyAdmin, bool AToJestStart) {
         TfLogin okno(dm);
         okno.SetThisIsProgramStart(AToJestStart);
+        // The command line logs in at the start only; a later login asks the person.
+        if (!AToJestStart)
+            okno.SetArgumenty({});
         return okno.Run(AOnlyAdmin);
     };
     HakiSesji.OknoUstaleniaUzytkownika = [](TDMsystem& dm, bool AOnlyConfirmAktUser, bool ACloseAppIfCancel,
@@ -383,6 +386,8 @@ void ZainstalujOknaLogowania()
         const std::unique_ptr<TfLoginPanel> okno =
             APanelSprzedazy ? std::make_unique<TfLoginPanelSprzedaz>(dm) : std::make_unique<TfLoginPanel>(dm);
         okno->SetThisIsProgramStart(AThisIsProgramStart);
+        if (!AThisIsProgramStart)
+            okno->SetArgumenty({});
         return okno->Run();
     };
 }

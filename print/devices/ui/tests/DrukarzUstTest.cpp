@@ -14,6 +14,7 @@
 #include "print/devices/ui/oKodyDruk.h"
 #include "print/devices/ui/tests/Instalacja.h"
 #include "testing/CupsPdfPrinter.h"
+#include "testing/EnvGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,6 +129,39 @@ TEST_F(DrukarzUst, ShowsTheChoicesOfThePrinterAndMakesAnEmptyPortLpt1)
     EXPECT_EQ(wynik, int(QDialog::Rejected));
     EXPECT_EQ(Drukarz.Ustaw.PolecenieSystemowe, QStringLiteral("LPT1"));
     EXPECT_TRUE(Komunikaty.Shown.isEmpty());
+}
+
+TEST_F(DrukarzUst, WithoutADefaultPrinterTheDialogOpensAndClosesSilentlyAndTakesAChoice)
+{
+    VH_CUPS_PDF_PRINTER();
+    const vhtest::TEnvGuard brakDomyslnej("PRINTER", "Nie_Ma_Takiej_Drukarki");
+    {
+        TAllPrinter urzadzenie;
+        TDrukarzStanowiska drukarz(&urzadzenie);
+        {
+            TfDrukarzUst okno(drukarz);
+            Pokaz(okno, [&] {
+                EXPECT_EQ(Pozycje(okno.CBPrinters), urzadzenie.Printers());
+                EXPECT_EQ(okno.CBPrinters->currentIndex(), -1);
+                okno.close();
+            });
+        }
+        EXPECT_EQ(urzadzenie.WybranaDrukarka(), -1);
+    }
+    EXPECT_TRUE(Komunikaty.Shown.isEmpty()) << Komunikaty.Shown.join(QLatin1Char('|')).toStdString();
+
+    TAllPrinter urzadzenie;
+    TDrukarzStanowiska drukarz(&urzadzenie);
+    const int pdf = int(urzadzenie.Printers().indexOf(vhtest::CupsPdfPrinter::Name()));
+    TfDrukarzUst okno(drukarz);
+    Pokaz(okno, [&] {
+        Wybierz(okno.CBPrinters, vhtest::CupsPdfPrinter::Name());
+        Zdjecie(okno, QStringLiteral("DrukarzUst_bez_domyslnej"));
+        okno.close();
+    });
+    EXPECT_EQ(urzadzenie.WybranaDrukarka(), pdf);
+    EXPECT_EQ(urzadzenie.PrinterIndex(), pdf);
+    EXPECT_TRUE(Komunikaty.Shown.isEmpty()) << Komunikaty.Shown.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(DrukarzUst, APageRangeWithAMinusKeepsTheDialogOpen)

@@ -48,7 +48,7 @@ TEST_F(UstawieniaPodpisPDFTest, ShowsItsControlsAndThePicture)
     EXPECT_EQ(window.CB_Cert->Items().Strings(0), QStringLiteral("Właściciel: Test CA, Emitent: Test CA"));
     EXPECT_EQ(window.CB_Cert->Items().Strings(1), QStringLiteral("Właściciel: Jan Kowalski, Emitent: Test CA"));
     EXPECT_EQ(TfUstawieniaPodpisPDF::FiltrDialogu(TfUstawieniaPodpisPDF::FiltrCertyfikatow()),
-              QStringLiteral("Certyfikat PKCS#12 (*.pfx);;Wszystkie (*.*)"));
+              QStringLiteral("Certyfikat PKCS#12 (*.pfx *.p12);;Wszystkie (*.*)"));
 
     window.SetStartData(QStringLiteral("Jan Kowalski"), QStringLiteral("Zatwierdzam"), 1, true,
                         Certs->File("signer.pfx"), QStringLiteral("tajne"), false, QString());
@@ -129,7 +129,7 @@ TEST_F(UstawieniaPodpisPDFTest, OneClickOnTheFileButtonAsksForTheFileOnce)
     int asked = 0;
     window.WybierzPlik = [&asked](QWidget*, const QString& filter) {
         ++asked;
-        EXPECT_EQ(filter, QStringLiteral("Certyfikat PKCS#12 (*.pfx);;Wszystkie (*.*)"));
+        EXPECT_EQ(filter, QStringLiteral("Certyfikat PKCS#12 (*.pfx *.p12);;Wszystkie (*.*)"));
         return QStringLiteral("/certyfikaty/jan.pfx");
     };
     QTest::mouseClick(window.SB_Plik_Cert->Arrow(), Qt::LeftButton);
