@@ -230,6 +230,11 @@ void TDockFacade::WireStrip()
             const QString which = fTabSetInputName.isEmpty() ? QStringLiteral("o podanej nazwie")
                                                              : QStringLiteral("o nazwie \"%1\"").arg(fTabSetInputName);
             Inf(QStringLiteral("Zestaw %1 już istnieje.").arg(which), 100);
+        } else if (strip->LastErrorType() == TvhDockTabSet::TErrorType::etNoWindows) {
+            Inf(QStringLiteral("Zestaw nie został zapisany, bo nie ma w nim żadnego okna.^"
+                               "Okna otwarte na zakładkach nie należą do zestawu - użyj przycisku "
+                               "\"Przypnij do zestawu okien\" na pasku tytułu okna."),
+                100);
         } else {
             BladOk(QStringLiteral("Nie udało się załadować zapisanych zestawów okien."), 100);
         }

@@ -130,10 +130,7 @@ TvhDockTabSet::TvhDockTabSet(QWidget* aOwner) : QWidget(aOwner), fPopUp(new QMen
                 [this, name] { CloseCommand(QLatin1String(name)); });
     }
     connect(MenuItem(QStringLiteral("MI_New")), &QAction::triggered, this, &TvhDockTabSet::NewGroup);
-    connect(MenuItem(QStringLiteral("MI_Save")), &QAction::triggered, this, [this] {
-        SaveCurrentGroup();
-        update();
-    });
+    connect(MenuItem(QStringLiteral("MI_Save")), &QAction::triggered, this, &TvhDockTabSet::SaveActiveGroup);
     connect(MenuItem(QStringLiteral("MI_SaveNew")), &QAction::triggered, this, &TvhDockTabSet::SaveNewGroup);
     connect(MenuItem(QStringLiteral("MI_Edit")), &QAction::triggered, this, &TvhDockTabSet::EditGroupName);
     connect(MenuItem(QStringLiteral("MI_Delete")), &QAction::triggered, this, &TvhDockTabSet::DeleteGroup);
@@ -618,13 +615,18 @@ void TvhDockTabSet::RaiseError(TErrorType aType)
         OnError(this);
 }
 
+bool TvhDockTabSet::GroupNameTaken(const QString& aName) const
+{
+    return std::any_of(fGroups.cbegin(), fGroups.cend(), [&aName](const auto& aGroup) {
+        return aGroup->Name.compare(aName, Qt::CaseInsensitive) == 0;
+    });
+}
+
 bool TvhDockTabSet::AddGroup(std::unique_ptr<TvhDockGroup> aGroup)
 {
-    for (const auto& group : fGroups) {
-        if (group->Name.compare(aGroup->Name, Qt::CaseInsensitive) == 0) {
-            RaiseError(fLoadingGroups ? TErrorType::etWrongPropSaver : TErrorType::etSameName);
-            return false;
-        }
+    if (GroupNameTaken(aGroup->Name)) {
+        RaiseError(fLoadingGroups ? TErrorType::etWrongPropSaver : TErrorType::etSameName);
+        return false;
     }
     auto* item = new QAction(aGroup->Name, fPopUp);
     item->setObjectName(QStringLiteral("MIG_") + QString(aGroup->Name).replace(QLatin1Char(' '), QLatin1Char('_')));
@@ -718,12 +720,31 @@ void TvhDockTabSet::NewGroup()
     update();
 }
 
+bool TvhDockTabSet::PanelHoldsNoWindow()
+{
+    TvhDockManager* manager = TvhDockManager::GetMainInstance();
+    return manager == nullptr || manager->FormsList().isEmpty();
+}
+
+// A save the person asked for never stores a set without windows: the window filling the panel may be a
+// tab, which looks docked but is not part of a set.
+void TvhDockTabSet::SaveActiveGroup()
+{
+    if (fGroupIndex >= 0 && fGroupIndex < static_cast<int>(fGroups.size()) && PanelHoldsNoWindow())
+        RaiseError(TErrorType::etNoWindows);
+    else
+        SaveCurrentGroup();
+    update();
+}
+
 void TvhDockTabSet::SaveNewGroup()
 {
     QString name;
     if (OnNewGroupName)
         OnNewGroupName(this, name);
-    if (!name.isEmpty()) {
+    if (!name.isEmpty() && !GroupNameTaken(name) && PanelHoldsNoWindow()) {
+        RaiseError(TErrorType::etNoWindows);
+    } else if (!name.isEmpty()) {
         auto group = std::make_unique<TvhDockGroup>();
         group->Name = name;
         if (AddGroup(std::move(group))) {
@@ -743,10 +764,7 @@ void TvhDockTabSet::EditGroupName()
     if (OnEditGroupName)
         OnEditGroupName(this, name);
     if (!name.isEmpty()) {
-        const bool taken = std::any_of(fGroups.cbegin(), fGroups.cend(), [&name](const auto& aGroup) {
-            return aGroup->Name.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (taken) {
+        if (GroupNameTaken(name)) {
             RaiseError(TErrorType::etSameName);
         } else {
             fGroups[fGroupIndex]->Name = name;

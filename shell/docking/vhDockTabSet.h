@@ -46,8 +46,9 @@ class TvhDockTabSet : public QWidget {
     Q_OBJECT
 
 public:
-    // The last error of a set command.
-    enum class TErrorType { etSameName, etWrongPropSaver };
+    // The last error of a set command; etNoWindows: a save found no window docked in the panel (the
+    // strip's tabs are not part of a set), so nothing was saved.
+    enum class TErrorType { etSameName, etWrongPropSaver, etNoWindows };
     static constexpr int CloseZone = 30;
     static constexpr QColor UnselectedColor{0xE5, 0xE5, 0xE5};
     static constexpr QColor SelectedColor{0xCC, 0xCC, 0xCC};
@@ -143,6 +144,9 @@ private:
     void GroupItemClicked(QAction* aItem);
     void NewGroup();
     void SaveNewGroup();
+    void SaveActiveGroup();
+    bool GroupNameTaken(const QString& aName) const;
+    bool PanelHoldsNoWindow();
     void EditGroupName();
     void DeleteGroup();
     void EditGroups();

@@ -248,6 +248,49 @@ TEST_F(DockFacadeTest, ADuplicateNameIsReported)
     EXPECT_EQ(Messages.last(), QStringLiteral("Zestaw o podanej nazwie już istnieje."));
 }
 
+// A window on a tab fills the panel's place and looks docked, but a set keeps only the panel's windows:
+// saving with nothing in the panel says so and leaves the sets as they were.
+TEST_F(DockFacadeTest, SavingASetWithOnlyTabsSaysItHoldsNoWindow)
+{
+    const QString refused = QStringLiteral(
+        "Zestaw nie został zapisany, bo nie ma w nim żadnego okna.^Okna otwarte na zakładkach nie należą do "
+        "zestawu - użyj przycisku \"Przypnij do zestawu okien\" na pasku tytułu okna.");
+    TvhDockTabSet* strip = Facade->DockTabSet();
+    TvhDockManager* manager = TvhDockManager::GetMainInstance();
+    QString name;
+    strip->OnNewGroupName = [&name](QObject*, QString& aName) { aName = name; };
+    strip->DockClient(Main->Open(Main->Action(QStringLiteral("AKontrahenci"))));
+    ASSERT_TRUE(manager->FormsList().isEmpty());
+    name = QStringLiteral("zestaw2");
+    strip->MenuItem(QStringLiteral("MI_SaveNew"))->trigger();
+    EXPECT_TRUE(strip->Groups().empty());
+    EXPECT_EQ(Messages, QStringList{refused});
+
+    name = QStringLiteral("pusty");
+    strip->MenuItem(QStringLiteral("MI_New"))->trigger();
+    ASSERT_EQ(strip->Groups().size(), 1u);
+    strip->Groups()[0]->ActionList = QStringList{QStringLiteral("ATowary")};
+    strip->MenuItem(QStringLiteral("MI_Save"))->trigger();
+    EXPECT_EQ(strip->Groups()[0]->ActionList, QStringList{QStringLiteral("ATowary")});
+    EXPECT_EQ(Messages.size(), 2);
+    strip->Groups()[0]->ActionList.clear();
+
+    Main->Open(Main->Action(QStringLiteral("ADokumenty")));
+    manager->ReUpdateALL();
+    name = QStringLiteral("zestaw2");
+    strip->MenuItem(QStringLiteral("MI_SaveNew"))->trigger();
+    ASSERT_EQ(strip->Groups().size(), 2u);
+    EXPECT_EQ(strip->Groups()[1]->ActionList, QStringList{QStringLiteral("ADokumenty")});
+    EXPECT_EQ(Messages.size(), 2);
+
+    strip->MenuItem(QStringLiteral("MIG_pusty"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(manager->FormsList().isEmpty());
+    strip->MenuItem(QStringLiteral("MIG_zestaw2"))->trigger();
+    ASSERT_EQ(manager->FormsList().size(), 1);
+    EXPECT_EQ(manager->FormsList()[0]->objectName(), QStringLiteral("Dokumenty"));
+}
+
 } // namespace
 
 namespace {

@@ -603,6 +603,10 @@ void TfRE_MNU::FormCreate()
     ObslugaWyjatkuAplikacji = [this](const std::exception* E) { ObslugaWyjatku(E); };
     try {
         const Global::TKlepsydraScope klepsydra;
+        // Where nothing maximises a window (a display without a window manager) it still opens as large as
+        // the screen allows, with room for the lists it docks or shows.
+        if (const QScreen* ekran = screen())
+            setGeometry(ekran->availableGeometry());
         setWindowState(windowState() | Qt::WindowMaximized);
         OknaHooks.ObszarMDI = [this] { return MdiArea; };
         UtworzMenedzerOkienMDI();

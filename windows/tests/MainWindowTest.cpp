@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QScreen>
 #include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
@@ -320,6 +321,20 @@ TEST_F(MainWindowTest, StartUpRunsItsStepsInOrderBehindTheStartUpWindow)
     EXPECT_EQ(okno->P_user->text(), u' ' + Konfig->AktUserOpisDoOkna());
     ASSERT_NE(okno->PropSaver(), nullptr);
     EXPECT_EQ(okno->PropSaver()->WindowID(), 1);
+}
+
+// The window starts maximised; where nothing maximises it (no window manager), or when it is restored, it still
+// covers the screen's free area, with room for a list instead of its small design size.
+TEST_F(MainWindowTest, TheWindowStartsAsLargeAsTheScreenAllows)
+{
+    auto okno = Okno();
+    okno->Uruchom();
+    ASSERT_TRUE(okno->StartOk);
+    EXPECT_TRUE(okno->windowState().testFlag(Qt::WindowMaximized));
+    const QRect wolne = okno->screen()->availableGeometry();
+    okno->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_EQ(okno->geometry(), wolne);
 }
 
 // Logged in, the program speaks Polish, and so does Qt's own file dialog on a machine whose locale is "C": a
