@@ -62,7 +62,11 @@ void TvhMenuFlatButton::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter painter(this);
-    const QPixmap image = CurrentPngImage();
+    QPixmap image = CurrentPngImage();
+    // A button made from an action has the action's icon rather than an image of its own.
+    if (image.isNull() && !icon().isNull())
+        image = icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled,
+                              isChecked() ? QIcon::On : QIcon::Off);
     const TLayoutPlaces places = CalcLayout(image.isNull() ? QSize(0, 0) : image.size());
     PaintFlatBackground(painter, places);
     if (!image.isNull())

@@ -151,7 +151,8 @@ QColor TvhSpeedButton::PaintFlatBackground(QPainter& painter, const TLayoutPlace
 {
     const QColor fill = Pressed() ? fColorPushed : fColorHot;
     painter.fillRect(rect(), fill);
-    if (!text().isEmpty()) {
+    // An icon-only button shows its icon alone, as the style draws it when flat.
+    if (!text().isEmpty() && (icon().isNull() || toolButtonStyle() != Qt::ToolButtonIconOnly)) {
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         painter.drawText(places.TextPos.x(), places.TextPos.y() + fontMetrics().ascent(), text());
     }

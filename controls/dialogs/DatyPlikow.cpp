@@ -2,13 +2,17 @@
 
 #include <QAbstractProxyModel>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLocale>
+#include <QHeaderView>
 #include <QPointer>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +49,36 @@ protected:
     }
 };
 
+// The width a cell of the view needs for the text: the style's text margin on each side.
+int SzerokoscTekstu(const QTreeView& AWidok, const QString& ATekst)
+{
+    const int margines = AWidok.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &AWidok) + 1;
+    return AWidok.fontMetrics().horizontalAdvance(ATekst) + 2 * margines;
+}
+
+// Qt sizes the size and date columns for its English texts; the program's language may write longer ones. A
+// column is widened to the longest text of its kind, never narrowed.
+void DopasujKolumny(QTreeView& AWidok)
+{
+    const QLocale jezyk;
+    const QString data = jezyk.toString(QDateTime(QDate(2088, 12, 28), QTime(20, 58, 58)), QLocale::ShortFormat);
+    int rozmiar = 0;
+    // 1023 of each unit from bytes up: the longest text of each.
+    for (qint64 bajty = 1023; bajty < (qint64(1) << 53); bajty = bajty * 1024 + 1023)
+        rozmiar = std::max(rozmiar, SzerokoscTekstu(AWidok, jezyk.formattedDataSize(bajty)));
+    QHeaderView* naglowek = AWidok.header();
+    const int daty = std::max(naglowek->sectionSize(KolumnaDaty), SzerokoscTekstu(AWidok, data));
+    rozmiar = std::max(naglowek->sectionSize(KolumnaRozmiaru), rozmiar);
+    // The room comes from the names' column, which Qt makes wide, as long as a name keeps twenty characters.
+    int pozostale = 0;
+    for (int i = 1; i < naglowek->count(); ++i)
+        pozostale += i == KolumnaDaty ? daty : i == KolumnaRozmiaru ? rozmiar : naglowek->sectionSize(i);
+    const int nazwy = std::max(20 * AWidok.fontMetrics().averageCharWidth(), AWidok.viewport()->width() - pozostale);
+    naglowek->resizeSection(0, std::min(naglowek->sectionSize(0), nazwy));
+    naglowek->resizeSection(KolumnaRozmiaru, rozmiar);
+    naglowek->resizeSection(KolumnaDaty, daty);
+}
+
 // Gives each file dialog's detail view the delegate as it is shown.
 class TDatyPlikowWDialogach : public QObject {
 public:
@@ -59,6 +93,7 @@ public:
                         auto* delegat = new TDatyPlikowDelegate(widok);
                         widok->setItemDelegateForColumn(KolumnaRozmiaru, delegat);
                         widok->setItemDelegateForColumn(KolumnaDaty, delegat);
+                        DopasujKolumny(*widok);
                     }
         return false;
     }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -123,12 +124,20 @@ void TDataSetTableModel::Reset()
     if (FDataSet != nullptr && FDataSet->Active()) {
         FRowCount = FDataSet->RecordCount();
         if (FDefaultColumns) {
-            FColumns.clear();
+            // A field's column keeps its title, width and state: the grid sizes its sections from them and saves
+            // them with the layout.
+            const QList<TColumn> poprzednie = std::exchange(FColumns, {});
             for (int i = 0; i < FDataSet->FieldCount(); ++i) {
                 TField* field = FDataSet->Fields()[i];
-                if (field->Visible())
-                    FColumns.append(TColumn{field->FieldName(), field->DisplayLabel(),
-                                            SzerokoscKolumny(field, field->DisplayLabel()), true, false, nullptr});
+                if (!field->Visible())
+                    continue;
+                const auto poprzednia = std::find_if(poprzednie.cbegin(), poprzednie.cend(), [field](const TColumn& c) {
+                    return c.FieldName == field->FieldName();
+                });
+                FColumns.append(poprzednia != poprzednie.cend()
+                                    ? *poprzednia
+                                    : TColumn{field->FieldName(), field->DisplayLabel(),
+                                              SzerokoscKolumny(field, field->DisplayLabel()), true, false, nullptr});
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
@@ -60,11 +61,14 @@ TEST(DatyPlikowTest, TheFileDialogWritesDatesAndSizesInTheProgramsLanguage)
     QFileDialog dialog(nullptr, QStringLiteral("Otwórz"), katalog.path());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setViewMode(QFileDialog::Detail);
-    dialog.resize(760, 420);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.resize(640, 420);
     auto* widok = dialog.findChild<QTreeView*>();
     ASSERT_NE(widok, nullptr);
+    // Qt brings back the columns of the dialog last closed, sized for its English texts or narrowed by the user.
+    widok->header()->resizeSection(1, 40);
+    widok->header()->resizeSection(3, 60);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto* model = dialog.findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->size(model->index(sciezka)) > 0; }));
@@ -78,7 +82,15 @@ TEST(DatyPlikowTest, TheFileDialogWritesDatesAndSizesInTheProgramsLanguage)
     EXPECT_EQ(TekstKomorki(*widok, plik.siblingAtColumn(1)).toStdString(),
               polski.formattedDataSize(1536).toStdString());
     EXPECT_EQ(TekstKomorki(*widok, plik.siblingAtColumn(0)).toStdString(), "raport.txt");
-    widok->resizeColumnToContents(3);
+    // The columns hold the longer Polish texts as the dialog opens, the date still in sight.
+    for (const int kolumna : {1, 3}) {
+        const QModelIndex komorka = plik.siblingAtColumn(kolumna);
+        QStyleOptionViewItem opcje;
+        opcje.initFrom(widok->viewport());
+        const int potrzeba = widok->itemDelegateForIndex(komorka)->sizeHint(opcje, komorka).width();
+        EXPECT_GE(widok->header()->sectionSize(kolumna), potrzeba) << kolumna;
+    }
+    EXPECT_LE(widok->header()->sectionPosition(3) + widok->header()->sectionSize(3), widok->viewport()->width());
     dialog.grab().save(QDir::temp().filePath(QStringLiteral("dialog-plikow.png")));
 
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), liczby);

@@ -1,14 +1,17 @@
 #include "shell/alerts/SkokiPoTabelach.h"
 
+#include "controls/grids/KrDBGrid.h"
 #include "database/DefFields.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 #include "shell/docking/vhDockingUtils.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPoint>
 #include <QRect>
@@ -16,6 +19,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 std::optional<TTabelaRekordu> TabelaRekordu(const QString& AIdName)
@@ -30,6 +34,21 @@ std::optional<TTabelaRekordu> TabelaRekordu(const QString& AIdName)
     // The names go into statements as the definitions spell them, never as the caller wrote them.
     return TTabelaRekordu{definicja->NazwaTabeli.toUpper(), klucz->FieldName.toUpper()};
 }
+
+namespace {
+
+// Gives the fields of the data set the display labels of the table's definition.
+void NadajEtykiety(TDataSet& ADane, const TdefTabeli* ADefinicja)
+{
+    for (int i = 0; ADefinicja != nullptr && ADefinicja->defPol && i < ADane.FieldCount(); ++i) {
+        TField* pole = ADane.Fields()[i];
+        const TdefPola* opis = ADefinicja->defPol->PodajPole(pole->FieldName());
+        if (opis != nullptr && !opis->DisplayLabel.isEmpty())
+            pole->SetDisplayLabel(opis->DisplayLabel);
+    }
+}
+
+} // namespace
 
 TfRekord::TfRekord(const TTabelaRekordu& ATabela, int64_t AId, QWidget* AOwner) : QDialog(AOwner)
 {
@@ -87,9 +106,30 @@ void TfRekordyTabeli::Mcreate(bool Dictionary)
     main.SetSqlOrderBy(QStringLiteral("T.") + FTabela.Klucz);
     main.SetTransaction(GlobalFirmaTransaction);
     SetQueryFields(FTabela.Klucz);
+    // The list reads every column of the table, also those its definition lacks; the fields it makes on each
+    // opening get the definition's labels, which the sort, filter and count dialogs show.
+    main.AfterOpen = [definicja = FindDefTabeli(FTabela.Tabela)](TDataSet* ADane) { NadajEtykiety(*ADane, definicja); };
     main.vhOpen(QString());
+    TytulujKolumny();
     RefreshGrid();
     PlikDoDruku = &main;
+}
+
+void TfRekordyTabeli::TytulujKolumny()
+{
+    TKrDBGrid* siatka = DBGrid();
+    const QFontMetrics tytuly(siatka->horizontalHeader()->font());
+    for (int i = 0; i < siatka->ColumnCount(); ++i) {
+        TColumn* kolumna = siatka->FindColumn(siatka->Columns(i).FieldName);
+        const TField* pole = QueryMain()->FindField(kolumna->FieldName);
+        if (pole == nullptr || kolumna->Caption == pole->DisplayLabel())
+            continue;
+        kolumna->Caption = pole->DisplayLabel();
+        // The title's margins and its sort mark.
+        siatka->SetColumnWidth(i, std::max(kolumna->Width, tytuly.horizontalAdvance(kolumna->Caption) + 24));
+    }
+    if (siatka->ColumnCount() > 0)
+        siatka->horizontalHeader()->headerDataChanged(Qt::Horizontal, 0, siatka->ColumnCount() - 1);
 }
 
 void TfRekordyTabeli::FormShow()

@@ -52,6 +52,9 @@ public:
     void FormShow() override;
 
 private:
+    // Titles the columns made before the fields had their labels.
+    void TytulujKolumny();
+
     TTabelaRekordu FTabela;
     Global::TTypeGoTO FRodzaj;
 };

@@ -5,6 +5,7 @@
 #include "database/tests/FirmaTest.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
+#include "platform/rtl/Finally.h"
 #include "testing/WindowLayoutCheck.h"
 #include "windows/tests/WindowsTestSupport.h"
 
@@ -143,4 +144,37 @@ TEST_F(BrowseToolbarTest, TheButtonsOfEveryGroupStandSideBySide)
         }
     }
     styl->SetWin10Look(wyglad);
+}
+
+// In the flat look the filter's button shows its icon while the filter is on, as it does while it is off, not
+// its caption cut to the button's width.
+TEST_F(BrowseToolbarTest, TheFilterButtonStaysWholeWhileTheFilterIsOn)
+{
+    TvhStyle* styl = TvhStyle::Instance() != nullptr ? TvhStyle::Instance() : TvhStyle::Create(nullptr);
+    const TFinally przywroc([styl, wyglad = styl->Win10Look()] { styl->SetWin10Look(wyglad); });
+    styl->SetWin10Look(true);
+    TKrajeLista lista(FTr, false, true, false);
+    lista.resize(640, 300);
+    lista.show();
+    lista.AS_FiltrAktywny->setChecked(true);
+    QCoreApplication::processEvents();
+    TvhMenuPanel& przyciski = *lista.P_przyciski();
+    przyciski.grab().save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lista-filtr-aktywny.png")));
+    auto* przycisk = przyciski.findChild<QToolButton*>(QStringLiteral("SB_FiltrAktywny"));
+    ASSERT_NE(przycisk, nullptr);
+    // Something is painted on the pressed background, and nothing runs into the button's right edge.
+    const QImage obraz = przycisk->grab().toImage();
+    const QColor tlo = obraz.pixelColor(1, 1);
+    int namalowane = 0;
+    int przyKrawedzi = 0;
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x)
+            if (obraz.pixelColor(x, y) != tlo) {
+                ++namalowane;
+                przyKrawedzi += x >= obraz.width() - 3 ? 1 : 0;
+            }
+    EXPECT_GT(namalowane, 20);
+    EXPECT_EQ(przyKrawedzi, 0);
+    EXPECT_EQ(vhtest::LayoutFaults(przyciski), std::vector<std::string>());
 }

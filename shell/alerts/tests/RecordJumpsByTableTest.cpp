@@ -1,3 +1,4 @@
+#include "controls/grids/KrDBGrid.h"
 #include "database/vhQuery.h"
 #include "foundation/settings/propSaver.h"
 #include "foundation/toolbox/GlobalStartup.h"
@@ -120,6 +121,27 @@ TEST_F(RecordJumpsByTableTest, GoToOpensTheTablesListOnTheRecord)
     EXPECT_EQ(lista->GetAktId(), 2);
     EXPECT_EQ(lista->QueryMain()->RecordCount(), 2);
     EXPECT_EQ(skoki.GetGotoModalWindow(Global::gtOperacjaTechZP, 2), nullptr);
+}
+
+// The list titles its columns with the fields' display labels, as the other lists do, and still shows every
+// column of the table.
+TEST_F(RecordJumpsByTableTest, GoToTitlesTheColumnsWithTheFieldsLabels)
+{
+    const std::optional<TTabelaRekordu> tabela = TabelaRekordu(QStringLiteral("ID_UZYTKOWNIK"));
+    ASSERT_TRUE(tabela.has_value());
+    TfRekordyTabeli lista(*tabela, Global::gtNone);
+    lista.Mcreate(false);
+    ASSERT_GT(lista.QueryMain()->RecordCount(), 0);
+    lista.resize(700, 300);
+    lista.show();
+    lista.grab().save(QDir::temp().filePath(QStringLiteral("idz-do-uzytkownik.png")));
+    QStringList tytuly;
+    for (int i = 0; i < lista.DBGrid()->model()->columnCount(); ++i)
+        tytuly << lista.DBGrid()->model()->headerData(i, Qt::Horizontal).toString();
+    // LOGIN is a column of the table its definition lacks: the list shows it under its name.
+    for (const char* tytul : {"Id użytkownika", "Nazwisko i imię", "Aktywny", "LOGIN"})
+        EXPECT_TRUE(tytuly.contains(QString::fromUtf8(tytul))) << tytul << " in " << tytuly.join(u',').toStdString();
+    EXPECT_FALSE(tytuly.contains(QStringLiteral("ID_UZYTKOWNIK"))) << tytuly.join(u',').toStdString();
 }
 
 // With docking on, "Idź do" shows the list modally over the middle of the main window, no larger than it, also

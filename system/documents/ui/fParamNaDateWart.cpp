@@ -20,6 +20,8 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -98,6 +100,33 @@ public:
     }
 };
 
+// Keeps a grid tall enough for its titles and a few rows, in whatever font it is given: a panel squeezed by a
+// small window would otherwise show no row at all.
+class TWierszeSiatki : public QObject {
+public:
+    TWierszeSiatki(QTableView* grid, int wiersze) : QObject(grid), FWiersze(wiersze)
+    {
+        grid->installEventFilter(this);
+        Ustaw(grid);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            if (auto* grid = qobject_cast<QTableView*>(watched))
+                Ustaw(grid);
+        return false;
+    }
+
+private:
+    void Ustaw(QTableView* grid) const
+    {
+        grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height()
+                               + FWiersze * grid->verticalHeader()->defaultSectionSize()
+                               + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth());
+    }
+    int FWiersze;
+};
+
 QTableView* NowaSiatka(QWidget* parent, const QString& name)
 {
     auto* grid = new QTableView(parent);
@@ -161,11 +190,21 @@ TfParamNaDateWart::TfParamNaDateWart(QWidget* AOwner)
     PM_main()->insertActions(poEdycji != pozycje.end() ? *poEdycji : nullptr, {AD_AddDefDok, AD_DeleteDefDok});
 
     // The values grid of the base joins the parameters on the left and the details below; together they take
-    // the grid's place in the browse panel.
-    auto* splitter = new QSplitter(Qt::Horizontal, P_Browse());
-    delete P_Browse()->layout()->replaceWidget(DBGrid(), splitter);
+    // the grid's place in the browse panel. Each panel keeps the room for a few rows and its buttons; a window
+    // too small for them all scrolls instead of squeezing them.
+    new TWierszeSiatki(DBG_ParametrNaDate, 3);
+    new TWierszeSiatki(DBGrid(), 2);
+    new TWierszeSiatki(DBG_DefDok, 2);
+    auto* przewijany = new QScrollArea(P_Browse());
+    przewijany->setObjectName(QStringLiteral("SA_Browse"));
+    przewijany->setFrameShape(QFrame::NoFrame);
+    przewijany->setWidgetResizable(true);
+    delete P_Browse()->layout()->replaceWidget(DBGrid(), przewijany);
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setChildrenCollapsible(false);
     splitter->addWidget(DBG_ParametrNaDate);
     auto* right = new QSplitter(Qt::Vertical, splitter);
+    right->setChildrenCollapsible(false);
     auto* values = new QWidget(right);
     auto* valuesLayout = new QVBoxLayout(values);
     valuesLayout->setContentsMargins(0, 0, 0, 0);
@@ -175,6 +214,7 @@ TfParamNaDateWart::TfParamNaDateWart(QWidget* AOwner)
     right->addWidget(values);
     right->addWidget(PC_Details);
     splitter->addWidget(right);
+    przewijany->setWidget(splitter);
 
     Tdetails = new QTimer(this);
     Tdetails->setInterval(750);

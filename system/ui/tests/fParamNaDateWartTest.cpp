@@ -28,6 +28,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -387,6 +389,46 @@ TEST_F(TfParamNaDateWartTest, CtrlZSwapsTheGridsInTheValuesPanel)
 
 // The values' column fits its texts before and after a Ctrl+Z round trip, and so it does after a restart that
 // reads the layout saved then.
+// Docked in a small dock area the window gets less room than its parts need: its panels keep their grids' rows
+// and their buttons whole, and the browse panel scrolls to the rest.
+TEST_F(TfParamNaDateWartTest, ASmallWindowKeepsItsPanelsWholeAndScrollsToThem)
+{
+    Pokaz(60, 1, 0, [](TfParamNaDateWart& okno) {
+        // A docked window takes its zone's size, whatever its layout asks for.
+        okno.setMinimumSize(1, 1);
+        okno.resize(760, 240);
+        QApplication::processEvents();
+        okno.grab().save(QDir::temp().filePath(QStringLiteral("TfParamNaDateWart-maly.png")));
+        const auto cale = [&okno](const char* kiedy) {
+            SCOPED_TRACE(kiedy);
+            for (auto* przycisk : okno.MP_DefDok->findChildren<QToolButton*>()) {
+                EXPECT_GE(przycisk->height(), przycisk->sizeHint().height()) << przycisk->text().toStdString();
+                EXPECT_GE(przycisk->width(), przycisk->sizeHint().width()) << przycisk->text().toStdString();
+            }
+            for (QTableView* siatka : {okno.DBG_DefDok, okno.DBG_ParametrNaDate})
+                EXPECT_GE(siatka->viewport()->height(), 2 * siatka->verticalHeader()->defaultSectionSize())
+                    << siatka->objectName().toStdString();
+        };
+        cale("simple");
+        EXPECT_GE(okno.DBGrid()->viewport()->height(), 2 * okno.DBGrid()->verticalHeader()->defaultSectionSize());
+        auto* przewijany = okno.P_Browse()->findChild<QScrollArea*>(QStringLiteral("SA_Browse"));
+        ASSERT_NE(przewijany, nullptr);
+        EXPECT_TRUE(przewijany->verticalScrollBar()->isVisible());
+        EXPECT_LE(przewijany->geometry().bottom(), okno.P_Browse()->rect().bottom());
+
+        QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(okno.CxGridWinMgr()->IsDBcxGridMain());
+        TvhCxGrid* zaawansowana = okno.CxGridWinMgr()->DBcxGridMain();
+        QTRY_VERIFY_WITH_TIMEOUT(zaawansowana->height() >= zaawansowana->minimumSizeHint().height(), 2000);
+        TvhCxGridTableView& wiersze = *zaawansowana->DBTableView;
+        ASSERT_GT(wiersze.model()->rowCount(), 0);
+        EXPECT_GE(wiersze.viewport()->height(), wiersze.sizeHintForRow(0));
+        okno.grab().save(QDir::temp().filePath(QStringLiteral("TfParamNaDateWart-maly-zaawansowana.png")));
+        cale("advanced");
+        QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
+    });
+}
+
 TEST_F(TfParamNaDateWartTest, TheValuesColumnKeepsItsFittedWidthThroughTheGridSwitch)
 {
     const auto miesciSie = [](TfParamNaDateWart& okno, const char* kiedy) {
@@ -424,6 +466,48 @@ TEST_F(TfParamNaDateWartTest, TheValuesColumnKeepsItsFittedWidthThroughTheGridSw
     ASSERT_TRUE(otworz(okno));
     EXPECT_TRUE(okno.DBGrid()->Columns(okno.DBGrid()->FindColumnIndex(QStringLiteral("WARTOSC"))).IsStored);
     miesciSie(okno, "opened again");
+}
+
+// Opened for every parameter, sorted by a click on the values' title and closed, the window opens again with the
+// values' column as wide as its texts.
+TEST_F(TfParamNaDateWartTest, TheValuesColumnFitsItsTextsWhenTheWindowOpensAgainAfterASort)
+{
+    const QTemporaryDir ustawienia;
+    ASSERT_TRUE(ustawienia.isValid());
+    const auto otworz = [&ustawienia](TfParamNaDateWart& okno) {
+        okno.SetStoreDirectory(ustawienia.path());
+        okno.SetUserId(1);
+        okno.MyCreate(false, 0, 0, 0, nullptr);
+        okno.resize(900, 400);
+        okno.show();
+        okno.activateWindow();
+        return QTest::qWaitForWindowActive(&okno);
+    };
+    const auto kolumna = [](TfParamNaDateWart& okno) {
+        return okno.DBGrid()->FindColumnIndex(QStringLiteral("WARTOSC"));
+    };
+    {
+        TfParamNaDateWart okno;
+        ASSERT_TRUE(otworz(okno));
+        okno.T_ParametrNaDateTimer();
+        ASSERT_GT(okno.DBGrid()->model()->rowCount(), 0);
+        SCOPED_TRACE("opened");
+        ExpectValuesFit(*okno.DBGrid(), kolumna(okno));
+        QHeaderView* tytuly = okno.DBGrid()->horizontalHeader();
+        QTest::mouseClick(tytuly->viewport(), Qt::LeftButton, {},
+                          QPoint(tytuly->sectionViewportPosition(kolumna(okno)) + 10, tytuly->height() / 2));
+        QApplication::processEvents();
+        okno.T_ParametrNaDateTimer();
+        ExpectValuesFit(*okno.DBGrid(), kolumna(okno));
+        okno.SaveWindowSettings();
+    }
+    TfParamNaDateWart okno;
+    ASSERT_TRUE(otworz(okno));
+    okno.T_ParametrNaDateTimer();
+    ASSERT_GT(okno.DBGrid()->model()->rowCount(), 0);
+    SCOPED_TRACE("opened again");
+    okno.grab().save(QDir::temp().filePath(QStringLiteral("parametr-na-date-ponownie.png")));
+    ExpectValuesFit(*okno.DBGrid(), kolumna(okno));
 }
 
 // The parameters' descriptions stay whole when the list's font grows after it was fitted.
