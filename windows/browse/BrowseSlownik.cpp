@@ -12,6 +12,14 @@
 
 TBrowseSlownik::TBrowseSlownik(TfRE_formaBazyProsta& AOkno) : FOkno(AOkno) {}
 
+void TBrowseSlownik::PrzygotujSlownik(const QString& AFields)
+{
+    FOkno.FEdycja->SetDataModified(false);
+    FQueryFields = AFields;
+    FDictionaryResult = drNone;
+    FOkno.SetStanOkna(soSlownik);
+}
+
 TDictionaryResult TBrowseSlownik::UruchomSlownik()
 {
     FOkno.SyncGridRow();
@@ -22,10 +30,7 @@ TDictionaryResult TBrowseSlownik::UruchomSlownik()
 
 TDictionaryResult TBrowseSlownik::ShowStdDictionaryWnd(const QString& IdFieldName, int32_t& IdValue)
 {
-    FOkno.FEdycja->SetDataModified(false);
-    FQueryFields = IdFieldName;
-    FDictionaryResult = drNone;
-    FOkno.SetStanOkna(soSlownik);
+    PrzygotujSlownik(IdFieldName);
     FOkno.GoToId(IdValue);
     UruchomSlownik();
     IdValue = FDictionaryResult == drOk ? FAnswerFieldValues.toInt() : 0;
@@ -34,11 +39,8 @@ TDictionaryResult TBrowseSlownik::ShowStdDictionaryWnd(const QString& IdFieldNam
 
 TDictionaryResult TBrowseSlownik::ShowStdDictionaryWnd64(const QString& IdFieldName, int64_t& IdValue)
 {
-    FOkno.FEdycja->SetDataModified(false);
-    FQueryFields = IdFieldName;
-    FDictionaryResult = drNone;
     FAnswerFieldValue64 = 0;
-    FOkno.SetStanOkna(soSlownik);
+    PrzygotujSlownik(IdFieldName);
     {
         const auto slownik64 = ValueForScope(FSlownik64, true, false);
         FOkno.GoToId64(IdValue);
@@ -50,10 +52,7 @@ TDictionaryResult TBrowseSlownik::ShowStdDictionaryWnd64(const QString& IdFieldN
 
 TDictionaryResult TBrowseSlownik::ShowDictionaryWnd(const QString& FieldNames, QVariant& FieldValues)
 {
-    FOkno.FEdycja->SetDataModified(false);
-    FQueryFields = FieldNames;
-    FDictionaryResult = drNone;
-    FOkno.SetStanOkna(soSlownik);
+    PrzygotujSlownik(FieldNames);
     if (!FieldNames.isEmpty() && !FieldNames.contains(u';') && FOkno.QueryMain()->FindField(FieldNames) != nullptr)
         FOkno.LocateByFields(FieldNames, FieldValues);
     UruchomSlownik();

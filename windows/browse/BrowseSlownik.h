@@ -41,6 +41,8 @@ public:
 
 private:
     // The run shared by the dictionary entry points.
+    // A dictionary run answering AFields starts unmodified and without a result.
+    void PrzygotujSlownik(const QString& AFields);
     TDictionaryResult UruchomSlownik();
     // The multi-row scope for a multi-row dictionary; false when cancelled or refused.
     bool ZakresWyboruPrzyjety();
