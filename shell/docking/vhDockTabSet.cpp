@@ -72,6 +72,9 @@ auto UpdatesLock()
 TvhTabDockPanel::TvhTabDockPanel(QWidget* aForm, QWidget* aParent) : QWidget(aParent), fForm(aForm)
 {
     setObjectName(QStringLiteral("TvhTabDockPanel"));
+    // It lies over the dock panel's set: parts of the window that leave their background unpainted must not let
+    // the set's windows show through.
+    setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -266,6 +266,60 @@ TEST_F(MainWindowDockingTest, AListWindowDocksAsATabAndItsPinMovesItIntoTheSet)
     delete lista;
 }
 
+// A tab's window covers the dock panel: nothing of a window pinned into the set shows through the parts of the
+// tab's window that leave their background unpainted, such as its toolbar.
+TEST_F(MainWindowDockingTest, ATabsWindowHidesTheWindowPinnedUnderIt)
+{
+    MakeMain();
+    QAction* banki = Main->AL_Main->Add(QStringLiteral("ABanki"), QStringLiteral("Banki"));
+    QPointer<TfRE_formaBazyProsta> lista;
+    QObject::connect(banki, &QAction::triggered, Main.get(), [&lista] {
+        lista = new TfRE_formaBazyProsta;
+        lista->SetStanOkna(soNormal);
+        lista->setObjectName(QStringLiteral("Banki"));
+        lista->setWindowTitle(QStringLiteral("Banki"));
+        lista->ShowMdiWindow();
+    });
+    Main->PoStarcie();
+    OknaHooks.ObszarMDI = [this] { return Main->MdiArea; };
+    Main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
+    ASSERT_NE(strip, nullptr);
+
+    banki->trigger();
+    ASSERT_FALSE(lista.isNull());
+    QPointer<TfRE_formaBazyProsta> przypiete = lista;
+    QPalette czerwona = przypiete->palette();
+    czerwona.setColor(QPalette::Window, Qt::red);
+    przypiete->setPalette(czerwona);
+    przypiete->setAutoFillBackground(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TVhCaptionPanel* caption = TvhDockManager::vhCaptionPanel(przypiete);
+    ASSERT_NE(caption, nullptr);
+    caption->PineButton()->click();
+    ASSERT_EQ(TvhDockManager::GetMainInstance()->FormsList(), QList<QWidget*>{przypiete.data()});
+
+    banki->trigger();
+    ASSERT_NE(lista, przypiete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(strip->Clients(), QList<QWidget*>{lista.data()});
+    QWidget* zakladka = lista->parentWidget();
+    ASSERT_TRUE(zakladka->isVisible());
+    ASSERT_TRUE(przypiete->isVisible());
+    const QRect podZakladka(przypiete->mapTo(Main.get(), QPoint(0, 0)), przypiete->size());
+    ASSERT_TRUE(zakladka->geometry().intersects(podZakladka));
+
+    // Nothing of the pinned window's red shows where the tab's window is.
+    const QImage naEkranie = Main->grab(zakladka->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    int czerwonych = 0;
+    for (int y = 0; y < naEkranie.height(); ++y) {
+        for (int x = 0; x < naEkranie.width(); ++x)
+            czerwonych += naEkranie.pixel(x, y) == QColor(Qt::red).rgb() ? 1 : 0;
+    }
+    EXPECT_EQ(czerwonych, 0);
+}
+
 } // namespace
 
 TEST_F(MainWindowDockingTest, TheWindows10LookGivesTheDockedTabStripTheIconBarFont)
