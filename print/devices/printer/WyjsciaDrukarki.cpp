@@ -1291,6 +1291,10 @@ private:
     QString FNazwa;
 };
 
+TAllPrinter::TWyjscie::TWyjscie(TAllPrinter& aDrukarka) : D(aDrukarka) {}
+
+TAllPrinter::TWyjscie::~TWyjscie() = default;
+
 std::unique_ptr<TAllPrinter::TWyjscie> TAllPrinter::TWyjscie::Dla(TRodzajDrukowania aRodzaj, TAllPrinter& aDrukarka)
 {
     switch (aRodzaj) {

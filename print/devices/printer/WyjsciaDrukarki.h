@@ -20,9 +20,9 @@ class QIODevice;
 // printer and the line-report printer ask it instead of testing the kind.
 class TAllPrinter::TWyjscie {
 public:
-    explicit TWyjscie(TAllPrinter& aDrukarka) : D(aDrukarka) {}
+    explicit TWyjscie(TAllPrinter& aDrukarka);
     // An output that owns the device its painter draws on ends the painter in its own destructor.
-    virtual ~TWyjscie() = default;
+    virtual ~TWyjscie();
     TWyjscie(const TWyjscie&) = delete;
     TWyjscie& operator=(const TWyjscie&) = delete;
 
