@@ -73,6 +73,26 @@ protected:
         }
     }
 
+    // Makes and starts the main window with an action "ABanki" that opens a list window "Banki" as an MDI child
+    // in the state aStan holds when it fires; aLista follows the last one opened.
+    QAction* StartWithBanki(QPointer<TfRE_formaBazyProsta>& aLista, const TStanOkna& aStan)
+    {
+        MakeMain();
+        QAction* banki = Main->AL_Main->Add(QStringLiteral("ABanki"), QStringLiteral("Banki"));
+        QObject::connect(banki, &QAction::triggered, Main.get(), [&aLista, &aStan] {
+            aLista = new TfRE_formaBazyProsta;
+            aLista->SetStanOkna(aStan);
+            aLista->setObjectName(QStringLiteral("Banki"));
+            aLista->setWindowTitle(QStringLiteral("Banki"));
+            aLista->ShowMdiWindow();
+        });
+        Main->PoStarcie();
+        OknaHooks.ObszarMDI = [this] { return Main->MdiArea; };
+        Main->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+        return banki;
+    }
+
     // The list window opens without knowing its menu action: it takes the last executed one when shown.
     void Open(const QString& aName)
     {
@@ -172,21 +192,9 @@ TEST_F(MainWindowDockingTest, DockedWindowsAreTheChildrenAndTheirSetIsSavedAtClo
 // into the dock panel's set; closed, it is freed and no longer part of a set.
 TEST_F(MainWindowDockingTest, AListWindowDocksAsATabAndItsPinMovesItIntoTheSet)
 {
-    MakeMain();
-    QAction* banki = Main->AL_Main->Add(QStringLiteral("ABanki"), QStringLiteral("Banki"));
     QPointer<TfRE_formaBazyProsta> lista;
     TStanOkna stan = soNormal;
-    QObject::connect(banki, &QAction::triggered, Main.get(), [&lista, &stan] {
-        lista = new TfRE_formaBazyProsta;
-        lista->SetStanOkna(stan);
-        lista->setObjectName(QStringLiteral("Banki"));
-        lista->setWindowTitle(QStringLiteral("Banki"));
-        lista->ShowMdiWindow();
-    });
-    Main->PoStarcie();
-    OknaHooks.ObszarMDI = [this] { return Main->MdiArea; };
-    Main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    QAction* banki = StartWithBanki(lista, stan);
     auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
     ASSERT_NE(strip, nullptr);
     TvhDockManager* panel = TvhDockManager::GetMainInstance();
@@ -270,20 +278,9 @@ TEST_F(MainWindowDockingTest, AListWindowDocksAsATabAndItsPinMovesItIntoTheSet)
 // tab's window that leave their background unpainted, such as its toolbar.
 TEST_F(MainWindowDockingTest, ATabsWindowHidesTheWindowPinnedUnderIt)
 {
-    MakeMain();
-    QAction* banki = Main->AL_Main->Add(QStringLiteral("ABanki"), QStringLiteral("Banki"));
     QPointer<TfRE_formaBazyProsta> lista;
-    QObject::connect(banki, &QAction::triggered, Main.get(), [&lista] {
-        lista = new TfRE_formaBazyProsta;
-        lista->SetStanOkna(soNormal);
-        lista->setObjectName(QStringLiteral("Banki"));
-        lista->setWindowTitle(QStringLiteral("Banki"));
-        lista->ShowMdiWindow();
-    });
-    Main->PoStarcie();
-    OknaHooks.ObszarMDI = [this] { return Main->MdiArea; };
-    Main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    const TStanOkna stan = soNormal;
+    QAction* banki = StartWithBanki(lista, stan);
     auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
     ASSERT_NE(strip, nullptr);
 
