@@ -373,7 +373,7 @@ QVariant TvhCxGridModel::data(const QModelIndex& index, int role) const
         // A number shown in words reads as text.
         const TvhCxGridColumn& column = FColumns[index.column()];
         return column.Field != nullptr && column.Field->Alignment() == taRightJustify
-                       && !FFieldTexts.contains(column.FieldName.toUpper())
+                       && (FFieldTexts.isEmpty() || !FFieldTexts.contains(column.FieldName.toUpper()))
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant();
     }
