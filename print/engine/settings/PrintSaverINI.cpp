@@ -15,6 +15,8 @@ namespace {
 const QString IniSentinel = QStringLiteral("!?*#");
 const QString IniNoSection = QStringLiteral("?*@!%^");
 const QString IniLineBreak = QStringLiteral("#11");
+// The section of the active user kit in the kits file (its name).
+const QString IniActKitSection = QStringLiteral("NAZWA_KITOFPARAMS");
 constexpr int IniMessageSize = 100;
 
 QString IniBool(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -134,6 +136,7 @@ QString TPrintSaverINI::KitsFileName() const
 
 bool TPrintSaverINI::OpenFiles(bool, TPrintParamList* aPrintParamList)
 {
+    fPrintParamList = aPrintParamList;
     fId_Wydruk = aPrintParamList->PrintID();
     fSectionWydruk = QStringLiteral("PRINTID_") + QString::number(fId_Wydruk);
     TakeLocks();
@@ -158,6 +161,7 @@ void TPrintSaverINI::CloseFiles(bool aForRead)
     fRozmiaryTxt.reset();
     fUstawIni.reset();
     fKits.reset();
+    fPrintParamList = nullptr;
     ReleaseLocks();
 }
 
@@ -255,9 +259,22 @@ void TPrintSaverINI::ReadParams(TPrintParamList* aPrintParamList)
     }
 }
 
+// Kits read from the kits file take new ids at every read, so a user kit is named by its section; the id
+// alone is read from files that name the kit by it only, and names a predefined kit.
 void TPrintSaverINI::ReadActKitOfParams(int32_t& aID)
 {
-    TIniSentinelReader(*fUstawIni, fSectionWydruk).Int(QStringLiteral("ID_KITOFPARAMS"), aID);
+    const TIniSentinelReader printout(*fUstawIni, fSectionWydruk);
+    QString section;
+    if (!printout.Raw(IniActKitSection, section)) {
+        printout.Int(QStringLiteral("ID_KITOFPARAMS"), aID);
+        return;
+    }
+    for (auto it = fListPrzejscKitNagl.constBegin(); it != fListPrzejscKitNagl.constEnd(); ++it) {
+        if (it->compare(section, Qt::CaseInsensitive) == 0) {
+            aID = it.key();
+            return;
+        }
+    }
 }
 
 void TPrintSaverINI::ReadSaveToRegisterKind(int32_t& aKind)
@@ -298,7 +315,7 @@ void TPrintSaverINI::ReadTxtPaperSizes(TSaveParamList* aList)
 
 void TPrintSaverINI::ReadKitsOfParams(TPrintParamList* aPrintParamList)
 {
-    fListPrzejscKitNaglNames.Clear();
+    fListPrzejscKitNagl.clear();
     fKits->ReadSections(fSections);
     for (int i = 0; i < fSections.Count(); ++i) {
         const QString section = fSections.Strings(i);
@@ -339,7 +356,7 @@ void TPrintSaverINI::ReadKitsOfParams(TPrintParamList* aPrintParamList)
         kit.CopyCount = values.Int(QStringLiteral("COPYCOUNT"));
         kit.PrintOriginalCopy = values.Bool(QStringLiteral("PRINTORIGINALCOPY"));
         if (TKitOfParams* read = ReadKitOfParams(aPrintParamList, 0, kit)) {
-            fListPrzejscKitNaglNames.Add(read->Name() + u';' + section);
+            fListPrzejscKitNagl.insert(read->ID(), section);
             fKitSections.insert(read->ID(), section);
         }
     }
@@ -347,16 +364,8 @@ void TPrintSaverINI::ReadKitsOfParams(TPrintParamList* aPrintParamList)
 
 void TPrintSaverINI::ReadKitParams(TKitOfParams* aKit)
 {
-    QString section = IniNoSection;
-    for (int i = 0; i < fListPrzejscKitNaglNames.Count(); ++i) {
-        const QString entry = fListPrzejscKitNaglNames.Strings(i);
-        const qsizetype semicolon = entry.indexOf(u';');
-        if (entry.left(semicolon) == aKit->Name()) {
-            section = entry.mid(semicolon + 1);
-            break;
-        }
-    }
-    fKits->ReadSectionValues(section, fSectionValues);
+    // A kit not read in this bracket has no section here and reads nothing.
+    fKits->ReadSectionValues(fListPrzejscKitNagl.value(aKit->ID(), IniNoSection), fSectionValues);
     const TIniSectionReader values(fSectionValues);
     QList<int32_t> handled;
     for (int i = 0; i < fSectionValues.Count(); ++i) {
@@ -430,9 +439,15 @@ void TPrintSaverINI::WriteParam(TPrintParam* aPrintParam)
                            IniEncodeLines(aPrintParam->GetString()));
 }
 
+// The id stays for readers that know the kit by it only.
 void TPrintSaverINI::WriteActKitOfParams(int32_t aID)
 {
     fUstawIni->WriteString(fSectionWydruk, QStringLiteral("ID_KITOFPARAMS"), IniInt(aID));
+    const auto* kit = static_cast<const TKitOfParams*>(fPrintParamList->ListKitOfParams()->GetParam(aID));
+    if (kit && !kit->Predefined() && !kit->Deleted())
+        fUstawIni->WriteString(fSectionWydruk, IniActKitSection, kit->Name());
+    else
+        fUstawIni->DeleteKey(fSectionWydruk, IniActKitSection);
 }
 
 void TPrintSaverINI::WriteSaveToRegisterKind(TPrintSaveToRegisterKind aKind)

@@ -80,8 +80,11 @@ private:
     TStringList fSections;
     TStringList fSectionValues;
     int32_t fId_Wydruk = 0;
+    // The settings of the current bracket.
+    TPrintParamList* fPrintParamList = nullptr;
     QString fSectionWydruk;
-    TStringList fListPrzejscKitNaglNames;
+    // Kit id -> section, for the kits read from the kits file in the current bracket.
+    QHash<int32_t, QString> fListPrzejscKitNagl;
     // Kit id -> the section it was read from or last written to.
     QHash<int32_t, QString> fKitSections;
     int fLockTimeoutMs = 30000;

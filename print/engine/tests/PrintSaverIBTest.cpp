@@ -153,6 +153,42 @@ TEST_F(PrintSaverIBTest, NewKitsAndPaperSizesTakeTheirKeysAndApostrophesRoundTri
     EXPECT_EQ(read.Kit(QStringLiteral("Szef")), nullptr);
 }
 
+TEST_F(PrintSaverIBTest, TheActiveKitAndKitsWithSeparatorsInTheirNamesComeBack)
+{
+    const QStringList names{QStringLiteral("K1"), QStringLiteral("Biuro; kopia"), QStringLiteral("Szef=[dział]")};
+    {
+        TPrintout printout;
+        for (int i = 0; i < names.size(); ++i) {
+            TKitOfParams* kit = printout.params.AddNewKitOfParams(names[i]);
+            printout.params.SetCopyCount(i + 2);
+            for (int n = 0; n < printout.params.Count(); ++n)
+                printout.params.ParamAt(n)->SetIsSaved(false);
+            printout.remark->SetIsSaved(true);
+            printout.remark->SetString(names[i] + QStringLiteral(" uwaga"));
+            printout.params.WriteToKitOfParams(kit);
+        }
+        saver.Write(&printout.params);
+    }
+    {
+        TPrintout printout;
+        saver.Read(&printout.params);
+        printout.params.ListKitOfParams()->Delete(printout.Kit(names[0])->ID());
+        printout.params.SetKitOfParams(printout.Kit(names[1])->ID());
+        saver.Write(&printout.params);
+    }
+    TPrintout read;
+    saver.Read(&read.params);
+    ASSERT_NE(read.params.GetActKitOfParams(), nullptr);
+    EXPECT_EQ(read.params.GetActKitOfParams()->Name(), names[1]);
+    for (int i = 1; i < names.size(); ++i) {
+        TKitOfParams* kit = read.Kit(names[i]);
+        ASSERT_NE(kit, nullptr) << names[i].toStdString();
+        EXPECT_EQ(kit->Params()->CopyCount(), i + 2);
+        ASSERT_EQ(kit->ParamStringList()->Count(), 1) << names[i].toStdString();
+        EXPECT_EQ(kit->ParamStringList()->Strings(0), names[i] + QStringLiteral(" uwaga"));
+    }
+}
+
 TEST_F(PrintSaverIBTest, APredefinedKitSwitchedOffAndOnLeavesNoRow)
 {
     TPrintout printout;

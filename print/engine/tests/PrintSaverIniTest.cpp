@@ -56,6 +56,19 @@ public:
     TPrintParamTextHTML* header;
 };
 
+// A user kit with its own copy count and remark, stored as the print window stores one.
+TKitOfParams* StoreKit(TPrintout& printout, const QString& name, int32_t copies)
+{
+    TKitOfParams* kit = printout.params.AddNewKitOfParams(name);
+    printout.params.SetCopyCount(copies);
+    for (int n = 0; n < printout.params.Count(); ++n)
+        printout.params.ParamAt(n)->SetIsSaved(false);
+    printout.remark->SetIsSaved(true);
+    printout.remark->SetString(name + QStringLiteral(" uwaga"));
+    printout.params.WriteToKitOfParams(kit);
+    return kit;
+}
+
 class PrintSaverIniTest : public ::testing::Test {
 protected:
     std::unique_ptr<TPrintSaverINI> Saver() const
@@ -221,6 +234,101 @@ TEST_F(PrintSaverIniTest, KitsRoundTripAndLeaveWithTheirSections)
     again.params.ListKitOfParams()->Delete(again.Kit(QStringLiteral("Wzorzec działu"))->ID());
     Saver()->Write(&again.params);
     EXPECT_FALSE(QFile::exists(common.File(QStringLiteral("42_zestawy")))) << "the last kit's file goes with it";
+}
+
+TEST_F(PrintSaverIniTest, TheActiveKitIsTheSameKitAfterAnEarlierOneIsDeleted)
+{
+    {
+        TPrintout printout;
+        for (const auto& [name, copies] : {std::pair{"K1", 2}, std::pair{"K2", 3}, std::pair{"K3", 4}})
+            StoreKit(printout, QString::fromUtf8(name), copies);
+        Saver()->Write(&printout.params);
+    }
+    {
+        TPrintout printout;
+        Saver()->Read(&printout.params);
+        printout.params.ListKitOfParams()->Delete(printout.Kit(QStringLiteral("K1"))->ID());
+        printout.params.SetKitOfParams(printout.Kit(QStringLiteral("K2"))->ID());
+        Saver()->Write(&printout.params);
+    }
+    TPrintout read;
+    const std::unique_ptr<TPrintSaverINI> jobSaver = Saver();
+    jobSaver->Read(&read.params);
+    TKitOfParams* active = read.params.GetActKitOfParams();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->Name(), QStringLiteral("K2"));
+
+    // The print window stores its settings into the active kit.
+    read.params.SetCopyCount(7);
+    active->SetState(spsChanged);
+    read.params.WriteToKitOfParams(active);
+    jobSaver->Write(&read.params);
+    TPrintout again;
+    Saver()->Read(&again.params);
+    ASSERT_NE(again.Kit(QStringLiteral("K3")), nullptr);
+    EXPECT_EQ(again.Kit(QStringLiteral("K2"))->Params()->CopyCount(), 7);
+    EXPECT_EQ(again.Kit(QStringLiteral("K3"))->Params()->CopyCount(), 4) << "the other kit keeps its settings";
+    EXPECT_EQ(again.params.GetActKitOfParams()->Name(), QStringLiteral("K2"));
+}
+
+TEST_F(PrintSaverIniTest, TheStoredActiveKitIsFoundByItsSectionOrInOlderFilesByItsId)
+{
+    const struct {
+        const char* lines;
+        const char* active;
+    } cases[] = {
+        {"ID_KITOFPARAMS=10002\n", "Drugi"},
+        {"ID_KITOFPARAMS=10002\nNAZWA_KITOFPARAMS=pierwszy\n", "Pierwszy"},
+        {"ID_KITOFPARAMS=10002\nNAZWA_KITOFPARAMS=Usunięty\n", "Podstawowy"},
+        {"ID_KITOFPARAMS=1\n", "Podstawowy"},
+    };
+    for (const auto& each : cases) {
+        vhtest::TempDir files;
+        files.Write(QStringLiteral("42_zestawy"), "[Pierwszy]\nUSERENABLED=1\nCOPYCOUNT=2\n"
+                                                  "[Drugi]\nUSERENABLED=1\nCOPYCOUNT=3\n");
+        files.Write(QStringLiteral("UstWydr"), QByteArray("[PRINTID_42]\n") + each.lines);
+        TPrintout printout;
+        TPrintSaverINI(nullptr, files.Path(), files.Path()).Read(&printout.params);
+        ASSERT_NE(printout.params.GetActKitOfParams(), nullptr) << each.lines;
+        EXPECT_EQ(printout.params.GetActKitOfParams()->Name(), QString::fromUtf8(each.active)) << each.lines;
+    }
+}
+
+TEST_F(PrintSaverIniTest, KitNamesWithSeparatorsKeepTheirValues)
+{
+    const QStringList names{QStringLiteral("Biuro; kopia"), QStringLiteral("Szef=dział"),
+                            QStringLiteral("[Archiwum"), QStringLiteral(";Druk #11")};
+    {
+        TPrintout printout;
+        for (int i = 0; i < names.size(); ++i)
+            StoreKit(printout, names[i], i + 2);
+        printout.params.SetKitOfParams(printout.Kit(names[1])->ID());
+        Saver()->Write(&printout.params);
+    }
+    const std::unique_ptr<TPrintSaverINI> jobSaver = Saver();
+    TPrintout read;
+    jobSaver->Read(&read.params);
+    EXPECT_EQ(read.params.GetActKitOfParams()->Name(), names[1]);
+    for (int i = 0; i < names.size(); ++i) {
+        TKitOfParams* kit = read.Kit(names[i]);
+        ASSERT_NE(kit, nullptr) << names[i].toStdString();
+        EXPECT_EQ(kit->Params()->CopyCount(), i + 2) << names[i].toStdString();
+        ASSERT_EQ(kit->ParamStringList()->Count(), 1) << names[i].toStdString();
+        // Chosen and stored again, as the print window does.
+        read.params.SetKitOfParams(kit->ID());
+        EXPECT_EQ(read.remark->GetString(), names[i] + QStringLiteral(" uwaga"));
+        kit->SetState(spsChanged);
+        read.params.WriteToKitOfParams(kit);
+    }
+    jobSaver->Write(&read.params);
+
+    TPrintout again;
+    Saver()->Read(&again.params);
+    for (const QString& name : names) {
+        ASSERT_NE(again.Kit(name), nullptr) << name.toStdString();
+        ASSERT_EQ(again.Kit(name)->ParamStringList()->Count(), 1) << name.toStdString() << " written again";
+        EXPECT_EQ(again.Kit(name)->ParamStringList()->Strings(0), name + QStringLiteral(" uwaga"));
+    }
 }
 
 TEST_F(PrintSaverIniTest, ASwitchedOffPredefinedKitIsWrittenWithItsNumber)

@@ -595,6 +595,11 @@ void TfPrintWindowExt::OkClick()
         StopOnKitName(QStringLiteral("Nazwa wzorca wydruku jest wymagana."));
         return;
     }
+    // Kits files keep a kit under its name in brackets, which cannot hold a "]".
+    if (fEdycjaZestawu && E_KitName->text().contains(u']')) {
+        StopOnKitName(QStringLiteral("Nazwa wzorca wydruku nie może zawierać znaku \"]\"."));
+        return;
+    }
     CollectSettings();
     if (fEdycjaZestawu && !StoreKit())
         return;
@@ -612,7 +617,8 @@ bool TfPrintWindowExt::StoreKit()
 {
     TPrintParamList& p = *fPrintParamList;
     TSaveParamList* kits = p.ListKitOfParams();
-    const QString name = E_KitName->text();
+    // Blanks around a name would be lost in a kits file.
+    const QString name = E_KitName->text().trimmed();
     const QString exists = QStringLiteral("Wzorzec o takiej nazwie już istnieje.");
     if (fKlawiszEdycjiZestaw == Global::F3) {
         if (kits->NameAlreadyExists(name, -1)) {

@@ -5,6 +5,7 @@
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/PrintParamPredef.h"
+#include "print/engine/settings/PrintSaverINI.h"
 #include "print/engine/settings/SaveParam.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
@@ -269,6 +270,42 @@ TEST_F(PrintWindowExtTest, ARefusedRenameOfAKitDoesNotOutliveCancelling)
     EXPECT_EQ(messages.Shown, QStringList{QStringLiteral("Wzorzec o takiej nazwie już istnieje.")});
     EXPECT_EQ(edited->Name(), QStringLiteral("Magazyn"));
     EXPECT_EQ(edited->State(), spsNorm);
+}
+
+TEST_F(PrintWindowExtTest, AKitNameLosesItsOuterBlanksAndMayHoldNoClosingBracket)
+{
+    printtest::TScriptedMessages messages;
+    params.SetPrintID(42);
+    std::unique_ptr<TfPrintWindowExt> kit(TfPrintWindowExt::CreateKitEdit(nullptr));
+    kit->fPrintParamList = &params;
+    kit->fKlawiszEdycjiZestaw = Global::F3;
+    kit->SetDefinedParams();
+    QTimer::singleShot(0, kit.get(), [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(kit.get()));
+        QTest::keyClicks(kit->E_KitName, QStringLiteral("Druk [A]"));
+        QTest::mouseClick(kit->BtnOk, Qt::LeftButton);
+        EXPECT_TRUE(kit->isVisible());
+        kit->E_KitName->clear();
+        QTest::keyClicks(kit->E_KitName, QStringLiteral("  Biuro; kopia = [A  "));
+        kit->QKopie->setValue(4);
+        QTest::mouseClick(kit->BtnOk, Qt::LeftButton);
+        if (kit->isVisible())
+            kit->done(99);
+    });
+    EXPECT_EQ(kit->ShowModal(), TfPrintWindowExt::ResultOk);
+    EXPECT_EQ(messages.Shown, QStringList{QStringLiteral("Nazwa wzorca wydruku nie może zawierać znaku \"]\".")});
+    const QString name = QStringLiteral("Biuro; kopia = [A");
+    EXPECT_EQ(params.GetActKitOfParams()->Name(), name);
+
+    vhtest::TempDir folder;
+    TPrintSaverINI(nullptr, folder.Path(), folder.Path()).Write(&params);
+    TGlobalParams readGlobal;
+    TPrintParamList read(&readGlobal);
+    read.SetPrintID(42);
+    TPrintSaverINI(nullptr, folder.Path(), folder.Path()).Read(&read);
+    ASSERT_NE(read.GetActKitOfParams(), nullptr);
+    EXPECT_EQ(read.GetActKitOfParams()->Name(), name);
+    EXPECT_EQ(read.GetActKitOfParams()->Params()->CopyCount(), 4);
 }
 
 // Runs a step on the next modal window of the class once it is up.

@@ -4,6 +4,7 @@
 #include "print/engine/settings/PrintParam.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/PrintParamPredef.h"
+#include "print/engine/settings/PrintSaverINI.h"
 #include "print/engine/settings/SaveParam.h"
 #include "print/engine/tests/ScriptedMessages.h"
 #include "print/engine/ui/Instalacja.h"
@@ -370,6 +371,43 @@ TEST_F(PrintWindowTest, AKitChangeRestacksTheParameterPanels)
             below = place.bottom() + 1;
         }
     });
+}
+
+TEST_F(PrintWindowTest, AKitChosenInTheWindowIsTheActiveOneAtTheNextRead)
+{
+    vhtest::TempDir folder;
+    const auto saver = [&folder] { return TPrintSaverINI(nullptr, folder.Path(), folder.Path()); };
+    {
+        TGlobalParams storedGlobal;
+        TPrintParamList stored(&storedGlobal);
+        stored.SetPrintID(42);
+        for (int32_t copies = 2; copies <= 4; ++copies) {
+            stored.SetCopyCount(copies);
+            stored.WriteToKitOfParams(stored.AddNewKitOfParams(QStringLiteral("K%1").arg(copies - 1)));
+        }
+        saver().Write(&stored);
+    }
+    params.SetPrintID(42);
+    saver().Read(&params);
+    ASSERT_EQ(params.ListKitOfParams()->Count(), 4);
+    params.ListKitOfParams()->Delete(params.ListKitOfParams()->GetParamFromIndex(1)->ID());
+    const int32_t k2 = params.ListKitOfParams()->GetParamFromIndex(2)->ID();
+    const int result = Show([this, k2] {
+        window.CBZestaw->setFocus();
+        QTest::keyClick(window.CBZestaw, Qt::Key_Down);
+        EXPECT_EQ(params.KitOfParams(), k2);
+        QTest::keyClick(window.CBZestaw, Qt::Key_Escape);
+    });
+    ASSERT_EQ(result, TfPrintWindow::ResultClose);
+    saver().Write(&params);
+
+    TGlobalParams readGlobal;
+    TPrintParamList read(&readGlobal);
+    read.SetPrintID(42);
+    saver().Read(&read);
+    ASSERT_NE(read.GetActKitOfParams(), nullptr);
+    EXPECT_EQ(read.GetActKitOfParams()->Name(), QStringLiteral("K2"));
+    EXPECT_EQ(read.CopyCount(), 3);
 }
 
 TEST_F(PrintWindowTest, AFormDefinitionKitLocksTheOutput)
