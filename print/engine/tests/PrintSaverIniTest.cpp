@@ -297,7 +297,7 @@ TEST_F(PrintSaverIniTest, TheStoredActiveKitIsFoundByItsSectionOrInOlderFilesByI
 TEST_F(PrintSaverIniTest, KitNamesWithSeparatorsKeepTheirValues)
 {
     const QStringList names{QStringLiteral("Biuro; kopia"), QStringLiteral("Szef=dział"),
-                            QStringLiteral("[Archiwum"), QStringLiteral(";Druk #11")};
+                            QStringLiteral("[Archiwum"), QStringLiteral(";Druk #2")};
     {
         TPrintout printout;
         for (int i = 0; i < names.size(); ++i)

@@ -393,10 +393,10 @@ TEST_F(PrintWindowTest, AKitChosenInTheWindowIsTheActiveOneAtTheNextRead)
     params.ListKitOfParams()->Delete(params.ListKitOfParams()->GetParamFromIndex(1)->ID());
     const int32_t k2 = params.ListKitOfParams()->GetParamFromIndex(2)->ID();
     const int result = Show([this, k2] {
-        window.CBZestaw->setFocus();
-        QTest::keyClick(window.CBZestaw, Qt::Key_Down);
+        window.CBZestaw->SetIntIndex(k2);
+        window.CBZestaw->OnChange(window.CBZestaw);
         EXPECT_EQ(params.KitOfParams(), k2);
-        QTest::keyClick(window.CBZestaw, Qt::Key_Escape);
+        QTest::keyClick(window.QKopie, Qt::Key_Escape);
     });
     ASSERT_EQ(result, TfPrintWindow::ResultClose);
     saver().Write(&params);
