@@ -13,13 +13,19 @@ namespace RbExpr {
 
 enum class TNodeKind { Literal, Reference, Call, Unary, Binary, Sum, Count };
 
+// A run of operators of one precedence ("a + b - c") is one binary node over all its operands, so a long
+// sum stays a shallow tree; only parentheses, Not, unary minus and calls nest deeper, and the parser
+// bounds how far.
 class TNode {
 public:
     TNodeKind Kind = TNodeKind::Literal;
     QVariant Value;
     QString Name;
+    // Unary: its operator.
     QString Op;
     std::vector<std::unique_ptr<TNode>> Args;
+    // Binary: the operator before each operand after the first.
+    QStringList Ops;
 };
 
 namespace {
@@ -35,8 +41,15 @@ bool IsInteger(const QVariant& v)
 
 [[noreturn]] void Fail(const QString& text, const QString& what)
 {
-    throw EReportError(QStringLiteral("Wyrażenie \"%1\": %2.").arg(text, what));
+    // A definition's expression may be as long as the definition: the message shows its start.
+    constexpr qsizetype shown = 100;
+    const QString name = text.size() > shown ? text.left(shown) + QStringLiteral("…") : text;
+    throw EReportError(QStringLiteral("Wyrażenie \"%1\": %2.").arg(name, what));
 }
+
+// How deep parentheses, Not, unary minus and calls may nest. Each level costs the parser, the
+// evaluation and the release of the tree a few stack frames.
+constexpr int MaxDepth = 200;
 
 class TParser {
 public:
@@ -132,87 +145,101 @@ private:
     }
     bool IsOp(const char* op) const { return FToken == TToken::Op && FValue == QLatin1String(op); }
 
-    static std::unique_ptr<TNode> Make(TNodeKind kind, const QString& op, std::unique_ptr<TNode> a,
-                                       std::unique_ptr<TNode> b = {})
+    // One level deeper for as long as it lives.
+    class TNested {
+    public:
+        explicit TNested(TParser& parser) : FParser(parser)
+        {
+            if (++FParser.FDepth > MaxDepth)
+                Fail(FParser.FText, QStringLiteral("zbyt głęboko zagnieżdżone (więcej niż %1 poziomów)").arg(MaxDepth));
+        }
+        ~TNested() { --FParser.FDepth; }
+        TNested(const TNested&) = delete;
+        TNested& operator=(const TNested&) = delete;
+
+    private:
+        TParser& FParser;
+    };
+
+    // Operands of one precedence joined by its operators; op answers the operator at the current token
+    // (lower case) or an empty text.
+    template <class TOperand, class TOperator>
+    std::unique_ptr<TNode> ParseRun(TOperand operand, TOperator op)
     {
+        auto first = (this->*operand)();
+        QString next = op();
+        if (next.isEmpty())
+            return first;
         auto node = std::make_unique<TNode>();
-        node->Kind = kind;
-        node->Op = op;
-        node->Args.push_back(std::move(a));
-        if (b)
-            node->Args.push_back(std::move(b));
+        node->Kind = TNodeKind::Binary;
+        node->Args.push_back(std::move(first));
+        while (!next.isEmpty()) {
+            Next();
+            node->Ops << next;
+            node->Args.push_back((this->*operand)());
+            next = op();
+        }
         return node;
+    }
+
+    QString Keyword(const char* word) const { return IsKeyword(word) ? QString::fromLatin1(word) : QString(); }
+    QString OneOf(std::initializer_list<const char*> ops) const
+    {
+        for (const char* op : ops)
+            if (IsOp(op))
+                return FValue;
+        return {};
     }
 
     std::unique_ptr<TNode> ParseOr()
     {
-        auto left = ParseAnd();
-        while (IsKeyword("or")) {
-            Next();
-            left = Make(TNodeKind::Binary, QStringLiteral("or"), std::move(left), ParseAnd());
-        }
-        return left;
+        return ParseRun(&TParser::ParseAnd, [this] { return Keyword("or"); });
     }
 
     std::unique_ptr<TNode> ParseAnd()
     {
-        auto left = ParseNot();
-        while (IsKeyword("and")) {
-            Next();
-            left = Make(TNodeKind::Binary, QStringLiteral("and"), std::move(left), ParseNot());
-        }
-        return left;
+        return ParseRun(&TParser::ParseNot, [this] { return Keyword("and"); });
     }
 
     std::unique_ptr<TNode> ParseNot()
     {
-        if (IsKeyword("not")) {
-            Next();
-            return Make(TNodeKind::Unary, QStringLiteral("not"), ParseNot());
-        }
+        if (IsKeyword("not"))
+            return ParseUnaryOf(QStringLiteral("not"), &TParser::ParseNot);
         return ParseComparison();
     }
 
     std::unique_ptr<TNode> ParseComparison()
     {
-        auto left = ParseAdditive();
-        while (IsOp("=") || IsOp("<>") || IsOp("<") || IsOp("<=") || IsOp(">") || IsOp(">=")) {
-            const QString op = FValue;
-            Next();
-            left = Make(TNodeKind::Binary, op, std::move(left), ParseAdditive());
-        }
-        return left;
+        return ParseRun(&TParser::ParseAdditive, [this] { return OneOf({"=", "<>", "<", "<=", ">", ">="}); });
     }
 
     std::unique_ptr<TNode> ParseAdditive()
     {
-        auto left = ParseMultiplicative();
-        while (IsOp("+") || IsOp("-") || IsOp("&")) {
-            const QString op = FValue;
-            Next();
-            left = Make(TNodeKind::Binary, op, std::move(left), ParseMultiplicative());
-        }
-        return left;
+        return ParseRun(&TParser::ParseMultiplicative, [this] { return OneOf({"+", "-", "&"}); });
     }
 
     std::unique_ptr<TNode> ParseMultiplicative()
     {
-        auto left = ParseUnary();
-        while (IsOp("*") || IsOp("/")) {
-            const QString op = FValue;
-            Next();
-            left = Make(TNodeKind::Binary, op, std::move(left), ParseUnary());
-        }
-        return left;
+        return ParseRun(&TParser::ParseUnary, [this] { return OneOf({"*", "/"}); });
     }
 
     std::unique_ptr<TNode> ParseUnary()
     {
-        if (IsOp("-")) {
-            Next();
-            return Make(TNodeKind::Unary, QStringLiteral("-"), ParseUnary());
-        }
+        if (IsOp("-"))
+            return ParseUnaryOf(QStringLiteral("-"), &TParser::ParseUnary);
         return ParsePrimary();
+    }
+
+    template <class TOperand>
+    std::unique_ptr<TNode> ParseUnaryOf(const QString& op, TOperand operand)
+    {
+        const TNested nested(*this);
+        Next();
+        auto node = std::make_unique<TNode>();
+        node->Kind = TNodeKind::Unary;
+        node->Op = op;
+        node->Args.push_back((this->*operand)());
+        return node;
     }
 
     std::unique_ptr<TNode> ParsePrimary()
@@ -236,6 +263,7 @@ private:
             Next();
             return node;
         case TToken::LParen: {
+            const TNested nested(*this);
             Next();
             auto inner = ParseOr();
             Expect(TToken::RParen, ")");
@@ -263,6 +291,7 @@ private:
             }
             return node;
         }
+        const TNested nested(*this);
         Next();
         node->Kind = TNodeKind::Call;
         node->Name = name;
@@ -297,6 +326,7 @@ private:
     qsizetype FTokenStart = 0;
     TToken FToken = TToken::End;
     QString FValue;
+    int FDepth = 0;
     bool FUsesPageCount = false;
     std::vector<const TNode*> FAggregates;
 };
@@ -338,15 +368,57 @@ QVariant Arithmetic(const QString& op, const QVariant& a, const QVariant& b, con
         return Number(a, text) / divisor;
     }
     if (IsInteger(a) && IsInteger(b)) {
+        // Whole numbers stay whole while they fit; beyond that the result is a floating value.
         const qlonglong x = a.toLongLong(), y = b.toLongLong();
-        return op == u"+" ? x + y : (op == u"-" ? x - y : x * y);
+        qlonglong result = 0;
+        const bool overflow = op == u"+"   ? __builtin_add_overflow(x, y, &result)
+                              : op == u"-" ? __builtin_sub_overflow(x, y, &result)
+                                           : __builtin_mul_overflow(x, y, &result);
+        if (!overflow)
+            return result;
     }
     const double x = Number(a, text), y = Number(b, text);
     return op == u"+" ? x + y : (op == u"-" ? x - y : x * y);
 }
 
+QVariant Negated(const QVariant& value, const QString& text)
+{
+    if (IsInteger(value)) {
+        qlonglong result = 0;
+        if (!__builtin_sub_overflow(qlonglong(0), value.toLongLong(), &result))
+            return result;
+    }
+    return -Number(value, text);
+}
+
+QVariant Binary(const QString& op, const QVariant& a, const QVariant& b, const QString& text)
+{
+    if (op == u"&")
+        return DisplayText(a) + DisplayText(b);
+    if (op == u"+" || op == u"-" || op == u"*" || op == u"/")
+        return Arithmetic(op, a, b, text);
+    if (a.isNull() || b.isNull()) {
+        const bool equal = a.isNull() && b.isNull();
+        return op == u"=" ? equal : (op == u"<>" ? !equal : false);
+    }
+    const int c = Compare(a, b, text);
+    if (op == u"=")
+        return c == 0;
+    if (op == u"<>")
+        return c != 0;
+    if (op == u"<")
+        return c < 0;
+    if (op == u"<=")
+        return c <= 0;
+    if (op == u">")
+        return c > 0;
+    return c >= 0;
+}
+
 QString NumberText(double value, const QString& format)
 {
+    if (!std::isfinite(value))
+        return QString::number(value);
     const auto& settings = FormatSettings();
     const qsizetype point = format.indexOf(u'.');
     const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
@@ -360,6 +432,13 @@ QString NumberText(double value, const QString& format)
             text.insert(i, settings.ThousandSeparator);
     const bool negative = value < 0 && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     return negative ? u'-' + text : text;
+}
+
+// A position or length given as any number; far beyond every text's length it stays far beyond.
+qsizetype Whole(double value)
+{
+    constexpr double far = 1e15;
+    return std::isnan(value) ? 0 : qsizetype(std::clamp(value, -far, far));
 }
 
 QVariant Builtin(const QString& name, const QVariantList& args, const QString& text, bool& found)
@@ -392,8 +471,8 @@ QVariant Builtin(const QString& name, const QVariantList& args, const QString& t
     }
     if (is("Copy")) {
         need(3);
-        const qsizetype start = qsizetype(Number(args[1], text)) - 1;
-        return VarToStr(args[0]).mid(std::max<qsizetype>(start, 0), qsizetype(Number(args[2], text)));
+        const qsizetype start = Whole(Number(args[1], text)) - 1;
+        return VarToStr(args[0]).mid(std::max<qsizetype>(start, 0), Whole(Number(args[2], text)));
     }
     if (is("Pos")) {
         need(2);
@@ -481,36 +560,22 @@ QVariant Eval(const TNode& node, TContext& context, const QString& text)
             return !IsTrue(value);
         if (value.isNull())
             return VarNull();
-        return IsInteger(value) ? QVariant(-value.toLongLong()) : QVariant(-Number(value, text));
+        return Negated(value, text);
     }
     case TNodeKind::Binary: {
-        const QString& op = node.Op;
-        if (op == u"and")
-            return IsTrue(Eval(*node.Args[0], context, text)) && IsTrue(Eval(*node.Args[1], context, text));
-        if (op == u"or")
-            return IsTrue(Eval(*node.Args[0], context, text)) || IsTrue(Eval(*node.Args[1], context, text));
-        const QVariant a = Eval(*node.Args[0], context, text);
-        const QVariant b = Eval(*node.Args[1], context, text);
-        if (op == u"&")
-            return DisplayText(a) + DisplayText(b);
-        if (op == u"+" || op == u"-" || op == u"*" || op == u"/")
-            return Arithmetic(op, a, b, text);
-        if (a.isNull() || b.isNull()) {
-            const bool equal = a.isNull() && b.isNull();
-            return op == u"=" ? equal : (op == u"<>" ? !equal : false);
+        const QString& op = node.Ops.front();
+        // And and Or stop at the first operand that decides.
+        if (op == u"and" || op == u"or") {
+            const bool decides = op == u"or";
+            for (const auto& arg : node.Args)
+                if (IsTrue(Eval(*arg, context, text)) == decides)
+                    return decides;
+            return !decides;
         }
-        const int c = Compare(a, b, text);
-        if (op == u"=")
-            return c == 0;
-        if (op == u"<>")
-            return c != 0;
-        if (op == u"<")
-            return c < 0;
-        if (op == u"<=")
-            return c <= 0;
-        if (op == u">")
-            return c > 0;
-        return c >= 0;
+        QVariant value = Eval(*node.Args[0], context, text);
+        for (size_t i = 1; i < node.Args.size(); ++i)
+            value = Binary(node.Ops[qsizetype(i - 1)], value, Eval(*node.Args[i], context, text), text);
+        return value;
     }
     }
     return {};

@@ -388,7 +388,8 @@ QString TRbReport::ApplyEditableFields(const QString& text, bool keepOthers)
 {
     const auto fields = RbTexts::ParseEditableFields(text);
     const auto memos = FDefinition.EditableMemos();
-    for (const auto& [name, value] : fields) {
+    for (const auto& field : fields) {
+        const QString& name = field.first;
         const bool known = std::any_of(memos.begin(), memos.end(), [&name](const Rb::TComponent* memo) {
             return memo->Name.compare(name, Qt::CaseInsensitive) == 0;
         });

@@ -2,9 +2,12 @@
 
 #include "platform/reportengine/RbError.h"
 
+#include <QLocale>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 namespace RbXml {
 
@@ -74,7 +77,7 @@ private:
             return fallback;
         bool ok = false;
         const double value = text.toDouble(&ok);
-        if (!ok || value < 0)
+        if (!ok || !std::isfinite(value) || value < 0)
             Fail(QStringLiteral("błędna liczba %1=\"%2\"").arg(attribute).arg(text));
         return value;
     }
@@ -268,7 +271,13 @@ private:
     QXmlStreamReader FXml;
 };
 
-QString Number(double value) { return QString::number(value, 'g', 10); }
+// Ten digits as long as they read back as the same number, else the shortest text that does: a saved
+// definition loads again exactly as it was.
+QString Number(double value)
+{
+    const QString text = QString::number(value, 'g', 10);
+    return text.toDouble() == value ? text : QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
 QString Bool(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 void WriteComponent(QXmlStreamWriter& xml, const TComponent& component)

@@ -9,6 +9,7 @@
 #include "testing/ToolRun.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -315,6 +316,63 @@ TEST(ExecuteRaportProgramTest, AnApostropheInAProcedureValueArrivesIntact)
     EXPECT_TRUE(text.contains(QStringLiteral("O'Brien"))) << installation.Texts().join(u'\n').toStdString();
     EXPECT_TRUE(installation.Texts().contains(
         QStringLiteral("DEBUG :         Run procedury definiowanej ID_PROCDEF = 10 warunki : 101:O'Brien;102:0")));
+}
+
+// Definitions whose one expression nests tens of thousands of levels deep: each such job is a failed
+// export with the engine's error (no stamp, so it is tried again at the next start) and the pass goes on
+// with the next job. A sum of 50,000 terms nests nothing and is reported.
+TEST(ExecuteRaportProgramTest, AnExpressionNestedTooDeepFailsOnlyItsJob)
+{
+    const struct {
+        QString Name;
+        QString Expression;
+        bool Fails;
+    } cases[] = {
+        {QStringLiteral("Nawiasy"), QString(10000, u'(') + u'1' + QString(10000, u')'), true},
+        {QStringLiteral("Negacje"), QStringLiteral("Not ").repeated(50000) + QStringLiteral("True"), true},
+        {QStringLiteral("Minusy"), QString(100000, u'-') + u'1', true},
+        {QStringLiteral("Suma"), u'1' + QStringLiteral("+1").repeated(49999), false},
+    };
+    QString script = Sales;
+    TJobs jobs(script);
+    jobs.Raport(9, QStringLiteral("Dalej"), SalesDefinition(QStringLiteral("Raport po głębokich")));
+    for (int i = 0; i < 4; ++i)
+        jobs.Job(i + 1, i + 1, cases[i].Name, Minutes(-50 + i));
+    jobs.Job(9, 9, QStringLiteral("Dalej"), Minutes(-10));
+    rstest::TCompanyDatabase db(VerBF(), script);
+    for (int i = 0; i < 4; ++i) {
+        const QString definition = QStringLiteral(R"(<report name="%1"><page width="210" height="297" left="10" top="10" right="10" bottom="10"/>
+<bands><band kind="title" height="10"><expression left="0" top="0" width="190" height="8">%2</expression></band></bands></report>)")
+                                       .arg(cases[i].Name, cases[i].Expression);
+        db.Exec(QStringLiteral("INSERT INTO RAPORTRB (ID_RAPORTRB, NAZWA, TEMPLATE) VALUES (:ID, :NAZWA, :TEMPLATE)"),
+                {{"ID", i + 1}, {"NAZWA", cases[i].Name}, {"TEMPLATE", definition}});
+    }
+    db.Disconnect();
+
+    rstest::TRunnerInstallation installation;
+    installation.WriteSettings(db.File().FilePath());
+    ASSERT_EQ(installation.Run(), static_cast<int>(TExitCode::Job)) << installation.Stderr().toStdString();
+    const QStringList texts = installation.Texts();
+    const QString log = texts.join(u'\n');
+    db.Connect();
+    for (int i = 0; i < 4; ++i) {
+        const QString& name = cases[i].Name;
+        if (!cases[i].Fails) {
+            EXPECT_TRUE(texts.contains(QStringLiteral("Wykonano zestawienie  : \"%1\".").arg(name))) << log.toStdString();
+            EXPECT_TRUE(rstest::PdfText(installation.Raporty(name + QStringLiteral(".pdf"))).contains(QStringLiteral("50000")));
+            EXPECT_FALSE(DataWykonania(db, i + 1).isNull()) << name.toStdString();
+            continue;
+        }
+        const QString failed = QStringLiteral("Błąd wykonania zestawienia  : \"%1\" \n\r    Wyrażenie \"%2…\": zbyt głęboko zagnieżdżone")
+                                   .arg(name, cases[i].Expression.left(100));
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&failed](const QString& text) { return text.startsWith(failed); }), 1)
+            << failed.toStdString() << "\n" << log.left(3000).toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Nie wykonano zestawienia  (Result=false) : \"%1\".").arg(name))) << name.toStdString();
+        EXPECT_TRUE(DataWykonania(db, i + 1).isNull()) << name.toStdString();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Wykonano zestawienie  : \"Dalej\"."))) << log.left(3000).toStdString();
+    EXPECT_FALSE(DataWykonania(db, 9).isNull());
+    EXPECT_EQ(installation.RaportyFiles(), QStringList({"Dalej.pdf", "Suma.pdf"}));
 }
 
 TEST(ExecuteRaportFileNameTest, TheReportNameBecomesOnePlainFileName)

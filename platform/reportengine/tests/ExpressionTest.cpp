@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -144,6 +145,122 @@ TEST_F(ExpressionTest, ErrorsNameWhatFailed)
             EXPECT_TRUE(error.Message().contains(QString::fromUtf8(fragment))) << error.what();
         }
     }
+}
+
+QString Repeated(const char* text, int count) { return QString::fromUtf8(text).repeated(count); }
+
+// Nesting as deep as the engine allows evaluates; one level more, or the thousands a damaged or hostile
+// definition holds, is an error that names the start of the expression, never a stack overflow.
+TEST_F(ExpressionTest, NestingIsBoundedAndBeyondTheBoundAnError)
+{
+    const std::pair<QString, const char*> allowed[] = {
+        {Repeated("(", 200) + u'1' + Repeated(")", 200), "1"},
+        {Repeated("Not ", 200) + QStringLiteral("True"), "True"},
+        {Repeated("-", 200) + QStringLiteral("1"), "1"},
+        {Repeated("Upper(", 200) + QStringLiteral("'a'") + Repeated(")", 200), "A"},
+        {Repeated("(1 + -", 100) + u'1' + Repeated(")", 100), "1"},
+    };
+    for (const auto& [expression, expected] : allowed)
+        EXPECT_EQ(Show(expression), QString::fromUtf8(expected)) << expression.left(20).toStdString();
+
+    const QString beyond[] = {
+        Repeated("(", 201) + u'1' + Repeated(")", 201),
+        Repeated("(", 10000) + u'1' + Repeated(")", 10000),
+        Repeated("Not ", 50000) + QStringLiteral("True"),
+        Repeated("-", 100000) + QStringLiteral("1"),
+        Repeated("Upper(", 10000) + QStringLiteral("'a'") + Repeated(")", 10000),
+        Repeated("IIf(True, ", 10000) + u'1' + Repeated(", 0)", 10000),
+        Repeated("(Not -", 5000) + u'1' + Repeated(")", 5000),
+        Repeated("(", 10000),
+    };
+    for (const QString& expression : beyond) {
+        try {
+            Show(expression);
+            ADD_FAILURE() << "no error for " << expression.left(20).toStdString();
+        } catch (const EReportError& error) {
+            EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Wyrażenie \"") + expression.left(100) + QStringLiteral("…\": ")))
+                << error.what();
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("zbyt głęboko zagnieżdżone"))) << error.what();
+        }
+    }
+}
+
+// A long run of one precedence's operators is one flat list of operands: tens of thousands of terms are
+// parsed, evaluated and freed without deep recursion, with the meaning of the left-to-right chain.
+TEST_F(ExpressionTest, LongRunsOfOperatorsEvaluateLeftToRight)
+{
+    const std::pair<QString, const char*> cases[] = {
+        {QStringLiteral("1") + Repeated(" + 1", 49999), "50000"},
+        {QStringLiteral("1") + Repeated("-1", 100000), "-99999"},
+        {QStringLiteral("2") + Repeated(" * 1", 50000), "2"},
+        {QStringLiteral("'x'") + Repeated(" & ''", 50000), "x"},
+        {QStringLiteral("True") + Repeated(" and True", 50000), "True"},
+        {QStringLiteral("False") + Repeated(" or False", 50000) + QStringLiteral(" or True"), "True"},
+        {QStringLiteral("1 = 1") + Repeated(" = True", 50000), "True"},
+        {QStringLiteral("10 - 4 - 3"), "3"},
+        {QStringLiteral("16 / 4 / 2"), "2"},
+        {QStringLiteral("'a' & 1 + 2"), "a12"},
+        {QStringLiteral("1 < 2 = True"), "True"},
+        {QStringLiteral("False and BRAK_POLA"), "False"},
+        {QStringLiteral("True and False and BRAK_POLA"), "False"},
+        {QStringLiteral("True or BRAK_POLA"), "True"},
+        {QStringLiteral("False or False or True or BRAK_POLA"), "True"},
+        {QStringLiteral("1 + 2 * 3 - 4 / 2 = 5 and not 1 > 2 or False"), "True"},
+    };
+    for (const auto& [expression, expected] : cases)
+        EXPECT_EQ(Show(expression), QString::fromUtf8(expected)) << expression.left(40).toStdString();
+}
+
+// Whole numbers stay whole while the result fits in 64 bits; beyond that it is a floating value, as in a
+// spreadsheet. Division is always floating and by zero an error.
+TEST_F(ExpressionTest, WholeNumbersBeyondTheirRangeBecomeFloating)
+{
+    constexpr qlonglong max = std::numeric_limits<qlonglong>::max();
+    constexpr qlonglong min = std::numeric_limits<qlonglong>::min();
+    const std::pair<const char*, QVariant> cases[] = {
+        {"9223372036854775807 + 1", 9223372036854775808.0},
+        {"9223372036854775807 + 0", max},
+        {"1 + 9223372036854775807", 9223372036854775808.0},
+        {"-9223372036854775807 - 1", min},
+        {"-9223372036854775807 - 2", -9223372036854775809.0},
+        {"1 - -9223372036854775807 - 1", 9223372036854775808.0},
+        {"0 - (-9223372036854775807 - 1)", 9223372036854775808.0},
+        {"-(-9223372036854775807 - 1)", 9223372036854775808.0},
+        {"-(-9223372036854775807)", max},
+        {"(-9223372036854775807 - 1) * -1", 9223372036854775808.0},
+        {"(-9223372036854775807 - 1) * 1", min},
+        {"4294967296 * 4294967296", 18446744073709551616.0},
+        {"3037000499 * 3037000499", qlonglong(9223372030926249001)},
+        {"ILOSC * 4611686018427387904", 13835058055282163712.0},
+        {"(-9223372036854775807 - 1) / -1", 9223372036854775808.0},
+        {"7 / 7", 1.0},
+    };
+    TTestContext context;
+    for (const auto& [expression, expected] : cases) {
+        const QVariant value = RbExpr::TExpression(QString::fromUtf8(expression)).Evaluate(context);
+        EXPECT_EQ(value.metaType().id(), expected.metaType().id()) << expression << ": " << value.typeName();
+        if (expected.metaType().id() == QMetaType::Double)
+            EXPECT_EQ(value.toDouble(), expected.toDouble()) << expression;
+        else
+            EXPECT_EQ(value.toLongLong(), expected.toLongLong()) << expression;
+    }
+    for (const char* expression : {"1 / 0", "(-9223372036854775807 - 1) / 0", "1 / (2 - 2)"})
+        EXPECT_THROW(Show(QString::fromUtf8(expression)), EReportError) << expression;
+}
+
+// Numbers far outside what a text or a format holds give a text, not undefined behaviour.
+TEST_F(ExpressionTest, PositionsAndFormatsOfHugeNumbers)
+{
+    const QString huge = u'1' + Repeated("0", 300) + QStringLiteral(".0");
+    const std::pair<QString, const char*> cases[] = {
+        {QStringLiteral("Copy('Kraków', %1, 2)").arg(huge), ""},
+        {QStringLiteral("Copy('Kraków', -%1, 2)").arg(huge), "Kr"},
+        {QStringLiteral("Copy('Kraków', 2, %1)").arg(huge), "raków"},
+        {QStringLiteral("FormatFloat('0.00', %1 * %1)").arg(huge), "inf"},
+        {QStringLiteral("FormatFloat('#,##0.00', -%1 * %1)").arg(huge), "-inf"},
+    };
+    for (const auto& [expression, expected] : cases)
+        EXPECT_EQ(Show(expression), QString::fromUtf8(expected)) << expression.toStdString();
 }
 
 TEST_F(ExpressionTest, WithoutResolverEveryProgramFunctionIsUnknown)

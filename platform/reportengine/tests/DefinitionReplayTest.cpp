@@ -1,0 +1,130 @@
+// Report definitions from outside (a RAPORTRB row, an imported file) through the whole reader: load, save,
+// load again and lay out. The corpus folder holds valid definitions ("ok-..." render) and damaged or
+// hostile ones (every other name is refused with the engine's error); the fuzzer starts from the same
+// files. The large hostile definitions are made here rather than stored.
+#include "platform/reportengine/RbReport.h"
+#include "platform/reportengine/RbXml.h"
+#include "platform/reportengine/fuzz/RbDefinitionReplay.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using RbReplay::TOutcome;
+
+std::string OutcomeName(TOutcome outcome)
+{
+    switch (outcome) {
+    case TOutcome::Rendered: return "rendered";
+    case TOutcome::Refused: return "refused";
+    case TOutcome::NotReloaded: return "not reloaded";
+    }
+    return {};
+}
+
+// A report whose title band shows one expression.
+QByteArray WithExpression(const QString& expression)
+{
+    return QStringLiteral(R"(<report name="Wyrazenie"><page width="210" height="297" left="10" top="10" right="10" bottom="10"/>
+<bands><band kind="title" height="10"><expression left="0" top="0" width="190" height="8">%1</expression></band></bands></report>)")
+        .arg(expression.toHtmlEscaped())
+        .toUtf8();
+}
+
+QString Repeated(const char* text, int count) { return QString::fromUtf8(text).repeated(count); }
+
+TEST(DefinitionReplayTest, EveryCorpusFileEndsInItsOutcome)
+{
+    const QDir corpus(QStringLiteral(RB_DEFINITION_CORPUS));
+    const QStringList files = corpus.entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty()) << corpus.path().toStdString();
+    for (const QString& name : files) {
+        QFile file(corpus.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const RbReplay::TResult result = RbReplay::LoadAndRender(file.readAll());
+        const TOutcome expected = name.startsWith(QStringLiteral("ok-")) ? TOutcome::Rendered : TOutcome::Refused;
+        EXPECT_EQ(OutcomeName(result.Outcome), OutcomeName(expected)) << name.toStdString() << ": " << result.Error.toStdString();
+        if (result.Outcome == TOutcome::Refused) {
+            EXPECT_FALSE(result.Error.isEmpty()) << name.toStdString();
+        }
+    }
+}
+
+// The hostile expressions that once overflowed the stack: nesting is refused naming the expression; a
+// long flat run of operators is no nesting and renders.
+TEST(DefinitionReplayTest, DeepNestingIsRefusedAndLongRunsRender)
+{
+    const std::pair<QString, TOutcome> cases[] = {
+        {Repeated("(", 10000) + u'1' + Repeated(")", 10000), TOutcome::Refused},
+        {Repeated("Not ", 50000) + QStringLiteral("True"), TOutcome::Refused},
+        {Repeated("-", 100000) + u'1', TOutcome::Refused},
+        {Repeated("Upper(", 10000) + QStringLiteral("'a'") + Repeated(")", 10000), TOutcome::Refused},
+        {u'1' + Repeated("+1", 49999), TOutcome::Rendered},
+        {QStringLiteral("True") + Repeated(" and True", 50000), TOutcome::Rendered},
+    };
+    for (const auto& [expression, expected] : cases) {
+        const RbReplay::TResult result = RbReplay::LoadAndRender(WithExpression(expression));
+        EXPECT_EQ(OutcomeName(result.Outcome), OutcomeName(expected)) << expression.left(20).toStdString() << ": "
+                                                                       << result.Error.toStdString();
+        if (expected == TOutcome::Refused) {
+            EXPECT_TRUE(result.Error.startsWith(QStringLiteral("Wyrażenie \"") + expression.left(20))) << result.Error.toStdString();
+        }
+    }
+}
+
+// A flat sum in a band's visibility and in a variable is laid out with its value.
+TEST(DefinitionReplayTest, ALongSumShowsItsValue)
+{
+    TvhIntf<TRbReport> report(new TRbReport(nullptr));
+    ASSERT_TRUE(report->LoadFromText(QString::fromUtf8(WithExpression(u'1' + Repeated(" + 1", 49999)))));
+    const RbLayout::TDocument document = report->Render();
+    ASSERT_EQ(document.Pages.size(), 1u);
+    bool shown = false;
+    for (const auto& item : document.Pages[0].Items)
+        shown = shown || item.Text == u"50000";
+    EXPECT_TRUE(shown);
+}
+
+// What the engine saves it loads again to the same numbers: a page that exceeds its margins only in the
+// eleventh digit stays loadable, and numbers that were short stay short.
+TEST(DefinitionReplayTest, SavedNumbersReadBackToTheSameValues)
+{
+    const QByteArray xml = R"(<report name="Liczby">
+<page width="210.00000000001" height="297" left="105" top="10" right="105" bottom="10"/>
+<bands><band kind="detail" height="6.35">
+<label left="0.1" top="0.30000000000000004" width="33.333333333333336" height="1e-7" size="9">a</label>
+<line left="123456789.12345679" top="1e+22" width="0.3" height="2.5e-300" pen="0.3"/>
+</band></bands></report>)";
+    TvhIntf<TRbReport> report(new TRbReport(nullptr));
+    ASSERT_TRUE(report->LoadFromText(QString::fromUtf8(xml)));
+    QString saved;
+    report->SaveToText(saved);
+    TvhIntf<TRbReport> again(new TRbReport(nullptr));
+    ASSERT_NO_THROW(again->LoadFromText(saved)) << saved.toStdString();
+
+    const Rb::TDefinition& first = report->Definition();
+    const Rb::TDefinition& second = again->Definition();
+    EXPECT_EQ(second.Page.Width, 210.00000000001);
+    EXPECT_EQ(second.Page.Left, 105.0);
+    const auto& a = first.Bands[0].Components;
+    const auto& b = second.Bands[0].Components;
+    ASSERT_EQ(b.size(), a.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(b[i].Left, a[i].Left) << i;
+        EXPECT_EQ(b[i].Top, a[i].Top) << i;
+        EXPECT_EQ(b[i].Width, a[i].Width) << i;
+        EXPECT_EQ(b[i].Height, a[i].Height) << i;
+    }
+    EXPECT_EQ(second.Bands[0].Height, 6.35);
+    QString savedAgain;
+    again->SaveToText(savedAgain);
+    EXPECT_EQ(savedAgain, saved);
+    for (const char* written : {"width=\"210.00000000001\"", "height=\"297\"", "left=\"105\"", "height=\"6.35\"", "left=\"0.1\"",
+                                "top=\"0.30000000000000004\"", "width=\"0.3\"", "height=\"1e-07\""})
+        EXPECT_TRUE(saved.contains(QString::fromUtf8(written))) << written << "\n" << saved.toStdString();
+}
+
+} // namespace
