@@ -360,7 +360,7 @@ TEST(vhCzasEditTest, DateTimesBeyondEveryDateAreRefusedBeforeTheyAreConverted)
     edit.SetRodzajCzasu(vhCzasEdit::rCzas);
     edit.SetCzas(60);
     TCzasEdit clock;
-    clock.SetRodzajCzasu(CzasEdit::rCzas);
+    clock.SetRodzajCzasu(CzasEdit::rIloscGodz);
     clock.SetDateTime(TDateTime(0.5));
     for (const double value : outside) {
         SCOPED_TRACE(value);
