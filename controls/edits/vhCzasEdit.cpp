@@ -138,18 +138,20 @@ TDateTime TvhCzasEdit::SecondsToDateTime(int32_t seconds)
 int32_t TvhCzasEdit::DateTimeToSeconds(TDateTime value)
 {
     const TDateTime a(std::fabs(value.Value()));
+    // Not a number converts to nothing; the days are compared before the time of day is taken or anything is
+    // converted: a double of any size may come.
+    if (std::isnan(a.Value()))
+        return 0;
+    const double days = std::floor(a.Value());
+    if (days > double(MaksSekund / 86400))
+        throw ECzasPozaZakresem(std::isinf(days) ? QString::number(value.Value())
+                                                 : QStringLiteral("%1:00:00").arg(days * 24, 0, 'f', 0));
     int hour = 0;
     int minute = 0;
     int second = 0;
     int msec = 0;
     a.TimePart().DecodeTime(hour, minute, second, msec);
-    const double days = std::floor(a.Value());
-    if (!std::isfinite(days))
-        return 0;
-    // The days are compared before they are converted: a double of any size may come.
-    const int64_t result = days > double(MaksSekund / 86400)
-                               ? MaksSekund + 1
-                               : static_cast<int64_t>(days) * 86400 + hour * 3600 + minute * 60 + second;
+    const int64_t result = static_cast<int64_t>(days) * 86400 + hour * 3600 + minute * 60 + second;
     if (result > MaksSekund)
         throw ECzasPozaZakresem(QStringLiteral("%1:%2:%3")
                                     .arg(days * 24 + hour, 0, 'f', 0)

@@ -8,6 +8,8 @@
 #include "platform/data/MemDataSet.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -346,6 +348,34 @@ TEST(vhCzasEditTest, ATimeBeyondTheCountOfSecondsIsRefused)
     EXPECT_EQ(edit.Czas(), 60);
     edit.SetDateTime(TDateTime(24855.125));
     EXPECT_EQ(edit.Czas(), 24855 * 86400 + 3 * 3600);
+}
+
+// Date-times no day count holds (beyond a day count of any size, before the first or after the last date, not
+// a number) are refused before anything is computed with them, and the value stays; not a number converts to 0.
+TEST(vhCzasEditTest, DateTimesBeyondEveryDateAreRefusedBeforeTheyAreConverted)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double outside[] = {1e300, -1e300, inf, -inf, 1e15, TDateTime::MaxDate + 1, TDateTime::MinDate - 1.5};
+    TvhCzasEdit edit;
+    edit.SetRodzajCzasu(vhCzasEdit::rCzas);
+    edit.SetCzas(60);
+    TCzasEdit clock;
+    clock.SetRodzajCzasu(CzasEdit::rIloscGodz);
+    clock.SetDateTime(TDateTime(0.5));
+    for (const double value : outside) {
+        SCOPED_TRACE(value);
+        EXPECT_THROW(TvhCzasEdit::DateTimeToSeconds(TDateTime(value)), ECzasPozaZakresem);
+        EXPECT_THROW(edit.SetDateTime(TDateTime(value)), ECzasPozaZakresem);
+        EXPECT_EQ(edit.Czas(), 60);
+        // The hour edit takes a span of any sign up to the last date.
+        if (TDateTime(std::fabs(value)).InRange())
+            continue;
+        EXPECT_THROW(clock.SetDateTime(TDateTime(value)), EConvertError);
+        EXPECT_EQ(clock.text(), QStringLiteral("12:00"));
+    }
+    EXPECT_EQ(TvhCzasEdit::DateTimeToSeconds(TDateTime(std::numeric_limits<double>::quiet_NaN())), 0);
+    EXPECT_THROW(clock.SetDateTime(TDateTime(std::numeric_limits<double>::quiet_NaN())), EConvertError);
+    EXPECT_EQ(clock.text(), QStringLiteral("12:00"));
 }
 
 // Left with a time it cannot hold, the edit says so, keeps its value and the text as typed, and takes the

@@ -114,20 +114,31 @@ int TPdfDocument::Font(const QString& family, bool bold, bool italic)
     const QString fileKey = face.File + u'#' + QString::number(face.Index);
     int index = FFontByFile.value(fileKey, -1);
     if (index < 0) {
-        auto font = std::make_unique<TFont>();
-        font->Face = TTrueTypeFont(FontSource::ReadFile(face), face.Index);
-        if (!font->Face.IsValid())
+        const QByteArray file = FontSource::ReadFile(face);
+        try {
+            index = Font(file, face.Index, face.PostScriptName.isEmpty() ? family : face.PostScriptName);
+        } catch (const Exception&) {
             throw Exception(QStringLiteral("Nie można odczytać czcionki \"%1\"").arg(face.File));
-        QString name = face.PostScriptName.isEmpty() ? family : face.PostScriptName;
-        name.remove(u' ');
-        font->BaseName = PdfName::Escape(name.toLatin1());
-        font->Used.assign(size_t(std::max(1, font->Face.GlyphCount())), false);
-        index = int(FFonts.size());
-        font->Resource = index;
-        FFonts.push_back(std::move(font));
+        }
         FFontByFile.insert(fileKey, index);
     }
     FFontByRequest.insert(request, index);
+    return index;
+}
+
+int TPdfDocument::Font(const QByteArray& file, int faceIndex, const QString& name)
+{
+    auto font = std::make_unique<TFont>();
+    font->Face = TTrueTypeFont(file, faceIndex);
+    if (!font->Face.IsValid())
+        throw Exception(QStringLiteral("Nie można odczytać czcionki \"%1\"").arg(name));
+    QString baseName = name;
+    baseName.remove(u' ');
+    font->BaseName = PdfName::Escape(baseName.toLatin1());
+    font->Used.assign(size_t(std::max(1, font->Face.GlyphCount())), false);
+    const int index = int(FFonts.size());
+    font->Resource = index;
+    FFonts.push_back(std::move(font));
     return index;
 }
 

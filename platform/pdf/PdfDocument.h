@@ -33,6 +33,9 @@ public:
     // The font for a family and style: fontconfig's choice among the TrueType fonts installed. The same
     // number for the same face; throws when no TrueType font is installed at all.
     int Font(const QString& family, bool bold, bool italic);
+    // A font given as its file's bytes (a collection at its face), named `name` in the document; a new number
+    // on each call. Throws when the bytes hold no readable TrueType face.
+    int Font(const QByteArray& file, int faceIndex, const QString& name);
     // Distances above and below the baseline and the gap between lines, in points at `size`.
     double Ascent(int font, double size) const;
     double Descent(int font, double size) const;

@@ -1,10 +1,12 @@
 #include "platform/pdf/TrueTypeFile.h"
 
+#include <utility>
+
 uint16_t TBigEndianReader::U16()
 {
-    const int at = FPosition;
+    const int64_t at = FPosition;
     FPosition += 2;
-    if (at < 0 || at + 2 > FData.size())
+    if (at < 0 || at > int64_t(FData.size()) - 2)
         return 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(FData.constData()) + at;
     return uint16_t((bytes[0] << 8) | bytes[1]);
@@ -27,8 +29,17 @@ TTrueTypeFile::TTrueTypeFile(const QByteArray& data, int faceIndex)
         const uint32_t faces = reader.U32();
         if (faceIndex < 0 || uint32_t(faceIndex) >= faces)
             return;
-        reader.Skip(4 * faceIndex);
-        ReadDirectory(data, int(reader.U32()));
+        reader.Skip(4 * int64_t(faceIndex));
+        ReadDirectory(data, reader.U32());
+        // The tables of one face do not overlap, so together they are no larger than the file; a directory
+        // listing the same bytes under many tags would otherwise rebuild into a face many times its size.
+        uint64_t total = 0;
+        for (const TEntry& entry : std::as_const(FTables))
+            total += entry.Length;
+        if (total > uint64_t(data.size())) {
+            FTables.clear();
+            return;
+        }
         const QByteArray face = RebuildFace(data);
         FTables.clear();
         ReadDirectory(face, 0);
@@ -39,7 +50,7 @@ TTrueTypeFile::TTrueTypeFile(const QByteArray& data, int faceIndex)
         FTables.contains("glyf") && FTables.contains("head") && FTables.contains("hhea") && FTables.contains("hmtx");
 }
 
-void TTrueTypeFile::ReadDirectory(const QByteArray& data, int directoryOffset)
+void TTrueTypeFile::ReadDirectory(const QByteArray& data, int64_t directoryOffset)
 {
     TBigEndianReader reader(data, directoryOffset);
     const uint32_t version = reader.U32();
@@ -48,7 +59,7 @@ void TTrueTypeFile::ReadDirectory(const QByteArray& data, int directoryOffset)
     const uint16_t count = reader.U16();
     reader.Skip(6);
     for (uint16_t i = 0; i < count; ++i) {
-        const int at = reader.Position();
+        const int64_t at = reader.Position();
         const QByteArray name = data.mid(at, 4);
         reader.Skip(8);
         TEntry entry;
@@ -66,14 +77,14 @@ QByteArray TTrueTypeFile::Table(const char* tag) const
     const auto found = FTables.constFind(QByteArray(tag, 4));
     if (found == FTables.constEnd())
         return {};
-    return FFile.mid(int(found->Offset), int(found->Length));
+    return FFile.mid(qsizetype(found->Offset), qsizetype(found->Length));
 }
 
 QByteArray TTrueTypeFile::RebuildFace(const QByteArray& data) const
 {
     QMap<QByteArray, QByteArray> tables;
     for (auto it = FTables.cbegin(); it != FTables.cend(); ++it)
-        tables.insert(it.key(), data.mid(int(it->Offset), int(it->Length)));
+        tables.insert(it.key(), data.mid(qsizetype(it->Offset), qsizetype(it->Length)));
     return Build(tables);
 }
 
@@ -107,7 +118,7 @@ QByteArray TTrueTypeFile::Build(const QMap<QByteArray, QByteArray>& tables)
         const QByteArray& table = it.value();
         uint32_t sum = 0;
         TBigEndianReader sumReader(table);
-        for (int i = 0; i < (table.size() + 3) / 4; ++i)
+        for (qsizetype i = 0; i < (table.size() + 3) / 4; ++i)
             sum += sumReader.U32();
         file.append(it.key());
         put32(sum);

@@ -7,19 +7,20 @@
 #include <cstdint>
 
 // Big-endian reading from a font table; reads past the end give 0, so a short table cannot crash a reader.
+// Positions are 64-bit: an offset read from the file (up to 4 GB) plus a field's size cannot wrap around.
 class TBigEndianReader {
 public:
-    TBigEndianReader(const QByteArray& data, int position = 0) : FData(data), FPosition(position) {}
+    TBigEndianReader(const QByteArray& data, int64_t position = 0) : FData(data), FPosition(position) {}
 
     uint16_t U16();
     int16_t S16() { return int16_t(U16()); }
     uint32_t U32();
-    void Skip(int count) { FPosition += count; }
-    int Position() const { return FPosition; }
+    void Skip(int64_t count) { FPosition += count; }
+    int64_t Position() const { return FPosition; }
 
 private:
     const QByteArray& FData;
-    int FPosition;
+    int64_t FPosition;
 };
 
 // A TrueType font file (or one face of a collection) read through its table directory.
@@ -39,7 +40,7 @@ public:
     const QByteArray& FontFile() const { return FFile; }
 
 private:
-    void ReadDirectory(const QByteArray& data, int directoryOffset);
+    void ReadDirectory(const QByteArray& data, int64_t directoryOffset);
     QByteArray RebuildFace(const QByteArray& data) const;
 
     struct TEntry {

@@ -61,7 +61,9 @@ TTrueTypeFont::TTrueTypeFont(const QByteArray& file, int faceIndex) : FFile(file
     TBigEndianReader h(head, 16);
     FHead.FFlags = h.U16();
     FHead.FUnitsPerEm = h.U16();
-    if (FHead.FUnitsPerEm == 0)
+    // The range the format allows (and FreeType accepts); within it every metric scaled to 1/1000 em stays
+    // within an int and the 0.7 em cap height within 16 bits.
+    if (FHead.FUnitsPerEm < 16 || FHead.FUnitsPerEm > 16384)
         return;
     h.Skip(16);
     FHead.FXMin = h.S16();
@@ -109,9 +111,9 @@ TTrueTypeFont::TTrueTypeFont(const QByteArray& file, int faceIndex) : FFile(file
     FOS_2.FYStrikeoutSize = o.S16();
     FOS_2.FYStrikeoutPosition = o.S16();
     o.Skip(2);
-    const QByteArray panose = os2.mid(o.Position(), int(FOS_2.FPanose.size()));
+    const QByteArray panose = os2.mid(o.Position(), qsizetype(FOS_2.FPanose.size()));
     std::copy(panose.cbegin(), panose.cend(), FOS_2.FPanose.begin());
-    o.Skip(int(FOS_2.FPanose.size()));
+    o.Skip(int64_t(FOS_2.FPanose.size()));
     FOS_2.FUnicodeRange1 = o.U32();
     FOS_2.FUnicodeRange2 = o.U32();
     FOS_2.FUnicodeRange3 = o.U32();
@@ -156,7 +158,7 @@ void TTrueTypeFont::ReadCMap(const QByteArray& cmap)
         const uint32_t offset = r.U32();
         if (platform != 3 || encoding != 1 || offset >= uint32_t(cmap.size()))
             continue;
-        TBigEndianReader s(cmap, int(offset));
+        TBigEndianReader s(cmap, offset);
         if (s.U16() != 4)
             continue;
         const uint16_t length = s.U16();
@@ -178,10 +180,13 @@ void TTrueTypeFont::ReadCMap(const QByteArray& cmap)
         std::vector<uint16_t> glyphIds(glyphCount);
         for (uint16_t& v : glyphIds)
             v = s.U16();
+        // Segments come in ascending order without overlap; a code already covered is not mapped again, so that
+        // overlapping segments cannot make the reader walk the whole code range once per segment.
+        uint32_t next = 0;
         for (int seg = 0; seg < segCount; ++seg) {
             if (ends[seg] < starts[seg])
                 continue;
-            for (uint32_t c = starts[seg]; c <= ends[seg] && c < 0xFFFF; ++c) {
+            for (uint32_t c = std::max<uint32_t>(starts[seg], next); c <= ends[seg] && c < 0xFFFF; ++c) {
                 int glyph = 0;
                 if (rangeOffsets[seg] == 0) {
                     glyph = (deltas[seg] + int(c)) & 0xFFFF;
@@ -193,6 +198,7 @@ void TTrueTypeFont::ReadCMap(const QByteArray& cmap)
                 }
                 FCMap[c] = glyph;
             }
+            next = std::max<uint32_t>(next, uint32_t(ends[seg]) + 1);
         }
         return;
     }
@@ -252,12 +258,17 @@ QByteArray TTrueTypeFont::Subset(const std::vector<bool>& used) const
     const int count = FGlyphCount;
     std::vector<uint32_t> offsets(size_t(count) + 1);
     TBigEndianReader l(loca);
-    for (uint32_t& offset : offsets)
-        offset = longOffsets ? l.U32() : uint32_t(l.U16()) * 2;
+    // Outlines follow each other in glyph order; an offset going back is taken as the one before it, so that
+    // no two glyphs share bytes and the subset's outlines are never larger than the font's.
+    uint32_t previous = 0;
+    for (uint32_t& offset : offsets) {
+        offset = std::max(previous, longOffsets ? l.U32() : uint32_t(l.U16()) * 2);
+        previous = offset;
+    }
     const auto outline = [&](int g) {
         const uint32_t from = std::min<uint32_t>(offsets[size_t(g)], uint32_t(glyf.size()));
         const uint32_t to = std::clamp<uint32_t>(offsets[size_t(g) + 1], from, uint32_t(glyf.size()));
-        return QByteArray::fromRawData(glyf.constData() + from, int(to - from));
+        return QByteArray::fromRawData(glyf.constData() + from, qsizetype(to - from));
     };
 
     // The glyphs asked for, the missing-glyph outline and every component they are built from.
@@ -326,7 +337,7 @@ QByteArray TTrueTypeFont::Subset(const std::vector<bool>& used) const
     // The whole file sums to 0xB1B0AFBA once the head table carries the adjustment.
     uint32_t sum = 0;
     TBigEndianReader all(file);
-    for (int i = 0; i < (file.size() + 3) / 4; ++i)
+    for (qsizetype i = 0; i < (file.size() + 3) / 4; ++i)
         sum += all.U32();
     const int tableCount = TBigEndianReader(file, 4).U16();
     for (int i = 0; i < tableCount; ++i) {

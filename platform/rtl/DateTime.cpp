@@ -12,6 +12,9 @@ const QDate kEpoch(1899, 12, 30);
 
 int64_t TDateTime::LinearMs() const
 {
+    // Checked before the conversions: a day count beyond 64 bits, or none at all, has no integer.
+    if (!InRange())
+        throw EConvertError(QStringLiteral("Invalid date-time value: %1").arg(FValue, 0, 'g', 17));
     const double whole = std::trunc(FValue);
     const double frac = std::fabs(FValue - whole);
     const int64_t fracMs = int64_t(std::llround(frac * double(MsPerDay)));

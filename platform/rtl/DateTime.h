@@ -11,6 +11,9 @@
 class TDateTime {
 public:
     static constexpr int64_t MsPerDay = 86400000;
+    // The days of 0001-01-01 and of 9999-12-31, the first and the last date a TDateTime is converted from or to.
+    static constexpr double MinDate = -693593;
+    static constexpr double MaxDate = 2958465;
 
     constexpr TDateTime() = default;
     constexpr TDateTime(double value) : FValue(value) {}
@@ -28,6 +31,9 @@ public:
     static TDateTime FromQTime(const QTime& time);
     static TDateTime FromQDateTime(const QDateTime& dateTime);
 
+    // A moment of a date from MinDate to MaxDate; not a number and the infinities are none. The conversions
+    // below raise EConvertError for any other value.
+    bool InRange() const { return FValue > MinDate - 1 && FValue < MaxDate + 1; }
     // Whole days and the time of day, each as a TDateTime.
     TDateTime DatePart() const;
     TDateTime TimePart() const;
@@ -43,7 +49,7 @@ public:
     int DayOfWeek() const;
 
 private:
-    // Milliseconds since the epoch on a straight time line, rounded to the millisecond.
+    // Milliseconds since the epoch on a straight time line, rounded to the millisecond; EConvertError out of range.
     int64_t LinearMs() const;
     static TDateTime FromLinearMs(int64_t ms);
 

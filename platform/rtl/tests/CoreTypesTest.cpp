@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(Currency, ArithmeticIsExactAndRoundsHalfToEven)
 {
     EXPECT_EQ(Currency::FromDecimalText("0.1") + Currency::FromDecimalText("0.2"), Currency::FromDecimalText("0.3"));
@@ -37,6 +39,45 @@ TEST(TDateTime, BeforeTheEpochTheFractionCountsForward)
     EXPECT_EQ(t.ToQDate(), QDate(1899, 12, 29));
     EXPECT_EQ(t.ToQTime(), QTime(6, 0));
     EXPECT_EQ(TDateTime::FromQDateTime(QDateTime(QDate(1899, 12, 29), QTime(6, 0))).Value(), -1.25);
+}
+
+// Dates from 0001-01-01 to 9999-12-31 convert; any other value, however large, and a value that is not a number
+// raise a conversion error instead of turning into a day count no integer holds.
+TEST(TDateTime, ValuesOutsideTheYearsOneToNineThousandNineHundredNinetyNineAreAConversionError)
+{
+    const double outside[] = {1e300,
+                              -1e300,
+                              std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              1e15,
+                              TDateTime::EncodeDate(9999, 12, 31).Value() + 1,
+                              TDateTime::EncodeDate(1, 1, 1).Value() - 1};
+    for (const double value : outside) {
+        SCOPED_TRACE(value);
+        const TDateTime t(value);
+        EXPECT_FALSE(t.InRange());
+        EXPECT_THROW(t.TimePart(), EConvertError);
+        EXPECT_THROW(t.ToQDate(), EConvertError);
+        EXPECT_THROW(t.ToQTime(), EConvertError);
+        EXPECT_THROW(t.Year(), EConvertError);
+        int hour = 0, minute = 0, second = 0, msec = 0;
+        EXPECT_THROW(t.DecodeTime(hour, minute, second, msec), EConvertError);
+    }
+    const struct {
+        double Value;
+        QDateTime Expected;
+    } edges[] = {
+        {TDateTime::EncodeDate(9999, 12, 31).Value() + 0.5, QDateTime(QDate(9999, 12, 31), QTime(12, 0))},
+        {TDateTime::EncodeDate(1, 1, 1).Value(), QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {TDateTime::EncodeDate(1, 1, 1).Value() - 0.75, QDateTime(QDate(1, 1, 1), QTime(18, 0))},
+    };
+    for (const auto& edge : edges) {
+        SCOPED_TRACE(edge.Value);
+        EXPECT_TRUE(TDateTime(edge.Value).InRange());
+        EXPECT_EQ(TDateTime(edge.Value).ToQDateTime(), edge.Expected);
+        EXPECT_EQ(TDateTime(edge.Value).TimePart().Value(), edge.Expected.time().msecsSinceStartOfDay() / 86400000.0);
+    }
 }
 
 TEST(CodePage, PolishLettersRoundTrip)
