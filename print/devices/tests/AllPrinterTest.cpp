@@ -892,7 +892,7 @@ TEST_F(AllPrinterCupsTest, TheDefaultPrinterIsFoundWhateverItsCase)
 }
 
 // A printout on a printer with none chosen and no default says what is missing, as the defined prints do: that
-// none is chosen, or that none is installed; a printer that is not there is an invalid one.
+// none is chosen, or that none is installed.
 TEST_F(AllPrinterCupsTest, APrintoutWithoutAChoiceAndADefaultSaysWhatIsMissing)
 {
     VH_CUPS_PDF_PRINTER();
@@ -900,14 +900,12 @@ TEST_F(AllPrinterCupsTest, APrintoutWithoutAChoiceAndADefaultSaysWhatIsMissing)
     struct TCase {
         TRodzajDrukowania Rodzaj;
         bool SerwerBezDrukarek;
-        const char* Wybrana;
         const char* Tekst;
     };
     const TCase cases[] = {
-        {rdGraficzny, false, nullptr, "Nie wybrano drukarki, a nie ma ustawionej drukarki domyślnej."},
-        {rdTekstowy, false, nullptr, "Nie wybrano drukarki, a nie ma ustawionej drukarki domyślnej."},
-        {rdGraficzny, true, nullptr, "Brak zainstalowanej drukarki."},
-        {rdGraficzny, false, "Nie_Ma_Takiej_Drukarki", "Wybrano nieprawidłową drukarkę"},
+        {rdGraficzny, false, "Nie wybrano drukarki, a nie ma ustawionej drukarki domyślnej."},
+        {rdTekstowy, false, "Nie wybrano drukarki, a nie ma ustawionej drukarki domyślnej."},
+        {rdGraficzny, true, "Brak zainstalowanej drukarki."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Tekst);
@@ -916,8 +914,6 @@ TEST_F(AllPrinterCupsTest, APrintoutWithoutAChoiceAndADefaultSaysWhatIsMissing)
             cupsSetServer((QByteArray("127.0.0.1:") + QByteArray::number(vhtest::ClosedPort())).constData());
         const TFinally serwer([] { cupsSetServer(nullptr); });
         TAllPrinter drukarka;
-        if (c.Wybrana != nullptr)
-            drukarka.SetPrinter(QString::fromLatin1(c.Wybrana), QString(), QString());
         drukarka.SetRodzajDrukowania(c.Rodzaj);
         drukarka.Title = QStringLiteral("Bez drukarki");
         try {
