@@ -188,11 +188,11 @@ TEST(MailWydrukow, AServerThatNeverAnswersEndsTheSendingAfterItsTimeOuts)
 TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
 {
     vhtest::TempDir dir;
-    TMilczacySerwer serwer(dir, 3000);
+    TMilczacySerwer serwer(dir, 2000);
     ASSERT_TRUE(serwer.Slucha());
     PresetAnswers = {TKomButtonType::kTak};
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
-    QTimer::singleShot(300, postep, [postep] {
+    QTimer::singleShot(200, postep, [postep] {
         ASSERT_NE(postep->BitButton(), nullptr);
         QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
     });
@@ -208,8 +208,9 @@ TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
     const qint64 trwalo = czas.elapsed();
     postep->EndStepIt();
     PresetAnswers.clear();
+    // The server's time-outs would have ended it with an error instead.
     EXPECT_TRUE(przerwano);
-    EXPECT_LT(trwalo, 2500) << "the waiting ended with the click, before the server's time-outs";
+    EXPECT_LT(trwalo, 2000) << "the waiting ended with the click, before the server's time-outs";
 }
 
 // Where no desktop runs, a print job's mail goes through the program's mail server with its file.
