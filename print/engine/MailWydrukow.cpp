@@ -1,12 +1,23 @@
 #include "print/engine/MailWydrukow.h"
 
+#include "foundation/forms/oPostep.h"
 #include "foundation/mail/WyslijEmail.h"
-#include "platform/desktop/BusyWait.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/mail/MimeEncoding.h"
 #include "platform/rtl/Exception.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 QStringList TMailWydrukow::AdresaciZNazwa() const
 {
@@ -66,28 +77,129 @@ QStringList AdresaciSerweraPoczty(const TMailWydrukow& AMail, const QString& APo
     return wynik;
 }
 
+// Drops the user's input to the windows open when it begins, and their closing, for its lifetime, under a busy
+// cursor: what the user started cannot run a second time. The progress window and the windows opened meanwhile
+// (its question whether to interrupt) keep working.
+class TBlokadaOkien : public QObject {
+public:
+    explicit TBlokadaOkien(const QWidget* APostep)
+    {
+        for (QWidget* okno : QApplication::topLevelWidgets())
+            if (okno->isVisible() && okno != APostep)
+                FOkna << okno;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TBlokadaOkien() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+    }
+    TBlokadaOkien(const TBlokadaOkien&) = delete;
+    TBlokadaOkien& operator=(const TBlokadaOkien&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget == nullptr || !FOkna.contains(widget->window()))
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu: return true;
+        case QEvent::Close: return event->spontaneous();
+        default: return false;
+        }
+    }
+
+private:
+    QList<QPointer<QWidget>> FOkna;
+};
+
+// One sending on a thread of its own; the thread shares it, so that it may outlive an interrupted wait.
+struct TWysylka {
+    std::shared_ptr<TWyslijeMail> Mail;
+    std::atomic<bool> Koniec{false};
+    std::atomic<bool> Przerwano{false};
+    bool Wyslano = false;
+    QString Wynik;
+};
+
+// Sends while the application's windows keep drawing and its progress window keeps its "Przerwij": pressing it
+// ends the waiting at once (EAbort). The thread then ends within the mail's time-outs and sends nothing when
+// the interruption comes before the envelope. False with AWynik when the server did not take the message.
+bool WyslijWTle(const std::shared_ptr<TWyslijeMail>& AMail, QString& AWynik)
+{
+    auto wysylka = std::make_shared<TWysylka>();
+    wysylka->Mail = AMail;
+    AMail->OnAfterConnectBeforeSend = [stan = std::weak_ptr<TWysylka>(wysylka)](TWyslijeMail&) {
+        if (const auto w = stan.lock(); w && w->Przerwano)
+            Abort();
+    };
+    std::thread watek([wysylka] {
+        QString wynik;
+        wysylka->Wyslano = wysylka->Mail->WyslijMail(wynik);
+        wysylka->Wynik = wynik;
+        wysylka->Koniec = true;
+    });
+    const QCoreApplication* aplikacja = QCoreApplication::instance();
+    if (qobject_cast<const QApplication*>(aplikacja) != nullptr && QThread::currentThread() == aplikacja->thread()) {
+        TZarzadcaPostep* postep = PodajZarzadcePostepu();
+        QEventLoop petla;
+        QTimer zegar;
+        zegar.setInterval(20);
+        QObject::connect(&zegar, &QTimer::timeout, &petla, [&petla, &wysylka, postep] {
+            if (wysylka->Koniec || postep->Przerwano())
+                petla.quit();
+        });
+        {
+            const TBlokadaOkien blokada(postep->Okno());
+            zegar.start();
+            petla.exec();
+        }
+        if (!wysylka->Koniec) {
+            wysylka->Przerwano = true;
+            watek.detach();
+            Abort();
+        }
+    }
+    watek.join();
+    AWynik = wysylka->Wynik;
+    return wysylka->Wyslano;
+}
+
 // The mail through the program's mail server, sent beside the windows; APowod says why the desktop did
 // not take it.
 void WyslijPrzezSerwerPoczty(const TMailWydrukow& AMail, const QString& APowod)
 {
     if (!UstawPocztyWydrukowHook)
         throw Exception(NieWyslanoWydrukow + u' ' + APowod + QStringLiteral(" Brak ustawień serwera poczty."));
-    TWyslijeMail wyslij;
+    const auto wyslij = std::make_shared<TWyslijeMail>();
     try {
-        UstawPocztyWydrukowHook(wyslij);
+        UstawPocztyWydrukowHook(*wyslij);
     } catch (const Exception& e) {
         throw Exception(NieWyslanoWydrukow + u' ' + APowod + u' ' + e.Message());
     }
-    wyslij.SetDoAdres(AdresaciSerweraPoczty(AMail, APowod).join(QStringLiteral(", ")));
-    wyslij.SetTemat(AMail.Temat);
+    wyslij->SetDoAdres(AdresaciSerweraPoczty(AMail, APowod).join(QStringLiteral(", ")));
+    wyslij->SetTemat(AMail.Temat);
     for (const QString& zalacznik : AMail.Zalaczniki)
-        wyslij.Zalacznik().Add(zalacznik);
+        wyslij->Zalacznik().Add(zalacznik);
     QString wynik;
-    bool wyslano = false;
-    BusyWait::Run([&wyslij, &wynik, &wyslano] { wyslano = wyslij.WyslijMail(wynik); });
-    if (!wyslano)
+    if (WyslijWTle(wyslij, wynik))
+        return;
+    if (wyslij->PrzekroczonoCzas())
         throw Exception(NieWyslanoWydrukow + u' ' + APowod
-                        + QStringLiteral(" Serwer poczty %1 nie przyjął wiadomości: %2").arg(wyslij.Host(), wynik));
+                        + QStringLiteral(" Serwer poczty %1 nie odpowiedział w wyznaczonym czasie: %2")
+                              .arg(wyslij->Host(), wynik));
+    throw Exception(NieWyslanoWydrukow + u' ' + APowod
+                    + QStringLiteral(" Serwer poczty %1 nie przyjął wiadomości: %2").arg(wyslij->Host(), wynik));
 }
 
 } // namespace

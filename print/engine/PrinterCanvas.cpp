@@ -7,6 +7,12 @@
 
 #include <QPrinter>
 
+QString BrakDrukarki(bool AZainstalowane)
+{
+    return AZainstalowane ? QStringLiteral("Nie wybrano drukarki, a nie ma ustawionej drukarki domyślnej.")
+                          : QStringLiteral("Brak zainstalowanej drukarki.");
+}
+
 TPrinterCanvas::TPrinterCanvas() = default;
 
 TPrinterCanvas::~TPrinterCanvas()
@@ -22,9 +28,7 @@ void TPrinterCanvas::BeginDoc()
     SelectPrinterByIndex(int32_t(Printer().Printers().indexOf(fPrintParamList->PrinterName())));
     const QString name = Printer().PrinterName();
     if (name.isEmpty())
-        throw Exception(Printer().Printers().isEmpty()
-                            ? QStringLiteral("Brak zainstalowanej drukarki.")
-                            : QStringLiteral("Nie wybrano drukarki, a nie ma ustawionej drukarki domyślnej."));
+        throw Exception(BrakDrukarki(!Printer().Printers().isEmpty()));
     fPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     fPrinter->setPrinterName(name);
     if (!fPrinter->isValid())

@@ -11,6 +11,21 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <cstdint>
+
+namespace {
+
+// Seconds of a time-out key; a value that is not a positive number, or does not fit the milliseconds the sender
+// takes, gives the default.
+int32_t Sekundy(const QSettings& AIni, const QString& AKlucz, int32_t ADomyslne)
+{
+    bool liczba = false;
+    const int32_t sekundy = AIni.value(AKlucz).toString().trimmed().toInt(&liczba);
+    return liczba && sekundy > 0 && sekundy <= 24 * 3600 ? sekundy : ADomyslne;
+}
+
+} // namespace
+
 void UstawPoczteProgramu(TWyslijeMail& AMail)
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
@@ -30,6 +45,8 @@ void UstawPoczteProgramu(TWyslijeMail& AMail)
     AMail.SetAutoryzacjaWymagana(ini.value(QStringLiteral("Autoryzacja")).toString() == QStringLiteral("1"));
     AMail.SetUseSSL(ini.value(QStringLiteral("SSL")).toString() == QStringLiteral("1"));
     AMail.SetHaslo(qEnvironmentVariable("VH_POCZTA_HASLO"));
+    AMail.SetTimeoutConnection(1000 * Sekundy(ini, QStringLiteral("MAIL_CONNECT_TIMEOUT"), 30));
+    AMail.SetTimeoutRead(1000 * Sekundy(ini, QStringLiteral("MAIL_RESPONSE_TIMEOUT"), 60));
 }
 
 namespace {

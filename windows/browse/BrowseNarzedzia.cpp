@@ -41,7 +41,7 @@ void TBrowseNarzedzia::RunZlicz()
     }
     if (!fRE_Zlicz) {
         fRE_Zlicz = std::make_unique<TfRE_Zlicz>();
-        fRE_Zlicz->Mcreate(query);
+        fRE_Zlicz->Mcreate(query, FOkno.DBGrid());
         fRE_Zlicz->Load_Fields();
         fRE_Zlicz->SetPropRB_Licz(FOkno.FRB_Licz);
         fRE_Zlicz->SetPropRB_Group(FOkno.FRB_Group);

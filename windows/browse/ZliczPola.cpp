@@ -88,6 +88,20 @@ TField* DodajPoleGrupy(TvhQuery& AQuery, const TField& AKolGrup)
     return AQuery.AddField(std::move(field));
 }
 
+TField* DodajTekstGrupy(TvhQuery& AQuery, const TField& AKolGrup)
+{
+    auto* field = AQuery.CreateField<TWideStringField>(QStringLiteral("STR$Grupa"), 250);
+    field->SetFieldKind(fkCalculated);
+    field->SetDisplayLabel(AKolGrup.DisplayLabel());
+    return field;
+}
+
+const TField& PokazanaGrupa(const TvhQuery& AQuery)
+{
+    const TField* tekst = AQuery.FindField(QStringLiteral("STR$Grupa"));
+    return tekst != nullptr ? *tekst : *AQuery.Fields()[0];
+}
+
 TField* DodajLp(TvhQuery& AQuery)
 {
     auto* field = AQuery.CreateField<TIntegerField>(QStringLiteral("Lp"));

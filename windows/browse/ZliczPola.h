@@ -23,6 +23,10 @@ TField* DodajKwote(TvhQuery& AQuery, const TField& AOperand, int AOper, const QS
                    const TZdarzeniePola& APrzed = {}, const TZdarzeniePola& APo = {});
 // The group column as the statement names it (its SQL name without the text up to the first ".").
 TField* DodajPoleGrupy(TvhQuery& AQuery, const TField& AKolGrup);
+// "STR$Grupa": the calculated text of the group column, in the words the list shows its values in.
+TField* DodajTekstGrupy(TvhQuery& AQuery, const TField& AKolGrup);
+// The group column as the results show and print it: its text in words when the query has one, else itself.
+const TField& PokazanaGrupa(const TvhQuery& AQuery);
 // "Lp": the calculated number of a group line.
 TField* DodajLp(TvhQuery& AQuery);
 

@@ -3,6 +3,7 @@
 #include "windows/browse/ZliczPola.h"
 
 #include "controls/grids/DataSetTableModel.h"
+#include "controls/grids/KrDBGrid.h"
 #include "database/DefFields.h"
 #include "database/vhQuery.h"
 #include "foundation/forms/ModalResult.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -97,7 +99,7 @@ TZliczWydruk tfRE_ZliczSpis::Wydruk() const
         return wydruk;
     const QString ilosc = QStringLiteral("XYZilosc");
     wydruk.Kolumny = {{QStringLiteral("Lp"), QStringLiteral("Lp"), 5},
-                      {FGrupQuery->Fields()[0]->FieldName(), L_nazwaPola->text(), 50},
+                      {ZliczPola::PokazanaGrupa(*FGrupQuery).FieldName(), L_nazwaPola->text(), 50},
                       {ilosc, QStringLiteral("Ilość"), 16}};
     wydruk.Razem = {{QString(), QStringLiteral("RAZEM: "), 51},
                     {ilosc, FSumQuery->FieldByName(ilosc)->DisplayText(), 17}};
@@ -131,7 +133,8 @@ void tfRE_ZliczSpis::RUN(TvhQuery* ASumQuery, TvhQuery* AGrupQuery, const QStrin
         // The number of the line first, then the group, its count and the aggregates.
         FModel->SetColumns({});
         for (const char* name : {"Lp", "", "XYZilosc", "STR$Kwota", "STR$Kwota2"}) {
-            const QString fieldName = *name != 0 ? QString::fromLatin1(name) : AGrupQuery->Fields()[0]->FieldName();
+            const QString fieldName =
+                *name != 0 ? QString::fromLatin1(name) : ZliczPola::PokazanaGrupa(*AGrupQuery).FieldName();
             if (AGrupQuery->FindField(fieldName) != nullptr)
                 FModel->AddColumn(fieldName);
         }
@@ -336,11 +339,32 @@ void TfRE_Zlicz::FGRUPQueryCalcFields(TDataSet* ADataSet)
 {
     if (FFieldLp != nullptr)
         FFieldLp->SetAsInteger(ADataSet->RecNo());
+    if (FFieldTekstGrupy != nullptr && FFieldGrupy != nullptr && FTekstGrupy)
+        FFieldTekstGrupy->SetAsString(FTekstGrupy(FFieldGrupy->DisplayText()));
 }
 
-void TfRE_Zlicz::Mcreate(TvhQuery* AQuery)
+std::function<QString(const QString&)> TfRE_Zlicz::TekstListy(const TField& AField) const
+{
+    if (FSiatka == nullptr)
+        return {};
+    for (int i = 0; i < FSiatka->ColumnCount(); ++i) {
+        if (FSiatka->Columns(i).FieldName.compare(AField.FieldName(), Qt::CaseInsensitive) != 0)
+            continue;
+        const QPointer<QStyledItemDelegate> delegat =
+            qobject_cast<QStyledItemDelegate*>(FSiatka->itemDelegateForColumn(i));
+        if (delegat == nullptr)
+            return {};
+        return [delegat, locale = FSiatka->locale()](const QString& tekst) {
+            return delegat != nullptr ? delegat->displayText(tekst, locale) : tekst;
+        };
+    }
+    return {};
+}
+
+void TfRE_Zlicz::Mcreate(TvhQuery* AQuery, TKrDBGrid* AGrid)
 {
     FvhQuery = AQuery;
+    FSiatka = AGrid;
     CB_Oper->setCurrentIndex(0);
     FLicznik = 0;
 }
@@ -534,7 +558,13 @@ void TfRE_Zlicz::Policz()
         if (grouped) {
             ZliczZapytania::PrzygotujGrupy(*FGrupQuery, *FvhQuery, wybor, FCiagPolaOper);
             FFieldLp = nullptr;
+            FFieldGrupy = nullptr;
+            FFieldTekstGrupy = nullptr;
+            FTekstGrupy = TekstListy(*wybor.KolGrup);
             FFieldLp = ZliczPola::UtworzPolaGrup(*FGrupQuery, wybor, OnSetOperField, AfterSetOperField);
+            FFieldGrupy = FGrupQuery->Fields()[0];
+            if (FTekstGrupy)
+                FFieldTekstGrupy = ZliczPola::DodajTekstGrupy(*FGrupQuery, *wybor.KolGrup);
             if (FModifyQueryProc)
                 FModifyQueryProc(*FGrupQuery);
             FGrupQuery->Open();

@@ -6,6 +6,7 @@
 #include "windows/forms/fRE_formaPODSTAWA.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class TDataSetTableModel;
+class TKrDBGrid;
 class TDataSet;
 class TField;
 class TdefPola;
@@ -104,7 +106,9 @@ public:
     explicit TfRE_Zlicz(QWidget* AOwner = nullptr);
     ~TfRE_Zlicz() override;
 
-    void Mcreate(TvhQuery* AQuery);
+    // AGrid: the list's grid, whose columns that name their values in words through a delegate of their own
+    // show the group lines in the same words.
+    void Mcreate(TvhQuery* AQuery, TKrDBGrid* AGrid = nullptr);
     // Fills the column lists from the query's visible fields, keeping the previous choices.
     void Load_Fields();
     // Arranges the dialog for the marks and shows it; OK counts and shows the results.
@@ -168,8 +172,10 @@ public:
 private:
     void Wlaczanie();
     void OdbudujSort();
-    // "Lp": the number of the group line.
+    // "Lp": the number of the group line, and the group's value in the words the list shows it in.
     void FGRUPQueryCalcFields(TDataSet* ADataSet);
+    // The words the list's grid shows for a value of the field; empty where it shows the field's own text.
+    std::function<QString(const QString&)> TekstListy(const TField& AField) const;
     // Fills the combo with the fields, sorted by label, keeping the field chosen before.
     static void Wypelnij(QComboBox* ACombo, QList<const TField*>& AFields, QList<const TField*> ANew);
     static const TField* Wybrany(const QComboBox* ACombo, const QList<const TField*>& AFields);
@@ -181,6 +187,10 @@ private:
     std::unique_ptr<TvhQuery> FSUMQuery;
     std::unique_ptr<TvhQuery> FGrupQuery;
     TField* FFieldLp = nullptr;
+    QPointer<TKrDBGrid> FSiatka;
+    std::function<QString(const QString&)> FTekstGrupy;
+    const TField* FFieldGrupy = nullptr;
+    TField* FFieldTekstGrupy = nullptr;
     std::unique_ptr<tfRE_ZliczSpis> fRE_ZliczSpis;
     bool FPokazano = false;
 };

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,8 @@ protected:
         QString Ilosc;
         QString Kwota;
         QString PierwszaGrupa;
+        // The group column's text of every line.
+        QStringList Grupy;
         QString OstatniaIlosc;
         QString OstatnieLp;
         // The grid's lines that show whole, and the left edges of its columns with those of their labels.
@@ -166,6 +169,8 @@ protected:
                     if (wyniki.Lines > 0) {
                         const QAbstractItemModel* lines = spis.DBCtrlGrid1->model();
                         wyniki.PierwszaGrupa = lines->index(0, 1).data().toString();
+                        for (int i = 0; i < wyniki.Lines; ++i)
+                            wyniki.Grupy << lines->index(i, 1).data().toString();
                         wyniki.OstatniaIlosc = lines->index(wyniki.Lines - 1, 2).data().toString();
                         wyniki.OstatnieLp = lines->index(wyniki.Lines - 1, 0).data().toString();
                         QTableView& siatka = *spis.DBCtrlGrid1;
@@ -430,6 +435,40 @@ TEST_F(ZliczTest, SumOfAnIntegerColumnIsDecimalAndItsMaximumAnInteger)
         EXPECT_EQ(wydruk.Razem[2].Tekst, wyniki.Kwota);
         EXPECT_EQ(wydruk.Razem[2].Szerokosc, 17);
     }
+}
+
+// A column the list shows in words through a delegate of its own is grouped under those words, on the screen
+// and in the printout's lines.
+TEST_F(ZliczTest, AColumnShownInWordsGroupsAndPrintsUnderTheWordsTheListShows)
+{
+    class TSlownie : public QStyledItemDelegate {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+        QString displayText(const QVariant& value, const QLocale&) const override
+        {
+            static const QStringList slowa{QStringLiteral("zero"), QStringLiteral("jeden"), QStringLiteral("dwa"),
+                                           QStringLiteral("trzy")};
+            return slowa.value(value.toInt(), value.toString());
+        }
+    };
+    Lista(QStringLiteral("PARA"), QStringLiteral("A;B"), QStringLiteral("A, B"));
+    FList->DBGrid()->SetColumnDelegate(QStringLiteral("A"), new TSlownie(FList.get()));
+    QStringList wydruk;
+    ZliczHooks::DrukujWyniki = [&wydruk](const TZliczWydruk& w) {
+        ASSERT_GE(w.Kolumny.size(), 2);
+        const TField* grupa = w.Grupy->FieldByName(w.Kolumny[1].Pole);
+        for (w.Grupy->First(); !w.Grupy->Eof(); w.Grupy->Next())
+            wydruk << grupa->DisplayText();
+    };
+    const TWyniki wyniki = Zlicz([](TfRE_Zlicz& dialog) {
+        QTest::mouseClick(dialog.RB_Grup, Qt::LeftButton);
+        Wybierz(dialog.CB_KolGrup, QStringLiteral("A"));
+        Wybierz(dialog.CB_Sort, QStringLiteral("Kolumnie grupowanej"));
+    });
+    ZliczHooks::DrukujWyniki = nullptr;
+    const QStringList slowa{QStringLiteral("jeden"), QStringLiteral("dwa"), QStringLiteral("trzy")};
+    EXPECT_EQ(wyniki.Grupy, slowa);
+    EXPECT_EQ(wydruk, slowa);
 }
 
 // A decimal operand with a definition becomes a framework field of that definition under the new name,

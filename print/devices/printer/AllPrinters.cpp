@@ -4,6 +4,7 @@
 #include "platform/printers/Printers.h"
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/WyjsciaDrukarki.h"
+#include "print/engine/PrinterCanvas.h"
 
 #include <QFontDatabase>
 #include <QPageLayout>
@@ -140,7 +141,7 @@ void TAllPrinter::WybierzDomyslna()
 {
     if (WybierzDomyslnaGdyJest())
         return;
-    Inf(QStringLiteral("Nie ma ustawionej drukarki domyślnej."), 100);
+    Inf(BrakDrukarki(!PrinterDevices().isEmpty()), 100);
     ::Abort();
 }
 
@@ -254,6 +255,8 @@ void TAllPrinter::PrzejdzDoIC()
 void TAllPrinter::PrzejdzDoDC()
 {
     PrzejdzDoIC();
+    if (FPrinterIndex < 0)
+        throw EPrinter(BrakDrukarki(!PrinterDevices().isEmpty()));
     if (!FCapsDrukarki)
         throw EPrinter(PrinterTexts::SInvalidPrinter);
     FState = TPrinterState::psHandleDC;

@@ -1,6 +1,7 @@
 #include "foundation/mail/WyslijEmail.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Finally.h"
 #include "print/devices/pdf/ExportToPdf.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/PodgladDrukarki.h"
@@ -14,6 +15,7 @@
 #include "print/devices/tests/SmtpHookWydrukow.h"
 #include "print/devices/tests/TestCertificates.h"
 #include "testing/CupsPdfPrinter.h"
+#include "testing/EnvGuard.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
 
@@ -880,12 +882,48 @@ TEST_F(AllPrinterCupsTest, TheDefaultPrinterIsFoundWhateverItsCase)
         EXPECT_EQ(drukarka.WybranaDrukarka(), -1);
         EXPECT_TRUE(Komunikaty().isEmpty()) << "only a printout says that there is no printer";
         EXPECT_THROW(drukarka.PrinterIndex(), EAbort);
-        EXPECT_EQ(Komunikaty(), QStringList(QStringLiteral("Nie ma ustawionej drukarki domyślnej.")));
+        EXPECT_EQ(Komunikaty(),
+                  QStringList(QStringLiteral("Nie wybrano drukarki, a nie ma ustawionej drukarki domyślnej.")));
     }
     if (poprzedni.isEmpty())
         qunsetenv("PRINTER");
     else
         qputenv("PRINTER", poprzedni);
+}
+
+// A printout on a printer with none chosen and no default says what is missing, as the defined prints do: that
+// none is chosen, or that none is installed.
+TEST_F(AllPrinterCupsTest, APrintoutWithoutAChoiceAndADefaultSaysWhatIsMissing)
+{
+    VH_CUPS_PDF_PRINTER();
+    const vhtest::TEnvGuard bezDomyslnej("PRINTER", "Nie_Ma_Takiej_Drukarki");
+    struct TCase {
+        TRodzajDrukowania Rodzaj;
+        bool SerwerBezDrukarek;
+        const char* Tekst;
+    };
+    const TCase cases[] = {
+        {rdGraficzny, false, "Nie wybrano drukarki, a nie ma ustawionej drukarki domyślnej."},
+        {rdTekstowy, false, "Nie wybrano drukarki, a nie ma ustawionej drukarki domyślnej."},
+        {rdGraficzny, true, "Brak zainstalowanej drukarki."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Tekst);
+        // A scheduler that does not answer has no printers; CUPS keeps its server per process.
+        if (c.SerwerBezDrukarek)
+            cupsSetServer((QByteArray("127.0.0.1:") + QByteArray::number(vhtest::ClosedPort())).constData());
+        const TFinally serwer([] { cupsSetServer(nullptr); });
+        TAllPrinter drukarka;
+        drukarka.SetRodzajDrukowania(c.Rodzaj);
+        drukarka.Title = QStringLiteral("Bez drukarki");
+        try {
+            drukarka.BeginDoc();
+            ADD_FAILURE() << "printed without a printer";
+        } catch (const EPrinter& e) {
+            EXPECT_EQ(e.Message().toStdString(), c.Tekst);
+        }
+        EXPECT_FALSE(drukarka.Printing());
+    }
 }
 
 TEST_F(AllPrinterCupsTest, WithoutPrintersTheListIsEmptyAnd600DpiAreAssumed)

@@ -1,4 +1,6 @@
+#include "foundation/forms/oPostep.h"
 #include "foundation/mail/WyslijEmail.h"
+#include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/rtl/Exception.h"
 #include "print/engine/MailWydrukow.h"
@@ -8,10 +10,15 @@
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -114,7 +121,97 @@ QString Blad(const std::function<void()>& krok)
     return QString();
 }
 
+// A mail server that takes the connection and never answers, and a printout to mail through it without a desktop,
+// the sender waiting for it at most the time-outs given.
+class TMilczacySerwer {
+public:
+    TMilczacySerwer(const vhtest::TempDir& folder, int ACzasMs) : FPoczta(nullptr)
+    {
+        FSerwer.listen(QHostAddress::LocalHost);
+        UstawPocztyWydrukowHook = [port = FSerwer.serverPort(), ACzasMs](TWyslijeMail& wyslij) {
+            wyslij.SetHost(QStringLiteral("127.0.0.1"));
+            wyslij.SetPort(port);
+            wyslij.SetOdAdres(QStringLiteral("wydruki@example.com"));
+            wyslij.SetTimeoutConnection(ACzasMs);
+            wyslij.SetTimeoutRead(ACzasMs);
+        };
+        Mail.Adresaci = {QStringLiteral("anna@example.com")};
+        Mail.Temat = QStringLiteral("Zestawienie");
+        Mail.Zalaczniki = {folder.Write(QStringLiteral("zestawienie.txt"), "Zestawienie\n")};
+    }
+    ~TMilczacySerwer()
+    {
+        // The sender's connection ends within its time-outs, also when nobody waits for it any more.
+        if (FSerwer.hasPendingConnections() || FSerwer.waitForNewConnection(2000)) {
+            const std::unique_ptr<QTcpSocket> polaczenie(FSerwer.nextPendingConnection());
+            if (polaczenie->state() != QAbstractSocket::UnconnectedState)
+                polaczenie->waitForDisconnected(10000);
+        }
+    }
+    TMilczacySerwer(const TMilczacySerwer&) = delete;
+    TMilczacySerwer& operator=(const TMilczacySerwer&) = delete;
+
+    bool Slucha() const { return FSerwer.isListening(); }
+
+    TMailWydrukow Mail;
+
+private:
+    const vhtest::TEnvGuard FX11{"DISPLAY", QByteArray()};
+    const vhtest::TEnvGuard FWayland{"WAYLAND_DISPLAY", QByteArray()};
+    const TPocztaWydrukow FPoczta;
+    QTcpServer FSerwer;
+};
+
 } // namespace
+
+// A mail server that takes the connection and never answers: the sending ends after its time-outs and says that
+// the server did not answer in time; the windows' events go on meanwhile.
+TEST(MailWydrukow, AServerThatNeverAnswersEndsTheSendingAfterItsTimeOuts)
+{
+    vhtest::TempDir dir;
+    TMilczacySerwer serwer(dir, 1000);
+    ASSERT_TRUE(serwer.Slucha());
+    int tyki = 0;
+    QTimer zegar;
+    QObject::connect(&zegar, &QTimer::timeout, [&tyki] { ++tyki; });
+    zegar.start(20);
+    QElapsedTimer czas;
+    czas.start();
+    const QString blad = Blad([&serwer] { WyslijMailWydrukowHook(serwer.Mail); });
+    EXPECT_LT(czas.elapsed(), 8000);
+    EXPECT_TRUE(blad.contains(QStringLiteral("Serwer poczty 127.0.0.1 nie odpowiedział w wyznaczonym czasie")))
+        << blad.toStdString();
+    EXPECT_GE(tyki, 10) << "the windows' events went on while the server was silent";
+}
+
+// "Przerwij" of the progress window, clicked while the mail server is silent, ends the waiting at once.
+TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
+{
+    vhtest::TempDir dir;
+    TMilczacySerwer serwer(dir, 2000);
+    ASSERT_TRUE(serwer.Slucha());
+    PresetAnswers = {TKomButtonType::kTak};
+    TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    QTimer::singleShot(200, postep, [postep] {
+        ASSERT_NE(postep->BitButton(), nullptr);
+        QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
+    });
+    QElapsedTimer czas;
+    czas.start();
+    bool przerwano = false;
+    try {
+        postep->DodajOknoPostepu(QStringLiteral("Przygotowanie danych"), 0, true, false,
+                                 [&serwer] { WyslijMailWydrukowHook(serwer.Mail); });
+    } catch (const EAbort&) {
+        przerwano = true;
+    }
+    const qint64 trwalo = czas.elapsed();
+    postep->EndStepIt();
+    PresetAnswers.clear();
+    // The server's time-outs would have ended it with an error instead.
+    EXPECT_TRUE(przerwano);
+    EXPECT_LT(trwalo, 2000) << "the waiting ended with the click, before the server's time-outs";
+}
 
 // Where no desktop runs, a print job's mail goes through the program's mail server with its file.
 TEST(MailWydrukow, WithoutADesktopAPrintJobMailsThroughTheMailServer)

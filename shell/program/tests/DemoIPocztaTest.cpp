@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 // The demo's installation as a person tries it: each area has something to show, and a list's printout goes
@@ -93,6 +94,30 @@ TEST_F(DemoIPocztaTest, ThePrintWindowMailsThroughThePocztaSectionWithoutADeskto
     const auto tekst =
         vhtest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
     EXPECT_TRUE(tekst.Out.contains(QStringLiteral("Jako data sprzedaży"))) << tekst.Out.toStdString();
+}
+
+// A mail server that takes the connection and never answers: the print window's mail ends after the time-outs of
+// section [Poczta] with a message that says so, and the program goes on.
+TEST_F(DemoIPocztaTest, ASilentMailServerEndsThePrintWindowsMailAfterThePocztaTimeOuts)
+{
+    QTcpServer milczacy;
+    ASSERT_TRUE(milczacy.listen(QHostAddress::LocalHost));
+    Dir.Write(QStringLiteral("LumerakQOR.ini"),
+              QStringLiteral("[Poczta]\nHost=127.0.0.1\nPort=%1\nOdAdres=wydruki@example.com\n"
+                             "MAIL_CONNECT_TIMEOUT=1\nMAIL_RESPONSE_TIMEOUT=1\n")
+                  .arg(milczacy.serverPort())
+                  .toUtf8());
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"),
+                       QStringLiteral("TfPrintWindow: klik=Wyślij; klik=Zamknij"),
+                       QStringLiteral("TfCzytajCos: tekst=Adres e-mail odbiorcy wydruku; Edit=biuro@example.com; "
+                                      "klik=BitBtn1"),
+                       QStringLiteral("TfKomunikat: tekst=Serwer poczty 127.0.0.1 nie odpowiedział w wyznaczonym "
+                                      "czasie; klik=OK"),
+                       QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie},
+                      BezPulpitu()),
+              0)
+        << Log.toStdString();
 }
 
 } // namespace
