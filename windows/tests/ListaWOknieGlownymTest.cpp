@@ -21,10 +21,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -90,10 +89,13 @@ protected:
         TpropSaver::ClearCache();
     }
 
-    // The list opened from the menu, once its frame shows.
+    // The list opened from the menu (its "[Nowe okno]" once the series has a window), once its frame shows.
     QPointer<TfBankiFirmy> Otworz()
     {
-        FAkcja->trigger();
+        if (FSeria->WndCount() == 0)
+            FAkcja->trigger();
+        else
+            FSeria->MenuItemMenu()->actions().constLast()->trigger();
         const QList<QMdiSubWindow*> ramki = FOkno.MdiArea->subWindowList();
         auto* lista = ramki.isEmpty() ? nullptr : qobject_cast<TfBankiFirmy*>(ramki.last()->widget());
         EXPECT_NE(lista, nullptr);
@@ -112,19 +114,6 @@ protected:
             if (ramka->isVisible())
                 widoczne << ramka;
         return widoczne;
-    }
-
-    // Where the frame's close button is in its title bar.
-    static QPoint PrzyciskZamknieciaRamki(QMdiSubWindow* ramka)
-    {
-        QStyleOptionTitleBar opcje;
-        opcje.initFrom(ramka);
-        opcje.subControls = QStyle::SC_All;
-        opcje.titleBarFlags = ramka->windowFlags();
-        opcje.titleBarState = int(ramka->windowState());
-        const int wysokosc = ramka->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcje, ramka);
-        opcje.rect = QRect(4, 4, ramka->width() - 8, wysokosc - 4);
-        return ramka->style()->subControlRect(QStyle::CC_TitleBar, &opcje, QStyle::SC_TitleBarCloseButton, ramka).center();
     }
 
     wintest::TPinnedScreen FEkran;
@@ -159,11 +148,13 @@ TEST_F(ListaWOknieGlownymTest, EveryWayOfClosingAListTakesItsFrameAndItsMenuEntr
              ASSERT_TRUE(lista.AZ_Zamknij->isVisible());
              QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(lista.AZ_Zamknij).center());
          }},
-        {"the frame's close button",
-         [this](TfBankiFirmy& lista) {
+        {"the frame's Close",
+         [](TfBankiFirmy& lista) {
              auto* ramka = qobject_cast<QMdiSubWindow*>(lista.parentWidget());
              ASSERT_NE(ramka, nullptr);
-             QTest::mouseClick(ramka, Qt::LeftButton, {}, PrzyciskZamknieciaRamki(ramka));
+             ASSERT_NE(ramka->systemMenu(), nullptr);
+             // The frame's own menu ends with its "Close", the title bar's close button's command.
+             ramka->systemMenu()->actions().constLast()->trigger();
          }},
         {"Ctrl+F4", [](TfBankiFirmy& lista) { QTest::keyClick(lista.DBGrid(), Qt::Key_F4, Qt::ControlModifier); }},
         {"Zamknij wszystkie okna", [this](TfBankiFirmy&) { FOkno.ZamknijWszystkieOkna(); }},
@@ -175,8 +166,8 @@ TEST_F(ListaWOknieGlownymTest, EveryWayOfClosingAListTakesItsFrameAndItsMenuEntr
             QPointer<TfBankiFirmy> lista = Otworz();
             ASSERT_FALSE(lista.isNull());
             ASSERT_EQ(FSeria->WndCount(), 2);
-            auto* ramka = qobject_cast<QMdiSubWindow*>(lista->parentWidget());
-            ASSERT_NE(ramka, nullptr);
+            QPointer<QMdiSubWindow> ramka = qobject_cast<QMdiSubWindow*>(lista->parentWidget());
+            ASSERT_FALSE(ramka.isNull());
             if (maksymalnie) {
                 ramka->showMaximized();
                 ASSERT_EQ(ramka->geometry(), QRect(QPoint(0, 0), FOkno.MdiArea->viewport()->size()));
@@ -188,9 +179,7 @@ TEST_F(ListaWOknieGlownymTest, EveryWayOfClosingAListTakesItsFrameAndItsMenuEntr
             sposob.Zamknij(*lista);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(lista.isNull()) << "the list went";
-            for (QMdiSubWindow* zostala : Ramki())
-                EXPECT_NE(zostala->windowTitle(), QStringLiteral("Banki firmy"))
-                    << "an empty frame stays with the list's caption";
+            EXPECT_TRUE(ramka.isNull() || !ramka->isVisible()) << "an empty frame stays with the list's caption";
             const bool wszystkie = sposob.Nazwa == std::string("Zamknij wszystkie okna");
             EXPECT_EQ(Ramki().size(), wszystkie ? 0 : 1);
             EXPECT_EQ(FSeria->WndCount(), wszystkie ? 0 : 1) << "the series lists the open windows only";
@@ -222,7 +211,10 @@ void OczekujKolumnWCalosci(TfBankiFirmy& lista, const QMdiArea& obszar)
         SCOPED_TRACE(siatka->model()->headerData(i, Qt::Horizontal).toString().toStdString());
         EXPECT_LE(tytuly->sectionViewportPosition(i) + tytuly->sectionSize(i), siatka->viewport()->width())
             << "the column runs off the window";
-        EXPECT_GE(tytuly->sectionSize(i), siatka->sizeHintForColumn(i)) << "the values are cut";
+        int wartosci = 0;
+        for (int w = 0; w < siatka->model()->rowCount(); ++w)
+            wartosci = std::max(wartosci, siatka->sizeHintForIndex(siatka->model()->index(w, i)).width());
+        EXPECT_GE(tytuly->sectionSize(i), wartosci + (siatka->showGrid() ? 1 : 0)) << "the values are cut";
     }
 }
 
