@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 
 using namespace Global;
 
@@ -87,7 +88,17 @@ void TKrDBGridTitle::paintSection(QPainter* painter, const QRect& rect, int logi
     painter->setPen(FGrid->palette().color(QPalette::WindowText));
     painter->setFont(font());
     const TColumn& column = FGrid->Columns(logicalIndex);
-    painter->drawText(rect.adjusted(3, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, column.Caption.trimmed());
+    TvhQuery* query = FGrid->Query();
+    QRect text = rect.adjusted(3, 0, -12, 0);
+    // Without the indicator's corner the filter's sign stands before the first title, which stays readable.
+    if (query != nullptr && query->Active() && visualIndex(logicalIndex) == 0 && FGrid->IndicatorWidth() == 0
+        && !query->SqlWhereFilter().isEmpty()) {
+        const int side = std::clamp(rect.height() - 8, 4, 8);
+        const QRect sign(rect.left() + 3, rect.top() + (rect.height() - side) / 2, side, side);
+        painter->fillRect(sign, FilterSign);
+        text.setLeft(sign.right() + 5);
+    }
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, column.Caption.trimmed());
 
     // Down for an ascending sort, up for a descending one.
     const auto drawArrow = [&](bool ascending) {
@@ -101,11 +112,7 @@ void TKrDBGridTitle::paintSection(QPainter* painter, const QRect& rect, int logi
         painter->setBrush(arrow);
         painter->drawPolygon(triangle);
     };
-    TvhQuery* query = FGrid->Query();
     if (query != nullptr && query->Active()) {
-        if (visualIndex(logicalIndex) == 0 && FGrid->IndicatorWidth() == 0 && !query->SqlWhereFilter().isEmpty())
-            painter->fillRect(QRect(QPoint(rect.left() + 2, rect.top() + 2), QPoint(rect.right() - 1, rect.bottom() - 2)),
-                              FilterSign);
         if (!query->SqlOrderBy().isEmpty() && column.Field != nullptr) {
             const QString sqlName = GetFieldSqlName(column.Field);
             for (const QString& item : query->SqlOrderBy().split(u',')) {

@@ -512,6 +512,46 @@ TEST_F(KrDBGridTest, PicturesOfTheClassicAndWindows10LooksWithMarksAndTheFilterS
     Picture(FForm, QStringLiteral("krdbgrid-win10.png"));
 }
 
+// Without the indicator's corner the filter's sign goes to the first title: a small sign before a title that is
+// still drawn, in either look.
+TEST_F(KrDBGridTest, AFilteredGridWithoutIndicatorKeepsItsFirstTitleReadableBesideTheFilterSign)
+{
+    Open(QStringLiteral("K.NAZWA, K.KOD"), QStringLiteral("K.NAZWA"));
+    FQuery->SetSqlWhereFilter(QStringLiteral("K.CENA > 1"));
+    FQuery->Close();
+    FQuery->vhOpen(QString());
+    const QColor sign(62, 102, 174);
+    for (const bool win10 : {true, false}) {
+        SCOPED_TRACE(win10);
+        FGrid->SetWin10Look(win10);
+        FGrid->SetOptions(FGrid->Options() & ~dgIndicator);
+        ASSERT_EQ(FGrid->IndicatorWidth(), 0);
+        QHeaderView* title = FGrid->horizontalHeader();
+        const QImage titles = title->grab().toImage();
+        Picture(*title, win10 ? QStringLiteral("krdbgrid-filtr-tytul-win10.png") : QStringLiteral("krdbgrid-filtr-tytul.png"));
+        const QRect first(title->sectionViewportPosition(0), 0, title->sectionSize(0), title->height());
+        int signPixels = 0;
+        int signRight = first.left();
+        int textPixels = 0;
+        int textLeft = first.right();
+        for (int y = first.top(); y <= first.bottom(); ++y)
+            for (int x = first.left(); x <= first.right(); ++x) {
+                const QColor colour(titles.pixel(x, y));
+                if (colour == sign) {
+                    ++signPixels;
+                    signRight = std::max(signRight, x);
+                } else if (colour.lightness() < 90) {
+                    ++textPixels;
+                    textLeft = std::min(textLeft, x);
+                }
+            }
+        EXPECT_GT(signPixels, 0) << "the filter's sign is there";
+        EXPECT_LE(signPixels, 64) << "a sign, not a box over the title";
+        EXPECT_GT(textPixels, 20) << "the title's letters are drawn";
+        EXPECT_GT(textLeft, signRight) << "the title stands beside the sign";
+    }
+}
+
 TEST_F(KrDBGridTest, TheWindows10CheckBoxIsFilledWithAWhiteTickOnlyOnMarkedRows)
 {
     Open(AllColumns, QStringLiteral("K.ID_KONTRAH"));

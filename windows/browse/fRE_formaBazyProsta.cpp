@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
@@ -34,8 +35,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -371,10 +374,14 @@ void TfRE_formaBazyProsta::ShowMdiWindow()
         return;
     }
     QMdiArea* area = Okna::ObszarMDI();
-    if (area != nullptr && MdiSubWindow() == nullptr) {
+    const bool nowaRamka = area != nullptr && MdiSubWindow() == nullptr;
+    if (nowaRamka) {
         QMdiSubWindow* sub = area->addSubWindow(this);
         // Only a normal list goes with its closing; the sub-window lets go of any other one.
         sub->setAttribute(Qt::WA_DeleteOnClose, FStanOkna == soNormal);
+        // The list's own endings (its "Zamknij", Esc, a close of the form itself) end in done(), which hides only
+        // the form: its frame goes with it, or it would stay on screen grey and empty.
+        connect(this, &QDialog::finished, sub, [sub] { sub->close(); });
         connect(sub, &QMdiSubWindow::windowStateChanged, this,
                 [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
                     if (oldState.testFlag(Qt::WindowActive) && !newState.testFlag(Qt::WindowActive))
@@ -392,9 +399,36 @@ void TfRE_formaBazyProsta::ShowMdiWindow()
     if (sub)
         sub->show();
     show();
+    if (sub && nowaRamka && !MaZapisanyRozmiar())
+        DopasujRamkeDoKolumn(sub);
     // Showing an open window brings it to the front as the active one.
     if (sub && sub->mdiArea())
         sub->mdiArea()->setActiveSubWindow(sub);
+}
+
+void TfRE_formaBazyProsta::DopasujRamkeDoKolumn(QMdiSubWindow* ASub)
+{
+    constexpr int Wiersze = 20;
+    QMdiArea* area = ASub->mdiArea();
+    // A list showing another grid in its place sizes itself.
+    if (area == nullptr || !FDBGrid->isVisible())
+        return;
+    // The frame's layout places the grid now, so that what lies around it is known.
+    ASub->layout()->activate();
+    layout()->activate();
+    const QHeaderView* tytuly = FDBGrid->horizontalHeader();
+    const QHeaderView* wskaznik = FDBGrid->verticalHeader();
+    const int ramkaSiatki = 2 * FDBGrid->frameWidth();
+    const int pasek = FDBGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FDBGrid);
+    const int wiersze = std::min(FDBGrid->model() != nullptr ? FDBGrid->model()->rowCount() : 0, Wiersze);
+    const QSize siatka((wskaznik->isVisible() ? wskaznik->width() : 0) + tytuly->length() + ramkaSiatki + pasek,
+                       tytuly->height() + wiersze * wskaznik->defaultSectionSize() + ramkaSiatki + pasek);
+    const QSize miejsce = area->viewport()->size();
+    const QSize rozmiar =
+        (siatka + ASub->size() - FDBGrid->size()).expandedTo(ASub->size()).boundedTo(miejsce);
+    const QPoint polozenie(std::clamp(ASub->x(), 0, miejsce.width() - rozmiar.width()),
+                           std::clamp(ASub->y(), 0, miejsce.height() - rozmiar.height()));
+    ASub->setGeometry(QRect(polozenie, rozmiar));
 }
 
 void TfRE_formaBazyProsta::TimerWndStateTimer()

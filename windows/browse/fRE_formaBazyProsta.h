@@ -518,6 +518,9 @@ private:
     int64_t AktId() const;
 
     void UtworzGoTo(const QString& goto_ID_where, int32_t goto_ID, bool Dictionary, bool Modal);
+    // A frame opened without a saved size grows to show its columns' titles and values whole and up to twenty
+    // rows, as far as the MDI area's room goes.
+    void DopasujRamkeDoKolumn(QMdiSubWindow* ASub);
     // The company settings and the edit windows' kind shape the close and open-edit-windows buttons.
     void UstawPrzyciski();
 

@@ -94,6 +94,8 @@ protected:
     QMdiSubWindow* MdiSubWindow() const;
     // Fills the MDI area with this window, leaving the other windows where they are.
     void WypelnijMDI();
+    // Whether the settings gave the window its size.
+    bool MaZapisanyRozmiar() const { return FOdczytWidth >= 0 && FOdczytHeight >= 0; }
 
     bool FMaksymalizuj = false;
     bool FMaksymalizowanoStart = false;
