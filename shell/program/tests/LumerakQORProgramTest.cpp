@@ -346,6 +346,47 @@ TEST_F(LumerakQORProgramTest, TheMenusOpenEachAreasWindow)
     EXPECT_FALSE(pliki.filter(QStringLiteral("KOPIA")).isEmpty()) << pliki.join(u' ').toStdString();
 }
 
+// The files of the copies of the databases made at closing, in the user's data folder.
+QStringList KopieDanych(const QString& ADane)
+{
+    QStringList pliki;
+    for (QDirIterator it(ADane, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString plik = it.next();
+        if (plik.contains(QStringLiteral("/KOPIA/")))
+            pliki << plik;
+    }
+    return pliki;
+}
+
+// Every way out that asks "Czy na pewno wyjść z programu?" and gets "Tak" makes the copy of the databases at
+// closing: the menu's "Wyjście", the main window's own closing (its close button and Alt+F4 close it so), and
+// "Anuluj" in the login window of "Zmiana użytkownika".
+TEST_F(LumerakQORProgramTest, EveryWayOutAnsweredYesMakesTheCopyOfTheDatabases)
+{
+    const QString logowanie = QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo);
+    const QString wyjscie = QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak");
+    const struct {
+        const char* Droga;
+        QStringList Odpowiedzi;
+    } drogi[] = {
+        {"Wyjście", {QStringLiteral("TfProgramMNU: klik=AO_Exit"), wyjscie}},
+        {"zamknięcie okna głównego", {wyjscie, QStringLiteral("Zamknij")}},
+        {"Zmiana użytkownika",
+         {QStringLiteral("TfProgramMNU: klik=AS_ZmianaUzyt"), QStringLiteral("TfLogin: klik=BitBtn2"), wyjscie}},
+    };
+    const QString dane = Dir.File(QStringLiteral("dane"));
+    bool pierwszy = true;
+    for (const auto& droga : drogi) {
+        SCOPED_TRACE(droga.Droga);
+        for (const QString& plik : KopieDanych(dane))
+            QFile::remove(plik);
+        ASSERT_EQ(Uruchom((pierwszy ? PierwszyStart() : QStringList{logowanie}) + droga.Odpowiedzi), 0)
+            << Log.toStdString();
+        pierwszy = false;
+        EXPECT_FALSE(KopieDanych(dane).filter(QStringLiteral("FIRMA01")).isEmpty()) << Log.toStdString();
+    }
+}
+
 // Where a window's picture lies in the main window's picture, found by its first rows; empty when it is not
 // there whole.
 QRect MiejsceWObrazie(const QImage& AGlowny, const QImage& AOkno)

@@ -329,7 +329,7 @@ void TfLogin::reject()
         return;
     main->DisplayCloseQuery = false;
     main->show();
-    main->close();
+    main->ZamknijPoZgodzie();
     TcsEZForm::reject();
 }
 

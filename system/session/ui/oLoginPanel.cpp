@@ -261,7 +261,7 @@ void TfLoginPanel::done(int r)
                 return;
             }
             main->DisplayCloseQuery = false;
-            main->close();
+            main->ZamknijPoZgodzie();
         }
     }
     TfRE_FormaPanelPodstawa::done(r);
