@@ -360,30 +360,35 @@ QStringList KopieDanych(const QString& ADane)
 
 // Every way out that asks "Czy na pewno wyjść z programu?" and gets "Tak" makes the copy of the databases at
 // closing: the menu's "Wyjście", the main window's own closing (its close button and Alt+F4 close it so), and
-// "Anuluj" in the login window of "Zmiana użytkownika".
+// "Anuluj" in the login window of "Zmiana użytkownika". "Anuluj" in the login at the start, before any company
+// was opened, ends the start-up silently (exit code 1, no window left, no error shown), with nothing to copy.
 TEST_F(LumerakQORProgramTest, EveryWayOutAnsweredYesMakesTheCopyOfTheDatabases)
 {
     const QString logowanie = QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo);
     const QString wyjscie = QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak");
+    // The first start's answers up to its login window.
+    const QStringList start = PierwszyStart().mid(0, 3);
     const struct {
         const char* Droga;
         QStringList Odpowiedzi;
+        int Kod;
+        bool Kopia;
     } drogi[] = {
-        {"Wyjście", {QStringLiteral("TfProgramMNU: klik=AO_Exit"), wyjscie}},
-        {"zamknięcie okna głównego", {wyjscie, QStringLiteral("Zamknij")}},
+        {"logowanie przy starcie", start + QStringList{QStringLiteral("TfLogin: klik=BitBtn2"), wyjscie}, 1, false},
+        {"Wyjście", {logowanie, QStringLiteral("TfProgramMNU: klik=AO_Exit"), wyjscie}, 0, true},
+        {"zamknięcie okna głównego", {logowanie, wyjscie, QStringLiteral("Zamknij")}, 0, true},
         {"Zmiana użytkownika",
-         {QStringLiteral("TfProgramMNU: klik=AS_ZmianaUzyt"), QStringLiteral("TfLogin: klik=BitBtn2"), wyjscie}},
+         {logowanie, QStringLiteral("TfProgramMNU: klik=AS_ZmianaUzyt"), QStringLiteral("TfLogin: klik=BitBtn2"), wyjscie},
+         0, true},
     };
     const QString dane = Dir.File(QStringLiteral("dane"));
-    bool pierwszy = true;
     for (const auto& droga : drogi) {
         SCOPED_TRACE(droga.Droga);
         for (const QString& plik : KopieDanych(dane))
             QFile::remove(plik);
-        ASSERT_EQ(Uruchom((pierwszy ? PierwszyStart() : QStringList{logowanie}) + droga.Odpowiedzi), 0)
-            << Log.toStdString();
-        pierwszy = false;
-        EXPECT_FALSE(KopieDanych(dane).filter(QStringLiteral("FIRMA01")).isEmpty()) << Log.toStdString();
+        ASSERT_EQ(Uruchom(droga.Odpowiedzi), droga.Kod) << Log.toStdString();
+        EXPECT_FALSE(Log.contains(QStringLiteral("Błąd"))) << Log.toStdString();
+        EXPECT_EQ(!KopieDanych(dane).filter(QStringLiteral("FIRMA01")).isEmpty(), droga.Kopia) << Log.toStdString();
     }
 }
 

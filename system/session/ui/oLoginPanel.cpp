@@ -261,6 +261,9 @@ void TfLoginPanel::done(int r)
                 return;
             }
             main->DisplayCloseQuery = false;
+            // No company has been opened yet at the program's start: there is nothing of this run to copy.
+            if (FThisIsProgramStart)
+                main->FCopyEnabled = 0;
             main->ZamknijPoZgodzie();
         }
     }

@@ -308,7 +308,8 @@ TEST_F(OknaLogowaniaTest, CancellingTheStartUpLoginAsksTheMainWindow)
 }
 
 // "Tak" to the close question asked by a cancelled login grants the copy of the databases at closing, as the
-// same answer does when the main window closes: the login at the start, at a user change, and the panel.
+// same answer does when the main window closes: the login at a user change and the panel; the login at the
+// program's start, before any company was opened, leaves nothing to copy.
 TEST_F(OknaLogowaniaTest, LeavingFromALoginWindowKeepsTheCopyItsAnswerGrants)
 {
     for (const bool start : {true, false}) {
@@ -324,7 +325,8 @@ TEST_F(OknaLogowaniaTest, LeavingFromALoginWindowKeepsTheCopyItsAnswerGrants)
         });
         EXPECT_FALSE(okno.Run(false));
         EXPECT_TRUE(PresetAnswers.isEmpty());
-        EXPECT_EQ(main.FCopyEnabled, 1);
+        // At the start no company has been opened: nothing of the run to copy.
+        EXPECT_EQ(main.FCopyEnabled, start ? 0 : 1);
     }
     TGlowneOkno main;
     TfLoginPanel panel(*DM);
