@@ -484,6 +484,24 @@ void TFkalk::showEvent(QShowEvent* event)
     if (QApplication::focusWidget() == QE_KwWplacona)
         QE_KwWplacona->selectAll();
     ZmianaStrony(TabSet1->currentIndex());
+    // Opens ready for typing into its page, unless the preparation chose the field there.
+    const QWidget* fokus = focusWidget();
+    if (fokus == nullptr || !Notebook1->currentWidget()->isAncestorOf(fokus))
+        PoleStrony()->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* TFkalk::PoleStrony() const
+{
+    switch (ActiveSG) {
+    case 1:
+        return SGA;
+    case 2:
+        return QE_KwDoZaplaty;
+    case 3:
+        return SG_Nota;
+    default:
+        return SG;
+    }
 }
 
 bool TFkalk::eventFilter(QObject* watched, QEvent* event)

@@ -91,6 +91,8 @@ private:
     void UtworzSiatki();
     void ZapewnijNote();
     void ZmianaStrony(int ATab);
+    // The field of the current page that takes the keys.
+    QWidget* PoleStrony() const;
     void Komunikat(bool ABlad, const QString& ATekst);
     void UstawSume(long double ASuma);
 

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -338,4 +339,41 @@ TEST_F(KalkulatorOknoTest, TheInterestPageComesWithAModel)
     });
     okno.PrzygotujPokazanie(false, 0, 0, {}, rpNota);
     okno.ShowModal();
+}
+
+// Keys typed at once after the calculator opens go into its page: the tape opened from the menu, the sheet a
+// data-entry window opens it on, the tape again, which takes the keys from the sheet's field, and the change page
+// opened with its amounts, whose paid amount is typed over.
+TEST_F(KalkulatorOknoTest, ItOpensReadyForTypingIntoItsPage)
+{
+    TKalkTestowy okno(false);
+    Fkalk = &okno;
+    ZainstalujKalkulatorWOknach();
+    const struct {
+        // The page asked for; none from the menu.
+        std::optional<uint8_t> Strona;
+        QList<Currency> Wartosci;
+        const char* Wpis;
+        const char* Suma;
+    } przypadki[] = {
+        {std::nullopt, {}, "12,5", "12,50"},
+        {rpArkusz, {}, "2*3", "6,00"},
+        {rpSumator, {}, "7,5", "20,00"},
+        {rpReszta, {Currency::FromDecimalText(QStringLiteral("12.30")), Currency(100)}, "50", "37,70"},
+    };
+    for (const auto& przypadek : przypadki) {
+        SCOPED_TRACE(przypadek.Wpis);
+        GdyPokazany(okno, [&] {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            Wpisz(QLatin1String(przypadek.Wpis));
+            Klawisz(Qt::Key_Return);
+            EXPECT_EQ(okno.QE_suma->text(), QLatin1String(przypadek.Suma));
+        });
+        if (przypadek.Strona) {
+            double wynik = 0;
+            Okna::PokazKalkulatorPrzepisz(wynik, *przypadek.Strona, przypadek.Wartosci);
+        } else {
+            Okna::PokazKalkulator();
+        }
+    }
 }

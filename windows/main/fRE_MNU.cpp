@@ -995,10 +995,19 @@ void TfRE_MNU::FormDestroy()
         OknaHooks.ObszarMDI = nullptr;
 }
 
+void TfRE_MNU::ZamknijPoZgodzie()
+{
+    FZgodaNaZamkniecie = true;
+    close();
+    FZgodaNaZamkniecie = false;
+}
+
 void TfRE_MNU::closeEvent(QCloseEvent* event)
 {
     bool canClose = true;
-    FormCloseQuery(this, canClose);
+    // Asked a second time, the query would take back the copy its first answer granted.
+    if (!FZgodaNaZamkniecie)
+        FormCloseQuery(this, canClose);
     if (!canClose) {
         event->ignore();
         return;

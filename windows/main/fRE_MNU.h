@@ -240,6 +240,9 @@ public:
     virtual void FormCloseQuery(QObject* Sender, bool& CanClose);
     // True without a question in fBezPytania or panel mode, else the user's answer.
     bool PotwierdzWyjscie();
+    // Closes the window after its close query agreed outside its own closing (a cancelled login): that answer,
+    // and the copy of the databases it granted, stand.
+    void ZamknijPoZgodzie();
     void FormClose();
     void FormDestroy();
     // The end of the start-up, whether it succeeded or not: the docking front hides the parts only MDI
@@ -329,6 +332,8 @@ private:
     TmainPropertySaver* FPropSaver = nullptr;
     QLabel* I_Custom_Logo = nullptr;
     std::function<void()> FArchiwizacja;
+    // The close query has already agreed to this closing.
+    bool FZgodaNaZamkniecie = false;
     bool FDodatkoweLogoPokazane = false;
     // The extra logo's distances from the window's right and bottom edges.
     int FLogoPrawo = 0;

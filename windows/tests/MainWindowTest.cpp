@@ -55,10 +55,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/file.h>
+#include <utility>
 
 namespace {
 
@@ -539,6 +541,35 @@ TEST_F(MainWindowTest, ClosingALocalSystemArchivesAfterYesOnly)
         EXPECT_TRUE(PresetAnswers.isEmpty());
     }
     EXPECT_EQ(archiwum, (QStringList{"odczyt 1", "archiwizacja 1"}));
+}
+
+// "Wyjście" and the window system's close (the close button, Alt+F4) ask the question, and "Tak" archives.
+TEST_F(MainWindowTest, EachWayOutOfTheMainWindowArchivesAfterYes)
+{
+    int archiwizacje = 0;
+    MainHooks.PrzygotujArchiwizacje = [&archiwizacje] {
+        return std::function<void()>([&archiwizacje] { ++archiwizacje; });
+    };
+    const std::pair<const char*, std::function<void(TOknoGlowneTestowe&)>> drogi[] = {
+        {"Wyjście", [](TOknoGlowneTestowe& o) { o.Akcja("AO_Exit")->trigger(); }},
+        {"system okien", [](TOknoGlowneTestowe& o) { o.windowHandle()->close(); }},
+    };
+    for (const auto& [droga, zamknij] : drogi) {
+        SCOPED_TRACE(droga);
+        const int przed = archiwizacje;
+        {
+            wintest::TMessages komunikaty({TKomButtonType::kTak});
+            auto okno = Okno();
+            okno->Uruchom();
+            okno->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+            zamknij(*okno);
+            EXPECT_FALSE(okno->isVisible());
+            // The question took its answer.
+            EXPECT_TRUE(PresetAnswers.isEmpty());
+        }
+        EXPECT_EQ(archiwizacje, przed + 1);
+    }
 }
 
 TEST_F(MainWindowTest, AnErrorWhileClosingIsShownAndTheDatabasesAndSharedObjectsStillGo)

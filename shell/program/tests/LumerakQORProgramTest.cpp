@@ -346,6 +346,52 @@ TEST_F(LumerakQORProgramTest, TheMenusOpenEachAreasWindow)
     EXPECT_FALSE(pliki.filter(QStringLiteral("KOPIA")).isEmpty()) << pliki.join(u' ').toStdString();
 }
 
+// The files of the copies of the databases made at closing, in the user's data folder.
+QStringList KopieDanych(const QString& ADane)
+{
+    QStringList pliki;
+    for (QDirIterator it(ADane, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString plik = it.next();
+        if (plik.contains(QStringLiteral("/KOPIA/")))
+            pliki << plik;
+    }
+    return pliki;
+}
+
+// Every way out that asks "Czy na pewno wyjść z programu?" and gets "Tak" makes the copy of the databases at
+// closing: the menu's "Wyjście", the main window's own closing (its close button and Alt+F4 close it so), and
+// "Anuluj" in the login window of "Zmiana użytkownika". "Anuluj" in the login at the start, before any company
+// was opened, ends the start-up silently (exit code 1, no window left, no error shown), with nothing to copy.
+TEST_F(LumerakQORProgramTest, EveryWayOutAnsweredYesMakesTheCopyOfTheDatabases)
+{
+    const QString logowanie = QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo);
+    const QString wyjscie = QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak");
+    // The first start's answers up to its login window.
+    const QStringList start = PierwszyStart().mid(0, 3);
+    const struct {
+        const char* Droga;
+        QStringList Odpowiedzi;
+        int Kod;
+        bool Kopia;
+    } drogi[] = {
+        {"logowanie przy starcie", start + QStringList{QStringLiteral("TfLogin: klik=BitBtn2"), wyjscie}, 1, false},
+        {"Wyjście", {logowanie, QStringLiteral("TfProgramMNU: klik=AO_Exit"), wyjscie}, 0, true},
+        {"zamknięcie okna głównego", {logowanie, wyjscie, QStringLiteral("Zamknij")}, 0, true},
+        {"Zmiana użytkownika",
+         {logowanie, QStringLiteral("TfProgramMNU: klik=AS_ZmianaUzyt"), QStringLiteral("TfLogin: klik=BitBtn2"), wyjscie},
+         0, true},
+    };
+    const QString dane = Dir.File(QStringLiteral("dane"));
+    for (const auto& droga : drogi) {
+        SCOPED_TRACE(droga.Droga);
+        for (const QString& plik : KopieDanych(dane))
+            QFile::remove(plik);
+        ASSERT_EQ(Uruchom(droga.Odpowiedzi), droga.Kod) << Log.toStdString();
+        EXPECT_FALSE(Log.contains(QStringLiteral("Błąd"))) << Log.toStdString();
+        EXPECT_EQ(!KopieDanych(dane).filter(QStringLiteral("FIRMA01")).isEmpty(), droga.Kopia) << Log.toStdString();
+    }
+}
+
 // Where a window's picture lies in the main window's picture, found by its first rows; empty when it is not
 // there whole.
 QRect MiejsceWObrazie(const QImage& AGlowny, const QImage& AOkno)

@@ -328,8 +328,11 @@ void TfLogin::reject()
     if (!canClose)
         return;
     main->DisplayCloseQuery = false;
+    // No company has been opened yet at the program's start: there is nothing of this run to copy.
+    if (FThisIsProgramStart)
+        main->FCopyEnabled = 0;
     main->show();
-    main->close();
+    main->ZamknijPoZgodzie();
     TcsEZForm::reject();
 }
 

@@ -261,7 +261,10 @@ void TfLoginPanel::done(int r)
                 return;
             }
             main->DisplayCloseQuery = false;
-            main->close();
+            // No company has been opened yet at the program's start: there is nothing of this run to copy.
+            if (FThisIsProgramStart)
+                main->FCopyEnabled = 0;
+            main->ZamknijPoZgodzie();
         }
     }
     TfRE_FormaPanelPodstawa::done(r);

@@ -307,6 +307,39 @@ TEST_F(OknaLogowaniaTest, CancellingTheStartUpLoginAsksTheMainWindow)
     EXPECT_FALSE(main.isVisible());
 }
 
+// "Tak" to the close question asked by a cancelled login grants the copy of the databases at closing, as the
+// same answer does when the main window closes: the login at a user change and the panel; the login at the
+// program's start, before any company was opened, leaves nothing to copy.
+TEST_F(OknaLogowaniaTest, LeavingFromALoginWindowKeepsTheCopyItsAnswerGrants)
+{
+    for (const bool start : {true, false}) {
+        SCOPED_TRACE(start);
+        TGlowneOkno main;
+        TfLogin okno(*DM);
+        okno.SetArgumenty({});
+        okno.SetThisIsProgramStart(start);
+        okno.SetTrueMainForm(&main);
+        TPrzyOknie<TfLogin> przy([](TfLogin& o) {
+            PresetAnswers = {TKomButtonType::kTak};
+            QTest::mouseClick(o.BitBtn2, Qt::LeftButton);
+        });
+        EXPECT_FALSE(okno.Run(false));
+        EXPECT_TRUE(PresetAnswers.isEmpty());
+        // At the start no company has been opened: nothing of the run to copy.
+        EXPECT_EQ(main.FCopyEnabled, start ? 0 : 1);
+    }
+    TGlowneOkno main;
+    TfLoginPanel panel(*DM);
+    panel.SetArgumenty({});
+    TPrzyOknie<TfLoginPanel> przy([](TfLoginPanel& p) {
+        PresetAnswers = {TKomButtonType::kTak};
+        QTest::mouseClick(p.SB_Left, Qt::LeftButton);
+    });
+    EXPECT_FALSE(panel.Run());
+    EXPECT_TRUE(PresetAnswers.isEmpty());
+    EXPECT_EQ(main.FCopyEnabled, 1);
+}
+
 TEST_F(OknaLogowaniaTest, TheServiceLoginLogsTheTechnicianIn)
 {
     Rejestracja("Serwis1", 99, 12);
