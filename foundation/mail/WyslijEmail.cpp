@@ -202,6 +202,7 @@ void TWyslijeMail::BudujWiadomosc()
     FIdSMTP.RequireTls = FUseSSL;
     FIdSMTP.CaCertificates = FCACertificates;
     FIdSMTP.SkipRefusedRecipients = FPomijajOdrzuconych;
+    FIdSMTP.Stop = FStop;
     BuildSender();
     BuildBody();
     AddAttachments();

@@ -7,6 +7,7 @@
 #include "platform/rtl/StringList.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +104,8 @@ public:
     // the system's store.
     const QString& CACertificates() const { return FCACertificates; }
     void SetCACertificates(const QString& value) { FCACertificates = value; }
+    // Set to true, ends a send in progress within about a second (the send then fails).
+    void SetStop(std::shared_ptr<const std::atomic<bool>> value) { FStop = std::move(value); }
 
     std::function<void(TWyslijeMail& Sender)> OnAfterConnectBeforeSend;
 
@@ -138,6 +141,7 @@ private:
     int32_t fTimeoutConnection = -1;
     int32_t fTimeoutRead = -1;
     QString FCACertificates;
+    std::shared_ptr<const std::atomic<bool>> FStop;
     bool FPrzekroczonoCzas = false;
     bool FPomijajOdrzuconych = false;
     QList<TSmtpRefusal> FOdrzuceni;

@@ -52,6 +52,11 @@ int RunBeforeSend(void* userData, char*, char*, int, int)
     }
 }
 
+int CheckStop(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(userData)->load() ? 1 : 0;
+}
+
 // Reads the conversation from libcurl's debug stream: each RCPT command and the reply that ends it.
 struct TRcptReplies {
     QString Pending;
@@ -152,6 +157,11 @@ TCurlHandle NewHandle(const TSmtpSettings& settings)
     if (settings.ReadTimeoutMs >= 0)
         curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT,
                          static_cast<long>(std::max((settings.ReadTimeoutMs + 999) / 1000, 1)));
+    if (settings.Stop) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CheckStop);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, settings.Stop.get());
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
     return curl;
 }
 

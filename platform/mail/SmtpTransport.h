@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 // A failed SMTP conversation; the text names the server and never holds the password.
 class ESmtpError : public Exception {
@@ -63,6 +65,9 @@ struct TSmtpSettings {
     // only when every one is refused does the send fail (ESmtpRecipientsRefused). False: any refusal
     // fails the send.
     bool SkipRefusedRecipients = false;
+    // Once this holds true the conversation ends at the library's next progress call (about once a
+    // second, also while it waits for the server), so a caller may stop a send it no longer waits for.
+    std::shared_ptr<const std::atomic<bool>> Stop;
 };
 
 // The SMTP client (libcurl): each call is one connection with greeting, EHLO, STARTTLS and AUTH as the

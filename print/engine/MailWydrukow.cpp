@@ -2,6 +2,7 @@
 
 #include "foundation/forms/oPostep.h"
 #include "foundation/mail/WyslijEmail.h"
+#include "platform/desktop/BusyWait.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/mail/MimeEncoding.h"
 #include "platform/rtl/Exception.h"
@@ -102,47 +103,30 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const auto* widget = qobject_cast<const QWidget*>(watched);
-        if (widget == nullptr || !FOkna.contains(widget->window()))
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu: return true;
-        case QEvent::Close: return event->spontaneous();
-        default: return false;
-        }
+        return widget != nullptr && FOkna.contains(widget->window()) && BusyWait::DropsEvent(*event);
     }
 
 private:
     QList<QPointer<QWidget>> FOkna;
 };
 
-// One sending on a thread of its own; the thread shares it, so that it may outlive an interrupted wait.
+// One sending on a thread of its own.
 struct TWysylka {
     std::shared_ptr<TWyslijeMail> Mail;
     std::atomic<bool> Koniec{false};
-    std::atomic<bool> Przerwano{false};
     bool Wyslano = false;
     QString Wynik;
 };
 
 // Sends while the application's windows keep drawing and its progress window keeps its "Przerwij": pressing it
-// ends the waiting at once (EAbort). The thread then ends within the mail's time-outs and sends nothing when
-// the interruption comes before the envelope. False with AWynik when the server did not take the message.
+// stops the conversation (within about a second) and ends the wait with EAbort; a message the server has
+// not yet taken whole is not sent. False with AWynik when the server did not take the message.
 bool WyslijWTle(const std::shared_ptr<TWyslijeMail>& AMail, QString& AWynik)
 {
     auto wysylka = std::make_shared<TWysylka>();
     wysylka->Mail = AMail;
-    AMail->OnAfterConnectBeforeSend = [stan = std::weak_ptr<TWysylka>(wysylka)](TWyslijeMail&) {
-        if (const auto w = stan.lock(); w && w->Przerwano)
-            Abort();
-    };
+    const auto przerwano = std::make_shared<std::atomic<bool>>(false);
+    AMail->SetStop(przerwano);
     std::thread watek([wysylka] {
         QString wynik;
         wysylka->Wyslano = wysylka->Mail->WyslijMail(wynik);
@@ -164,13 +148,12 @@ bool WyslijWTle(const std::shared_ptr<TWyslijeMail>& AMail, QString& AWynik)
             zegar.start();
             petla.exec();
         }
-        if (!wysylka->Koniec) {
-            wysylka->Przerwano = true;
-            watek.detach();
-            Abort();
-        }
+        if (!wysylka->Koniec)
+            *przerwano = true;
     }
     watek.join();
+    if (*przerwano && !wysylka->Wyslano)
+        Abort();
     AWynik = wysylka->Wynik;
     return wysylka->Wyslano;
 }

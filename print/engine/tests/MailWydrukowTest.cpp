@@ -141,7 +141,7 @@ public:
     }
     ~TMilczacySerwer()
     {
-        // The sender's connection ends within its time-outs, also when nobody waits for it any more.
+        // The sender has closed its connection by the time the send returns.
         if (FSerwer.hasPendingConnections() || FSerwer.waitForNewConnection(2000)) {
             const std::unique_ptr<QTcpSocket> polaczenie(FSerwer.nextPendingConnection());
             if (polaczenie->state() != QAbstractSocket::UnconnectedState)
@@ -184,11 +184,12 @@ TEST(MailWydrukow, AServerThatNeverAnswersEndsTheSendingAfterItsTimeOuts)
     EXPECT_GE(tyki, 10) << "the windows' events went on while the server was silent";
 }
 
-// "Przerwij" of the progress window, clicked while the mail server is silent, ends the waiting at once.
+// "Przerwij" of the progress window, clicked while the mail server is silent, stops the conversation and ends
+// the waiting long before the server's time-outs.
 TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
 {
     vhtest::TempDir dir;
-    TMilczacySerwer serwer(dir, 2000);
+    TMilczacySerwer serwer(dir, 10000);
     ASSERT_TRUE(serwer.Slucha());
     PresetAnswers = {TKomButtonType::kTak};
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
@@ -210,7 +211,7 @@ TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
     PresetAnswers.clear();
     // The server's time-outs would have ended it with an error instead.
     EXPECT_TRUE(przerwano);
-    EXPECT_LT(trwalo, 2000) << "the waiting ended with the click, before the server's time-outs";
+    EXPECT_LT(trwalo, 5000) << "the waiting ended with the click, before the server's time-outs";
 }
 
 // Where no desktop runs, a print job's mail goes through the program's mail server with its file.
