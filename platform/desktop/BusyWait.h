@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QEvent;
 class QProcess;
 
 // Waits on the application's thread without freezing its windows: they keep drawing themselves and its
@@ -9,6 +10,10 @@ class QProcess;
 // started runs a second time before it has ended. Off the application's thread, or without an application,
 // these are plain blocking waits.
 namespace BusyWait {
+
+// True for the user's input (mouse, keys, touch) and a window manager's request to close a window: what a
+// wait drops.
+bool DropsEvent(const QEvent& event);
 
 // Runs the work in a thread of its own and waits for it; the work's exception is raised here.
 void Run(const std::function<void()>& work);
