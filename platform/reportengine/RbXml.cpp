@@ -3,7 +3,6 @@
 #include "platform/reportengine/RbError.h"
 
 #include <QLocale>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -77,7 +76,10 @@ private:
             return fallback;
         bool ok = false;
         const double value = text.toDouble(&ok);
-        if (!ok || !std::isfinite(value) || value < 0)
+        // Lengths are millimetres and sizes points: ten metres is beyond every page, and the drawing turns
+        // them into whole device dots.
+        constexpr double largest = 10000;
+        if (!ok || !std::isfinite(value) || value < 0 || value > largest)
             Fail(QStringLiteral("błędna liczba %1=\"%2\"").arg(attribute).arg(text));
         return value;
     }

@@ -96,7 +96,7 @@ TEST(DefinitionReplayTest, SavedNumbersReadBackToTheSameValues)
 <page width="210.00000000001" height="297" left="105" top="10" right="105" bottom="10"/>
 <bands><band kind="detail" height="6.35">
 <label left="0.1" top="0.30000000000000004" width="33.333333333333336" height="1e-7" size="9">a</label>
-<line left="123456789.12345679" top="1e+22" width="0.3" height="2.5e-300" pen="0.3"/>
+<line left="1234.5678901234567" top="9999.999999999998" width="0.3" height="2.5e-300" pen="0.3"/>
 </band></bands></report>)";
     TvhIntf<TRbReport> report(new TRbReport(nullptr));
     ASSERT_TRUE(report->LoadFromText(QString::fromUtf8(xml)));
