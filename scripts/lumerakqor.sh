@@ -103,9 +103,12 @@ trap 'rm -f "$odpowiedzi" "$log"' EXIT
     echo "TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak"
 } >"$odpowiedzi"
 rm -f "$zrzuty/main-window.png"
+# A screen as large as an office monitor, so that the lists in the picture show whole.
+ekran="$zrzuty/ekran.json"
+echo '{"screens": [{"name": "ekran", "x": 0, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96}]}' >"$ekran"
 # A window the answers do not cover ends the program itself with exit code 3.
 status=0
-env -u VH_LOGIN_PASSWORD QT_QPA_PLATFORM=offscreen VH_ODPOWIEDZI="$odpowiedzi" timeout 300 ./LumerakQOR "$@" \
+env -u VH_LOGIN_PASSWORD QT_QPA_PLATFORM="offscreen:configfile=$ekran" VH_ODPOWIEDZI="$odpowiedzi" timeout 300 ./LumerakQOR "$@" \
     2>"$log" || status=$?
 if [ "$status" -eq 3 ] && okno=$(grep -m1 "Okno bez odpowiedzi" "$log"); then
     if grep -q "niepoprawne hasło" <<<"$okno"; then
