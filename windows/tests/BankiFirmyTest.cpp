@@ -10,6 +10,7 @@
 #include "platform/data/Field.h"
 #include "tables/generated/Registry.h"
 #include "database/tests/FirmaTest.h"
+#include "windows/tests/BankiFirmySchema.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -19,10 +20,7 @@ namespace {
 
 QString Schema()
 {
-    return QStringLiteral(R"(
-CREATE TABLE BANK (ID_BANK INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(60));
-CREATE TABLE DEFKBI (ID_DEFKBI INTEGER NOT NULL PRIMARY KEY, ID_BANK INTEGER, TYPKBI SMALLINT, AKTYWNY SMALLINT,
-  NAZWA VARCHAR(60), KONTOBANKOWE VARCHAR(40));
+    return wintest::BankiFirmySchema(QStringLiteral(R"(
 INSERT INTO BANK VALUES (1, 'Bank Polski');
 INSERT INTO BANK VALUES (2, 'Bank Śląski');
 INSERT INTO DEFKBI VALUES (10, 1, 2, 1, 'Rachunek główny', '11 1000 0000');
@@ -30,9 +28,7 @@ INSERT INTO DEFKBI VALUES (11, 2, 2, 1, 'Rachunek walutowy', '22 2000 0000');
 INSERT INTO DEFKBI VALUES (12, 1, 2, 0, 'Zamknięty', '33');
 INSERT INTO DEFKBI VALUES (13, 1, 1, 1, 'Kasa', '');
 INSERT INTO DEFKBI VALUES (14, 99, 2, 1, 'Bez banku', '44');
-GRANT ALL ON BANK TO PUBLIC;
-GRANT ALL ON DEFKBI TO PUBLIC;
-)");
+)"));
 }
 
 class BankiFirmyTest : public vhdbtest::TFirmaTest {

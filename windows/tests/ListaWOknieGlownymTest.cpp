@@ -9,6 +9,7 @@
 #include "windows/forms/ActionList.h"
 #include "windows/forms/OknaHooks.h"
 #include "windows/menus/MdiSeriesFormControl.h"
+#include "windows/tests/BankiFirmySchema.h"
 #include "windows/tests/GlowneOknoTestowe.h"
 #include "windows/tests/PinnedScreen.h"
 #include "windows/tests/WindowsTestSupport.h"
@@ -31,17 +32,12 @@ namespace {
 
 QString Schema()
 {
-    return QStringLiteral(R"(
-CREATE TABLE BANK (ID_BANK INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(60));
-CREATE TABLE DEFKBI (ID_DEFKBI INTEGER NOT NULL PRIMARY KEY, ID_BANK INTEGER, TYPKBI SMALLINT, AKTYWNY SMALLINT,
-  NAZWA VARCHAR(60), KONTOBANKOWE VARCHAR(40));
+    return wintest::BankiFirmySchema(QStringLiteral(R"(
 INSERT INTO BANK VALUES (1, 'Bank Polski Spółdzielczy w Krakowie');
 INSERT INTO DEFKBI VALUES (10, 1, 2, 1, 'Rachunek do rozliczeń faktur VAT sprzedaży krajowej',
   '11 1000 2000 3000 4000 5000 6000');
 INSERT INTO DEFKBI VALUES (11, 1, 2, 1, 'Rachunek walutowy', '22 2000 0000');
-GRANT ALL ON BANK TO PUBLIC;
-GRANT ALL ON DEFKBI TO PUBLIC;
-)");
+)"));
 }
 
 // "Rachunki bankowe firmy" as the program's menu opens it: a series of lists in the MDI area.

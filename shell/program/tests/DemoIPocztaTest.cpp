@@ -31,6 +31,19 @@ protected:
     {
         return {{QStringLiteral("DISPLAY"), QString()}, {QStringLiteral("WAYLAND_DISPLAY"), QString()}};
     }
+
+    // The dated parameters' list mailed from its print window to biuro@example.com; APoWysylce answers what the
+    // program says after the mail, before its closing questions.
+    int WyslijWydrukListy(const QStringList& APoWysylce)
+    {
+        QStringList odpowiedzi{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                               QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"),
+                               QStringLiteral("TfPrintWindow: klik=Wyślij; klik=Zamknij"),
+                               QStringLiteral("TfCzytajCos: tekst=Adres e-mail odbiorcy wydruku; "
+                                              "Edit=biuro@example.com; klik=BitBtn1")};
+        odpowiedzi << APoWysylce << QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie") << Wyjscie;
+        return Uruchom(odpowiedzi, BezPulpitu());
+    }
 };
 
 // The help of the main window, the document definition, the bank account and the alert about a contractor: the
@@ -67,15 +80,7 @@ TEST_F(DemoIPocztaTest, ThePrintWindowMailsThroughThePocztaSectionWithoutADeskto
                   .arg(serwer.Host())
                   .arg(serwer.Port())
                   .toUtf8());
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
-                       QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"),
-                       QStringLiteral("TfPrintWindow: klik=Wyślij; klik=Zamknij"),
-                       QStringLiteral("TfCzytajCos: tekst=Adres e-mail odbiorcy wydruku; Edit=biuro@example.com; "
-                                      "klik=BitBtn1"),
-                       QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie},
-                      BezPulpitu()),
-              0)
-        << Log.toStdString();
+    ASSERT_EQ(WyslijWydrukListy({}), 0) << Log.toStdString();
     const auto listy = serwer.WaitForMessages(1);
     ASSERT_EQ(listy.size(), 1) << Log.toStdString();
     EXPECT_EQ(listy[0].Recipients, QStringList{QStringLiteral("biuro@example.com")});
@@ -107,15 +112,8 @@ TEST_F(DemoIPocztaTest, ASilentMailServerEndsThePrintWindowsMailAfterThePocztaTi
                              "MAIL_CONNECT_TIMEOUT=1\nMAIL_RESPONSE_TIMEOUT=1\n")
                   .arg(milczacy.serverPort())
                   .toUtf8());
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
-                       QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"),
-                       QStringLiteral("TfPrintWindow: klik=Wyślij; klik=Zamknij"),
-                       QStringLiteral("TfCzytajCos: tekst=Adres e-mail odbiorcy wydruku; Edit=biuro@example.com; "
-                                      "klik=BitBtn1"),
-                       QStringLiteral("TfKomunikat: tekst=Serwer poczty 127.0.0.1 nie odpowiedział w wyznaczonym "
-                                      "czasie; klik=OK"),
-                       QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie},
-                      BezPulpitu()),
+    ASSERT_EQ(WyslijWydrukListy({QStringLiteral("TfKomunikat: tekst=Serwer poczty 127.0.0.1 nie odpowiedział w "
+                                                "wyznaczonym czasie; klik=OK")}),
               0)
         << Log.toStdString();
 }
