@@ -1,12 +1,20 @@
 #include "platform/reportengine/RbRender.h"
 
+#include "platform/reportengine/RbError.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPen>
 
+#include <cmath>
+
 namespace RbRender {
 
 namespace {
+
+// A page is drawn whole in memory, four bytes a dot: a larger page is refused rather than taking the
+// machine's memory (an A0 sheet at screen resolution is 14 million dots).
+constexpr double LargestPageDots = 64.0 * 1024 * 1024;
 
 QFont MakeFont(const Rb::TFontSpec& spec)
 {
@@ -83,8 +91,19 @@ QImage PageImage(const RbLayout::TDocument& document, int index, double dpi)
 QImage PageImage(const Rb::TPageSetup& setup, const RbLayout::TPage& page, double dpi)
 {
     const double dotsPerMm = dpi / 25.4;
-    QImage image(int(setup.Width * dotsPerMm + 0.5), int(setup.Height * dotsPerMm + 0.5),
-                 QImage::Format_RGB32);
+    const double width = std::floor(setup.Width * dotsPerMm + 0.5);
+    const double height = std::floor(setup.Height * dotsPerMm + 0.5);
+    if (!(width * height <= LargestPageDots))
+        throw EReportError(QStringLiteral("Strona %1 x %2 mm jest zbyt duża na obraz: %3 x %4 punktów, najwięcej %5 "
+                                          "milionów punktów.")
+                               .arg(setup.Width)
+                               .arg(setup.Height)
+                               .arg(width)
+                               .arg(height)
+                               .arg(LargestPageDots / 1e6, 0, 'f', 0));
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull())
+        throw EReportError(QStringLiteral("Brak pamięci na obraz strony %1 x %2 punktów.").arg(width).arg(height));
     image.setDotsPerMeterX(int(dotsPerMm * 1000 + 0.5));
     image.setDotsPerMeterY(int(dotsPerMm * 1000 + 0.5));
     image.fill(Qt::white);

@@ -66,7 +66,18 @@ private:
     QString Text(QStringView attribute, const QString& fallback = {}) const
     {
         const auto attributes = FXml.attributes();
-        return attributes.hasAttribute(attribute.toString()) ? attributes.value(attribute.toString()).toString() : fallback;
+        if (!attributes.hasAttribute(attribute.toString()))
+            return fallback;
+        return Checked(attributes.value(attribute.toString()).toString());
+    }
+
+    // A text the writer could not write back (a half of a surrogate pair, which an encoding such as UTF-7 can
+    // carry) is refused here, so that what loads also saves.
+    QString Checked(const QString& text) const
+    {
+        if (!QStringView(text).isValidUtf16())
+            Fail(QStringLiteral("tekst zawiera niedozwolony znak"));
+        return text;
     }
 
     double Number(QStringView attribute, double fallback) const
@@ -124,7 +135,7 @@ private:
         const QString text = FXml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         if (FXml.hasError())
             Fail(FXml.errorString());
-        return text;
+        return Checked(text);
     }
 
     void ReadPage(TPageSetup& page)
@@ -471,6 +482,10 @@ QByteArray Write(const Rb::TDefinition& definition)
     WriteBands(xml, definition);
     xml.writeEndElement();
     xml.writeEndDocument();
+    // What could not be written would be saved over a definition that loads.
+    if (xml.hasError())
+        throw EReportError(QStringLiteral("Nie można zapisać definicji raportu \"%1\": zawiera znaki, których nie można "
+                                          "zapisać.").arg(definition.Name));
     return bytes;
 }
 

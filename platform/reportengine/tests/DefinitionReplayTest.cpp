@@ -2,6 +2,7 @@
 // load again and lay out. The corpus folder holds valid definitions ("ok-..." render) and damaged or
 // hostile ones (every other name is refused with the engine's error); the fuzzer starts from the same
 // files. The large hostile definitions are made here rather than stored.
+#include "platform/reportengine/RbError.h"
 #include "platform/reportengine/RbReport.h"
 #include "platform/reportengine/RbXml.h"
 #include "platform/reportengine/fuzz/RbDefinitionReplay.h"
@@ -125,6 +126,15 @@ TEST(DefinitionReplayTest, SavedNumbersReadBackToTheSameValues)
     for (const char* written : {"width=\"210.00000000001\"", "height=\"297\"", "left=\"105\"", "height=\"6.35\"", "left=\"0.1\"",
                                 "top=\"0.30000000000000004\"", "width=\"0.3\"", "height=\"1e-07\""})
         EXPECT_TRUE(saved.contains(QString::fromUtf8(written))) << written << "\n" << saved.toStdString();
+}
+
+// Half of a surrogate pair cannot be written as XML: a definition holding one (built in memory, since the
+// reader refuses it) is not saved rather than saved as text that no longer loads.
+TEST(DefinitionReplayTest, ATextTheWriterCannotWriteIsNotSaved)
+{
+    Rb::TDefinition definition;
+    definition.Name = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    EXPECT_THROW(RbXml::Write(definition), EReportError);
 }
 
 } // namespace

@@ -94,10 +94,11 @@ protected:
         FPerTown = perTown;
     }
 
-    TvhIntf<iTvhReport> Report(const QString& device, const QString& fileName)
+    TvhIntf<iTvhReport> Report(const QString& device, const QString& fileName,
+                               const QString& definition = QString::fromUtf8(Definition))
     {
         auto report = TvhIntf<iTvhReport>::Attach((new TRbReport(nullptr))->NewReference());
-        report->LoadFromText(QString::fromUtf8(Definition));
+        report->LoadFromText(definition);
         report->SetDataSetDane(FData.get());
         report->SetDeviceType(device);
         report->SetTextFileName(fileName);
@@ -234,6 +235,28 @@ TEST_F(ExportOutputTest, AFullDiskOrAReadOnlyFolderFailsTheExportAndLeavesNothin
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
             EXPECT_EQ(kept.readAll(), earlier);
         }
+    }
+}
+
+// A page of five metres square would be an image of 357 million dots: every image export refuses it
+// before drawing and leaves no file.
+TEST_F(ExportOutputTest, APageTooLargeForAnImageFailsTheImageExport)
+{
+    const QString huge = QString::fromUtf8(Definition).replace(QStringLiteral(R"(width="210" height="148")"),
+                                                               QStringLiteral(R"(width="5000" height="5000")"));
+    ASSERT_NE(huge, QString::fromUtf8(Definition));
+    for (const char* device : {"GIF", "PNG", "JPEG", "BMP"}) {
+        SCOPED_TRACE(device);
+        const QString folder = FDir.File(QStringLiteral("wielka-%1").arg(QString::fromLatin1(device)));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        auto report = Report(QString::fromLatin1(device), folder + QStringLiteral("/raport.img"), huge);
+        try {
+            report->Print();
+            ADD_FAILURE() << "the export succeeded";
+        } catch (const Exception& error) {
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("zbyt duża na obraz"))) << error.Message().toStdString();
+        }
+        EXPECT_TRUE(Entries(folder).isEmpty()) << Entries(folder).join(u' ').toStdString();
     }
 }
 
