@@ -3,6 +3,8 @@
 #include "platform/data/Variants.h"
 #include "platform/reportengine/RbEngine.h"
 #include "platform/reportengine/RbError.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 
 #include <QDateTime>
@@ -498,7 +500,12 @@ QVariant Builtin(const QString& name, const QVariantList& args, const QString& t
     }
     if (is("FormatDateTime")) {
         need(2);
-        return args[1].isNull() ? QString() : VarToDateTime(args[1]).ToQDateTime().toString(VarToStr(args[0]));
+        if (args[1].isNull())
+            return QString();
+        const TDateTime moment = VarToDateTime(args[1]);
+        if (!moment.InRange())
+            Fail(text, QStringLiteral("FormatDateTime: %1 nie jest datą od 0001-01-01 do 9999-12-31").arg(VarToStr(args[1])));
+        return moment.ToQDateTime().toString(VarToStr(args[0]));
     }
     if (is("Call")) {
         if (args.isEmpty())
@@ -551,7 +558,12 @@ QVariant Eval(const TNode& node, TContext& context, const QString& text)
         for (const auto& arg : node.Args)
             args << Eval(*arg, context, text);
         bool found = false;
-        QVariant value = Builtin(node.Name, args, text, found);
+        QVariant value;
+        try {
+            value = Builtin(node.Name, args, text, found);
+        } catch (const EConvertError& error) {
+            Fail(text, QStringLiteral("%1: %2").arg(node.Name, error.Message()));
+        }
         return found ? value : RbEngine::CallProgramFunction(node.Name, args);
     }
     case TNodeKind::Unary: {

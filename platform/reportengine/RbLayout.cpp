@@ -50,13 +50,20 @@ bool TEvalContext::VariableValue(const QString& name, QVariant& value)
         value = variable->Value;
         return true;
     }
-    if (FVariableDepth > 16)
+    if (FVariableChain.contains(key))
         throw EReportError(QStringLiteral("Zmienna \"%1\" odwołuje się sama do siebie.").arg(name));
+    // Each variable's expression nests on the stack of the one that uses it.
+    constexpr int deepest = 17;
+    if (FVariableChain.size() >= deepest)
+        throw EReportError(QStringLiteral("Zmienna \"%1\" odwołuje się do innych zmiennych zbyt głęboko (więcej niż %2 "
+                                          "poziomów).")
+                               .arg(name)
+                               .arg(deepest));
     auto expression = FVariableExpressions.find(key);
     if (expression == FVariableExpressions.end())
         expression = FVariableExpressions.emplace(key, RbExpr::TExpression(variable->Expression)).first;
-    ++FVariableDepth;
-    const TFinally leave([this] { --FVariableDepth; });
+    FVariableChain.append(key);
+    const TFinally leave([this] { FVariableChain.removeLast(); });
     value = expression->second.Evaluate(*this);
     return true;
 }

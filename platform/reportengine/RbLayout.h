@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QStringList>
 #include <QRectF>
 #include <map>
 #include <vector>
@@ -105,7 +106,8 @@ private:
     int FRow = 0;
     int FPage = 0;
     int FPageCount = 0;
-    int FVariableDepth = 0;
+    // The variables being evaluated, outermost first: a name met again is a cycle.
+    QStringList FVariableChain;
     std::map<QString, RbExpr::TExpression> FVariableExpressions;
     TAggregateReader FAggregates;
 };

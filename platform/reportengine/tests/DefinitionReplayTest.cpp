@@ -128,6 +128,38 @@ TEST(DefinitionReplayTest, SavedNumbersReadBackToTheSameValues)
         EXPECT_TRUE(saved.contains(QString::fromUtf8(written))) << written << "\n" << saved.toStdString();
 }
 
+// Variables that use each other: a cycle is named as such, a chain deeper than the engine follows is
+// refused as too deep (not as a cycle), and a chain within the bound shows its value.
+TEST(DefinitionReplayTest, VariableCyclesAndDeepChainsAreToldApart)
+{
+    const auto chain = [](int length, bool cycle) {
+        QString variables;
+        for (int i = 1; i <= length; ++i) {
+            const QString next = i < length ? QStringLiteral("V%1 + 1").arg(i + 1) : cycle ? QStringLiteral("V1") : QStringLiteral("1");
+            variables += QStringLiteral(R"(<variable name="V%1" expression="%2"/>)").arg(i).arg(next);
+        }
+        return QStringLiteral(R"(<report name="Zmienne"><page width="210" height="297" left="10" top="10" right="10" bottom="10"/>
+<variables>%1</variables>
+<bands><band kind="title" height="10"><expression left="0" top="0" width="190" height="8">V1</expression></band></bands></report>)")
+            .arg(variables)
+            .toUtf8();
+    };
+    const struct {
+        QByteArray Definition;
+        QString Error;
+    } cases[] = {
+        {chain(3, true), QStringLiteral("Zmienna \"V1\" odwołuje się sama do siebie.")},
+        {chain(20, false), QStringLiteral("Zmienna \"V18\" odwołuje się do innych zmiennych zbyt głęboko (więcej niż 17 "
+                                          "poziomów).")},
+        {chain(17, false), QString()},
+    };
+    for (const auto& c : cases) {
+        const RbReplay::TResult result = RbReplay::LoadAndRender(c.Definition);
+        EXPECT_EQ(result.Error, c.Error);
+        EXPECT_EQ(OutcomeName(result.Outcome), OutcomeName(c.Error.isEmpty() ? TOutcome::Rendered : TOutcome::Refused));
+    }
+}
+
 // Half of a surrogate pair cannot be written as XML: a definition holding one (built in memory, since the
 // reader refuses it) is not saved rather than saved as text that no longer loads.
 TEST(DefinitionReplayTest, ATextTheWriterCannotWriteIsNotSaved)

@@ -136,6 +136,9 @@ TEST_F(ExpressionTest, ErrorsNameWhatFailed)
         {"1 # 2", "nieznany znak \"#\""},
         {"'x' * 2", "\"x\" nie jest liczbą"},
         {"Upper()", "Upper przyjmuje 1 argument(ów)"},
+        {"FormatDateTime('yyyy', 3000000)", "Wyrażenie \"FormatDateTime('yyyy', 3000000)\": FormatDateTime: 3000000 nie "
+                                            "jest datą od 0001-01-01 do 9999-12-31."},
+        {"FormatDateTime('yyyy', 'jutro')", "Wyrażenie \"FormatDateTime('yyyy', 'jutro')\": FormatDateTime: "},
     };
     for (const auto& [expression, fragment] : cases) {
         try {
