@@ -6,6 +6,7 @@
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/mail/MimeEncoding.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -158,6 +159,21 @@ bool WyslijWTle(const std::shared_ptr<TWyslijeMail>& AMail, QString& AWynik)
     return wysylka->Wyslano;
 }
 
+// A send started where no progress window is open (a list's printout) opens one of its own, so that the user
+// sees what the program waits for and can stop it with "Przerwij".
+bool WyslijZPostepem(const std::shared_ptr<TWyslijeMail>& AMail, QString& AWynik)
+{
+    TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    if (qobject_cast<const QApplication*>(QCoreApplication::instance()) == nullptr || postep->AktProgress() != nullptr)
+        return WyslijWTle(AMail, AWynik);
+    bool wyslano = false;
+    postep->DodajOknoPostepu(QStringLiteral("Wysyłanie wydruku e-mailem"), 0, true, false, [&] {
+        const TFinally koniec([postep] { postep->EndStepIt(); });
+        wyslano = WyslijWTle(AMail, AWynik);
+    });
+    return wyslano;
+}
+
 // The mail through the program's mail server, sent beside the windows; APowod says why the desktop did
 // not take it.
 void WyslijPrzezSerwerPoczty(const TMailWydrukow& AMail, const QString& APowod)
@@ -175,7 +191,7 @@ void WyslijPrzezSerwerPoczty(const TMailWydrukow& AMail, const QString& APowod)
     for (const QString& zalacznik : AMail.Zalaczniki)
         wyslij->Zalacznik().Add(zalacznik);
     QString wynik;
-    if (WyslijWTle(wyslij, wynik))
+    if (WyslijZPostepem(wyslij, wynik))
         return;
     if (wyslij->PrzekroczonoCzas())
         throw Exception(NieWyslanoWydrukow + u' ' + APowod

@@ -214,6 +214,38 @@ TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
     EXPECT_LT(trwalo, 5000) << "the waiting ended with the click, before the server's time-outs";
 }
 
+// A send started with no progress window open (the line printer's mail of a list) shows one with "Przerwij",
+// which ends the wait for a silent server.
+TEST(MailWydrukow, ASendWithoutAProgressWindowOpensOneThatCanStopIt)
+{
+    vhtest::TempDir dir;
+    TMilczacySerwer serwer(dir, 10000);
+    ASSERT_TRUE(serwer.Slucha());
+    PresetAnswers = {TKomButtonType::kTak};
+    TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    ASSERT_EQ(postep->AktProgress(), nullptr);
+    QString opis;
+    QTimer::singleShot(200, postep, [postep, &opis] {
+        ASSERT_NE(postep->AktProgress(), nullptr);
+        opis = postep->AktProgress()->FOpisOperacji;
+        ASSERT_NE(postep->BitButton(), nullptr);
+        QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
+    });
+    QElapsedTimer czas;
+    czas.start();
+    bool przerwano = false;
+    try {
+        WyslijMailWydrukowHook(serwer.Mail);
+    } catch (const EAbort&) {
+        przerwano = true;
+    }
+    PresetAnswers.clear();
+    EXPECT_TRUE(przerwano);
+    EXPECT_LT(czas.elapsed(), 5000) << "the waiting ended with the click, before the server's time-outs";
+    EXPECT_EQ(opis, QStringLiteral("Wysyłanie wydruku e-mailem"));
+    EXPECT_EQ(postep->AktProgress(), nullptr) << "the window's task ends with the send";
+}
+
 // Where no desktop runs, a print job's mail goes through the program's mail server with its file.
 TEST(MailWydrukow, WithoutADesktopAPrintJobMailsThroughTheMailServer)
 {
