@@ -408,27 +408,47 @@ void TfRE_formaBazyProsta::ShowMdiWindow()
 
 void TfRE_formaBazyProsta::DopasujRamkeDoKolumn(QMdiSubWindow* ASub)
 {
-    constexpr int Wiersze = 20;
     QMdiArea* area = ASub->mdiArea();
     // A list showing another grid in its place sizes itself.
     if (area == nullptr || !FDBGrid->isVisible())
         return;
-    // The frame's layout places the grid now, so that what lies around it is known.
+    // The frame's layout places the grids now, so that what lies around them is known.
     ASub->layout()->activate();
     layout()->activate();
-    const QHeaderView* tytuly = FDBGrid->horizontalHeader();
-    const QHeaderView* wskaznik = FDBGrid->verticalHeader();
-    const int ramkaSiatki = 2 * FDBGrid->frameWidth();
-    const int pasek = FDBGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FDBGrid);
-    const int wiersze = std::min(FDBGrid->model() != nullptr ? FDBGrid->model()->rowCount() : 0, Wiersze);
-    const QSize siatka((wskaznik->isVisible() ? wskaznik->width() : 0) + tytuly->length() + ramkaSiatki + pasek,
-                       tytuly->height() + wiersze * wskaznik->defaultSectionSize() + ramkaSiatki + pasek);
     const QSize miejsce = area->viewport()->size();
-    const QSize rozmiar =
-        (siatka + ASub->size() - FDBGrid->size()).expandedTo(ASub->size()).boundedTo(miejsce);
+    const QSize rozmiar = (ASub->size() + BrakMiejscaKolumn()).expandedTo(ASub->size()).boundedTo(miejsce);
     const QPoint polozenie(std::clamp(ASub->x(), 0, miejsce.width() - rozmiar.width()),
                            std::clamp(ASub->y(), 0, miejsce.height() - rozmiar.height()));
     ASub->setGeometry(QRect(polozenie, rozmiar));
+    ASub->layout()->activate();
+    layout()->activate();
+    PoDopasowaniuRamki();
+    FRamkaDopasowana = true;
+}
+
+void TfRE_formaBazyProsta::DopasujRamkePoWczytaniu()
+{
+    if (FRamkaDopasowana && MdiSubWindow() != nullptr)
+        DopasujRamkeDoKolumn(MdiSubWindow());
+}
+
+QSize TfRE_formaBazyProsta::BrakMiejscaKolumn() const { return BrakMiejscaSiatki(*FDBGrid); }
+
+QSize TfRE_formaBazyProsta::BrakMiejscaSiatki(const QTableView& AGrid)
+{
+    return (RozmiarSiatki(AGrid) - AGrid.size()).expandedTo(QSize(0, 0));
+}
+
+QSize TfRE_formaBazyProsta::RozmiarSiatki(const QTableView& AGrid)
+{
+    constexpr int Wiersze = 20;
+    const QHeaderView* tytuly = AGrid.horizontalHeader();
+    const QHeaderView* wskaznik = AGrid.verticalHeader();
+    const int ramkaSiatki = 2 * AGrid.frameWidth();
+    const int pasek = AGrid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &AGrid);
+    const int wiersze = std::min(AGrid.model() != nullptr ? AGrid.model()->rowCount() : 0, Wiersze);
+    return {(wskaznik->isVisible() ? wskaznik->width() : 0) + tytuly->length() + ramkaSiatki + pasek,
+            tytuly->height() + wiersze * wskaznik->defaultSectionSize() + ramkaSiatki + pasek};
 }
 
 void TfRE_formaBazyProsta::TimerWndStateTimer()

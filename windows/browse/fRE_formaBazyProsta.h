@@ -11,6 +11,7 @@
 #include <QString>
 #include <QKeySequence>
 #include <QList>
+#include <QSize>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
@@ -489,6 +490,17 @@ public:
     bool UstawFiltrAutomatyczny(bool AtStart);
 
 protected:
+    // How much larger than now the list's grids must be to show their columns whole and up to twenty rows; a
+    // window with grids of its own beside the list's adds theirs.
+    virtual QSize BrakMiejscaKolumn() const;
+    // After the frame grew: a window that shares the room among panels gives each its part.
+    virtual void PoDopasowaniuRamki() {}
+    // The size one grid needs for that, and what it lacks of it now.
+    static QSize RozmiarSiatki(const QTableView& AGrid);
+    static QSize BrakMiejscaSiatki(const QTableView& AGrid);
+    // A frame fitted at its opening grows again to grids filled after it (never shrinks).
+    void DopasujRamkePoWczytaniu();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -521,6 +533,7 @@ private:
     // A frame opened without a saved size grows to show its columns' titles and values whole and up to twenty
     // rows, as far as the MDI area's room goes.
     void DopasujRamkeDoKolumn(QMdiSubWindow* ASub);
+    bool FRamkaDopasowana = false;
     // The company settings and the edit windows' kind shape the close and open-edit-windows buttons.
     void UstawPrzyciski();
 

@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -200,7 +201,8 @@ TfParamNaDateWart::TfParamNaDateWart(QWidget* AOwner)
     przewijany->setFrameShape(QFrame::NoFrame);
     przewijany->setWidgetResizable(true);
     delete P_Browse()->layout()->replaceWidget(DBGrid(), przewijany);
-    auto* splitter = new QSplitter(Qt::Horizontal);
+    SP_Parametry = new QSplitter(Qt::Horizontal);
+    auto* splitter = SP_Parametry;
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(DBG_ParametrNaDate);
     auto* right = new QSplitter(Qt::Vertical, splitter);
@@ -241,6 +243,26 @@ TfParamNaDateWart::TfParamNaDateWart(QWidget* AOwner)
 }
 
 TfParamNaDateWart::~TfParamNaDateWart() { DS_main()->OnDataChange = nullptr; }
+
+QSize TfParamNaDateWart::BrakMiejscaKolumn() const
+{
+    const QSize lewa = BrakMiejscaSiatki(*DBG_ParametrNaDate);
+    const QSize wartosci = TfRE_formaBazyProsta::BrakMiejscaKolumn();
+    const QSize definicje = BrakMiejscaSiatki(*DBG_DefDok);
+    // The values and the definitions share the right column's width and split its height.
+    return {lewa.width() + std::max(wartosci.width(), definicje.width()),
+            std::max(lewa.height(), wartosci.height() + definicje.height())};
+}
+
+void TfParamNaDateWart::PoDopasowaniuRamki()
+{
+    // The splitter shares the frame's new width by its own rule: the parameters take what they need first.
+    const int razem = SP_Parametry->width() - SP_Parametry->handleWidth();
+    const int prawa = SP_Parametry->widget(1)->minimumSizeHint().width();
+    const int lewa = std::min(RozmiarSiatki(*DBG_ParametrNaDate).width(), razem - prawa);
+    if (lewa > DBG_ParametrNaDate->width())
+        SP_Parametry->setSizes({lewa, razem - lewa});
+}
 
 void TfParamNaDateWart::MyCreate(bool Dictionary, int32_t ANrParam, int32_t ARodzajPola, int32_t AID_DEFDOK,
                                  TvhTransaction* ATransactionEdit)
@@ -431,6 +453,8 @@ void TfParamNaDateWart::TdetailsTimer()
         // The details follow the next row change; a failed read leaves the page empty meanwhile.
     }
     FModelDefDok->Reset();
+    if (!std::exchange(FRamkaPoSzczegolach, true))
+        DopasujRamkePoWczytaniu();
 }
 
 void TfParamNaDateWart::AD_AddDefDokExecute()

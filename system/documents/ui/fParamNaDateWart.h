@@ -10,6 +10,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -61,6 +62,7 @@ public:
     QTableView* DBG_DefDok = nullptr;
     QLabel* L_Wartosci = nullptr;
     QTabWidget* PC_Details = nullptr;
+    QSplitter* SP_Parametry = nullptr;
     QWidget* TS_DefDok = nullptr;
     QFrame* MP_DefDok = nullptr;
     QAction* AD_AddDefDok = nullptr;
@@ -70,7 +72,14 @@ public:
     QTimer* Tdetails = nullptr;
     QTimer* T_ParametrNaDate = nullptr;
 
+protected:
+    // The parameters on the left, the values and the documents' definitions on the right, each shown whole.
+    QSize BrakMiejscaKolumn() const override;
+    void PoDopasowaniuRamki() override;
+
 private:
+    // The definitions' grid is first filled after the window shows: its frame grows to it then, once.
+    bool FRamkaPoSzczegolach = false;
     // The values changed: the definitions' actions follow and the details are read again.
     void DS_mainDataChange();
     // The definitions are linked only for a value of a per-definition parameter not limited to one definition.

@@ -3,7 +3,10 @@
 #include "controls/edits/QEdit.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
+#include "foundation/settings/propSaver.h"
+#include "foundation/toolbox/GlobalStartup.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Finally.h"
 #include "system/documents/ui/DMParamNaDateWart.h"
 #include "system/documents/DefDokIParametryNaDate.h"
 #include "system/documents/ui/OknaParamNaDate.h"
@@ -15,6 +18,9 @@
 #include "controls/grids/vhCxGrid.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
 #include "testing/WindowLayoutCheck.h"
+#include "windows/forms/OknaHooks.h"
+#include "windows/tests/GlowneOknoTestowe.h"
+#include "windows/tests/PinnedScreen.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QStyledItemDelegate>
@@ -24,6 +30,8 @@
 #include <QDir>
 #include <QFrame>
 #include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolButton>
 #include <QHeaderView>
 #include <QMenu>
@@ -36,6 +44,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -251,6 +260,44 @@ TEST_F(TfParamNaDateWartTest, TheSideListsColumnsFitTheirTitlesAndValues)
             }
         }
     });
+}
+
+// Opened in the main window with no saved size, the frame grows to show the parameters, the values and, once
+// they are read, the documents' definitions with their columns whole.
+TEST_F(TfParamNaDateWartTest, InTheMainWindowTheFrameShowsEveryGridsColumnsWhole)
+{
+    const wintest::TPinnedScreen ekran(1600, 1000);
+    QTemporaryDir ustawienia;
+    const QString katalog = std::exchange(zg_UstawieniaKatalog, ustawienia.path());
+    wintest::TGlowneOkno glowne;
+    glowne.DisplayCloseQuery = false;
+    glowne.setGeometry(0, 0, 1600, 1000);
+    glowne.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&glowne));
+    OknaHooks.ObszarMDI = [&glowne] { return glowne.MdiArea; };
+    const TFinally sprzatanie([&glowne, &katalog] {
+        glowne.ZamknijWszystkieOkna();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OknaHooks.ObszarMDI = nullptr;
+        zg_UstawieniaKatalog = katalog;
+        TpropSaver::ClearCache();
+    });
+    auto* okno = new TfParamNaDateWart;
+    okno->Mcreate(false);
+    okno->ShowMdiWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno));
+    okno->DBG_ParametrNaDate->setFocus();
+    QTest::keyClick(okno->DBG_ParametrNaDate, Qt::Key_Down);
+    okno->T_ParametrNaDateTimer();
+    ASSERT_TRUE(okno->QueryMain()->Locate(QStringLiteral("ID_PARAMNADATEWART"), 10020));
+    okno->TdetailsTimer();
+    ASSERT_EQ(okno->Q_ParamNaDateDefDok()->RecordCount(), 2);
+    for (const QTableView* lista : {okno->DBG_ParametrNaDate, static_cast<QTableView*>(okno->DBGrid()), okno->DBG_DefDok}) {
+        SCOPED_TRACE(lista->objectName().toStdString());
+        EXPECT_LE(lista->horizontalHeader()->length(), lista->viewport()->width());
+    }
+    ASSERT_EQ(glowne.MdiArea->subWindowList().size(), 1);
+    EXPECT_TRUE(glowne.MdiArea->viewport()->rect().contains(glowne.MdiArea->subWindowList().first()->geometry()));
 }
 
 TEST_F(TfParamNaDateWartTest, F3AddsAValueThatALimitedBrowseLinksToItsDefinition)
