@@ -256,12 +256,17 @@ QSize TfParamNaDateWart::BrakMiejscaKolumn() const
 
 void TfParamNaDateWart::PoDopasowaniuRamki()
 {
-    // The splitter shares the frame's new width by its own rule: the parameters take what they need first.
+    // The splitter would share the frame's new width by its own rule: each side gets what it needs, and where
+    // the room is short, a part in the measure of its need.
     const int razem = SP_Parametry->width() - SP_Parametry->handleWidth();
-    const int prawa = SP_Parametry->widget(1)->minimumSizeHint().width();
-    const int lewa = std::min(RozmiarSiatki(*DBG_ParametrNaDate).width(), razem - prawa);
-    if (lewa > DBG_ParametrNaDate->width())
-        SP_Parametry->setSizes({lewa, razem - lewa});
+    const int lewa = RozmiarSiatki(*DBG_ParametrNaDate).width();
+    const int szerokoscPrawej = SP_Parametry->widget(1)->width();
+    const int prawa = std::max(RozmiarSiatki(*DBGrid()).width() + szerokoscPrawej - DBGrid()->width(),
+                               RozmiarSiatki(*DBG_DefDok).width() + szerokoscPrawej - DBG_DefDok->width());
+    if (razem <= 0 || lewa + prawa <= 0)
+        return;
+    const int czesc = lewa + prawa <= razem ? razem - prawa : int(qint64(razem) * lewa / (lewa + prawa));
+    SP_Parametry->setSizes({czesc, razem - czesc});
 }
 
 void TfParamNaDateWart::MyCreate(bool Dictionary, int32_t ANrParam, int32_t ARodzajPola, int32_t AID_DEFDOK,
