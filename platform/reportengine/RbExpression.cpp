@@ -254,6 +254,9 @@ private:
                 node->Value = FValue.toDouble(&ok);
             } else {
                 node->Value = FValue.toLongLong(&ok);
+                // A whole number beyond the integers is a floating value, as a sum beyond them is.
+                if (!ok)
+                    node->Value = FValue.toDouble(&ok);
             }
             if (!ok)
                 Fail(FText, QStringLiteral("błędna liczba \"%1\"").arg(FValue));
@@ -344,6 +347,11 @@ double Number(const QVariant& v, const QString& text)
 
 int Compare(const QVariant& a, const QVariant& b, const QString& text)
 {
+    if (IsInteger(a) && IsInteger(b)) {
+        // Exactly: whole numbers past 2^53 have no exact floating form.
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     if (IsNumber(a) && IsNumber(b)) {
         const double x = Number(a, text), y = Number(b, text);
         return x < y ? -1 : (x > y ? 1 : 0);
@@ -483,8 +491,14 @@ QVariant Builtin(const QString& name, const QVariantList& args, const QString& t
     if (is("Round")) {
         if (args.size() != 1 && args.size() != 2)
             Fail(text, QStringLiteral("Round przyjmuje 1 lub 2 argumenty"));
+        const double value = Number(args[0], text);
         const double scale = std::pow(10.0, args.size() == 2 ? Number(args[1], text) : 0.0);
-        return std::round(Number(args[0], text) * scale) / scale;
+        // Beyond what a double holds either way: far past the last digit nothing is rounded, far before the
+        // first every digit is.
+        if (scale == 0)
+            return 0.0;
+        const double scaled = value * scale;
+        return std::isfinite(scaled) ? std::round(scaled) / scale : value;
     }
     if (is("Abs")) {
         need(1);

@@ -214,8 +214,9 @@ TEST_F(ExpressionTest, LongRunsOfOperatorsEvaluateLeftToRight)
         EXPECT_EQ(Show(expression), QString::fromUtf8(expected)) << expression.left(40).toStdString();
 }
 
-// Whole numbers stay whole while the result fits in 64 bits; beyond that it is a floating value, as in a
-// spreadsheet. Division is always floating and by zero an error.
+// Whole numbers stay whole while the result (or a literal) fits in 64 bits; beyond that it is a floating value,
+// as in a spreadsheet. Division is always floating and by zero an error. Whole numbers compare exactly, and
+// Round past the range of a double gives the number or zero, never NaN.
 TEST_F(ExpressionTest, WholeNumbersBeyondTheirRangeBecomeFloating)
 {
     constexpr qlonglong max = std::numeric_limits<qlonglong>::max();
@@ -237,6 +238,12 @@ TEST_F(ExpressionTest, WholeNumbersBeyondTheirRangeBecomeFloating)
         {"ILOSC * 4611686018427387904", 13835058055282163712.0},
         {"(-9223372036854775807 - 1) / -1", 9223372036854775808.0},
         {"7 / 7", 1.0},
+        {"9223372036854775808", 9223372036854775808.0},
+        {"9007199254740993 = 9007199254740992", false},
+        {"9007199254740993 > 9007199254740992", true},
+        {"Round(9223372036854775807, 400)", 9223372036854775807.0},
+        {"Round(123.456, -400)", 0.0},
+        {"Round(123.456, 1)", 123.5},
     };
     TTestContext context;
     for (const auto& [expression, expected] : cases) {
@@ -244,6 +251,8 @@ TEST_F(ExpressionTest, WholeNumbersBeyondTheirRangeBecomeFloating)
         EXPECT_EQ(value.metaType().id(), expected.metaType().id()) << expression << ": " << value.typeName();
         if (expected.metaType().id() == QMetaType::Double)
             EXPECT_EQ(value.toDouble(), expected.toDouble()) << expression;
+        else if (expected.metaType().id() == QMetaType::Bool)
+            EXPECT_EQ(value.toBool(), expected.toBool()) << expression;
         else
             EXPECT_EQ(value.toLongLong(), expected.toLongLong()) << expression;
     }
