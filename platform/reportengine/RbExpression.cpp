@@ -516,7 +516,12 @@ QVariant Builtin(const QString& name, const QVariantList& args, const QString& t
         need(2);
         if (args[1].isNull())
             return QString();
-        const TDateTime moment = VarToDateTime(args[1]);
+        TDateTime moment;
+        try {
+            moment = VarToDateTime(args[1]);
+        } catch (const EConvertError&) {
+            Fail(text, QStringLiteral("FormatDateTime: \"%1\" nie jest datą").arg(VarToStr(args[1])));
+        }
         if (!moment.InRange())
             Fail(text, QStringLiteral("FormatDateTime: %1 nie jest datą od 0001-01-01 do 9999-12-31").arg(VarToStr(args[1])));
         return moment.ToQDateTime().toString(VarToStr(args[0]));
@@ -620,9 +625,12 @@ TExpression& TExpression::operator=(TExpression&&) noexcept = default;
 
 QVariant TExpression::Evaluate(TContext& context) const { return Eval(*FRoot, context, FText); }
 
-QVariant TExpression::AggregateStep(const TNode* node, TContext& context)
+double TExpression::AggregateStep(const TNode* node, TContext& context) const
 {
-    return node->Kind == TNodeKind::Count ? QVariant(1) : Eval(*node->Args[0], context, QString());
+    if (node->Kind == TNodeKind::Count)
+        return 1;
+    const QVariant value = Eval(*node->Args[0], context, FText);
+    return value.isNull() ? 0.0 : Number(value, FText);
 }
 
 bool TExpression::IsCount(const TNode* node) { return node->Kind == TNodeKind::Count; }

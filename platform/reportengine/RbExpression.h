@@ -44,8 +44,9 @@ public:
     // The Sum and Count nodes of the expression, in order.
     const std::vector<const TNode*>& Aggregates() const { return FAggregates; }
 
-    // Sum: the argument to add for the current record; Count: 1.
-    static QVariant AggregateStep(const TNode* node, TContext& context);
+    // Sum: the number to add for the current record (Null adds nothing), an argument that is no number being
+    // an error that names this expression; Count: 1.
+    double AggregateStep(const TNode* node, TContext& context) const;
     static bool IsCount(const TNode* node);
 
 private:

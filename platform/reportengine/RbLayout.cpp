@@ -50,8 +50,12 @@ bool TEvalContext::VariableValue(const QString& name, QVariant& value)
         value = variable->Value;
         return true;
     }
-    if (FVariableChain.contains(key))
-        throw EReportError(QStringLiteral("Zmienna \"%1\" odwołuje się sama do siebie.").arg(name));
+    if (const qsizetype first = FVariableChain.indexOf(key); first >= 0) {
+        if (first == FVariableChain.size() - 1)
+            throw EReportError(QStringLiteral("Zmienna \"%1\" odwołuje się sama do siebie.").arg(name));
+        throw EReportError(QStringLiteral("Zmienne odwołują się do siebie w koło: %1 → %2.")
+                               .arg(FVariableChain.mid(first).join(QStringLiteral(" → ")), key));
+    }
     // Each variable's expression nests on the stack of the one that uses it.
     constexpr int deepest = 17;
     if (FVariableChain.size() >= deepest)
@@ -59,6 +63,12 @@ bool TEvalContext::VariableValue(const QString& name, QVariant& value)
                                           "poziomów).")
                                .arg(name)
                                .arg(deepest));
+    constexpr int most = 100000;
+    if (++FVariableEvaluations > most)
+        throw EReportError(QStringLiteral("Zmienna \"%1\": zmienne odwołują się do siebie zbyt wiele razy (ponad %2 "
+                                          "obliczeń w jednym wierszu).")
+                               .arg(name)
+                               .arg(most));
     auto expression = FVariableExpressions.find(key);
     if (expression == FVariableExpressions.end())
         expression = FVariableExpressions.emplace(key, RbExpr::TExpression(variable->Expression)).first;
@@ -97,6 +107,8 @@ struct TAggregateScope {
     // The aggregate by its place in the definition, the same in both passes: component (or band) and
     // the aggregate's position in its expression.
     std::pair<const void*, int> Key;
+    // The expression the aggregate stands in, which its errors name.
+    const RbExpr::TExpression* Expression = nullptr;
 };
 
 // The totals each group header shows, one per group in the order the groups print, by aggregate. The
@@ -175,7 +187,7 @@ public:
     void AccumulateAll(const RbExpr::TExpression& expression)
     {
         for (const auto* node : expression.Aggregates())
-            FScopes.push_back({node, -1, false, -1, {}});
+            FScopes.push_back({node, -1, false, -1, {}, &expression});
         const int rows = FDetailTable ? FDetailTable->RowCount() : 0;
         for (int row = 0; row < rows; ++row) {
             FContext.SetRow(row);
@@ -232,7 +244,7 @@ private:
         FUsesPageCount = FUsesPageCount || expression.UsesPageCount();
         int position = 0;
         for (const auto* node : expression.Aggregates()) {
-            TAggregateScope scope{node, -1, false, -1, {owner, position++}};
+            TAggregateScope scope{node, -1, false, -1, {owner, position++}, &expression};
             if (band.Kind == TBandKind::GroupHeader || band.Kind == TBandKind::GroupFooter)
                 scope.ResetGroup = GroupIndex(band.GroupField);
             if (band.Kind == TBandKind::GroupHeader)
@@ -283,11 +295,8 @@ private:
         for (const auto& scope : FScopes) {
             auto& accumulator = FAccumulators[scope.Node];
             ++accumulator.Count;
-            if (!RbExpr::TExpression::IsCount(scope.Node)) {
-                const QVariant value = RbExpr::TExpression::AggregateStep(scope.Node, FContext);
-                if (!value.isNull())
-                    accumulator.Sum += VarToDouble(value);
-            }
+            if (!RbExpr::TExpression::IsCount(scope.Node))
+                accumulator.Sum += scope.Expression->AggregateStep(scope.Node, FContext);
         }
     }
 

@@ -73,7 +73,11 @@ public:
     ~TEvalContext() override;
 
     void SetDetailSet(const QString& name) { FDetailSet = name.toUpper(); }
-    void SetRow(int row) { FRow = row; }
+    void SetRow(int row)
+    {
+        FRow = row;
+        FVariableEvaluations = 0;
+    }
     void SetPage(int page, int count)
     {
         FPage = page;
@@ -108,6 +112,8 @@ private:
     int FPageCount = 0;
     // The variables being evaluated, outermost first: a name met again is a cycle.
     QStringList FVariableChain;
+    // Variables that use others several times multiply the work: it is counted since the row was set.
+    int FVariableEvaluations = 0;
     std::map<QString, RbExpr::TExpression> FVariableExpressions;
     TAggregateReader FAggregates;
 };

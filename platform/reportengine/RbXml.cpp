@@ -284,6 +284,26 @@ private:
     QXmlStreamReader FXml;
 };
 
+// A text's carriage returns as references: written raw, a reader takes them for line ends and the text
+// would load changed.
+void WriteText(QXmlStreamWriter& xml, const QString& text)
+{
+    const QStringList parts = text.split(u'\r');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        if (!parts[i].isEmpty())
+            xml.writeCharacters(parts[i]);
+    }
+}
+
+void WriteTextElement(QXmlStreamWriter& xml, const QString& name, const QString& text)
+{
+    xml.writeStartElement(name);
+    WriteText(xml, text);
+    xml.writeEndElement();
+}
+
 // Ten digits as long as they read back as the same number, else the shortest text that does: a saved
 // definition loads again exactly as it was.
 QString Number(double value)
@@ -330,7 +350,7 @@ void WriteComponent(QXmlStreamWriter& xml, const TComponent& component)
     if (component.PenWidth != defaults.PenWidth)
         xml.writeAttribute(QStringLiteral("pen"), Number(component.PenWidth));
     if (!component.Text.isEmpty())
-        xml.writeCharacters(component.Text);
+        WriteText(xml, component.Text);
     xml.writeEndElement();
 }
 
@@ -365,7 +385,7 @@ void WriteOutput(QXmlStreamWriter& xml, const TDefinition& definition)
         xml.writeEndElement();
     }
     if (!definition.SendCondition.isEmpty())
-        xml.writeTextElement(QStringLiteral("sendCondition"), definition.SendCondition);
+        WriteTextElement(xml, QStringLiteral("sendCondition"), definition.SendCondition);
 }
 
 void WriteVariables(QXmlStreamWriter& xml, const TDefinition& definition)
@@ -395,7 +415,7 @@ void WriteDataSets(QXmlStreamWriter& xml, const TDefinition& definition)
         xml.writeAttribute(QStringLiteral("name"), dataSet.Name);
         if (dataSet.Connection != u"default")
             xml.writeAttribute(QStringLiteral("connection"), dataSet.Connection);
-        xml.writeTextElement(QStringLiteral("sql"), dataSet.Sql);
+        WriteTextElement(xml, QStringLiteral("sql"), dataSet.Sql);
         for (const auto& param : dataSet.Params) {
             xml.writeStartElement(QStringLiteral("param"));
             xml.writeAttribute(QStringLiteral("name"), param.Name);
@@ -429,7 +449,7 @@ void WriteAutoSearch(QXmlStreamWriter& xml, const TDefinition& definition)
         if (field.Hidden)
             xml.writeAttribute(QStringLiteral("hidden"), Bool(true));
         for (const auto& value : field.Values)
-            xml.writeTextElement(QStringLiteral("value"), value);
+            WriteTextElement(xml, QStringLiteral("value"), value);
         xml.writeEndElement();
     }
     xml.writeEndElement();

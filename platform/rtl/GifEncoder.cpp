@@ -50,6 +50,13 @@ QString Reason(int error) { return QString::fromUtf8(GifErrorString(error)); }
 
 QString Write(QIODevice& device, int width, int height, const std::function<const uint32_t*(int)>& lineAt)
 {
+    // The format keeps each side in 16 bits: a larger one would be written cut to its low bits.
+    constexpr int largest = 65535;
+    if (width < 1 || height < 1 || width > largest || height > largest)
+        return QStringLiteral("Obraz %1 x %2 punktów nie mieści się w pliku GIF (najwięcej %3 punktów w każdą stronę).")
+            .arg(width)
+            .arg(height)
+            .arg(largest);
     GifColorType colors[256] = {};
     for (int r = 0; r < CubeLevels; ++r)
         for (int g = 0; g < CubeLevels; ++g)

@@ -129,13 +129,17 @@ TEST(DefinitionReplayTest, SavedNumbersReadBackToTheSameValues)
 }
 
 // Variables that use each other: a cycle is named as such, a chain deeper than the engine follows is
-// refused as too deep (not as a cycle), and a chain within the bound shows its value.
+// refused as too deep (not as a cycle), variables that each use the next several times stop at a bound of
+// work instead of taking 4^17 steps, and a chain within the bounds shows its value.
 TEST(DefinitionReplayTest, VariableCyclesAndDeepChainsAreToldApart)
 {
-    const auto chain = [](int length, bool cycle) {
+    // Each variable uses the next one `uses` times; the last uses the first (a cycle) or nothing.
+    const auto chain = [](int length, bool cycle, int uses = 1) {
         QString variables;
         for (int i = 1; i <= length; ++i) {
-            const QString next = i < length ? QStringLiteral("V%1 + 1").arg(i + 1) : cycle ? QStringLiteral("V1") : QStringLiteral("1");
+            const QString next = i < length ? QStringList(uses, QStringLiteral("V%1").arg(i + 1)).join(u'+')
+                                 : cycle    ? QStringLiteral("V1")
+                                            : QStringLiteral("1");
             variables += QStringLiteral(R"(<variable name="V%1" expression="%2"/>)").arg(i).arg(next);
         }
         return QStringLiteral(R"(<report name="Zmienne"><page width="210" height="297" left="10" top="10" right="10" bottom="10"/>
@@ -148,15 +152,35 @@ TEST(DefinitionReplayTest, VariableCyclesAndDeepChainsAreToldApart)
         QByteArray Definition;
         QString Error;
     } cases[] = {
-        {chain(3, true), QStringLiteral("Zmienna \"V1\" odwołuje się sama do siebie.")},
+        {chain(1, true), QStringLiteral("Zmienna \"V1\" odwołuje się sama do siebie.")},
+        {chain(3, true), QStringLiteral("Zmienne odwołują się do siebie w koło: V1 → V2 → V3 → V1.")},
+        {chain(17, false, 4), QStringLiteral(": zmienne odwołują się do siebie zbyt wiele razy (ponad 100000 obliczeń w "
+                                             "jednym wierszu).")},
         {chain(20, false), QStringLiteral("Zmienna \"V18\" odwołuje się do innych zmiennych zbyt głęboko (więcej niż 17 "
                                           "poziomów).")},
         {chain(17, false), QString()},
     };
     for (const auto& c : cases) {
         const RbReplay::TResult result = RbReplay::LoadAndRender(c.Definition);
-        EXPECT_EQ(result.Error, c.Error);
+        EXPECT_TRUE(c.Error.isEmpty() ? result.Error.isEmpty() : result.Error.contains(c.Error)) << result.Error.toStdString();
         EXPECT_EQ(OutcomeName(result.Outcome), OutcomeName(c.Error.isEmpty() ? TOutcome::Rendered : TOutcome::Refused));
+    }
+}
+
+// A total over values that are no numbers fails with the engine's error naming its expression.
+TEST(DefinitionReplayTest, ATotalOfTextsNamesItsExpression)
+{
+    for (const char* expression : {"Sum(KLIENT)", "Sum(KWOTA) + Sum(IIf(ID = 2, 'x', 1))"}) {
+        const QByteArray definition = QStringLiteral(R"(<report name="Suma"><page width="210" height="297" left="10" top="10" right="10" bottom="10"/>
+<bands><band kind="detail" height="6"><field left="0" top="0" width="80" height="6" field="KLIENT"/></band>
+<band kind="summary" height="6"><expression left="0" top="0" width="80" height="6">%1</expression></band></bands></report>)")
+                                          .arg(QString::fromUtf8(expression).toHtmlEscaped())
+                                          .toUtf8();
+        const RbReplay::TResult result = RbReplay::LoadAndRender(definition);
+        EXPECT_EQ(OutcomeName(result.Outcome), OutcomeName(TOutcome::Refused)) << expression;
+        EXPECT_TRUE(result.Error.startsWith(QStringLiteral("Wyrażenie \"%1\": \"").arg(QString::fromUtf8(expression))))
+            << result.Error.toStdString();
+        EXPECT_TRUE(result.Error.endsWith(QStringLiteral("nie jest liczbą."))) << result.Error.toStdString();
     }
 }
 

@@ -138,7 +138,8 @@ TEST_F(ExpressionTest, ErrorsNameWhatFailed)
         {"Upper()", "Upper przyjmuje 1 argument(ów)"},
         {"FormatDateTime('yyyy', 3000000)", "Wyrażenie \"FormatDateTime('yyyy', 3000000)\": FormatDateTime: 3000000 nie "
                                             "jest datą od 0001-01-01 do 9999-12-31."},
-        {"FormatDateTime('yyyy', 'jutro')", "Wyrażenie \"FormatDateTime('yyyy', 'jutro')\": FormatDateTime: "},
+        {"FormatDateTime('yyyy', 'jutro')", "Wyrażenie \"FormatDateTime('yyyy', 'jutro')\": FormatDateTime: \"jutro\" nie "
+                                            "jest datą."},
     };
     for (const auto& [expression, fragment] : cases) {
         try {
