@@ -185,65 +185,47 @@ TEST(MailWydrukow, AServerThatNeverAnswersEndsTheSendingAfterItsTimeOuts)
 }
 
 // "Przerwij" of the progress window, clicked while the mail server is silent, stops the conversation and ends
-// the waiting long before the server's time-outs.
+// the waiting long before the server's time-outs: inside the print window's own task, and with no task open
+// (the line printer's mail of a list), where the send opens a window of its own.
 TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
 {
-    vhtest::TempDir dir;
-    TMilczacySerwer serwer(dir, 10000);
-    ASSERT_TRUE(serwer.Slucha());
-    PresetAnswers = {TKomButtonType::kTak};
-    TZarzadcaPostep* postep = PodajZarzadcePostepu();
-    QTimer::singleShot(200, postep, [postep] {
-        ASSERT_NE(postep->BitButton(), nullptr);
-        QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
-    });
-    QElapsedTimer czas;
-    czas.start();
-    bool przerwano = false;
-    try {
-        postep->DodajOknoPostepu(QStringLiteral("Przygotowanie danych"), 0, true, false,
-                                 [&serwer] { WyslijMailWydrukowHook(serwer.Mail); });
-    } catch (const EAbort&) {
-        przerwano = true;
+    for (const bool wZadaniu : {true, false}) {
+        SCOPED_TRACE(wZadaniu ? "inside a task" : "with no task open");
+        vhtest::TempDir dir;
+        TMilczacySerwer serwer(dir, 10000);
+        ASSERT_TRUE(serwer.Slucha());
+        PresetAnswers = {TKomButtonType::kTak};
+        TZarzadcaPostep* postep = PodajZarzadcePostepu();
+        ASSERT_EQ(postep->AktProgress(), nullptr);
+        QString opis;
+        QTimer::singleShot(200, postep, [postep, &opis] {
+            ASSERT_NE(postep->AktProgress(), nullptr);
+            opis = postep->AktProgress()->FOpisOperacji;
+            ASSERT_NE(postep->BitButton(), nullptr);
+            QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
+        });
+        QElapsedTimer czas;
+        czas.start();
+        bool przerwano = false;
+        try {
+            if (wZadaniu)
+                postep->DodajOknoPostepu(QStringLiteral("Przygotowanie danych"), 0, true, false,
+                                         [&serwer] { WyslijMailWydrukowHook(serwer.Mail); });
+            else
+                WyslijMailWydrukowHook(serwer.Mail);
+        } catch (const EAbort&) {
+            przerwano = true;
+        }
+        const qint64 trwalo = czas.elapsed();
+        if (wZadaniu)
+            postep->EndStepIt();
+        PresetAnswers.clear();
+        // The server's time-outs would have ended it with an error instead.
+        EXPECT_TRUE(przerwano);
+        EXPECT_LT(trwalo, 5000) << "the waiting ended with the click, before the server's time-outs";
+        EXPECT_EQ(opis, wZadaniu ? QStringLiteral("Przygotowanie danych") : QStringLiteral("Wysyłanie wydruku e-mailem"));
+        EXPECT_EQ(postep->AktProgress(), nullptr) << "the window's task ends with the send";
     }
-    const qint64 trwalo = czas.elapsed();
-    postep->EndStepIt();
-    PresetAnswers.clear();
-    // The server's time-outs would have ended it with an error instead.
-    EXPECT_TRUE(przerwano);
-    EXPECT_LT(trwalo, 5000) << "the waiting ended with the click, before the server's time-outs";
-}
-
-// A send started with no progress window open (the line printer's mail of a list) shows one with "Przerwij",
-// which ends the wait for a silent server.
-TEST(MailWydrukow, ASendWithoutAProgressWindowOpensOneThatCanStopIt)
-{
-    vhtest::TempDir dir;
-    TMilczacySerwer serwer(dir, 10000);
-    ASSERT_TRUE(serwer.Slucha());
-    PresetAnswers = {TKomButtonType::kTak};
-    TZarzadcaPostep* postep = PodajZarzadcePostepu();
-    ASSERT_EQ(postep->AktProgress(), nullptr);
-    QString opis;
-    QTimer::singleShot(200, postep, [postep, &opis] {
-        ASSERT_NE(postep->AktProgress(), nullptr);
-        opis = postep->AktProgress()->FOpisOperacji;
-        ASSERT_NE(postep->BitButton(), nullptr);
-        QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
-    });
-    QElapsedTimer czas;
-    czas.start();
-    bool przerwano = false;
-    try {
-        WyslijMailWydrukowHook(serwer.Mail);
-    } catch (const EAbort&) {
-        przerwano = true;
-    }
-    PresetAnswers.clear();
-    EXPECT_TRUE(przerwano);
-    EXPECT_LT(czas.elapsed(), 5000) << "the waiting ended with the click, before the server's time-outs";
-    EXPECT_EQ(opis, QStringLiteral("Wysyłanie wydruku e-mailem"));
-    EXPECT_EQ(postep->AktProgress(), nullptr) << "the window's task ends with the send";
 }
 
 // Where no desktop runs, a print job's mail goes through the program's mail server with its file.
