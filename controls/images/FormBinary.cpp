@@ -1,5 +1,7 @@
 #include "controls/images/FormBinary.h"
 
+#include "controls/images/FormText.h"
+
 #include <QStringList>
 #include <QtEndian>
 #include <stdexcept>
@@ -60,13 +62,39 @@ public:
     }
 
 private:
-    void Line(int depth, const QString& text) { FOut += QString(depth * 2, u' ') + text + QStringLiteral("\r\n"); }
+    // Two blanks a level, appended in place; the level bound keeps every line's indentation short.
+    void Indent(int depth) { FOut.resize(FOut.size() + 2 * depth, u' '); }
+    void Line(int depth, const QString& text)
+    {
+        Indent(depth);
+        FOut += text;
+        FOut += QStringLiteral("\r\n");
+    }
+
+    // One level of objects, lists or collections for as long as it lives; the same levels the form text
+    // reader counts, so a form converted here is never too deep for it.
+    class TLevel {
+    public:
+        explicit TLevel(int& depth) : FDepth(depth)
+        {
+            if (FDepth == TFormTextParser::MaxDepth)
+                throw std::range_error("depth");
+            ++FDepth;
+        }
+        ~TLevel() { --FDepth; }
+        TLevel(const TLevel&) = delete;
+        TLevel& operator=(const TLevel&) = delete;
+
+    private:
+        int& FDepth;
+    };
 
     void Object(uint8_t kind, int depth)
     {
         static const char* const words[] = {"object", "inherited", "inline"};
         if (kind < 1 || kind > 3)
             throw std::range_error("kind");
+        const TLevel level(FDepth);
         const QString className = FIn.Str();
         const QString name = FIn.Str();
         Line(depth, QLatin1String(words[kind - 1]) + QLatin1Char(' ') + (name.isEmpty() ? className : name + QStringLiteral(": ") + className));
@@ -79,7 +107,8 @@ private:
     void Properties(int depth)
     {
         for (QString name = FIn.Str(); !name.isEmpty(); name = FIn.Str()) {
-            FOut += QString(depth * 2, u' ') + name + QStringLiteral(" = ");
+            Indent(depth);
+            FOut += name + QStringLiteral(" = ");
             Value(FIn.Byte(), depth);
             FOut += QStringLiteral("\r\n");
         }
@@ -122,7 +151,8 @@ private:
         case 4:
             FOut += Quoted(FIn.Str());
             return;
-        case 5:
+        case 5: {
+            const TLevel level(FDepth);
             FOut += u'(';
             for (uint8_t item = FIn.Byte(); item != 0; item = FIn.Byte()) {
                 FOut += u' ';
@@ -130,6 +160,7 @@ private:
             }
             FOut += QStringLiteral(" )");
             return;
+        }
         case 6: {
             QStringList names;
             for (QString name = FIn.Str(); !name.isEmpty(); name = FIn.Str())
@@ -137,7 +168,8 @@ private:
             FOut += u'[' + names.join(QStringLiteral(", ")) + u']';
             return;
         }
-        case 7:
+        case 7: {
+            const TLevel level(FDepth);
             FOut += QStringLiteral("<\r\n");
             for (uint8_t item = FIn.Byte(); item != 0; item = FIn.Byte()) {
                 if (item != 1)
@@ -146,15 +178,18 @@ private:
                 Properties(depth + 2);
                 Line(depth + 1, QStringLiteral("end"));
             }
-            FOut += QString(depth * 2, u' ') + u'>';
+            Indent(depth);
+            FOut += u'>';
             return;
+        }
         case 8: {
             const QByteArray bytes = FIn.Bytes(FIn.UInt(4));
             FOut += QStringLiteral("{\r\n");
             const QString hex = QString::fromLatin1(bytes.toHex().toUpper());
             for (qsizetype i = 0; i < hex.size(); i += 64)
                 Line(depth + 1, hex.mid(i, 64));
-            FOut += QString(depth * 2, u' ') + u'}';
+            Indent(depth);
+            FOut += u'}';
             return;
         }
         default:
@@ -164,6 +199,7 @@ private:
 
     TReader FIn;
     QString FOut;
+    int FDepth = 0;
 };
 
 } // namespace

@@ -6,12 +6,21 @@ void TFormTextParser::Parse(const QString& text)
 {
     FText = text;
     FPos = 0;
+    FDepth = 0;
     FFormClass.clear();
     FImageName.clear();
     Next();
     ReadObject();
     if (FToken.Kind != tkEnd)
         Fail();
+}
+
+TFormTextParser::TLevel::TLevel(TFormTextParser& parser) : FParser(parser)
+{
+    // Each level costs the parser a few stack frames: a hostile file must not exhaust the stack.
+    if (FParser.FDepth == MaxDepth)
+        throw Exception(QStringLiteral("Formularz zagnieżdżony głębiej niż %1 poziomów").arg(MaxDepth));
+    ++FParser.FDepth;
 }
 
 void TFormTextParser::Fail() const
@@ -157,6 +166,7 @@ void TFormTextParser::ReadObject()
 {
     if (!IsObjectWord())
         Fail();
+    const TLevel level(*this);
     Next();
     if (FToken.Kind != tkIdent)
         Fail();
@@ -232,6 +242,7 @@ QString TFormTextParser::ReadValue(const QString& objectClass, const QString& ob
         Fail();
     }
     if (IsSymbol(u'(')) {
+        const TLevel level(*this);
         Next();
         while (!IsSymbol(u')')) {
             if (FToken.Kind == tkEnd)
@@ -252,6 +263,7 @@ QString TFormTextParser::ReadValue(const QString& objectClass, const QString& ob
         }
         Next();
     } else if (IsSymbol(u'<')) {
+        const TLevel level(*this);
         Next();
         while (!IsSymbol(u'>')) {
             if (!IsWord("item"))

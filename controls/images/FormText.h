@@ -12,8 +12,12 @@ public:
     using TBinaryEvent = std::function<void(const QString& formClass, const QString& objectClass, const QByteArray& data,
                                             const QString& imageName, const QString& objectName)>;
 
+    // How deep objects, lists and collections may nest; real forms nest a few dozen levels.
+    static constexpr int MaxDepth = 200;
+
     explicit TFormTextParser(TBinaryEvent onBinary) : FOnBinary(std::move(onBinary)) {}
-    // Throws Exception with the message "Błąd" at the first token the grammar does not allow.
+    // Throws Exception with the message "Błąd" at the first token the grammar does not allow, and
+    // with its own message when the nesting goes deeper than MaxDepth.
     void Parse(const QString& text);
     const QString& FormClass() const { return FFormClass; }
 
@@ -22,6 +26,18 @@ private:
     struct TToken {
         TTokenKind Kind = tkEnd;
         QString Text;
+    };
+
+    // One level of nesting for as long as it lives.
+    class TLevel {
+    public:
+        explicit TLevel(TFormTextParser& parser);
+        ~TLevel() { --FParser.FDepth; }
+        TLevel(const TLevel&) = delete;
+        TLevel& operator=(const TLevel&) = delete;
+
+    private:
+        TFormTextParser& FParser;
     };
 
     void Next();
@@ -42,6 +58,7 @@ private:
     TBinaryEvent FOnBinary;
     QString FText;
     int FPos = 0;
+    int FDepth = 0;
     TToken FToken;
     QString FFormClass;
     QString FImageName;

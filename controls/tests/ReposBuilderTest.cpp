@@ -6,8 +6,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace imagestest;
 
@@ -201,6 +203,71 @@ TEST_F(ReposBuilderTest, FilesThatCannotBeReadAreReportedAndTheScanGoesOn)
     EXPECT_EQ(RelocColumn(QStringLiteral("FORMCLASSNAME")), QStringList(QStringLiteral("TfrmGood")));
     FRepos.ScanDFM(FDir.File(QStringLiteral("a/Missing.dfm")));
     EXPECT_EQ(FRepos.ErrorList().size(), 5);
+}
+
+// The largest resident size of this process so far, in megabytes.
+long PeakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+TEST_F(ReposBuilderTest, HostileNestingIsReportedQuicklyAndTheScanGoesOn)
+{
+    const QString tooDeep = QStringLiteral("Formularz zagnieżdżony głębiej niż 200 poziomów");
+    const QString parens = Form(QStringLiteral("h/1_parens.dfm"), QStringLiteral("object f: TfrmParens\r\n  P = ")
+                                                                    + QString(60000, u'(') + QString(60000, u')')
+                                                                    + QStringLiteral("\r\nend\r\n"));
+    const QString items = Form(QStringLiteral("h/2_items.dfm"), QStringLiteral("object f: TfrmItems\r\n")
+                                                                  + QStringLiteral("P = <item ").repeated(30000)
+                                                                  + QStringLiteral("Q = 1 ")
+                                                                  + QStringLiteral("end> ").repeated(30000)
+                                                                  + QStringLiteral("end\r\n"));
+    const QString objects = Form(QStringLiteral("h/3_objects.dfm"), QStringLiteral("object o: TPanel\r\n").repeated(20000)
+                                                                      + QStringLiteral("end\r\n").repeated(20000));
+    Form(QStringLiteral("h/4_good.dfm"),
+         TextForm(QStringLiteral("TfrmGood"),
+                  QStringLiteral("  object B: TvhPngSpeedButton\r\n    PngImage.Data = {%1}\r\n  end\r\n").arg(Hex(Png(24, Qt::red)))));
+    // A megabyte of lists inside lists, and twenty thousand objects inside objects.
+    TBinaryForm lists;
+    lists.Object(QStringLiteral("TfrmLists"), QString());
+    // Property "P", a list whose only item is a list, and so on; then the ends of the properties and children.
+    const QString binaryLists = Write(QStringLiteral("h/5_binlists.dfm"), lists.Data() + QByteArray("\x01\x00P", 3)
+                                                                            + QByteArray(500000, char(5))
+                                                                            + QByteArray(500000, char(0)) + QByteArray(3, char(0)));
+    TBinaryForm nested;
+    for (int i = 0; i < 20000; ++i)
+        nested.Object(QStringLiteral("TPanel"), QStringLiteral("P")).EndProperties();
+    for (int i = 0; i < 20000; ++i)
+        nested.EndObject();
+    const QString binaryObjects = Write(QStringLiteral("h/6_binobjects.dfm"), nested.Data());
+    // As deep as a form may go: its image is found.
+    TBinaryForm deepest;
+    deepest.Object(QStringLiteral("TfrmDeepest"), QString()).EndProperties();
+    for (int i = 2; i < 200; ++i)
+        deepest.Object(QStringLiteral("TPanel"), QStringLiteral("P%1").arg(i)).EndProperties();
+    deepest.Object(QStringLiteral("TvhPngSpeedButton"), QStringLiteral("B")).Binary(QStringLiteral("PngImage.Data"), Png(24, Qt::blue)).EndProperties();
+    for (int i = 0; i < 200; ++i)
+        deepest.EndObject();
+    Write(QStringLiteral("h/7_deepest.dfm"), deepest.Data());
+
+    const long peakBefore = PeakMegabytes();
+    QElapsedTimer timer;
+    timer.start();
+    FRepos.ScanDirAllDFM({FDir.File(QStringLiteral("h"))});
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(PeakMegabytes() - peakBefore, 200);
+    EXPECT_EQ(FRepos.GetAllErrors().toStdString(),
+              QStringList({QStringLiteral("Problem z analizą DFM - Plik: ") + parens, tooDeep,
+                           QStringLiteral("Problem z analizą DFM - Plik: ") + items, tooDeep,
+                           QStringLiteral("Problem z analizą DFM - Plik: ") + objects, tooDeep,
+                           QStringLiteral("Błąd konwersji DFM (BIN -> TXT) dla pliku: ") + binaryLists,
+                           QStringLiteral("Błąd konwersji DFM (BIN -> TXT) dla pliku: ") + binaryObjects})
+                  .join(u'\n')
+                  .toStdString());
+    EXPECT_EQ(RelocColumn(QStringLiteral("FORMCLASSNAME")), QStringList({QStringLiteral("TfrmGood"), QStringLiteral("TfrmDeepest")}));
+    EXPECT_EQ(RepoRows(), 2);
 }
 
 } // namespace

@@ -17,7 +17,50 @@ const QString Soap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope")
 const QString Wsa = QStringLiteral("http://www.w3.org/2005/08/addressing");
 const QString Alfabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 
-QString Tekst(const QString& aText) { return aText.toHtmlEscaped(); }
+// A text for an element or an attribute of an envelope. A character XML 1.0 does not allow (a control
+// character other than tab, LF and CR, half of a surrogate pair, U+FFFE, U+FFFF) would make the whole
+// envelope malformed, so the text is refused before anything is posted. Tab, LF and CR go as character
+// references: an attribute value would otherwise turn them into blanks.
+QString Tekst(const QString& aPole, const QString& aText)
+{
+    QString result;
+    result.reserve(aText.size());
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        const QChar c = aText[i];
+        if (c.isHighSurrogate() && i + 1 < aText.size() && aText[i + 1].isLowSurrogate()) {
+            result += c;
+            result += aText[++i];
+            continue;
+        }
+        const char16_t code = c.unicode();
+        if ((code < 0x20 && code != u'\t' && code != u'\n' && code != u'\r') || c.isSurrogate() || code >= 0xFFFE)
+            throw Exception(QStringLiteral("%1 zawiera znak niedozwolony w XML (U+%2 na pozycji %3); dokument nie został wysłany.")
+                                .arg(aPole, QString::number(code, 16).toUpper().rightJustified(4, u'0'))
+                                .arg(i + 1));
+        switch (code) {
+        case u'<':
+            result += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            result += QStringLiteral("&gt;");
+            break;
+        case u'&':
+            result += QStringLiteral("&amp;");
+            break;
+        case u'"':
+            result += QStringLiteral("&quot;");
+            break;
+        case u'\t':
+        case u'\n':
+        case u'\r':
+            result += QStringLiteral("&#%1;").arg(int(code));
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
 
 QString NowyNonce()
 {
@@ -60,9 +103,10 @@ QByteArray KopertaEDeklaracje(const QByteArray& aBase64, bool aUproszczony, cons
             + QStringLiteral("<soapenv:Envelope xmlns:soapenv=\"%1\" xmlns:wsa=\"%2\">").arg(Soap12, Wsa)
             + QStringLiteral("<soapenv:Header><wsa:To>%1</wsa:To><wsa:MessageID>%2</wsa:MessageID>"
                              "<wsa:Action>%3</wsa:Action></soapenv:Header>")
-                  .arg(Tekst(BramkaProdukcyjna), Tekst(aMessageId), akcja)
+                  .arg(Tekst(QStringLiteral("Adres bramki"), BramkaProdukcyjna),
+                       Tekst(QStringLiteral("Identyfikator komunikatu"), aMessageId), akcja)
             + QStringLiteral("<soapenv:Body><%1 xmlns:ns1=\"%2/xsd\"><ns1:document>")
-                  .arg(operacja, Tekst(BramkaProdukcyjna)))
+                  .arg(operacja, Tekst(QStringLiteral("Adres bramki"), BramkaProdukcyjna)))
                .toUtf8()
            + aBase64
            + QStringLiteral("</ns1:document></%1></soapenv:Body></soapenv:Envelope>").arg(operacja).toUtf8();
@@ -110,7 +154,7 @@ QByteArray KopertaIntrastat(const TZabezpieczenie& aZab, const QString& aNazwaPl
               .arg(Wsa)
         + QStringLiteral("   <wsse:Security xmlns:wsse=\"%1\" xmlns:wsu=\"%2\">").arg(wsse, wsu)
         + QStringLiteral("   <wsse:UsernameToken wsu:Id=\"ecipseap_policy\">")
-        + QStringLiteral("   <wsse:Username>%1</wsse:Username>").arg(Tekst(aZab.Uzytkownik))
+        + QStringLiteral("   <wsse:Username>%1</wsse:Username>").arg(Tekst(QStringLiteral("Nazwa użytkownika"), aZab.Uzytkownik))
         + QStringLiteral("   <wsse:Password Type=\"http://docs.oasis-open.org/wss/2004/01/"
                          "oasis-200401-wss-username-token-profile-1.0#PasswordDigest\">%1</wsse:Password>")
               .arg(aZab.Skrot)
@@ -120,11 +164,11 @@ QByteArray KopertaIntrastat(const TZabezpieczenie& aZab, const QString& aNazwaPl
         + QStringLiteral("   <wsu:Created>%1</wsu:Created>   </wsse:UsernameToken>   </wsse:Security>").arg(aZab.Utworzono)
         + sequence + sequence
         + QStringLiteral("   <wsa:Action>AcceptDocument</wsa:Action>   <wsa:MessageID>ws:uuid:%1</wsa:MessageID>")
-              .arg(Tekst(aGuid))
-        + QStringLiteral("   <wsa:To>%1</wsa:To>   </SOAP-ENV:Header>").arg(Tekst(aAdres))
+              .arg(Tekst(QStringLiteral("Identyfikator komunikatu"), aGuid))
+        + QStringLiteral("   <wsa:To>%1</wsa:To>   </SOAP-ENV:Header>").arg(Tekst(QStringLiteral("Adres kanału celnego"), aAdres))
         + QStringLiteral("   <SOAP-ENV:Body>   <AcceptDocumentRequest xmlns=\"%1\">   <document xmlns=\"%2\">"
                          "   <content filename=\"%3\" mime=\"application/xml\">")
-              .arg(NsIntrastatUsluga, NsIntrastatDokument, Tekst(aNazwaPliku));
+              .arg(NsIntrastatUsluga, NsIntrastatDokument, Tekst(QStringLiteral("Nazwa pliku"), aNazwaPliku));
     return head.toUtf8() + aBase64
            + QByteArrayLiteral("</content>   <targetSystems>   <system>INTRRASTAT</system>   </targetSystems>"
                                "   </document>   </AcceptDocumentRequest>   </SOAP-ENV:Body>   </SOAP-ENV:Envelope>");

@@ -28,6 +28,7 @@ QString NazwaPliku(const QString& aNazwaPitu, const QString& aRozszerzenie, bool
 // "urn:uuid:" with a new GUID in upper case.
 QString NowyMessageId();
 
+// The envelope builders throw Exception, naming the field, for a text holding a character XML 1.0 does not allow.
 QByteArray KopertaEDeklaracje(const QByteArray& aBase64, bool aUproszczony, const QString& aMessageId);
 QByteArray KopertaUBD(const QByteArray& aBase64, bool aUproszczony);
 

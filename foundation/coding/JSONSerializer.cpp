@@ -8,6 +8,8 @@
 #include <QMetaProperty>
 #include <QSet>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 using json = nlohmann::ordered_json;
 
@@ -17,6 +19,13 @@ const QString UnitName = QStringLiteral("JSONSerializer");
 const QString TypeStringList = UnitName + QStringLiteral(".TVHStringList");
 const QString TypeObjectList = UnitName + QStringLiteral(".TVHObjectList");
 const QString TypeList = UnitName + QStringLiteral(".TVHList");
+
+// How deep arrays and objects may nest in a text. An object of the text takes two levels and a list
+// four, so real texts stay far below; the reader walks the levels by recursion.
+constexpr int MaxDepth = 256;
+
+// How many characters of a value a message quotes: a value may be as long as the whole text.
+constexpr qsizetype Shown = 100;
 
 // The writer's escapes in the order it applies them.
 struct TEscape {
@@ -46,6 +55,60 @@ QString FromUtf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// The start of a text for a message.
+QString Start(const QString& text)
+{
+    return text.size() > Shown ? text.left(Shown) + QStringLiteral("…") : text;
+}
+
+// The start of a value's JSON text for a message. The value is walked without recursion and only as
+// far as the quote needs.
+QString Quoted(const json& value)
+{
+    // Enough UTF-8 bytes for the characters shown, however long each of them is.
+    constexpr std::size_t enough = 4 * Shown + 4;
+    const auto string = [](const std::string& text) {
+        return json(text.substr(0, enough)).dump(-1, ' ', false, json::error_handler_t::replace);
+    };
+    struct TOpen {
+        json::const_iterator Next;
+        json::const_iterator End;
+        bool IsObject;
+        bool First;
+    };
+    std::string text;
+    std::vector<TOpen> open;
+    const auto put = [&](const json& item) {
+        if (item.is_structured()) {
+            text += item.is_object() ? '{' : '[';
+            open.push_back({item.cbegin(), item.cend(), item.is_object(), true});
+        } else if (item.is_string()) {
+            text += string(item.get_ref<const std::string&>());
+        } else {
+            text += item.dump();
+        }
+    };
+    put(value);
+    while (!open.empty() && text.size() < enough) {
+        TOpen& top = open.back();
+        if (top.Next == top.End) {
+            text += top.IsObject ? '}' : ']';
+            open.pop_back();
+            continue;
+        }
+        if (!top.First)
+            text += ',';
+        top.First = false;
+        if (top.IsObject)
+            text += string(top.Next.key()) + ':';
+        const json& item = *top.Next;
+        ++top.Next;
+        put(item);
+    }
+    const QString quoted = QString::fromUtf8(text);
+    return open.empty() ? Start(quoted) : quoted.left(Shown) + QStringLiteral("…");
+}
+
 const char* DuplicatesName(TDuplicates duplicates)
 {
     switch (duplicates) {
@@ -67,7 +130,7 @@ TDuplicates DuplicatesFromName(const QString& name)
         return dupAccept;
     if (name == u"dupError")
         return dupError;
-    throw EConvertError(QStringLiteral("JSON: nieznany tryb duplikatów \"%1\"").arg(name));
+    throw EConvertError(QStringLiteral("JSON: nieznany tryb duplikatów \"%1\"").arg(Start(name)));
 }
 
 QObject* AsQObject(TObject* object)
@@ -213,7 +276,7 @@ private:
 const json& Member(const json& value, const char* name, const QString& type)
 {
     if (!value.is_object() || !value.contains(name))
-        throw EConvertError(QStringLiteral("JSON: brak \"%1\" w obiekcie %2").arg(QString::fromLatin1(name), type));
+        throw EConvertError(QStringLiteral("JSON: brak \"%1\" w obiekcie %2").arg(QString::fromLatin1(name), Start(type)));
     return value[name];
 }
 
@@ -232,7 +295,7 @@ public:
         const QString type = TypeOf(value);
         const QMetaObject* meta = Classes().value(type);
         if (meta == nullptr)
-            throw EConvertError(QStringLiteral("JSON: nieznana klasa %1").arg(type));
+            throw EConvertError(QStringLiteral("JSON: nieznana klasa %1").arg(Start(type)));
         std::unique_ptr<QObject> object(meta->newInstance());
         if (!object)
             throw EConvertError(QStringLiteral("JSON: klasa %1 nie ma konstruktora Q_INVOKABLE").arg(type));
@@ -270,7 +333,7 @@ private:
             const int key = property.enumerator().keyToValue(value.get<std::string>().c_str(), &ok);
             if (!ok)
                 throw EConvertError(QStringLiteral("JSON: nieznana wartość %1 pola %2")
-                                        .arg(FromUtf8(value.get<std::string>()), QString::fromLatin1(property.name())));
+                                        .arg(Start(FromUtf8(value.get<std::string>())), QString::fromLatin1(property.name())));
             Write(target, property, QVariant(key));
             return;
         }
@@ -314,7 +377,7 @@ private:
             plain = value.get<double>();
         if (!plain.isValid() || !plain.convert(type))
             throw EConvertError(QStringLiteral("JSON: wartość %1 nie pasuje do pola %2 klasy %3")
-                                    .arg(FromUtf8(value.dump()), QString::fromLatin1(property.name()),
+                                    .arg(Quoted(value), QString::fromLatin1(property.name()),
                                          QString::fromLatin1(target.metaObject()->className())));
         Write(target, property, plain);
     }
@@ -344,7 +407,7 @@ private:
     {
         const QString type = TypeOf(value);
         if (type != expectedType)
-            throw EConvertError(QStringLiteral("JSON: oczekiwano %1, jest %2").arg(expectedType, type));
+            throw EConvertError(QStringLiteral("JSON: oczekiwano %1, jest %2").arg(expectedType, Start(type)));
         return Member(value, "fields", type);
     }
 
@@ -354,7 +417,7 @@ private:
         TVHStringList surrogate;
         for (const json& item : Member(fields, "Items", TypeStringList)) {
             if (!item.is_array() || item.size() != 2 || !item[0].is_string())
-                throw EConvertError(QStringLiteral("JSON: zły element listy %1").arg(FromUtf8(item.dump())));
+                throw EConvertError(QStringLiteral("JSON: zły element listy %1").arg(Quoted(item)));
             surrogate.Items.append({FromUtf8(item[0].get<std::string>()), AsTObject(Child(item[1], owner))});
         }
         surrogate.Sorted = Member(fields, "Sorted", TypeStringList).get<bool>();
@@ -491,9 +554,20 @@ std::unique_ptr<QObject> UnSerialize(const QString& aSerObj)
     text.replace(QStringLiteral("/u000D"), QStringLiteral("\\r"));
 
     const TSeparatorsForJson separators;
-    const json value = json::parse(Utf8(text), nullptr, false);
+    // The parser itself keeps its levels on the heap; what lies deeper than the reader may go is left
+    // out while parsing and refused once the text is known to be JSON.
+    bool tooDeep = false;
+    const auto levels = [&tooDeep](int depth, json::parse_event_t event, json&) {
+        if ((event != json::parse_event_t::object_start && event != json::parse_event_t::array_start) || depth < MaxDepth)
+            return true;
+        tooDeep = true;
+        return false;
+    };
+    const json value = json::parse(Utf8(text), levels, false);
     if (value.is_discarded())
         return nullptr;
+    if (tooDeep)
+        throw EConvertError(QStringLiteral("JSON: wartości zagnieżdżone głębiej niż %1 poziomów").arg(MaxDepth));
     std::unique_ptr<QObject> object;
     try {
         object = TReader().Object(value);

@@ -3,6 +3,7 @@
 #include "platform/rtl/FormatSettings.h"
 
 #include <QObject>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +160,48 @@ TEST_F(JSONSerializerTest, ReaderErrorsNameWhatFailed)
     EXPECT_THROW(
         TObjectHelper::UnSerialize(QStringLiteral(R"({"type":"uTest.TJsonSample","id":1,"fields":{"Rodzaj":5}})")),
         EConvertError);
+}
+
+TEST_F(JSONSerializerTest, HostileValuesAreRefusedQuotingOnlyTheirStart)
+{
+    const auto sample = [](const char* field, const QString& value) {
+        return QStringLiteral(R"({"type":"uTest.TJsonSample","id":1,"fields":{"%1":%2}})").arg(QLatin1String(field), value);
+    };
+    const auto nested = [](int levels) { return QString(levels, u'[') + QString(levels, u']'); };
+    const QString wide = u'[' + QStringList(50000, QStringLiteral("12")).join(u',') + u']';
+    const QString longWord = QString(100000, u'x');
+    const QString tooDeep = QStringLiteral("JSON: wartości zagnieżdżone głębiej niż 256 poziomów");
+    const QString items = QStringLiteral(R"({"type":"JSONSerializer.TVHStringList","id":2,"fields":{"Items":[%1],)"
+                                         R"("Sorted":false,"Duplicates":"dupIgnore","CaseSensitive":false}})");
+    const struct {
+        QString Text;
+        QString Message;
+    } cases[] = {
+        // The innermost array is the 256th level, the last one the reader takes.
+        {sample("Tekst", nested(254)), QStringLiteral("JSON: wartość %1… nie pasuje do pola Tekst klasy TJsonSample").arg(QString(100, u'['))},
+        {sample("Tekst", nested(255)), tooDeep},
+        {sample("Tekst", nested(100000)), tooDeep},
+        {nested(100000), tooDeep},
+        {sample("Tekst", wide), QStringLiteral("JSON: wartość %1… nie pasuje do pola Tekst klasy TJsonSample").arg(wide.left(100))},
+        {sample("Rodzaj", u'"' + longWord + u'"'), QStringLiteral("JSON: nieznana wartość %1… pola Rodzaj").arg(longWord.left(100))},
+        {sample("Linie", items.arg(wide)), QStringLiteral("JSON: zły element listy %1…").arg(wide.left(100))},
+        {QStringLiteral(R"({"type":"%1","id":1,"fields":{}})").arg(longWord), QStringLiteral("JSON: nieznana klasa %1…").arg(longWord.left(100))},
+    };
+    for (const auto& c : cases) {
+        try {
+            TObjectHelper::UnSerialize(c.Text);
+            ADD_FAILURE() << "must be refused: " << c.Message.toStdString();
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message().toStdString(), c.Message.toStdString());
+        }
+    }
+    // Short values are quoted whole.
+    try {
+        TObjectHelper::UnSerialize(sample("Tekst", QStringLiteral(R"({"a":[1,"ż"]})")));
+        ADD_FAILURE() << "an object is no text";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message().toStdString(), R"(JSON: wartość {"a":[1,"ż"]} nie pasuje do pola Tekst klasy TJsonSample)");
+    }
 }
 
 TEST_F(JSONSerializerTest, EscapesFollowTheWritersOrder)

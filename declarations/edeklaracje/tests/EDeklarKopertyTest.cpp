@@ -1,4 +1,6 @@
 #include "declarations/edeklaracje/EDeklarKoperty.h"
+#include "platform/rtl/Exception.h"
+#include "testing/ToolRun.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -39,6 +41,82 @@ TEST(EDeklarKopertyTest, TheCustomsCreationTimeIsUtcWithMilliseconds)
     EXPECT_NE(Zabezpieczenie(QStringLiteral("jan"), QStringLiteral("tajne"), warsaw).Nonce, z.Nonce);
     EXPECT_FALSE(KopertaIntrastat(z, QStringLiteral("a.xml"), "QUJD", QStringLiteral("https://x"), QStringLiteral("G"))
                      .contains("tajne"));
+}
+
+// The text an XPath expression finds in an envelope, read by xmllint; empty with its complaint when the
+// envelope is not well-formed.
+QString ReadBack(const QByteArray& envelope, const QString& xpath)
+{
+    const vhtest::TToolResult result = vhtest::RunTool(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), xpath, QStringLiteral("-")}, envelope);
+    EXPECT_EQ(result.ExitCode, 0) << result.Err.toStdString();
+    // xmllint ends what it prints with a line break of its own.
+    return result.Out.chopped(result.Out.endsWith(u'\n') ? 1 : 0);
+}
+
+TEST(EDeklarKopertyTest, NamesXmlCannotHoldAreRefusedBeforeAnythingIsPosted)
+{
+    const TZabezpieczenie good = Zabezpieczenie(QStringLiteral("jan"), QStringLiteral("tajne"), QDateTime::currentDateTimeUtc());
+    const auto customs = [&good](const QString& user, const QString& file) {
+        TZabezpieczenie z = good;
+        z.Uzytkownik = user;
+        return KopertaIntrastat(z, file, "QUJD", QStringLiteral("https://x/seap_wsChannel/DocumentHandlingPort"), QStringLiteral("G"));
+    };
+    const struct {
+        QString Text;
+        const char* Code;
+    } refused[] = {
+        {QStringLiteral("ja") + QChar(0x01) + u'n', "0001"},
+        {QStringLiteral("ja") + QChar(0x0B) + u'n', "000B"},
+        {QStringLiteral("ja") + QChar(0x1F) + u'n', "001F"},
+        {QStringLiteral("ja") + QChar(0x00) + u'n', "0000"},
+        {QStringLiteral("ja") + QChar(0xD83D) + u'n', "D83D"},
+        {QStringLiteral("ja") + QChar(0xDE00) + u'n', "DE00"},
+        {QStringLiteral("ja") + QChar(0xD83D), "D83D"},
+        {QStringLiteral("ja") + QChar(0xFFFE) + u'n', "FFFE"},
+        {QStringLiteral("ja") + QChar(0xFFFF) + u'n', "FFFF"},
+    };
+    const auto refusal = [](const char* field, const char* code) {
+        return QStringLiteral("%1 zawiera znak niedozwolony w XML (U+%2 na pozycji 3); dokument nie został wysłany.")
+            .arg(QString::fromUtf8(field), QLatin1String(code));
+    };
+    for (const auto& r : refused) {
+        const std::string shown = r.Text.toUtf8().toHex().toStdString();
+        try {
+            customs(r.Text, QStringLiteral("a.xml"));
+            ADD_FAILURE() << "user " << shown;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message().toStdString(), refusal("Nazwa użytkownika", r.Code).toStdString()) << shown;
+        }
+        try {
+            customs(QStringLiteral("jan"), r.Text);
+            ADD_FAILURE() << "file " << shown;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message().toStdString(), refusal("Nazwa pliku", r.Code).toStdString()) << shown;
+        }
+        try {
+            KopertaEDeklaracje("QUJD", false, r.Text);
+            ADD_FAILURE() << "message id " << shown;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message().toStdString(), refusal("Identyfikator komunikatu", r.Code).toStdString()) << shown;
+        }
+    }
+
+    // What XML can hold comes back as it was, tab, line breaks and characters beyond 16 bits included.
+    const QString accepted[] = {
+        QStringLiteral("jan.kowalski"),
+        QStringLiteral("Żółć <&> \"' ]]>"),
+        QStringLiteral("a\tb\nc\rd\r\n"),
+        QStringLiteral("uśmiech ") + QString::fromUcs4(U"\U0001F600"),
+    };
+    for (const QString& text : accepted) {
+        const QByteArray envelope = customs(text, text + QStringLiteral(".xml"));
+        EXPECT_EQ(ReadBack(envelope, QStringLiteral("string(//*[local-name()='Username'])")).toStdString(), text.toStdString());
+        EXPECT_EQ(ReadBack(envelope, QStringLiteral("string(//*[local-name()='content']/@filename)")).toStdString(),
+                  (text + QStringLiteral(".xml")).toStdString());
+    }
+    EXPECT_EQ(ReadBack(KopertaEDeklaracje("QUJD", true, NowyMessageId()), QStringLiteral("string(//*[local-name()='document'])"))
+                  .toStdString(),
+              "QUJD");
 }
 
 TEST(EDeklarKopertyTest, RepliesAreSearchedForTheReferenceIdAndStatus)

@@ -375,4 +375,18 @@ TEST_F(EDeklarSenderTest, IntrastatGoesToTheCustomsChannelWithAUserNameToken)
         EXPECT_FALSE(text.contains(QStringLiteral("hasło-1")) || text.contains(QStringLiteral("inne")));
 }
 
+TEST_F(EDeklarSenderTest, IntrastatWithANameXmlCannotHoldPostsNothing)
+{
+    EDeklaracjeStub stub(EDeklaracjeStub::TMode::Good, QStringLiteral("hasło-1"));
+    ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
+    const auto sender = Sender(stub);
+    sender->OnWpiszdoXML = [](QTextStream& out) { out << "<Dok><Deklaracja><A>1</A></Deklaracja></Dok>"; };
+    sender->SendToIntrastat(QStringLiteral("INTRASTAT_1.xml"), QString(), QStringLiteral("ja") + QChar(0x01) + u'n',
+                            QStringLiteral("hasło-1"));
+    ASSERT_EQ(Texts.size(), 1);
+    EXPECT_TRUE(Texts[0].contains(QStringLiteral("Nazwa użytkownika zawiera znak niedozwolony w XML (U+0001 na pozycji 3)")))
+        << Texts[0].toStdString();
+    EXPECT_EQ(stub.Requests().size(), 0);
+}
+
 } // namespace
