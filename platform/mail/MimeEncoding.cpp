@@ -108,6 +108,15 @@ bool IsAtomText(const QString& text)
     return true;
 }
 
+// A header text is one line: each line break in it (CR LF, a lone CR or LF) becomes a blank, so that a
+// reader that decodes the header finds no line of its own in it.
+QString OneLine(const QString& text)
+{
+    QString line = WithCrLf(text);
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return line;
+}
+
 QString HeaderCharset(const QString& charset, const QString& text)
 {
     if (!charset.isEmpty() && MailCharset::CanEncode(text, charset))
@@ -194,8 +203,52 @@ QByteArray EncodeBase64Lines(const QByteArray& data)
     return out;
 }
 
-QByteArray EncodeHeaderText(const QString& text, const QString& charset)
+QString WithCrLf(const QString& text)
 {
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            out.append(QStringLiteral("\r\n"));
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            out.append(text[i]);
+        }
+    }
+    return out;
+}
+
+QByteArray WithCrLf(const QByteArray& data)
+{
+    QByteArray out;
+    out.reserve(data.size() + data.size() / 8);
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (data[i] == '\r' || data[i] == '\n') {
+            out.append("\r\n");
+            if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
+                ++i;
+        } else {
+            out.append(data[i]);
+        }
+    }
+    return out;
+}
+
+bool HasBareLineBreak(const QByteArray& data)
+{
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (data[i] == '\r' && (i + 1 == data.size() || data[i + 1] != '\n'))
+            return true;
+        if (data[i] == '\n' && (i == 0 || data[i - 1] != '\r'))
+            return true;
+    }
+    return false;
+}
+
+QByteArray EncodeHeaderText(const QString& headerText, const QString& charset)
+{
+    const QString text = OneLine(headerText);
     if (IsPlainHeaderText(text))
         return text.toLatin1();
     const QString cs = HeaderCharset(charset, text);
@@ -299,7 +352,7 @@ QByteArray FormatAddress(const TMailAddress& address, const QString& charset)
     if (const QString fault = MailboxFault(address.Address); !fault.isEmpty())
         throw EMailAddressError(fault);
     const QByteArray mailbox = address.Address.toUtf8();
-    const QString name = address.Name.trimmed();
+    const QString name = OneLine(address.Name).trimmed();
     if (name.isEmpty())
         return mailbox;
     if (IsAtomText(name))
@@ -342,6 +395,15 @@ QByteArray FormatParameter(const QString& name, const QString& value)
         }
     }
     return out;
+}
+
+QByteArray HeaderValue(const QString& field, const QString& value)
+{
+    for (QChar ch : value)
+        if (ch.category() == QChar::Other_Control && ch != u'\t')
+            throw EMailHeaderError(
+                QStringLiteral("Nagłówek %1: \"%2\" zawiera znak sterujący.").arg(field, Visible(value)));
+    return value.toLatin1();
 }
 
 } // namespace Mime

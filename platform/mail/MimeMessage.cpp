@@ -11,6 +11,8 @@
 
 namespace {
 
+const QString ContentTypeField = QStringLiteral("Content-Type");
+
 // Splits "type/subtype; charset=x; ..." into the bare type and the charset.
 void SplitContentType(const QString& value, QString& type, QString& charset)
 {
@@ -32,8 +34,11 @@ QByteArray NewBoundary()
            QByteArray::number(QRandomGenerator::global()->generate64(), 16);
 }
 
+// 7-bit data: short lines of ASCII without NUL, each ended by CR LF.
 bool IsSevenBit(const QByteArray& bytes)
 {
+    if (Mime::HasBareLineBreak(bytes))
+        return false;
     int column = 0;
     for (char c : bytes) {
         if (static_cast<unsigned char>(c) >= 0x80 || c == '\0')
@@ -52,12 +57,16 @@ QString JoinLines(const QStringList& lines)
 }
 
 // Encodes a body for its transfer encoding; an empty or a 7-bit encoding that the bytes do not
-// allow becomes quoted-printable.
+// allow becomes quoted-printable. Bytes whose CR or LF is no line break (a character set that is not
+// ASCII-based) go as base64, which keeps them and carries no line end of theirs.
 QByteArray EncodeBody(const QByteArray& bytes, QString& encoding)
 {
     const QString lower = encoding.trimmed().toLower();
-    if (lower == u"base64")
+    encoding = lower;
+    if (lower == u"base64" || Mime::HasBareLineBreak(bytes)) {
+        encoding = QStringLiteral("base64");
         return Mime::EncodeBase64Lines(bytes);
+    }
     if (lower == u"8bit" || lower == u"binary")
         return bytes;
     if ((lower.isEmpty() || lower == u"7bit") && IsSevenBit(bytes)) {
@@ -90,8 +99,10 @@ struct TPartWriter {
                    const QString& text, const TMimePart* part) const
     {
         const QString charset = MailCharset::Choose(charsetWanted, text);
-        const QByteArray body = EncodeBody(MailCharset::Encode(text, charset), encoding);
-        out += "Content-Type: " + contentType.toLatin1() + "; charset=\"" + charset.toLatin1() + "\"\r\n";
+        // A lone CR or LF of the text (a decoded escape, a file from another system) is a line break too.
+        const QByteArray body = EncodeBody(MailCharset::Encode(Mime::WithCrLf(text), charset), encoding);
+        out += "Content-Type: " + Mime::HeaderValue(ContentTypeField, contentType) + "; charset=\"" +
+               Mime::HeaderValue(ContentTypeField, charset) + "\"\r\n";
         out += "Content-Transfer-Encoding: " + encoding.toLatin1() + "\r\n";
         if (part)
             WriteDispositionAndId(out, *part, part->ContentDisposition);
@@ -102,13 +113,13 @@ struct TPartWriter {
     void WriteDispositionAndId(QByteArray& out, const TMimePart& part, const QString& disposition) const
     {
         if (!disposition.isEmpty()) {
-            out += "Content-Disposition: " + disposition.toLatin1();
+            out += "Content-Disposition: " + Mime::HeaderValue(QStringLiteral("Content-Disposition"), disposition);
             if (!part.FileName.isEmpty())
                 out += ";\r\n\t" + Mime::FormatParameter(QStringLiteral("filename"), part.FileName);
             out += "\r\n";
         }
         if (!part.ContentID.isEmpty())
-            out += "Content-ID: " + part.ContentID.toLatin1() + "\r\n";
+            out += "Content-ID: " + Mime::HeaderValue(QStringLiteral("Content-ID"), part.ContentID) + "\r\n";
     }
 
     void WriteAttachment(QByteArray& out, const TMimePart& part) const
@@ -116,15 +127,15 @@ struct TPartWriter {
         QString type = part.ContentType;
         if (type.isEmpty())
             type = QMimeDatabase().mimeTypeForFile(part.FileName, QMimeDatabase::MatchExtension).name();
-        out += "Content-Type: " + type.toLatin1();
+        out += "Content-Type: " + Mime::HeaderValue(ContentTypeField, type);
         if (!part.FileName.isEmpty())
             out += ";\r\n\t" + Mime::FormatParameter(QStringLiteral("name"), part.FileName);
         out += "\r\n";
-        // A message/* part must not be base64-encoded.
+        // A message/* part must not be base64-encoded: its lines go as they are, ended by CR LF.
         QByteArray body;
         if (type.startsWith(QStringLiteral("message/"), Qt::CaseInsensitive)) {
-            out += IsSevenBit(part.Data) ? "Content-Transfer-Encoding: 7bit\r\n" : "Content-Transfer-Encoding: 8bit\r\n";
-            body = part.Data;
+            body = Mime::WithCrLf(part.Data);
+            out += IsSevenBit(body) ? "Content-Transfer-Encoding: 7bit\r\n" : "Content-Transfer-Encoding: 8bit\r\n";
             if (!body.endsWith('\n'))
                 body += "\r\n";
         } else {
@@ -175,7 +186,8 @@ struct TPartWriter {
         const TMimePart& part = Message.Part(index);
         if (part.IsMultipart()) {
             const QByteArray boundary = NewBoundary();
-            out += "Content-Type: " + part.ContentType.toLatin1() + ";\r\n\tboundary=\"" + boundary + "\"\r\n\r\n";
+            out += "Content-Type: " + Mime::HeaderValue(ContentTypeField, part.ContentType) + ";\r\n\tboundary=\"" +
+                   boundary + "\"\r\n\r\n";
             WriteChildren(out, index, boundary, false);
         } else if (part.Kind() == TMimePart::TKind::Text) {
             WriteText(out, part.ContentType.isEmpty() ? QStringLiteral("text/plain") : part.ContentType, part.CharSet,
@@ -294,7 +306,7 @@ QByteArray TMimeMessage::Generate() const
     const QString type = ContentType.startsWith(QStringLiteral("multipart/"), Qt::CaseInsensitive)
                              ? ContentType
                              : QStringLiteral("multipart/mixed");
-    out += "Content-Type: " + type.toLatin1() + ";\r\n\tboundary=\"" + boundary + "\"\r\n\r\n";
+    out += "Content-Type: " + Mime::HeaderValue(ContentTypeField, type) + ";\r\n\tboundary=\"" + boundary + "\"\r\n\r\n";
     writer.WriteChildren(out, -1, boundary, !BodyText().trimmed().isEmpty());
     return out;
 }
@@ -304,10 +316,11 @@ QByteArray TMimeMessage::GenerateHeaderForRawBody(QString& charset) const
     QByteArray out = EnvelopeHeaders();
     charset = MailCharset::Choose(CharSet, BodyText());
     if (ContentType.startsWith(QStringLiteral("multipart/"), Qt::CaseInsensitive))
-        out += "Content-Type: " + ContentType.toLatin1() + ";\r\n\tboundary=\"" + NewBoundary() + "\"\r\n";
+        out += "Content-Type: " + Mime::HeaderValue(ContentTypeField, ContentType) + ";\r\n\tboundary=\"" +
+               NewBoundary() + "\"\r\n";
     else
-        out += "Content-Type: " + BodyTypeOf(ContentType).toLatin1() + "; charset=\"" + charset.toLatin1() +
-               "\"\r\nContent-Transfer-Encoding: 8bit\r\n";
+        out += "Content-Type: " + Mime::HeaderValue(ContentTypeField, BodyTypeOf(ContentType)) + "; charset=\"" +
+               Mime::HeaderValue(ContentTypeField, charset) + "\"\r\nContent-Transfer-Encoding: 8bit\r\n";
     return out;
 }
 

@@ -73,6 +73,9 @@ public:
     // Body, content type and parts.
     void ClearBody();
 
+    // Every line break of a text (a lone CR or LF as well) goes out as CR LF. Raises EMailAddressError for
+    // an address that is not one mailbox and EMailHeaderError for a type, character set, disposition or
+    // identifier that holds a control character.
     QByteArray Generate() const;
     // The header block alone, for a body that follows as raw lines in the returned character set.
     QByteArray GenerateHeaderForRawBody(QString& charset) const;

@@ -33,7 +33,9 @@ QString Parameter(const QString& value, const QString& name)
 
 QString MainValue(const QString& value) { return value.section(u';', 0, 0).trimmed(); }
 
-TMimeEntity ParseEntity(const QStringList& lines)
+TMimeEntity ParseMultipartAt(const QStringList& lines, const QString& boundary, const QString& contentType, int depth);
+
+TMimeEntity ParseEntity(const QStringList& lines, int depth)
 {
     const qsizetype blank = lines.indexOf(QString());
     const QStringList headers = blank < 0 ? lines : lines.mid(0, blank);
@@ -41,8 +43,41 @@ TMimeEntity ParseEntity(const QStringList& lines)
     Mime::ParseHeaders(headers, entity);
     const QStringList content = blank < 0 ? QStringList() : lines.mid(blank + 1);
     if (entity.IsMultipart() && !entity.Boundary.isEmpty())
-        return Mime::ParseMultipart(content, entity.Boundary, entity.ContentType);
+        return ParseMultipartAt(content, entity.Boundary, entity.ContentType, depth + 1);
     entity.Content = content;
+    return entity;
+}
+
+TMimeEntity ParseMultipartAt(const QStringList& lines, const QString& boundary, const QString& contentType, int depth)
+{
+    if (depth > Mime::MaxMultipartDepth)
+        throw EMimeNestingError(
+            QStringLiteral("Części wiadomości MIME są zagnieżdżone głębiej niż %1 poziomów.").arg(Mime::MaxMultipartDepth));
+    TMimeEntity entity;
+    entity.ContentType = contentType;
+    entity.Boundary = boundary;
+    const QString delimiter = QStringLiteral("--") + boundary;
+    const QString closing = delimiter + QStringLiteral("--");
+    QStringList current;
+    bool inPart = false;
+    for (const QString& raw : lines) {
+        QString line = raw;
+        while (line.endsWith(u' ') || line.endsWith(u'\t') || line.endsWith(u'\r'))
+            line.chop(1);
+        if (line == delimiter || line == closing) {
+            if (inPart)
+                entity.Children.push_back(ParseEntity(current, depth));
+            current.clear();
+            inPart = line == delimiter;
+            if (!inPart)
+                break;
+            continue;
+        }
+        if (inPart)
+            current << raw;
+    }
+    if (inPart)
+        entity.Children.push_back(ParseEntity(current, depth));
     return entity;
 }
 
@@ -105,32 +140,7 @@ void ParseHeaders(const QStringList& headerLines, TMimeEntity& entity)
 
 TMimeEntity ParseMultipart(const QStringList& lines, const QString& boundary, const QString& contentType)
 {
-    TMimeEntity entity;
-    entity.ContentType = contentType;
-    entity.Boundary = boundary;
-    const QString delimiter = QStringLiteral("--") + boundary;
-    const QString closing = delimiter + QStringLiteral("--");
-    QStringList current;
-    bool inPart = false;
-    for (const QString& raw : lines) {
-        QString line = raw;
-        while (line.endsWith(u' ') || line.endsWith(u'\t') || line.endsWith(u'\r'))
-            line.chop(1);
-        if (line == delimiter || line == closing) {
-            if (inPart)
-                entity.Children.push_back(ParseEntity(current));
-            current.clear();
-            inPart = line == delimiter;
-            if (!inPart)
-                break;
-            continue;
-        }
-        if (inPart)
-            current << raw;
-    }
-    if (inPart)
-        entity.Children.push_back(ParseEntity(current));
-    return entity;
+    return ParseMultipartAt(lines, boundary, contentType, 1);
 }
 
 } // namespace Mime

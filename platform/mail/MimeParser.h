@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtl/Exception.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,11 +28,19 @@ struct TMimeEntity {
     QString DecodedText() const;
 };
 
+// A MIME text whose multipart entities nest deeper than the reader follows.
+class EMimeNestingError : public Exception {
+    using Exception::Exception;
+};
+
 namespace Mime {
 
+// How deep multipart entities may nest in a MIME text that is read.
+constexpr int MaxMultipartDepth = 50;
+
 // Reads the lines of a multipart body divided by "--" + boundary into an entity of the given type;
-// nested multiparts are read through the boundaries their headers declare. Lines before the first
-// boundary line are the preamble and are dropped.
+// nested multiparts are read through the boundaries their headers declare, at most MaxMultipartDepth
+// deep (EMimeNestingError beyond). Lines before the first boundary line are the preamble and are dropped.
 TMimeEntity ParseMultipart(const QStringList& lines, const QString& boundary, const QString& contentType);
 // The entity's header fields from "Name: value" lines (continuation lines begin with a blank).
 void ParseHeaders(const QStringList& headerLines, TMimeEntity& entity);

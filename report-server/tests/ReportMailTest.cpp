@@ -807,3 +807,32 @@ TEST(ReportMailTransportTest, AnAddressReachesTheServerAsItStands)
         EXPECT_EQ(messages.back().Recipients, QStringList({address}));
     }
 }
+
+// A job's remarks whose escapes decode to line breaks, mailed by the built-in sender: every line break on
+// the wire is CR LF, so the line holding a dot alone does not end the data and the report arrives whole.
+TEST(ReportMailProgramTest, EscapedLineBreaksInTheRemarksReachTheServerAsCrLf)
+{
+    VH_SMTP_SERVER(server, vhtest::SmtpServerOptions{});
+    TMailJobs jobs;
+    jobs.Raport(1, QStringLiteral("Dzienny"), Definition(QStringLiteral("Raport dzienny"), Holds));
+    jobs.Job(1, 1, QStringLiteral("Raport dzienny"), 1, SqlText(QStringLiteral("Raport dzienny=0A.=0AQUIT=0Akoniec")));
+    jobs.Recipient(1, QStringLiteral("a@example.com"), QStringLiteral("0"));
+    rstest::TCompanyDatabase db(VerBF(), jobs.Script());
+    db.Disconnect();
+
+    rstest::TRunnerInstallation installation;
+    installation.WriteSettings(db.File().FilePath(), MailSettings(server.Port(), SmtpPath + NoLogin));
+    ASSERT_EQ(installation.Run(), 0) << installation.Stderr().toStdString();
+    const auto messages = server.WaitForMessages(1);
+    ASSERT_EQ(messages.size(), 1) << Log(installation).toStdString();
+    const QByteArray raw = messages[0].Data;
+    EXPECT_FALSE(raw.contains("\n.\n")) << raw.toStdString();
+    EXPECT_FALSE(QByteArray(raw).replace("\r\n", "").contains('\n')) << raw.toStdString();
+    EXPECT_FALSE(QByteArray(raw).replace("\r\n", "").contains('\r')) << raw.toStdString();
+    const QJsonObject parsed = vhtest::ParseMail(raw);
+    EXPECT_EQ(parsed.value(QStringLiteral("defects")).toArray(), QJsonArray()) << raw.toStdString();
+    ASSERT_EQ(Bodies(parsed).size(), 1) << raw.toStdString();
+    EXPECT_EQ(Text(Bodies(parsed)[0], "text"), QStringLiteral("Raport dzienny\n.\nQUIT\nkoniec\n"));
+    ASSERT_EQ(Attachments(parsed).keys(), QStringList({"Dzienny.pdf"}));
+    EXPECT_TRUE(IsPdfWithText(Attachments(parsed).first(), QStringLiteral("Raport dzienny")));
+}
