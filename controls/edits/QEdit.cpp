@@ -4,6 +4,7 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/data/Variants.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -126,6 +127,44 @@ bool VariantToNumber(const QVariant& value, long double& number)
         return true;
     } catch (const std::exception&) {
         // A value that cannot be read as a number is none, as an empty one is; the value itself stays.
+        return false;
+    }
+}
+
+// The value as an amount: currency and text exactly, any other number rounded to the decimals through ZAOK.
+// False when it is no amount or lies beyond the amounts.
+bool VariantToAmount(const QVariant& value, uint8_t decimals, Currency& amount)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    if (value.metaType() == QMetaType::fromType<Currency>()) {
+        amount = value.value<Currency>();
+        return true;
+    }
+    if (value.metaType().id() == QMetaType::QString)
+        return TryStrToCurr(WithoutThousandsAndCurrency(value.toString()), amount);
+    try {
+        amount = Global::ZAOK(VarToDouble(value), decimals);
+        return true;
+    } catch (const Exception&) {
+        // Not a number, or one no amount can hold: shown as none, as an empty value is.
+        return false;
+    }
+}
+
+// Runs the enter or exit event. Nothing leaves a focus handler: a failure is shown here. False when it failed.
+bool RunFocusEvent(const TQEdit::TEditNotifyEvent& event, TQEdit* sender)
+{
+    if (!event)
+        return true;
+    try {
+        event(sender);
+        return true;
+    } catch (const EAbort&) {
+        // The event has said why itself.
+        return false;
+    } catch (const std::exception& error) {
+        BladOk(ExceptionMessage(error), 100);
         return false;
     }
 }
@@ -358,13 +397,12 @@ void TQEdit::SetValue(const QVariant& value)
         if (VariantToNumber(value, number) && std::fabs(number) < 9.2e18L)
             shown = QString::number(static_cast<int64_t>(number));
         break;
-    case TDOUBLE:
-        if (VariantToNumber(value, number)) {
-            const Currency rounded = Global::ZAOK(number, Fprecyzja);
-            shown = Global::FloatToStrRounded(static_cast<long double>(rounded.Raw()) / Currency::Scale, Fprecyzja,
-                                              QString());
-        }
+    case TDOUBLE: {
+        Currency amount;
+        if (VariantToAmount(value, Fprecyzja, amount))
+            shown = Global::CurrToStrRounded(amount, Fprecyzja, QString());
         break;
+    }
     case TINTEGER_Z_SEPARATOR:
         if (VariantToNumber(value, number))
             shown = Global::FloatToStrRounded(number, 0, QString());
@@ -483,8 +521,7 @@ void TQEdit::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
     if (FFocused && (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason))
         return;
-    if (OnEnter)
-        OnEnter(this);
+    RunFocusEvent(OnEnter, this);
     if (FWymagane || !text().isEmpty())
         Reformat();
     if (IsNumeric()) {
@@ -578,8 +615,10 @@ void TQEdit::focusOutEvent(QFocusEvent* event)
                 return;
         }
     }
-    if (OnExit)
-        OnExit(this);
+    if (!RunFocusEvent(OnExit, this)) {
+        setFocus();
+        return;
+    }
     if (FWymagane || !text().isEmpty())
         Reformat();
     FFocused = false;

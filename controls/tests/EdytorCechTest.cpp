@@ -236,6 +236,31 @@ TEST_F(EdytorCechFixture, NumberFeatureOfAnEventTakesTwoDecimals)
               QStringLiteral("12.50"));
 }
 
+// The grid writes the cell before its edit's own leave refuses the amount: the number is written digit for digit,
+// the refusal is said, and the edit, reused for the later cells, goes on checking.
+TEST_F(EdytorCechFixture, AnAmountBeyondTheRangeIsSaidAndTheReusedEditGoesOnChecking)
+{
+    TMessageCatcher messages;
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("WARTOSC"), 11);
+    TQMaskEdit* edit = Editor().QEdit();
+    for (const char* typed : {"1234567890123456", "-98765432109876543"}) {
+        ASSERT_EQ(Editor().VisibleEditor(), edit);
+        ASSERT_EQ(edit->typdanych(), QMaskEdit::TDOUBLE);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(typed));
+        QTest::keyClick(edit, Qt::Key_Up);
+        QTest::qWait(20);
+        EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Przekroczono zakres")}) << typed;
+        messages.Texts.clear();
+        EXPECT_EQ(Stored(QStringLiteral("select WARTOSC from KARTCECHY where ID_KARTCECHY = 11")).toString(),
+                  QString::fromLatin1(typed));
+        ASSERT_EQ(FQuery->FieldByName(QStringLiteral("ID_KARTCECHY"))->AsInteger(), 10);
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Down);
+        ASSERT_EQ(FQuery->FieldByName(QStringLiteral("ID_KARTCECHY"))->AsInteger(), 11);
+    }
+}
+
 TEST_F(EdytorCechFixture, ListFeaturesOfDocumentsAndServiceOrdersWriteTheChosenValue)
 {
     struct Case {

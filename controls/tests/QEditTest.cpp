@@ -1,12 +1,15 @@
 #include "controls/edits/QEdit.h"
 #include "controls/tests/ControlsTestSupport.h"
 #include "platform/data/Variants.h"
+#include "platform/rtl/Exception.h"
 
 #include <QClipboard>
 #include <QDialog>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -80,6 +83,78 @@ int FirstTextColumn(const QImage& image)
             if (qGray(image.pixel(x, y)) < 96)
                 return x;
     return -1;
+}
+
+TEST(QEditTest, AmountsKeepEveryDigitThroughTheFocus)
+{
+    TPolishDates settings;
+    auto* edit = new TQEdit;
+    edit->Settypdanych(TDOUBLE);
+    edit->SetPrecision(4);
+    TTestForm form(edit);
+    const struct {
+        Currency Value;
+        const char* Shown;
+        const char* Focused;
+    } cases[] = {
+        {Currency::FromRaw(std::numeric_limits<int64_t>::max()), "922\u00A0337\u00A0203\u00A0685\u00A0477,5807",
+         "922337203685477,5807"},
+        {Currency::FromRaw(std::numeric_limits<int64_t>::min()), "-922\u00A0337\u00A0203\u00A0685\u00A0477,5808",
+         "-922337203685477,5808"},
+        {Currency::FromDecimalText(QStringLiteral("192233703685477.5807")),
+         "192\u00A0233\u00A0703\u00A0685\u00A0477,5807", "192233703685477,5807"},
+        {Currency::FromDecimalText(QStringLiteral("-0.0001")), "-0,0001", "-0,0001"},
+    };
+    form.Other->setFocus();
+    for (const auto& c : cases) {
+        edit->SetValue(QVariant::fromValue(c.Value));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.Shown));
+        edit->setFocus();
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.Focused));
+        EXPECT_EQ(VarToCurrency(edit->GetValue()), c.Value) << c.Focused;
+        // Beyond 32 bits leaving refuses the amount; an empty edit leaves unchecked.
+        edit->clear();
+        form.Other->setFocus();
+        ASSERT_FALSE(edit->hasFocus());
+    }
+    // A number no amount can hold is shown as none.
+    edit->SetValue(1e20);
+    EXPECT_EQ(edit->text(), QString());
+    edit->SetValue(QStringLiteral("1e300"));
+    EXPECT_EQ(edit->text(), QString());
+}
+
+TEST(QEditTest, AFailingExitEventIsShownAndKeepsTheFocus)
+{
+    TPolishDates settings;
+    TMessageCatcher messages;
+    auto* edit = new TQEdit;
+    edit->Settypdanych(TINTEGER);
+    edit->SetMin(10);
+    bool fail = true;
+    int exits = 0;
+    edit->OnExit = [&fail, &exits](QObject*) {
+        if (fail)
+            throw EConvertError(QStringLiteral("Nie policzono reszty"));
+        ++exits;
+    };
+    TTestForm form(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    form.Other->setFocus();
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Nie policzono reszty")});
+    EXPECT_TRUE(edit->hasFocus());
+    fail = false;
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("5"));
+    form.Other->setFocus();
+    EXPECT_EQ(messages.Texts.last(), QStringLiteral("Podaj wartość większą lub równą : 10"));
+    EXPECT_TRUE(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("15"));
+    form.Other->setFocus();
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(edit->hasFocus());
 }
 
 TEST(QEditTest, TheCharCaseHoldsForTypedPastedAndSetText)

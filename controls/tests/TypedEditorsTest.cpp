@@ -7,6 +7,8 @@
 #include "controls/tests/ControlsTestSupport.h"
 #include "controls/typed/QComboBox.h"
 #include "controls/typed/QMaskEdit.h"
+#include "platform/data/Variants.h"
+#include "platform/rtl/Exception.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -26,6 +30,13 @@ void TypeUnicode(QWidget* control, const QString& text)
                         QString(c));
         QApplication::sendEvent(control, &press);
     }
+}
+
+// Leaves the edit for the form's other edit, as a click there would, and lets a refused leave take the focus back.
+void LeaveFor(TTestForm& form)
+{
+    form.Other->setFocus();
+    QTest::qWait(20);
 }
 
 } // namespace
@@ -112,6 +123,117 @@ TEST(QMaskEdit, LeavingChecksRangeAndTidies)
         EXPECT_EQ(exits, c.keepsFocus ? 0 : 1) << c.text;
         EXPECT_EQ(edit.hasFocus(), c.keepsFocus) << c.text;
     }
+}
+
+TEST(QMaskEdit, AnAmountBeyondTheRangeIsRefusedAndLaterLeavesStillCheck)
+{
+    TPolishDates dates;
+    TMessageCatcher messages;
+    auto* edit = new TQMaskEdit;
+    edit->Settypdanych(QMaskEdit::TDOUBLE);
+    edit->SetPrecision(2);
+    edit->SetMin(5);
+    int exits = 0;
+    edit->OnExit = [&exits](QObject*) { ++exits; };
+    TTestForm form(edit);
+    const struct {
+        const char* Typed;
+        const char* Message;
+        const char* Left;
+        bool Leaves;
+    } steps[] = {
+        {"1234567890123456", "Przekroczono zakres", "0,00", false},
+        {"3", "Podaj wartość większą lub równą : 5", "3,00", false},
+        {"-98765432109876543", "Przekroczono zakres", "0,00", false},
+        {"7", "", "7,00", true},
+    };
+    int expectedExits = 0;
+    for (const auto& step : steps) {
+        messages.Texts.clear();
+        edit->setFocus();
+        QTest::qWait(20);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(step.Typed));
+        LeaveFor(form);
+        EXPECT_EQ(messages.Texts.join(u'|'), QString::fromUtf8(step.Message)) << step.Typed;
+        EXPECT_EQ(edit->text(), QString::fromUtf8(step.Left)) << step.Typed;
+        EXPECT_EQ(edit->hasFocus(), !step.Leaves) << step.Typed;
+        expectedExits += step.Leaves ? 1 : 0;
+        EXPECT_EQ(exits, expectedExits) << step.Typed;
+    }
+}
+
+TEST(QMaskEdit, AmountsKeepEveryDigit)
+{
+    TPolishDates dates;
+    TMessageCatcher messages;
+    auto* edit = new TQMaskEdit;
+    edit->Settypdanych(QMaskEdit::TDOUBLE);
+    edit->SetPrecision(4);
+    TTestForm form(edit);
+    const struct {
+        const char* Typed;
+        const char* Left;
+        Currency Value;
+    } cases[] = {
+        {"922337203685477,5807", "922\u00A0337\u00A0203\u00A0685\u00A0477,5807",
+         Currency::FromRaw(std::numeric_limits<int64_t>::max())},
+        {"-922337203685477,5808", "-922\u00A0337\u00A0203\u00A0685\u00A0477,5808",
+         Currency::FromRaw(std::numeric_limits<int64_t>::min())},
+        {"192233703685477,5807", "192\u00A0233\u00A0703\u00A0685\u00A0477,5807",
+         Currency::FromDecimalText(QStringLiteral("192233703685477.5807"))},
+        {"123456789012345,6789", "123\u00A0456\u00A0789\u00A0012\u00A0345,6789",
+         Currency::FromDecimalText(QStringLiteral("123456789012345.6789"))},
+        {"0,0001", "0,0001", Currency::FromRaw(1)},
+    };
+    for (const auto& c : cases) {
+        edit->setFocus();
+        QTest::qWait(20);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(c.Typed));
+        LeaveFor(form);
+        EXPECT_FALSE(edit->hasFocus()) << c.Typed;
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.Left));
+        EXPECT_EQ(VarToCurrency(edit->Value()), c.Value) << c.Typed;
+        edit->setFocus();
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.Typed));
+        LeaveFor(form);
+    }
+    EXPECT_EQ(messages.Texts, QStringList());
+}
+
+TEST(QMaskEdit, AFailingExitEventIsShownAndTheNextLeaveStillChecks)
+{
+    TPolishDates dates;
+    TMessageCatcher messages;
+    auto* edit = new TQMaskEdit;
+    edit->Settypdanych(QMaskEdit::TINTEGER);
+    edit->SetMin(5);
+    bool fail = true;
+    int exits = 0;
+    edit->OnExit = [&fail, &exits](QObject*) {
+        if (fail)
+            throw EConvertError(QStringLiteral("Nie zapisano wartości"));
+        ++exits;
+    };
+    TTestForm form(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    LeaveFor(form);
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Nie zapisano wartości")});
+    EXPECT_TRUE(edit->hasFocus());
+    fail = false;
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("3"));
+    LeaveFor(form);
+    EXPECT_EQ(messages.Texts.last(), QStringLiteral("Podaj wartość większą lub równą : 5"));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(exits, 0);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("8"));
+    LeaveFor(form);
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(edit->hasFocus());
 }
 
 TEST(QMaskEdit, RangeSettersFollowTheType)

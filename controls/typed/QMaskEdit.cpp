@@ -2,13 +2,16 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalNumbers.h"
+#include "platform/data/Variants.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QTimer>
-#include <cmath>
 
 const QString TQMaskEdit::BlankDateTime = QStringLiteral("    -  -     :  ");
 const QString TQMaskEdit::DateTimeMask = QStringLiteral("!9000-00-00 90:00");
@@ -37,6 +40,21 @@ QString QtMask(const QString& mask)
         result += c == u'9' ? u'0' : c == u'0' ? u'9' : c;
     }
     return result.isEmpty() ? QString() : result + QStringLiteral("; ");
+}
+
+// The amount rounded half away from zero to a whole number.
+int64_t WholeOf(Currency amount)
+{
+    const int64_t rest = amount.Raw() % Currency::Scale;
+    return amount.Raw() / Currency::Scale + (2 * rest >= Currency::Scale ? 1 : 2 * rest <= -Currency::Scale ? -1 : 0);
+}
+
+// A number that no amount can hold: read as a number, yet not as currency.
+bool BeyondAmounts(const QString& plain)
+{
+    Currency amount;
+    long double number = 0;
+    return !TryStrToCurr(plain, amount) && TryStrToFloat(plain, number);
 }
 
 } // namespace
@@ -313,9 +331,12 @@ void TQMaskEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     if (FLeaving)
         return;
-    FLeaving = true;
-    const bool leave = CheckOnExit();
-    FLeaving = false;
+    bool leave = false;
+    {
+        // A message shown while checking takes the focus again: that is no second leave.
+        const auto leaving = ValueForScope(FLeaving, true, false);
+        leave = CheckOnExit();
+    }
     if (!leave) {
         QTimer::singleShot(0, this, [this] { setFocus(); });
         return;
@@ -334,9 +355,7 @@ bool TQMaskEdit::CheckOnExit()
             Inf(QStringLiteral("Wprowadzona wartość dla daty lub czasu ma niepoprawny format - ustawione zostały "
                                "domyślne wartości!"),
                 100);
-        if (OnExit)
-            OnExit(this);
-        return true;
+        return RunExit();
     }
     if (IsNumeric()) {
         QString t = text();
@@ -360,13 +379,17 @@ bool TQMaskEdit::CheckOnExit()
             const QString plain = Plain(t);
             int64_t v = 0;
             bool ok = false;
+            QString failure;
             if (FTypDanych == QMaskEdit::TDOUBLE) {
-                const double amount = QString(plain).replace(decimal, u'.').toDouble(&ok);
-                v = ok ? int64_t(std::llround(amount)) : 0;
+                Currency amount;
+                ok = TryStrToCurr(plain, amount);
+                if (ok)
+                    v = WholeOf(amount);
+                else if (BeyondAmounts(plain))
+                    failure = QStringLiteral("Przekroczono zakres");
             } else {
                 v = plain.toInt(&ok);
             }
-            QString failure;
             if (ok && FTypDanych == QMaskEdit::TWORD && v >= 65536)
                 failure = QStringLiteral("Przekroczono zakres");
             if (!ok || !failure.isEmpty()) {
@@ -390,26 +413,44 @@ bool TQMaskEdit::CheckOnExit()
             }
         }
     }
-    if (OnExit)
-        OnExit(this);
+    if (!RunExit())
+        return false;
     if (FWymagane || !text().isEmpty())
         FormatThroughValue();
     return true;
+}
+
+bool TQMaskEdit::RunExit()
+{
+    if (!OnExit)
+        return true;
+    try {
+        OnExit(this);
+        return true;
+    } catch (const EAbort&) {
+        // The exit event has refused the value and said why.
+        return false;
+    } catch (const std::exception& error) {
+        BladOk(ExceptionMessage(error), 100);
+        return false;
+    }
 }
 
 // ---- value
 
 QVariant TQMaskEdit::Value() const
 {
-    const QChar decimal = FormatSettings().DecimalSeparator;
     switch (FTypDanych) {
     case QMaskEdit::TDOUBLE: {
         const QString plain = Plain(text());
         if (plain.isEmpty())
             return {};
-        bool ok = false;
-        const double amount = QString(plain).replace(decimal, u'.').toDouble(&ok);
-        return ok ? amount : 0.0;
+        Currency amount;
+        if (TryStrToCurr(plain, amount))
+            return QVariant::fromValue(amount);
+        // A number beyond the amounts stays as typed, so that formatting through the value keeps it until
+        // leaving refuses it.
+        return BeyondAmounts(plain) ? QVariant(plain) : QVariant::fromValue(Currency());
     }
     case QMaskEdit::TSTRING:
     case QMaskEdit::TWIDESTRING:
@@ -444,11 +485,18 @@ void TQMaskEdit::SetValue(const QVariant& value)
     case QMaskEdit::TINTEGER:
         setText(QString::number(value.toLongLong(&ok)));
         break;
-    case QMaskEdit::TDOUBLE: {
-        const double amount = value.toDouble(&ok);
-        setText(Global::FloatToStrRounded(Global::ZAOK(amount, Fprecyzja).ToDouble(), Fprecyzja, QString()));
+    case QMaskEdit::TDOUBLE:
+        if (value.metaType() == QMetaType::fromType<Currency>()) {
+            setText(Global::CurrToStrRounded(value.value<Currency>(), Fprecyzja, QString()));
+            break;
+        }
+        try {
+            setText(Global::CurrToStrRounded(Global::ZAOK(value.toDouble(&ok), Fprecyzja), Fprecyzja, QString()));
+        } catch (const EConvertError&) {
+            // No amount: the text goes, as for any value that cannot be shown.
+            ok = false;
+        }
         break;
-    }
     case QMaskEdit::TSTRING:
     case QMaskEdit::TWIDESTRING:
         setText(value.toString());

@@ -79,6 +79,8 @@ private:
     void CutDecimals();
     // The checks of leaving; false keeps the focus in the control.
     bool CheckOnExit();
+    // The exit event; false when it failed, which keeps the focus as a refused value does.
+    bool RunExit();
     void FormatThroughValue();
     void ShowAligned();
 

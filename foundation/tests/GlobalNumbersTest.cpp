@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Global;
 
 namespace {
 
 Currency C(const char* text) { return Currency::FromDecimalText(QString::fromLatin1(text)); }
+
+const Currency Largest = Currency::FromRaw(std::numeric_limits<int64_t>::max());
+const Currency Smallest = Currency::FromRaw(std::numeric_limits<int64_t>::min());
 
 struct TRoundCase {
     double Value;
@@ -132,6 +137,69 @@ TEST(GlobalNumbers, CurrToStrDot4IgnoresAndRestoresTheSettings)
     EXPECT_EQ(CurrToStrDot4(C("-922337203685477")), "-922337203685477.0000");
     EXPECT_EQ(FormatSettings().DecimalSeparator, u',');
     EXPECT_EQ(FormatSettings().ThousandSeparator, u' ');
+}
+
+TEST(GlobalNumbers, CurrToStrDot4WritesEveryDigitOfTheAmount)
+{
+    const struct {
+        Currency Value;
+        const char* Expected;
+    } cases[] = {
+        {Largest, "922337203685477.5807"},
+        {Smallest, "-922337203685477.5808"},
+        {C("192233703685477.5807"), "192233703685477.5807"},
+        {C("-192233703685477.5807"), "-192233703685477.5807"},
+        {C("100000000000000.0001"), "100000000000000.0001"},
+        {C("99999999999999.9999"), "99999999999999.9999"},
+        {C("0.0001"), "0.0001"},
+        {C("-0.0001"), "-0.0001"},
+        {Currency(), "0.0000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CurrToStrDot4(c.Value), QLatin1String(c.Expected)) << c.Expected;
+}
+
+TEST(GlobalNumbers, CurrToStrRoundedShowsTheExactAmountRoundedHalfAwayFromZero)
+{
+    const TFormatSettingsGuard guard;
+    FormatSettings().DecimalSeparator = u',';
+    FormatSettings().ThousandSeparator = QChar(0x00A0);
+    const struct {
+        Currency Value;
+        int Decimals;
+        const char* Options;
+        const char* Expected;
+    } cases[] = {
+        {Largest, 4, "", "922\u00A0337\u00A0203\u00A0685\u00A0477,5807"},
+        {Largest, 3, "-s", "922337203685477,581"},
+        {Smallest, 0, "-s", "-922337203685478"},
+        {Smallest, 4, "-s", "-922337203685477,5808"},
+        {C("2.675"), 2, "", "2,68"},
+        {C("-2.675"), 2, "", "-2,68"},
+        {C("-0.004"), 2, "", "0,00"},
+        {C("0.5"), 0, "", "1"},
+        {C("1234.5"), 6, "", "1\u00A0234,500000"},
+        {C("999.9999"), 2, "", "1\u00A0000,00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CurrToStrRounded(c.Value, uint8_t(c.Decimals), QString::fromLatin1(c.Options)),
+                  QString::fromUtf8(c.Expected))
+            << c.Expected;
+}
+
+TEST(GlobalNumbers, MulDivRoundedWorksOnTheExactAmounts)
+{
+    EXPECT_EQ(MulDivRounded(Largest, C("1"), C("1"), 4), Largest);
+    EXPECT_EQ(MulDivRounded(Smallest, C("1"), C("1"), 4), Smallest);
+    EXPECT_EQ(MulDivRounded2(Largest, C("3"), C("3"), 4), Largest);
+    EXPECT_EQ(MulDivRounded4(C("1"), Smallest, C("1")), Smallest);
+    // A tie of a large amount rounds away from zero like a small one.
+    EXPECT_EQ(MulDivRounded(C("1234567890123.455"), C("1"), C("1"), 2), C("1234567890123.46"));
+    EXPECT_EQ(MulDivRounded(C("-1234567890123.455"), C("1"), C("1"), 2), C("-1234567890123.46"));
+    EXPECT_EQ(MulDivRounded(C("192233703685477.5807"), C("2"), C("2"), 4), C("192233703685477.5807"));
+    EXPECT_EQ(MulDivRounded(C("-0.125"), C("1"), C("1"), 2), C("-0.13"));
+    EXPECT_EQ(MulDivRounded(C("1"), C("1"), C("-3"), 4), C("-0.3333"));
+    EXPECT_THROW(MulDivRounded(Largest, C("2"), C("1"), 4), EOverflow);
 }
 
 TEST(GlobalNumbers, StrToInt0AndThousands)

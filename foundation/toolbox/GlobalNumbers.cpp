@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Global {
 
 namespace {
-
-long double Extended(Currency value) { return static_cast<long double>(value.Raw()) / 10000.0L; }
 
 // Nearest ten-thousandth, ties to even (the default rounding mode), as the runtime stored an extended
 // value into a currency variable.
@@ -48,7 +47,48 @@ long double Corrected(long double value, int keptDecimals)
     return value + unit;
 }
 
+// The ten-thousandths in one unit of the last kept decimal, for 0-4 decimals.
+constexpr int64_t UnitOfDecimals[] = {10000, 1000, 100, 10, 1};
+
+// numerator / denominator rounded half away from zero.
+__int128 DivideHalfAway(__int128 numerator, __int128 denominator)
+{
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    __int128 quotient = numerator / denominator;
+    const __int128 rest = numerator % denominator;
+    if (2 * rest >= denominator)
+        ++quotient;
+    else if (2 * rest <= -denominator)
+        --quotient;
+    return quotient;
+}
+
 } // namespace
+
+QString CurrToStrRounded(Currency value, uint8_t decimals, const QString& options)
+{
+    const int shown = std::min(int(decimals), 18);
+    const int kept = std::min(shown, 4);
+    const int64_t unit = UnitOfDecimals[kept];
+    const __int128 units = DivideHalfAway(value.Raw(), unit);
+    const unsigned __int128 magnitude = units < 0 ? -units : units;
+    const int64_t perWhole = Currency::Scale / unit;
+    const QString digits = QString::number(quint64(magnitude / perWhole));
+    const QChar thousands = options.contains(QStringLiteral("-s")) ? QChar() : FormatSettings().ThousandSeparator;
+    QString text = units < 0 ? QStringLiteral("-") : QString();
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && !thousands.isNull() && (digits.size() - i) % 3 == 0)
+            text += thousands;
+        text += digits[i];
+    }
+    if (shown > 0)
+        text += FormatSettings().DecimalSeparator +
+                QString::number(quint64(magnitude % perWhole)).rightJustified(kept, u'0') + QString(shown - kept, u'0');
+    return text;
+}
 
 QString FloatToStrRounded(long double value, uint8_t decimals, const QString& options)
 {
@@ -95,18 +135,24 @@ Currency DivideRounded(long double dividend, long double divisor, uint8_t decima
 
 Currency MulDivRounded(Currency p1, Currency p2, Currency p3, uint8_t decimals)
 {
-    return DivideRounded(Extended(p1) * Extended(p2), Extended(p3), decimals);
+    if (p3.Raw() == 0)
+        return Currency();
+    // In counts of ten-thousandths, p1 × p2 / p3 in units of the last kept decimal is
+    // raw1 × raw2 / (raw3 × ten-thousandths a unit); product and divisor both fit 128 bits.
+    const int64_t unit = UnitOfDecimals[std::min(int(decimals), 4)];
+    const __int128 raw = DivideHalfAway(__int128(p1.Raw()) * p2.Raw(), __int128(p3.Raw()) * unit) * unit;
+    if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min())
+        throw EOverflow(QStringLiteral("Currency value out of range: %1 * %2 / %3")
+                            .arg(p1.ToDecimalText(), p2.ToDecimalText(), p3.ToDecimalText()));
+    return Currency::FromRaw(int64_t(raw));
 }
 
 Currency MulDivRounded2(Currency p1, Currency p2, Currency p3, uint8_t decimals)
 {
-    return DivideRounded(Extended(p1) * Extended(p3), Extended(p2), decimals);
+    return MulDivRounded(p1, p3, p2, decimals);
 }
 
-Currency MulDivRounded4(Currency p1, Currency p2, Currency p3)
-{
-    return DivideRounded(Extended(p2) * Extended(p3), Extended(p1), 4);
-}
+Currency MulDivRounded4(Currency p1, Currency p2, Currency p3) { return MulDivRounded(p2, p3, p1, 4); }
 
 Currency AbsCurr(Currency value) { return Abs(value); }
 
@@ -178,13 +224,7 @@ Currency StrStToCurrNoSpaces(const QString& text)
     return StrStToCurr(plain);
 }
 
-QString CurrToStrDot4(Currency value)
-{
-    const TFormatSettingsGuard guard;
-    FormatSettings().DecimalSeparator = u'.';
-    FormatSettings().ThousandSeparator = QChar();
-    return FloatToStrRounded(Extended(ZAOK(Extended(value), 4)), 4, QStringLiteral("-s"));
-}
+QString CurrToStrDot4(Currency value) { return value.ToFixedText(4); }
 
 bool IsDigitsOnly(const QString& text)
 {

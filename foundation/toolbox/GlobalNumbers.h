@@ -5,13 +5,17 @@
 #include <QString>
 #include <cstdint>
 
-// Rounding of amounts and tolerant conversions between text and numbers. Amounts are computed in extended
-// precision (long double) and stored as currency; every rounding of money goes through ZAOK.
+// Rounding of amounts and tolerant conversions between text and numbers. Values computed in extended
+// precision (long double) become currency through ZAOK; what starts from currency amounts is computed on
+// their exact counts, since that path keeps only 18 of their up to 19 digits.
 namespace Global {
 
 // The value, corrected for its binary representation, with the given decimals and thousand separators;
 // "-s" in the options leaves the separators out.
 QString FloatToStrRounded(long double value, uint8_t decimals, const QString& options);
+// The amount as FloatToStrRounded shows a value, from its exact count: rounded half away from zero to the
+// decimals (beyond four only zeros follow).
+QString CurrToStrRounded(Currency value, uint8_t decimals, const QString& options);
 // The value corrected for its binary representation and rounded half away from zero.
 Currency ZAOK(long double value, uint8_t decimals);
 // Rounds away from zero to 0-4 decimals; 251-255 (-5 to -1) only convert to currency.
@@ -20,7 +24,8 @@ Currency ZaokGora(long double value, uint8_t decimals);
 Currency ZaokDol(long double value, uint8_t decimals);
 // 0 when the divisor is 0.
 Currency DivideRounded(long double dividend, long double divisor, uint8_t decimals);
-// p1 × p2 / p3.
+// p1 × p2 / p3, computed exactly and rounded half away from zero to 0-4 decimals (more keep four); 0 when
+// the divisor is 0.
 Currency MulDivRounded(Currency p1, Currency p2, Currency p3, uint8_t decimals);
 // p1 × p3 / p2.
 Currency MulDivRounded2(Currency p1, Currency p2, Currency p3, uint8_t decimals);

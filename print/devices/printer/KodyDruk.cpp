@@ -101,13 +101,13 @@ void Dopisz(QByteArray& bajty, const QString& txt, const unsigned char* przeklad
 
 const QString SekcjaWysStr = QStringLiteral("WysStr");
 
+// Read exactly from its digits; a number beyond what a length holds is as unreadable as a word.
 TPrintLength CzytajWysStr(const TIniFile& ini, const QString& sekcja)
 {
     const QString tekst = ini.ReadString(sekcja, SekcjaWysStr, QString()).trimmed();
-    double cale = 0;
-    if (!TryStrToFloat(tekst, cale))
+    TPrintLength wynik;
+    if (!TryStrToCurr(tekst, wynik))
         return TPrintLength(10);
-    const TPrintLength wynik = TPrintLength::FromDouble(cale);
     return wynik < TPrintLength(5) ? TPrintLength(5) : wynik;
 }
 

@@ -168,6 +168,39 @@ TEST_F(KodyDrukTest, ATypeIsReadWithItsPageLength)
     EXPECT_EQ(drukarka.KodySter.close, QString()) << "a type without the key has an empty code";
 }
 
+// A page length no length can hold is unreadable: the default, and the type's codes are read all the same.
+TEST_F(KodyDrukTest, APageLengthBeyondTheRangeGivesTheDefault)
+{
+    const QString typ = QStringLiteral("Ogromna%1").arg(QCoreApplication::applicationPid());
+    const QString plik = QDir(Wspolny()).filePath(QStringLiteral("KodyDruk.ini"));
+    const struct {
+        const char* Tekst;
+        TPrintLength WysStr;
+    } przypadki[] = {
+        {"1e300", TPrintLength(10)},
+        {"-1e300", TPrintLength(10)},
+        {"922337203685478", TPrintLength(10)},
+        {"922337203685477", TPrintLength(int64_t(922337203685477))},
+        {"1e14", TPrintLength(int64_t(100000000000000))},
+        {"12,25", TPrintLength::FromDecimalText(QStringLiteral("12.25"))},
+    };
+    for (const auto& p : przypadki) {
+        {
+            TIniFile ini(plik);
+            ini.WriteString(typ, QStringLiteral("Init"), QStringLiteral("27#64"));
+            ini.WriteString(typ, QStringLiteral("WysStr"), QString::fromLatin1(p.Tekst));
+            ini.WriteString(typ, QStringLiteral("KodyTextInit"), QStringLiteral("#7"));
+        }
+        TAllPrinter drukarka;
+        drukarka.SetAktDruk(typ);
+        EXPECT_EQ(drukarka.KodySter.WysStr, p.WysStr) << p.Tekst;
+        EXPECT_EQ(drukarka.KodySter.Init, Znaki({27, 64})) << p.Tekst;
+        EXPECT_EQ(drukarka.KodySter.KodyTextInit, Znaki({7})) << p.Tekst;
+    }
+    TIniFile(plik).EraseSection(typ);
+    EXPECT_TRUE(pdftest::TMessages::Shown().isEmpty()) << pdftest::TMessages::Shown().join(u'|').toStdString();
+}
+
 TEST_F(KodyDrukTest, TheSameTypeNameIsNotReadAgain)
 {
     TAllPrinter drukarka;
