@@ -99,6 +99,28 @@ int SmtpServer::Stalled() const
     return static_cast<int>(QDir(FDir.File(QStringLiteral("mail"))).entryList({QStringLiteral("*.stalled")}, QDir::Files).size());
 }
 
+QList<double> SmtpServer::StallSeconds(int timeoutMs) const
+{
+    const QDir out(FDir.File(QStringLiteral("mail")));
+    QElapsedTimer timer;
+    timer.start();
+    QList<double> result;
+    for (;;) {
+        result.clear();
+        bool connected = false;
+        for (const QString& name : out.entryList({QStringLiteral("*.stalled")}, QDir::Files, QDir::Name)) {
+            const QString left = out.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".left"));
+            bool number = false;
+            const double seconds = ReadFile(left).trimmed().toDouble(&number);
+            connected = connected || !number;
+            result << (number ? seconds : -1.0);
+        }
+        if (!connected || timer.elapsed() >= timeoutMs)
+            return result;
+        QThread::msleep(20);
+    }
+}
+
 QList<ReceivedMail> SmtpServer::WaitForMessages(int count, int timeoutMs) const
 {
     QElapsedTimer timer;

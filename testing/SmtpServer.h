@@ -53,6 +53,9 @@ public:
     QList<ReceivedMail> Messages() const;
     // How many messages a stalling server took without answering.
     int Stalled() const;
+    // For each message a stalling server took, the seconds from the end of its data until the client closed the
+    // connection; waits up to timeoutMs for the clients still connected, whose entries are then negative.
+    QList<double> StallSeconds(int timeoutMs = 5000) const;
     // Waits until at least count messages are in (or the time is up) and returns them.
     QList<ReceivedMail> WaitForMessages(int count, int timeoutMs = 5000) const;
 

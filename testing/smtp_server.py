@@ -6,7 +6,9 @@ serve: python3 smtp_server.py serve --out DIR [--tls CERT KEY] [--auth USER PASS
     received becomes DIR/<n>.eml (the raw data) and DIR/<n>.json (envelope sender, recipients, whether
     the session was in TLS and authenticated). Each --refuse makes RCPT of that address answer CODE
     (450: mailbox busy, 550: no such mailbox, else a generic refusal). With --stall the server takes each message but never
-    answers its end: DIR/<n>.stalled is written instead and the session waits until the client leaves.
+    answers its end: DIR/<n>.stalled is written instead and the session waits, silent, until the client leaves (it
+    reads nothing more, so QUIT gets no answer either); DIR/<n>.left then holds the seconds from the end of the
+    data until the client closed the connection.
 parse: python3 smtp_server.py parse FILE
     Prints the message as JSON, read with Python's own email package (policy.default).
 """
@@ -22,6 +24,7 @@ import socket
 import ssl
 import sys
 import threading
+import time
 import warnings
 
 
@@ -55,7 +58,14 @@ class Recorder:
             base = os.path.join(self.out, "%04d" % self.count)
         if self.stall:
             open(base + ".stalled", "w").close()
-            await asyncio.sleep(3600)
+            start = time.monotonic()
+            try:
+                # Cancelled by the session when the client closes the connection.
+                await asyncio.sleep(3600)
+            finally:
+                with open(base + ".left.part", "w") as f:
+                    f.write("%.3f" % (time.monotonic() - start))
+                os.replace(base + ".left.part", base + ".left")
         meta = {
             "mail_from": envelope.mail_from,
             "rcpt_tos": list(envelope.rcpt_tos),

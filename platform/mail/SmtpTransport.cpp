@@ -8,6 +8,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -101,6 +104,33 @@ int ReadConversation(CURL*, curl_infotype type, char* data, size_t size, void* u
     return 0;
 }
 
+// The sockets of one conversation, opened and closed for libcurl. A conversation that failed is dropped with them:
+// libcurl's own ending would send QUIT and wait a whole time-out more for a server that went silent, a wait that
+// no stop reaches. Outlives the handle, whose cleanup closes them.
+struct TSockets {
+    std::vector<curl_socket_t> Open;
+
+    void Drop() const
+    {
+        for (const curl_socket_t fd : Open)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+};
+
+curl_socket_t OpenSocket(void* userData, curlsocktype, curl_sockaddr* address)
+{
+    const curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd != CURL_SOCKET_BAD)
+        static_cast<TSockets*>(userData)->Open.push_back(fd);
+    return fd;
+}
+
+int CloseSocket(void* userData, curl_socket_t fd)
+{
+    std::erase(static_cast<TSockets*>(userData)->Open, fd);
+    return ::close(fd);
+}
+
 QString ServerName(const TSmtpSettings& settings)
 {
     return QStringLiteral("%1:%2").arg(settings.Host).arg(settings.Port == 0 ? 25 : settings.Port);
@@ -122,7 +152,7 @@ QByteArray Url(const QString& host)
     return "smtp://" + (ipv6 ? "[" + host.toUtf8() + "]" : host.toUtf8());
 }
 
-TCurlHandle NewHandle(const TSmtpSettings& settings)
+TCurlHandle NewHandle(const TSmtpSettings& settings, TSockets& sockets)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -133,6 +163,10 @@ TCurlHandle NewHandle(const TSmtpSettings& settings)
     curl_easy_setopt(h, CURLOPT_URL, Url(settings.Host).constData());
     curl_easy_setopt(h, CURLOPT_PORT, static_cast<long>(settings.Port));
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &sockets);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &sockets);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp");
     if (settings.RequireTls) {
         curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
@@ -165,11 +199,13 @@ TCurlHandle NewHandle(const TSmtpSettings& settings)
     return curl;
 }
 
-void Perform(CURL* curl, const TSmtpSettings& settings, const char* errorBuffer)
+// A failure (a time-out, a stop, any error) drops the connection: the server is not waited for any longer.
+void Perform(CURL* curl, const TSmtpSettings& settings, const TSockets& sockets, const char* errorBuffer)
 {
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK)
         return;
+    sockets.Drop();
     const QString detail =
         errorBuffer[0] ? QString::fromUtf8(errorBuffer).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
     const QString text = QStringLiteral("Błąd SMTP (%1): %2").arg(ServerName(settings), detail);
@@ -186,11 +222,12 @@ TSmtpTransport::TSmtpTransport(TSmtpSettings settings) : FSettings(std::move(set
 
 void TSmtpTransport::TestConnection() const
 {
-    TCurlHandle curl = NewHandle(FSettings);
+    TSockets sockets;
+    TCurlHandle curl = NewHandle(FSettings, sockets);
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
-    Perform(curl.get(), FSettings, errorBuffer);
+    Perform(curl.get(), FSettings, sockets, errorBuffer);
 }
 
 QList<TSmtpRefusal> TSmtpTransport::Send(const QString& from, const QStringList& recipients, const QByteArray& data,
@@ -201,7 +238,8 @@ QList<TSmtpRefusal> TSmtpTransport::Send(const QString& from, const QStringList&
     CheckMailbox(from, FSettings);
     for (const QString& recipient : recipients)
         CheckMailbox(recipient, FSettings);
-    TCurlHandle curl = NewHandle(FSettings);
+    TSockets sockets;
+    TCurlHandle curl = NewHandle(FSettings, sockets);
     CURL* h = curl.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -240,7 +278,7 @@ QList<TSmtpRefusal> TSmtpTransport::Send(const QString& from, const QStringList&
         curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     }
     try {
-        Perform(h, FSettings, errorBuffer);
+        Perform(h, FSettings, sockets, errorBuffer);
     } catch (const ESmtpError& e) {
         if (before.Error)
             std::rethrow_exception(before.Error);

@@ -71,7 +71,8 @@ struct TSmtpSettings {
 };
 
 // The SMTP client (libcurl): each call is one connection with greeting, EHLO, STARTTLS and AUTH as the
-// settings ask, and QUIT at its end.
+// settings ask, and QUIT at its end. A call that fails (a time-out, a stop, any error) drops the connection at
+// once instead: a server that went silent is not waited for a second time.
 class TSmtpTransport {
 public:
     explicit TSmtpTransport(TSmtpSettings settings);

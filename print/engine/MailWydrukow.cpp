@@ -2,6 +2,7 @@
 
 #include "foundation/forms/oPostep.h"
 #include "foundation/mail/WyslijEmail.h"
+#include "foundation/messages/komunikaty.h"
 #include "platform/desktop/BusyWait.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/mail/MimeEncoding.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
@@ -178,6 +180,11 @@ bool WyslijZPostepem(const std::shared_ptr<TWyslijeMail>& AMail, QString& AWynik
 // not take it.
 void WyslijPrzezSerwerPoczty(const TMailWydrukow& AMail, const QString& APowod)
 {
+    const TFinally usun([&AMail] {
+        if (AMail.UsunZalaczniki)
+            for (const QString& zalacznik : AMail.Zalaczniki)
+                QFile::remove(zalacznik);
+    });
     if (!UstawPocztyWydrukowHook)
         throw Exception(NieWyslanoWydrukow + u' ' + APowod + QStringLiteral(" Brak ustawień serwera poczty."));
     const auto wyslij = std::make_shared<TWyslijeMail>();
@@ -186,13 +193,20 @@ void WyslijPrzezSerwerPoczty(const TMailWydrukow& AMail, const QString& APowod)
     } catch (const Exception& e) {
         throw Exception(NieWyslanoWydrukow + u' ' + APowod + u' ' + e.Message());
     }
-    wyslij->SetDoAdres(AdresaciSerweraPoczty(AMail, APowod).join(QStringLiteral(", ")));
+    const QStringList adresaci = AdresaciSerweraPoczty(AMail, APowod);
+    wyslij->SetDoAdres(adresaci.join(QStringLiteral(", ")));
     wyslij->SetTemat(AMail.Temat);
     for (const QString& zalacznik : AMail.Zalaczniki)
         wyslij->Zalacznik().Add(zalacznik);
     QString wynik;
-    if (WyslijZPostepem(wyslij, wynik))
+    if (WyslijZPostepem(wyslij, wynik)) {
+        // The addresses alone, without the name the printout gives them.
+        if (AMail.PokazOkno)
+            Inf(QStringLiteral("Wysłano wydruk e-mailem do: %1.")
+                    .arg((AMail.Adresaci.isEmpty() ? adresaci : AMail.Adresaci).join(QStringLiteral(", "))),
+                100);
         return;
+    }
     if (wyslij->PrzekroczonoCzas())
         throw Exception(NieWyslanoWydrukow + u' ' + APowod
                         + QStringLiteral(" Serwer poczty %1 nie odpowiedział w wyznaczonym czasie: %2")

@@ -13,7 +13,11 @@ struct TMailWydrukow {
     QString Nazwa;
     QString Temat;
     QStringList Zalaczniki;
+    // Asked for by a user at a window: a mail the mail server took is told in one line.
     bool PokazOkno = false;
+    // The attachments were made for this mail alone: an attempt through the mail server removes them when it ends,
+    // however it ends. Handed to the desktop's mail program they stay, for it reads them later.
+    bool UsunZalaczniki = false;
 
     // Every recipient as "name <address>" (the address alone without a name).
     QStringList AdresaciZNazwa() const;

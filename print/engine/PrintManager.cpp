@@ -529,6 +529,7 @@ void TPrintManager::SendEmail()
     for (int i = 0; i < list->Count(); ++i)
         mail.Zalaczniki << list->GetParam(i)->fFileName;
     mail.PokazOkno = true;
+    mail.UsunZalaczniki = true;
     WyslijMailWydrukowHook(mail);
 }
 

@@ -436,8 +436,9 @@ TEST(ReportServerFaultsTest, SigtermStopsThePassAtASafePoint)
     EXPECT_EQ(installation.RaportyFiles(), QStringList()) << "no file of an unsent job is left";
 }
 
-// A mail server that takes the message and never answers: one job waits for it within the time-out,
-// the others of the pass do not try again. Nothing is recorded, every file stays for the next pass.
+// A mail server that takes the message and never answers (neither its end nor QUIT): one job waits for it one
+// time-out after the end of the data, the others of the pass do not try again. Nothing is recorded, every file
+// stays for the next pass.
 TEST(ReportServerFaultsTest, AMailServerThatHangsAfterDataHoldsOnlyOneJob)
 {
     vhtest::SmtpServerOptions options;
@@ -468,6 +469,10 @@ TEST(ReportServerFaultsTest, AMailServerThatHangsAfterDataHoldsOnlyOneJob)
             EXPECT_EQ(Count(texts, QStringLiteral("Zestawienie \"%1\" nie zostało wysłane").arg(job)), 0) << "one line per held job";
         }
         EXPECT_EQ(server.Stalled(), 1) << "only the first job reached the server";
+        const QList<double> waited = server.StallSeconds();
+        ASSERT_EQ(waited.size(), 1);
+        EXPECT_GE(waited[0], 0.0) << "the connection is closed when the pass ends";
+        EXPECT_LT(waited[0], 3.0) << "MAIL_RESPONSE_TIMEOUT=2 is the whole wait after the end of the data";
         EXPECT_TRUE(server.Messages().isEmpty());
         EXPECT_EQ(installation.RaportyFiles(), QStringList({"Raport1.pdf", "Raport2.pdf", "Raport3.pdf"}));
         db.Connect();

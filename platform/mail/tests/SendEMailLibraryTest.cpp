@@ -193,8 +193,8 @@ TEST_F(SendEMailLibraryTest, RefusedRecipientsComeBackAfterTheStatus)
     EXPECT_EQ(server.WaitForMessages(2, 500).size(), 1);
 }
 
-// A server that takes the message and never answers its end: the call gives up after the time-out it was
-// given, and the library says the server did not answer in time; a refused connection is not a time-out.
+// A server that takes the message and never answers its end (nor QUIT): the call gives up one time-out after the
+// end of the data, and the library says the server did not answer in time; a refused connection is not a time-out.
 TEST_F(SendEMailLibraryTest, TimeOutsBoundTheWaitForAServerThatHangs)
 {
     using TSetTimeouts = void (*)(int32_t, int32_t);
@@ -207,16 +207,20 @@ TEST_F(SendEMailLibraryTest, TimeOutsBoundTheWaitForAServerThatHangs)
     options.StallAfterData = true;
     VH_SMTP_SERVER(server, options);
 
-    setTimeouts(2000, 1000);
+    setTimeouts(2000, 2000);
     TCall call;
     call.Port = server.Port();
     QElapsedTimer timer;
     timer.start();
     const QString answer = Call(call);
     EXPECT_NE(answer, QStringLiteral("OK"));
-    EXPECT_LT(timer.elapsed(), 10000) << answer.toStdString();
+    EXPECT_LT(timer.elapsed(), 3000) << "one time-out of 2 s, not two: " << answer.toStdString();
     EXPECT_EQ(timedOut(), 1) << answer.toStdString();
     EXPECT_EQ(server.Stalled(), 1);
+    const QList<double> waited = server.StallSeconds();
+    ASSERT_EQ(waited.size(), 1);
+    EXPECT_GE(waited[0], 0.0) << "the connection is closed when the call returns";
+    EXPECT_LT(waited[0], 3.0);
     EXPECT_TRUE(server.Messages().isEmpty());
 
     call.Port = vhtest::ClosedPort();

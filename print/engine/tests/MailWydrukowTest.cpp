@@ -6,10 +6,12 @@
 #include "print/engine/MailWydrukow.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/tests/PrintJobSupport.h"
+#include "print/engine/tests/ScriptedMessages.h"
 #include "testing/EnvGuard.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 using namespace printtest;
@@ -121,14 +124,29 @@ QString Blad(const std::function<void()>& krok)
     return QString();
 }
 
-// A mail server that takes the connection and never answers, and a printout to mail through it without a desktop,
-// the sender waiting for it at most the time-outs given.
+// How a mail server that never answers keeps silent: from the start (it takes the connection and never greets), or
+// after the data (a real server that takes the whole message and then answers neither its end nor QUIT, the
+// connection left open).
+enum class TMilczenie { OdPoczatku, PoDanych };
+
+// A mail server that never answers, and a printout to mail through it without a desktop, the sender waiting for it
+// at most the time-outs given.
 class TMilczacySerwer {
 public:
-    TMilczacySerwer(const vhtest::TempDir& folder, int ACzasMs) : FPoczta(nullptr)
+    TMilczacySerwer(const vhtest::TempDir& folder, int ACzasMs, TMilczenie AMilczenie = TMilczenie::OdPoczatku)
+        : FPoczta(nullptr)
     {
-        FSerwer.listen(QHostAddress::LocalHost);
-        UstawPocztyWydrukowHook = [port = FSerwer.serverPort(), ACzasMs](TWyslijeMail& wyslij) {
+        int port = 0;
+        if (AMilczenie == TMilczenie::PoDanych) {
+            vhtest::SmtpServerOptions opcje;
+            opcje.StallAfterData = true;
+            FSmtp = std::make_unique<vhtest::SmtpServer>(opcje);
+            port = FSmtp->Port();
+        } else {
+            FSerwer.listen(QHostAddress::LocalHost);
+            port = FSerwer.serverPort();
+        }
+        UstawPocztyWydrukowHook = [port, ACzasMs](TWyslijeMail& wyslij) {
             wyslij.SetHost(QStringLiteral("127.0.0.1"));
             wyslij.SetPort(port);
             wyslij.SetOdAdres(QStringLiteral("wydruki@example.com"));
@@ -141,6 +159,8 @@ public:
     }
     ~TMilczacySerwer()
     {
+        if (FSmtp)
+            return;
         // The sender has closed its connection by the time the send returns.
         if (FSerwer.hasPendingConnections() || FSerwer.waitForNewConnection(2000)) {
             const std::unique_ptr<QTcpSocket> polaczenie(FSerwer.nextPendingConnection());
@@ -151,7 +171,9 @@ public:
     TMilczacySerwer(const TMilczacySerwer&) = delete;
     TMilczacySerwer& operator=(const TMilczacySerwer&) = delete;
 
-    bool Slucha() const { return FSerwer.isListening(); }
+    bool Slucha() const { return FSmtp ? FSmtp->Running() : FSerwer.isListening(); }
+    // The server silent after the data; none for the one silent from the start.
+    const vhtest::SmtpServer* Smtp() const { return FSmtp.get(); }
 
     TMailWydrukow Mail;
 
@@ -160,72 +182,107 @@ private:
     const vhtest::TEnvGuard FWayland{"WAYLAND_DISPLAY", QByteArray()};
     const TPocztaWydrukow FPoczta;
     QTcpServer FSerwer;
+    std::unique_ptr<vhtest::SmtpServer> FSmtp;
 };
 
 } // namespace
 
-// A mail server that takes the connection and never answers: the sending ends after its time-outs and says that
-// the server did not answer in time; the windows' events go on meanwhile.
+// A mail server that never answers, from the start or after the data: the sending ends after one time-out (the
+// connection is dropped without waiting for the answer to QUIT) and says that the server did not answer in time;
+// the windows' events go on meanwhile.
 TEST(MailWydrukow, AServerThatNeverAnswersEndsTheSendingAfterItsTimeOuts)
 {
-    vhtest::TempDir dir;
-    TMilczacySerwer serwer(dir, 1000);
-    ASSERT_TRUE(serwer.Slucha());
-    int tyki = 0;
-    QTimer zegar;
-    QObject::connect(&zegar, &QTimer::timeout, [&tyki] { ++tyki; });
-    zegar.start(20);
-    QElapsedTimer czas;
-    czas.start();
-    const QString blad = Blad([&serwer] { WyslijMailWydrukowHook(serwer.Mail); });
-    EXPECT_LT(czas.elapsed(), 8000);
-    EXPECT_TRUE(blad.contains(QStringLiteral("Serwer poczty 127.0.0.1 nie odpowiedział w wyznaczonym czasie")))
-        << blad.toStdString();
-    EXPECT_GE(tyki, 10) << "the windows' events went on while the server was silent";
-}
-
-// "Przerwij" of the progress window, clicked while the mail server is silent, stops the conversation and ends
-// the waiting long before the server's time-outs: inside the print window's own task, and with no task open
-// (the line printer's mail of a list), where the send opens a window of its own.
-TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
-{
-    for (const bool wZadaniu : {true, false}) {
-        SCOPED_TRACE(wZadaniu ? "inside a task" : "with no task open");
+    const struct {
+        const char* Nazwa;
+        TMilczenie Milczenie;
+        int CzasMs;
+    } przypadki[] = {{"silent from the start", TMilczenie::OdPoczatku, 1000},
+                     {"silent after the data", TMilczenie::PoDanych, 2000}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Nazwa);
         vhtest::TempDir dir;
-        TMilczacySerwer serwer(dir, 10000);
+        TMilczacySerwer serwer(dir, p.CzasMs, p.Milczenie);
         ASSERT_TRUE(serwer.Slucha());
-        PresetAnswers = {TKomButtonType::kTak};
-        TZarzadcaPostep* postep = PodajZarzadcePostepu();
-        ASSERT_EQ(postep->AktProgress(), nullptr);
-        QString opis;
-        QTimer::singleShot(200, postep, [postep, &opis] {
-            ASSERT_NE(postep->AktProgress(), nullptr);
-            opis = postep->AktProgress()->FOpisOperacji;
-            ASSERT_NE(postep->BitButton(), nullptr);
-            QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
-        });
+        int tyki = 0;
+        QTimer zegar;
+        QObject::connect(&zegar, &QTimer::timeout, [&tyki] { ++tyki; });
+        zegar.start(20);
         QElapsedTimer czas;
         czas.start();
-        bool przerwano = false;
-        try {
-            if (wZadaniu)
-                postep->DodajOknoPostepu(QStringLiteral("Przygotowanie danych"), 0, true, false,
-                                         [&serwer] { WyslijMailWydrukowHook(serwer.Mail); });
-            else
-                WyslijMailWydrukowHook(serwer.Mail);
-        } catch (const EAbort&) {
-            przerwano = true;
+        const QString blad = Blad([&serwer] { WyslijMailWydrukowHook(serwer.Mail); });
+        EXPECT_LT(czas.elapsed(), p.CzasMs * 3 / 2 + 500) << "one time-out, not two";
+        EXPECT_TRUE(blad.contains(QStringLiteral("Serwer poczty 127.0.0.1 nie odpowiedział w wyznaczonym czasie")))
+            << blad.toStdString();
+        EXPECT_GE(tyki, 10) << "the windows' events went on while the server was silent";
+        if (serwer.Smtp() != nullptr) {
+            const QList<double> czekal = serwer.Smtp()->StallSeconds();
+            ASSERT_EQ(czekal.size(), 1);
+            EXPECT_GE(czekal[0], 0.0) << "the connection is closed when the send returns";
+            EXPECT_LT(czekal[0], p.CzasMs * 1.5 / 1000) << "seconds the server held the connection after the data";
         }
-        const qint64 trwalo = czas.elapsed();
-        if (wZadaniu)
-            postep->EndStepIt();
-        PresetAnswers.clear();
-        // The server's time-outs would have ended it with an error instead.
-        EXPECT_TRUE(przerwano);
-        EXPECT_LT(trwalo, 5000) << "the waiting ended with the click, before the server's time-outs";
-        EXPECT_EQ(opis, wZadaniu ? QStringLiteral("Przygotowanie danych") : QStringLiteral("Wysyłanie wydruku e-mailem"));
-        EXPECT_EQ(postep->AktProgress(), nullptr) << "the window's task ends with the send";
     }
+}
+
+// "Przerwij" of the progress window, clicked while the mail server is silent, stops the conversation and frees the
+// window thread within about a second, long before the server's time-outs: inside the print window's own task, and
+// with no task open (the line printer's mail of a list), where the send opens a window of its own; with a server
+// silent from the start, and with one that took the whole message and answers neither its end nor QUIT.
+TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
+{
+    for (const TMilczenie milczenie : {TMilczenie::OdPoczatku, TMilczenie::PoDanych})
+        for (const bool wZadaniu : {true, false}) {
+            SCOPED_TRACE(wZadaniu ? "inside a task" : "with no task open");
+            SCOPED_TRACE(milczenie == TMilczenie::PoDanych ? "silent after the data" : "silent from the start");
+            vhtest::TempDir dir;
+            TMilczacySerwer serwer(dir, 10000, milczenie);
+            ASSERT_TRUE(serwer.Slucha());
+            PresetAnswers = {TKomButtonType::kTak};
+            TZarzadcaPostep* postep = PodajZarzadcePostepu();
+            ASSERT_EQ(postep->AktProgress(), nullptr);
+            QString opis;
+            QElapsedTimer czas;
+            QElapsedTimer odKlikniecia;
+            // The click comes once the server is silent: after 0.2 s, and once it holds the message.
+            QTimer klik;
+            klik.setInterval(20);
+            QObject::connect(&klik, &QTimer::timeout, postep, [&] {
+                if (czas.elapsed() < 200 || (serwer.Smtp() != nullptr && serwer.Smtp()->Stalled() == 0))
+                    return;
+                klik.stop();
+                ASSERT_NE(postep->AktProgress(), nullptr);
+                opis = postep->AktProgress()->FOpisOperacji;
+                ASSERT_NE(postep->BitButton(), nullptr);
+                odKlikniecia.start();
+                QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
+            });
+            czas.start();
+            klik.start();
+            bool przerwano = false;
+            try {
+                if (wZadaniu)
+                    postep->DodajOknoPostepu(QStringLiteral("Przygotowanie danych"), 0, true, false,
+                                             [&serwer] { WyslijMailWydrukowHook(serwer.Mail); });
+                else
+                    WyslijMailWydrukowHook(serwer.Mail);
+            } catch (const EAbort&) {
+                przerwano = true;
+            }
+            const qint64 poKliknieciu = odKlikniecia.isValid() ? odKlikniecia.elapsed() : -1;
+            if (wZadaniu)
+                postep->EndStepIt();
+            PresetAnswers.clear();
+            // The server's time-outs would have ended it with an error instead.
+            EXPECT_TRUE(przerwano);
+            EXPECT_GE(poKliknieciu, 0) << "the click came";
+            EXPECT_LT(poKliknieciu, 1500) << "the window thread is free about a second after the click";
+            EXPECT_EQ(opis, wZadaniu ? QStringLiteral("Przygotowanie danych") : QStringLiteral("Wysyłanie wydruku e-mailem"));
+            EXPECT_EQ(postep->AktProgress(), nullptr) << "the window's task ends with the send";
+            if (serwer.Smtp() != nullptr) {
+                const QList<double> czekal = serwer.Smtp()->StallSeconds();
+                ASSERT_EQ(czekal.size(), 1);
+                EXPECT_GE(czekal[0], 0.0) << "the connection is dropped with the stop";
+            }
+        }
 }
 
 // Where no desktop runs, a print job's mail goes through the program's mail server with its file.
@@ -345,4 +402,83 @@ TEST(MailWydrukow, WithoutARecipientTheUserGivesTheAddresses)
     const auto listy = serwer.WaitForMessages(1);
     ASSERT_EQ(listy.size(), 1);
     EXPECT_EQ(listy[0].Recipients, (QStringList{QStringLiteral("anna@example.com"), QStringLiteral("jan@example.com")}));
+}
+
+// Six attempts to mail a printout through the mail server, each ending otherwise: sent, sent to the recipients the
+// user gave, refused by the server, not answered in time, stopped with "Przerwij", given up at the question for the
+// recipients. Each removes the pages it made for the mail; a mail that went says so in one line.
+TEST(MailWydrukow, EveryAttemptRemovesThePagesMadeForTheMailAndOneLineTellsAMailThatWent)
+{
+    VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
+    vhtest::SmtpServerOptions poDanych;
+    poDanych.StallAfterData = true;
+    VH_SMTP_SERVER(milczacy, poDanych);
+    vhtest::TempDir dir;
+    const vhtest::TEnvGuard x11("DISPLAY", QByteArray());
+    const vhtest::TEnvGuard wayland("WAYLAND_DISPLAY", QByteArray());
+    TPocztaWydrukow poczta(nullptr);
+    printtest::TScriptedMessages komunikaty;
+    const struct {
+        const char* Nazwa;
+        int Port;
+        int CzasMs;
+        QString Adres;
+        QStringList Odpowiedzi;
+        bool Przerwij;
+        QString Wynik;
+    } proby[] = {
+        {"sent", serwer.Port(), 5000, QStringLiteral("anna@example.com"), {}, false,
+         QStringLiteral("Wysłano wydruk e-mailem do: anna@example.com.")},
+        {"sent to the recipients the user gave", serwer.Port(), 5000, QString(),
+         {QStringLiteral("jan@example.com; ewa@example.com")}, false,
+         QStringLiteral("Wysłano wydruk e-mailem do: jan@example.com, ewa@example.com.")},
+        {"refused by the server", vhtest::ClosedPort(), 5000, QStringLiteral("anna@example.com"), {}, false, QString()},
+        {"not answered in time", milczacy.Port(), 1000, QStringLiteral("anna@example.com"), {}, false, QString()},
+        {"stopped", milczacy.Port(), 10000, QStringLiteral("anna@example.com"), {}, true, QString()},
+        {"given up at the question", serwer.Port(), 5000, QString(), {}, false, QString()},
+    };
+    int wyslane = 0;
+    for (const auto& p : proby) {
+        SCOPED_TRACE(p.Nazwa);
+        UstawPocztyWydrukowHook = [port = p.Port, czas = p.CzasMs](TWyslijeMail& wyslij) {
+            wyslij.SetHost(QStringLiteral("127.0.0.1"));
+            wyslij.SetPort(port);
+            wyslij.SetOdAdres(QStringLiteral("wydruki@example.com"));
+            wyslij.SetTimeoutConnection(czas);
+            wyslij.SetTimeoutRead(czas);
+        };
+        poczta.Odpowiedzi = p.Odpowiedzi;
+        QTimer klik;
+        if (p.Przerwij) {
+            PresetAnswers = {TKomButtonType::kTak};
+            const int zatrzymane = milczacy.Stalled();
+            klik.setInterval(20);
+            QObject::connect(&klik, &QTimer::timeout, [&klik, &milczacy, zatrzymane] {
+                TZarzadcaPostep* postep = PodajZarzadcePostepu();
+                if (milczacy.Stalled() == zatrzymane || postep->BitButton() == nullptr)
+                    return;
+                klik.stop();
+                QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
+            });
+            klik.start();
+        }
+        TWydrukDoWyslania wydruk(dir.Path(), p.Adres);
+        const QString blad = Blad([&wydruk] { wydruk.ExecuteSendEmail(); });
+        PresetAnswers.clear();
+        if (p.Wynik.isEmpty()) {
+            EXPECT_TRUE(komunikaty.Shown.isEmpty()) << komunikaty.Shown.join(u'|').toStdString();
+        } else {
+            EXPECT_TRUE(blad.isEmpty()) << blad.toStdString();
+            EXPECT_EQ(komunikaty.Shown.join(u'|'), p.Wynik);
+            const auto listy = serwer.WaitForMessages(++wyslane);
+            ASSERT_EQ(listy.size(), wyslane);
+            const QStringList pliki = Zalaczniki(listy.last());
+            ASSERT_EQ(pliki.size(), 1);
+            EXPECT_TRUE(pliki[0].endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) << pliki[0].toStdString();
+        }
+        komunikaty.Shown.clear();
+        const QStringList gify = QDir(dir.Path()).entryList({QStringLiteral("*.gif")}, QDir::Files);
+        EXPECT_TRUE(gify.isEmpty()) << "the pages made for the mail are gone: " << gify.join(u' ').toStdString();
+    }
+    EXPECT_EQ(milczacy.Stalled(), 2);
 }

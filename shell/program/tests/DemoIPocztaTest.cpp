@@ -70,8 +70,8 @@ TEST_F(DemoIPocztaTest, TheDemoGivesEachAreaSomethingToShow)
               QStringLiteral("1 id_kontrah Hurtownia Pod Lipami"));
 }
 
-// "Wyślij" of a list's print window without a desktop: the program asks for the recipient and mails the PDF
-// file through the server of section [Poczta] of its ".ini" file.
+// "Wyślij" of a list's print window without a desktop: the program asks for the recipient, mails the PDF file
+// through the server of section [Poczta] of its ".ini" file and says in one line that the mail went.
 TEST_F(DemoIPocztaTest, ThePrintWindowMailsThroughThePocztaSectionWithoutADesktop)
 {
     VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
@@ -80,7 +80,10 @@ TEST_F(DemoIPocztaTest, ThePrintWindowMailsThroughThePocztaSectionWithoutADeskto
                   .arg(serwer.Host())
                   .arg(serwer.Port())
                   .toUtf8());
-    ASSERT_EQ(WyslijWydrukListy({}), 0) << Log.toStdString();
+    ASSERT_EQ(WyslijWydrukListy({QStringLiteral("TfKomunikat: tekst=Wysłano wydruk e-mailem do: biuro@example.com.; "
+                                                "klik=OK")}),
+              0)
+        << Log.toStdString();
     const auto listy = serwer.WaitForMessages(1);
     ASSERT_EQ(listy.size(), 1) << Log.toStdString();
     EXPECT_EQ(listy[0].Recipients, QStringList{QStringLiteral("biuro@example.com")});
@@ -116,6 +119,28 @@ TEST_F(DemoIPocztaTest, ASilentMailServerEndsThePrintWindowsMailAfterThePocztaTi
                                                 "wyznaczonym czasie; klik=OK")}),
               0)
         << Log.toStdString();
+}
+
+// A mail server that takes the message and then answers neither its end nor QUIT: the print window's mail gives it
+// up one MAIL_RESPONSE_TIMEOUT of section [Poczta] after the end of the data, not two.
+TEST_F(DemoIPocztaTest, AServerSilentAfterTheDataIsWaitedForOneResponseTimeOut)
+{
+    vhtest::SmtpServerOptions opcje;
+    opcje.StallAfterData = true;
+    VH_SMTP_SERVER(serwer, opcje);
+    Dir.Write(QStringLiteral("LumerakQOR.ini"),
+              QStringLiteral("[Poczta]\nHost=%1\nPort=%2\nOdAdres=wydruki@example.com\nMAIL_RESPONSE_TIMEOUT=2\n")
+                  .arg(serwer.Host())
+                  .arg(serwer.Port())
+                  .toUtf8());
+    ASSERT_EQ(WyslijWydrukListy({QStringLiteral("TfKomunikat: tekst=Serwer poczty 127.0.0.1 nie odpowiedział w "
+                                                "wyznaczonym czasie; klik=OK")}),
+              0)
+        << Log.toStdString();
+    const QList<double> czekal = serwer.StallSeconds();
+    ASSERT_EQ(czekal.size(), 1);
+    EXPECT_GE(czekal[0], 0.0) << "the connection is closed when the program ends";
+    EXPECT_LT(czekal[0], 3.0) << "MAIL_RESPONSE_TIMEOUT=2 is the whole wait after the end of the data";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "windows/dialogs/CzytajCos.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -76,6 +77,9 @@ protected:
         Wydruk.Execute(false);
     }
 
+    // The GIF pages in the printout's folder.
+    QStringList Gify() const { return QDir(Dir.Path()).entryList({QStringLiteral("*.gif")}, QDir::Files); }
+
     vhtest::TempDir Dir;
     const vhtest::TEnvGuard X11{"DISPLAY", QByteArray()};
     const vhtest::TEnvGuard Wayland{"WAYLAND_DISPLAY", QByteArray()};
@@ -95,7 +99,9 @@ TEST_F(PrintWindowMailTest, SendAsksForTheRecipientAndMailsThroughTheMailServer)
     Wyslij(QStringLiteral("biuro@example.com"));
     EXPECT_TRUE(Pytanie.contains(QStringLiteral("Adres e-mail odbiorcy wydruku"))) << Pytanie.toStdString();
     EXPECT_FALSE(OtwartePoWysylce) << "the window closes after the mail, as its settings ask";
-    EXPECT_TRUE(Komunikaty.Shown.isEmpty()) << Komunikaty.Shown.join(u'|').toStdString();
+    EXPECT_EQ(Komunikaty.Shown.join(u'|'), QStringLiteral("Wysłano wydruk e-mailem do: biuro@example.com."))
+        << "one line says that the mail went";
+    EXPECT_TRUE(Gify().isEmpty()) << "the pages made for the mail are gone: " << Gify().join(u' ').toStdString();
     const auto listy = serwer.WaitForMessages(1);
     ASSERT_EQ(listy.size(), 1);
     EXPECT_EQ(listy[0].Recipients, QStringList{QStringLiteral("biuro@example.com")});
@@ -120,6 +126,7 @@ TEST_F(PrintWindowMailTest, AMailThatCannotGoIsToldAndTheWindowStaysOpen)
         << Komunikaty.Shown[0].toStdString();
     EXPECT_TRUE(Komunikaty.Shown[0].contains(QStringLiteral("Brak ustawień serwera poczty")))
         << Komunikaty.Shown[0].toStdString();
+    EXPECT_TRUE(Gify().isEmpty()) << "the pages made for the mail are gone: " << Gify().join(u' ').toStdString();
 }
 
 } // namespace
