@@ -662,7 +662,10 @@ QVariant TEdytorCechProperty::EC_Value() const
 void TEdytorCechProperty::SetEC_Value(const QVariant& value)
 {
     QWidget* editor = VisibleEditor();
-    if (editor == fQEdit)
+    // An amount as text is in the stored notation (see EC_Value): the edit reads the locale's separator.
+    if (editor == fQEdit && fQEdit->typdanych() == QMaskEdit::TDOUBLE && value.typeId() == QMetaType::QString)
+        fQEdit->SetValue(QString(value.toString()).replace(u'.', FormatSettings().DecimalSeparator));
+    else if (editor == fQEdit)
         fQEdit->SetValue(value);
     else if (editor == fDateEdit)
         fDateEdit->SetDate(value.isNull() ? TDateTime(0) : TDateTime::FromQDateTime(value.toDateTime()));
@@ -823,8 +826,14 @@ bool TEdytorCechProperty::LeaveCell(int key)
 {
     FLeaving = true;
     const TFinally leaving([this] { FLeaving = false; });
-    if (EC_CheckEdited())
+    if (EC_CheckEdited()) {
+        // What the typed edit would refuse on leaving is never written: the cell shows what it holds again.
+        if (VisibleEditor() == fQEdit && !fQEdit->CheckNumber()) {
+            SetEC_Value(FOrgValue);
+            return true;
+        }
         SaveEditedValue();
+    }
     if (fTypCechy.AKTYWNY && fTypCechy.CECHAWYMAGANA && !EC_EnableLeaveEditWymagany) {
         const QVariant value = EC_Value();
         const bool text = value.typeId() == QMetaType::QString;

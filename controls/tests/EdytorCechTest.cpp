@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -236,29 +237,74 @@ TEST_F(EdytorCechFixture, NumberFeatureOfAnEventTakesTwoDecimals)
               QStringLiteral("12.50"));
 }
 
-// The grid writes the cell before its edit's own leave refuses the amount: the number is written digit for digit,
-// the refusal is said, and the edit, reused for the later cells, goes on checking.
-TEST_F(EdytorCechFixture, AnAmountBeyondTheRangeIsSaidAndTheReusedEditGoesOnChecking)
+// A value the edit refuses on leaving is never written, however the cell is left: the cell keeps its stored
+// value and shows it again, the refusal is said once, and the edit, reused for the later cells, goes on checking.
+TEST_F(EdytorCechFixture, AnAmountBeyondTheRangeIsNotWrittenAndTheReusedEditGoesOnChecking)
 {
     TMessageCatcher messages;
     Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("WARTOSC"), 11);
     TQMaskEdit* edit = Editor().QEdit();
-    for (const char* typed : {"1234567890123456", "-98765432109876543"}) {
+    const auto row = [this] { return FQuery->FieldByName(QStringLiteral("ID_KARTCECHY"))->AsInteger(); };
+    const auto stored = [this] {
+        return Stored(QStringLiteral("select WARTOSC from KARTCECHY where ID_KARTCECHY = 11")).toString();
+    };
+    enum Leave { ByKey, ByEnter, ByClick };
+    const std::pair<const char*, Leave> cases[] = {
+        {"1234567890123456", ByKey}, {"-98765432109876543", ByClick}, {"99999999999999999999", ByEnter}};
+    for (const auto& [typed, leave] : cases) {
+        ASSERT_EQ(row(), 11) << typed;
         ASSERT_EQ(Editor().VisibleEditor(), edit);
         ASSERT_EQ(edit->typdanych(), QMaskEdit::TDOUBLE);
         edit->selectAll();
         QTest::keyClicks(edit, QString::fromLatin1(typed));
-        QTest::keyClick(edit, Qt::Key_Up);
+        if (leave == ByKey)
+            QTest::keyClick(edit, Qt::Key_Up);
+        else if (leave == ByEnter)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            QTest::mouseClick(FGrid->viewport(), Qt::LeftButton, {},
+                              FGrid->visualRect(FGrid->model()->index(0, FGrid->currentIndex().column())).center());
         QTest::qWait(20);
         EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Przekroczono zakres")}) << typed;
         messages.Texts.clear();
-        EXPECT_EQ(Stored(QStringLiteral("select WARTOSC from KARTCECHY where ID_KARTCECHY = 11")).toString(),
-                  QString::fromLatin1(typed));
-        ASSERT_EQ(FQuery->FieldByName(QStringLiteral("ID_KARTCECHY"))->AsInteger(), 10);
-        ASSERT_TRUE(edit->hasFocus());
+        EXPECT_EQ(stored(), QStringLiteral("1.5")) << typed;
+        if (leave == ByClick) {
+            // The click moved on; the refused cell, come back to, shows what it holds.
+            EXPECT_EQ(row(), 10) << typed;
+            QTest::keyClick(edit, Qt::Key_Down);
+        } else {
+            EXPECT_EQ(row(), 11) << typed;
+            EXPECT_TRUE(edit->hasFocus()) << typed;
+        }
+        EXPECT_EQ(edit->text(), QStringLiteral("1,500")) << typed;
+        // Nothing was typed since: leaving goes on without a word and without a write.
+        QTest::keyClick(edit, Qt::Key_Up);
+        ASSERT_EQ(row(), 10) << typed;
         QTest::keyClick(edit, Qt::Key_Down);
-        ASSERT_EQ(FQuery->FieldByName(QStringLiteral("ID_KARTCECHY"))->AsInteger(), 11);
+        EXPECT_TRUE(messages.Texts.isEmpty()) << typed;
     }
+    ASSERT_EQ(row(), 11);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("2,25"));
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(stored(), QStringLiteral("2.250"));
+    EXPECT_EQ(row(), 10);
+    EXPECT_TRUE(messages.Texts.isEmpty());
+}
+
+TEST_F(EdytorCechFixture, EscapeInANumberFeatureGivesBackTheStoredAmount)
+{
+    Open(QStringLiteral("KARTCECHY"), QStringLiteral("ID_KARTCECHY;ID_CECHA"), QStringLiteral("WARTOSC"), 11);
+    TQMaskEdit* edit = Editor().QEdit();
+    ASSERT_EQ(edit->typdanych(), QMaskEdit::TDOUBLE);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("7"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(Editor().EC_Value(), QVariant(QStringLiteral("1.500")));
+    EXPECT_EQ(edit->text(), QStringLiteral("1,500"));
+    // The grid took the focus: what was edited is written, and that is the amount from before.
+    EXPECT_TRUE(FGrid->hasFocus());
+    EXPECT_EQ(Stored(QStringLiteral("select WARTOSC from KARTCECHY where ID_KARTCECHY = 11")).toDouble(), 1.5);
 }
 
 TEST_F(EdytorCechFixture, ListFeaturesOfDocumentsAndServiceOrdersWriteTheChosenValue)

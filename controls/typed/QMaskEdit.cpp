@@ -375,48 +375,58 @@ bool TQMaskEdit::CheckOnExit()
             t = FTypDanych == QMaskEdit::TDOUBLE && Fprecyzja > 0 ? QStringLiteral("0") + decimal + QString(Fprecyzja, u'0')
                                                                  : QStringLiteral("0");
         setText(t);
-        if (!t.isEmpty()) {
-            const QString plain = Plain(t);
-            int64_t v = 0;
-            bool ok = false;
-            QString failure;
-            if (FTypDanych == QMaskEdit::TDOUBLE) {
-                Currency amount;
-                ok = TryStrToCurr(plain, amount);
-                if (ok)
-                    v = WholeOf(amount);
-                else if (BeyondAmounts(plain))
-                    failure = QStringLiteral("Przekroczono zakres");
-            } else {
-                v = plain.toInt(&ok);
-            }
-            if (ok && FTypDanych == QMaskEdit::TWORD && v >= 65536)
-                failure = QStringLiteral("Przekroczono zakres");
-            if (!ok || !failure.isEmpty()) {
-                if (!failure.isEmpty())
-                    BladOk(failure, 100);
-                QPalette red = palette();
-                red.setColor(QPalette::Base, Qt::red);
-                setPalette(red);
-                QApplication::beep();
-                setText(QStringLiteral("0"));
-                setPalette(QPalette());
-                return false;
-            }
-            if (FMinCheck && v < FMin) {
-                Inf(QStringLiteral("Podaj wartość większą lub równą : ") + QString::number(FMin), 100);
-                return false;
-            }
-            if (FMaxCheck && v > FMax) {
-                Inf(QStringLiteral("Podaj wartość mniejszą lub równą: ") + QString::number(FMax), 100);
-                return false;
-            }
-        }
+        if (!CheckNumber())
+            return false;
     }
     if (!RunExit())
         return false;
     if (FWymagane || !text().isEmpty())
         FormatThroughValue();
+    return true;
+}
+
+bool TQMaskEdit::CheckNumber()
+{
+    const QString t = text();
+    if (!IsNumeric() || t.isEmpty())
+        return true;
+    // A message shown while checking takes the focus: that is no leave of its own.
+    const auto leaving = ValueForScope(FLeaving, true, bool(FLeaving));
+    const QString plain = Plain(t);
+    int64_t v = 0;
+    bool ok = false;
+    QString failure;
+    if (FTypDanych == QMaskEdit::TDOUBLE) {
+        Currency amount;
+        ok = TryStrToCurr(plain, amount);
+        if (ok)
+            v = WholeOf(amount);
+        else if (BeyondAmounts(plain))
+            failure = QStringLiteral("Przekroczono zakres");
+    } else {
+        v = plain.toInt(&ok);
+    }
+    if (ok && FTypDanych == QMaskEdit::TWORD && v >= 65536)
+        failure = QStringLiteral("Przekroczono zakres");
+    if (!ok || !failure.isEmpty()) {
+        if (!failure.isEmpty())
+            BladOk(failure, 100);
+        QPalette red = palette();
+        red.setColor(QPalette::Base, Qt::red);
+        setPalette(red);
+        QApplication::beep();
+        setText(QStringLiteral("0"));
+        setPalette(QPalette());
+        return false;
+    }
+    if (FMinCheck && v < FMin) {
+        Inf(QStringLiteral("Podaj wartość większą lub równą : ") + QString::number(FMin), 100);
+        return false;
+    }
+    if (FMaxCheck && v > FMax) {
+        Inf(QStringLiteral("Podaj wartość mniejszą lub równą: ") + QString::number(FMax), 100);
+        return false;
+    }
     return true;
 }
 

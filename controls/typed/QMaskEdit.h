@@ -59,6 +59,9 @@ public:
     TFieldType podajTyp() const;
     void NonZero(const QString& AText);
     bool TestDateTimeValue(bool aPopraw);
+    // The number, range and limit checks of leaving for the text as it stands, said as leaving says them;
+    // false when the text is refused. For an owner that takes the value over before the focus leaves.
+    bool CheckNumber();
     void SetBounds(int left, int top, int width, int height);
 
     // The exit event: runs when the focus leaves with an acceptable value.
