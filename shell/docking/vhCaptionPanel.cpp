@@ -124,10 +124,12 @@ void TSystemCaptionButton::PinClick(QWidget* aForm)
     if (strip == nullptr)
         return;
     if (strip->Clients().contains(aForm)) {
-        // From the strip into the window set of the dock panel.
+        // From the strip into the window set of the dock panel, which then shows: another tab's window must not
+        // cover the window just pinned.
         ForgetLastClicked();
         strip->UndockClient(aForm);
-        TDockingUtils::Dock(aForm, vhDockingUtils::GetMainDockPanel());
+        if (TDockingUtils::Dock(aForm, vhDockingUtils::GetMainDockPanel()))
+            strip->ShowSet();
     } else {
         strip->DockClient(aForm);
         strip->SetTabIndex(static_cast<int>(strip->Clients().size()) - 1);

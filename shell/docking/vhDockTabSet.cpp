@@ -244,6 +244,8 @@ void TvhDockTabSet::UndockClient(QWidget* aControl)
             TvhDockManager::DelControlCaption(aControl);
             aControl->setParent(nullptr, aControl->windowFlags());
         }
+        // Until it is freed it would still cover the dock panel.
+        panel->hide();
         panel->deleteLater();
     }
     if (fTabIndex >= fClients.size() || fTabIndex == index)
@@ -292,6 +294,13 @@ void TvhDockTabSet::HideCurrentWindow()
             panel->hide();
     }
     fTabIndex = -1;
+}
+
+void TvhDockTabSet::ShowSet()
+{
+    fGroupControlDown = true;
+    HideCurrentWindow();
+    update();
 }
 
 QString TvhDockTabSet::GroupLabel() const
@@ -459,11 +468,8 @@ void TvhDockTabSet::mousePressEvent(QMouseEvent* aEvent)
         update();
         return;
     }
-    if (fGroupControlRect.contains(pos)) {
-        fGroupControlDown = true;
-        HideCurrentWindow();
-        update();
-    }
+    if (fGroupControlRect.contains(pos))
+        ShowSet();
     if (tab >= 0 && CloseZoneOf(tab).contains(pos))
         return;
     if (left) {
@@ -665,12 +671,39 @@ void TvhDockTabSet::CheckGroupItems()
         fGroupItems[index]->setChecked(index == fGroupIndex);
 }
 
+// A window filling the panel may be a tab, which looks docked but is not part of a set, and a list window that no
+// action opened cannot be opened again: a set of such windows would open nothing.
+std::unique_ptr<TvhDockGroup> TvhDockTabSet::PanelSet() const
+{
+    TvhDockManager* manager = TvhDockManager::GetMainInstance();
+    if (manager == nullptr)
+        return nullptr;
+    const bool modified = manager->Modified();
+    auto saved = std::make_unique<TvhDockGroup>();
+    manager->Save(saved.get());
+    if (!saved->ActionList.isEmpty())
+        return saved;
+    manager->SetModified(modified);
+    return nullptr;
+}
+
+bool TvhDockTabSet::StorePanelSet()
+{
+    const std::unique_ptr<TvhDockGroup> saved = PanelSet();
+    if (saved == nullptr)
+        return false;
+    TvhDockGroup& group = *fGroups[fGroupIndex];
+    group.HexStream = saved->HexStream;
+    group.ActionList = saved->ActionList;
+    group.IdList = saved->IdList;
+    return true;
+}
+
 bool TvhDockTabSet::SaveCurrentGroup(bool)
 {
     if (fGroupIndex < 0 || fGroupIndex >= static_cast<int>(fGroups.size()))
         return false;
-    if (TvhDockManager* manager = TvhDockManager::GetMainInstance())
-        manager->Save(fGroups[fGroupIndex].get());
+    StorePanelSet();
     return true;
 }
 
@@ -723,20 +756,11 @@ void TvhDockTabSet::NewGroup()
     update();
 }
 
-bool TvhDockTabSet::PanelHoldsNoWindow()
-{
-    TvhDockManager* manager = TvhDockManager::GetMainInstance();
-    return manager == nullptr || manager->FormsList().isEmpty();
-}
-
-// A save the person asked for never stores a set without windows: the window filling the panel may be a
-// tab, which looks docked but is not part of a set.
+// A save the person asked for that stores nothing says why.
 void TvhDockTabSet::SaveActiveGroup()
 {
-    if (fGroupIndex >= 0 && fGroupIndex < static_cast<int>(fGroups.size()) && PanelHoldsNoWindow())
+    if (fGroupIndex >= 0 && fGroupIndex < static_cast<int>(fGroups.size()) && !StorePanelSet())
         RaiseError(TErrorType::etNoWindows);
-    else
-        SaveCurrentGroup();
     update();
 }
 
@@ -745,7 +769,7 @@ void TvhDockTabSet::SaveNewGroup()
     QString name;
     if (OnNewGroupName)
         OnNewGroupName(this, name);
-    if (!name.isEmpty() && !GroupNameTaken(name) && PanelHoldsNoWindow()) {
+    if (!name.isEmpty() && !GroupNameTaken(name) && PanelSet() == nullptr) {
         RaiseError(TErrorType::etNoWindows);
     } else if (!name.isEmpty()) {
         auto group = std::make_unique<TvhDockGroup>();

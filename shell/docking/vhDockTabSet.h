@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -66,10 +67,14 @@ public:
     // The window of the current tab shows over the dock panel; -1 hides it.
     void ShowDockClient(int aIndex);
     void HideCurrentWindow();
+    // The dock panel's set shows: the set control is pressed and no tab's window covers the panel.
+    void ShowSet();
 
     void CloseAllWindow();
     void vhRemoveControl(int aTabIndex);
     void vhRemoveControl(QWidget* aControl);
+    // Saves the dock panel's layout into the active set; answers whether a valid set was active. A layout
+    // without a window a set can open again is not stored: the set keeps what it held.
     bool SaveCurrentGroup(bool aUnused = false);
 
     const TvhDockGroups& Groups() const { return fGroups; }
@@ -146,7 +151,10 @@ private:
     void SaveNewGroup();
     void SaveActiveGroup();
     bool GroupNameTaken(const QString& aName) const;
-    bool PanelHoldsNoWindow();
+    // The dock panel's layout as a set; null when it holds no window a set can open again.
+    std::unique_ptr<TvhDockGroup> PanelSet() const;
+    // Stores PanelSet into the active set; False when there was nothing to store.
+    bool StorePanelSet();
     void EditGroupName();
     void DeleteGroup();
     void EditGroups();

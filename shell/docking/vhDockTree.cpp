@@ -1,9 +1,11 @@
 #include "shell/docking/vhDockTree.h"
 
 #include "platform/rtl/Exception.h"
+#include "shell/docking/vhDockProtocol.h"
 
 #include <QApplication>
 #include <QDataStream>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QVariant>
 #include <algorithm>
@@ -30,7 +32,11 @@ namespace {
 
 constexpr quint32 StreamMagic = 0x56484454;
 constexpr qint32 StreamVersion = 1;
+// Bounds far above any real layout: a window set holds a few dozen windows with short names.
 constexpr int MaxDepth = 64;
+constexpr qsizetype MaxStreamBytes = 1024 * 1024;
+constexpr int MaxZones = 4096;
+constexpr qsizetype MaxNameLength = 255;
 // Orientation, limit, an empty name and the child count: the least a zone takes in the stream.
 constexpr qsizetype MinZoneBytes = 1 + 4 + 4 + 4;
 
@@ -123,7 +129,22 @@ void WriteZone(QDataStream& aStream, const TvhDockZone* aZone)
 
 [[noreturn]] void Damaged(const QString& aWhat)
 {
-    throw Exception(QStringLiteral("The dock layout is damaged: %1.").arg(aWhat));
+    throw Exception(QStringLiteral("Uszkodzony układ zestawu okien: %1.").arg(aWhat));
+}
+
+bool IsDockForm(const QWidget* aControl)
+{
+    return qobject_cast<const QDialog*>(aControl) != nullptr;
+}
+
+// Whether aWindow holds aSite, or is it.
+bool HoldsSite(const QWidget* aWindow, const QWidget* aSite)
+{
+    for (const QWidget* widget = aSite; widget != nullptr; widget = widget->parentWidget()) {
+        if (widget == aWindow)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -340,32 +361,39 @@ QByteArray TvhDockTree::SaveToStream() const
 
 QList<QWidget*> TvhDockTree::LoadFromStream(const QByteArray& aStream)
 {
+    if (aStream.size() > MaxStreamBytes)
+        Damaged(QStringLiteral("jest dłuższy niż %1 bajtów").arg(MaxStreamBytes));
     QDataStream stream(aStream);
     stream.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0;
     qint32 version = 0;
     stream >> magic >> version;
     if (stream.status() != QDataStream::Ok || magic != StreamMagic)
-        Damaged(QStringLiteral("it does not start with the layout mark"));
+        Damaged(QStringLiteral("nie zaczyna się znacznikiem układu"));
     if (version != StreamVersion)
-        Damaged(QStringLiteral("version %1 is not known").arg(version));
+        Damaged(QStringLiteral("nieznana wersja %1").arg(version));
 
     std::vector<QWidget*> used;
+    int zones = 0;
     const std::function<std::unique_ptr<TvhDockZone>(int)> readZone = [&](int aDepth) {
         if (aDepth > MaxDepth)
-            Damaged(QStringLiteral("zones are nested deeper than %1").arg(MaxDepth));
+            Damaged(QStringLiteral("strefy są zagnieżdżone głębiej niż na %1 poziomów").arg(MaxDepth));
+        if (++zones > MaxZones)
+            Damaged(QStringLiteral("ma więcej niż %1 stref").arg(MaxZones));
         qint8 orientation = 0;
         qint32 limit = 0;
         QString name;
         quint32 count = 0;
         stream >> orientation >> limit >> name >> count;
         if (stream.status() != QDataStream::Ok)
-            Damaged(QStringLiteral("it ends inside a zone"));
+            Damaged(QStringLiteral("kończy się w środku strefy"));
         if (orientation < 0 || orientation > static_cast<qint8>(TDockOrientation::doVertical))
-            Damaged(QStringLiteral("orientation %1 is not known").arg(orientation));
+            Damaged(QStringLiteral("nieznany kierunek strefy %1").arg(orientation));
+        if (name.size() > MaxNameLength)
+            Damaged(QStringLiteral("nazwa okna jest dłuższa niż %1 znaków").arg(MaxNameLength));
         const qsizetype left = aStream.size() - stream.device()->pos();
         if (static_cast<qsizetype>(count) > left / MinZoneBytes)
-            Damaged(QStringLiteral("a zone names %1 child zones, more than the stream holds").arg(count));
+            Damaged(QStringLiteral("strefa podaje %1 stref podrzędnych, więcej niż mieści zapis").arg(count));
         auto zone = std::make_unique<TvhDockZone>();
         zone->SetOrientation(static_cast<TDockOrientation>(orientation));
         zone->SetZoneLimit(limit);
@@ -379,7 +407,7 @@ QList<QWidget*> TvhDockTree::LoadFromStream(const QByteArray& aStream)
     };
     std::unique_ptr<TvhDockZone> top = readZone(0);
     if (!stream.atEnd())
-        Damaged(QStringLiteral("bytes follow the zone tree"));
+        Damaged(QStringLiteral("po drzewie stref są jeszcze dane"));
 
     // Zones whose control was not found are dropped; the found controls join the site.
     std::vector<QWidget*> previous;
@@ -418,11 +446,19 @@ QWidget* TvhDockTree::ReloadDockedControl(const QString& aName, const std::vecto
     const auto free = [&aTaken](QWidget* aControl) {
         return std::find(aTaken.cbegin(), aTaken.cend(), aControl) == aTaken.cend();
     };
+    // A name may stand only for a window that docks: one the site holds, or a dockable form of the
+    // application. Taking anything else apart from its place (the caption panels, the main window that
+    // holds the site) is what a damaged or forged layout asks for.
+    bool refused = false;
     // A closed window of the same name may linger until it is deleted: docked and shown ones come first.
     QList<QWidget*> children;
     for (QWidget* child : fDockSite->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (ControlName(child) == aName && free(child))
+        if (ControlName(child) != aName || !free(child))
+            continue;
+        if (IsDockForm(child) || FindControlZone(child) != nullptr)
             children.append(child);
+        else
+            refused = true;
     }
     for (QWidget* child : children) {
         if (FindControlZone(child) != nullptr)
@@ -434,11 +470,18 @@ QWidget* TvhDockTree::ReloadDockedControl(const QString& aName, const std::vecto
     }
     if (!children.isEmpty())
         return children.first();
-    // A window of the application rather than of the site's owner: the names of forms ignore case.
+    // A window of the application rather than of the site's owner: the names of forms ignore case. A hidden
+    // window that may not dock (one closed and not yet freed) is passed over.
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (ControlName(window).compare(aName, Qt::CaseInsensitive) == 0 && free(window))
+        if (ControlName(window).compare(aName, Qt::CaseInsensitive) != 0 || !free(window))
+            continue;
+        const bool holdsSite = HoldsSite(window, fDockSite);
+        if (!holdsSite && IsDockForm(window) && DockProtocol::CanDock(window).value_or(false))
             return window;
+        refused = refused || holdsSite || !window->isHidden();
     }
+    if (refused)
+        Damaged(QStringLiteral("wskazuje \"%1\", a to nie jest okno, które można dokować").arg(aName));
     return nullptr;
 }
 

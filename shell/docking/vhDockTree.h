@@ -57,7 +57,8 @@ public:
     // The zone tree with orientations, limits and the component names of the docked controls.
     QByteArray SaveToStream() const;
     // Rebuilds the tree from a stream, finding the controls by name. Raises Exception for a damaged stream
-    // and leaves the tree as it was. Answers the controls docked before that the stream does not name: they
+    // (also one beyond the bounds of a real layout, or naming a widget that does not dock) and leaves the
+    // tree as it was. Answers the controls docked before that the stream does not name: they
     // keep a place at the right.
     QList<QWidget*> LoadFromStream(const QByteArray& aStream);
 
@@ -70,8 +71,9 @@ protected:
     virtual void MouseDown(QMouseEvent* aEvent);
     virtual void MouseMove(QMouseEvent* aEvent);
     virtual void MouseUp(QMouseEvent* aEvent);
-    // The control of a name in the stream that no zone has taken yet: a child of the site, else a top-level
-    // window of that name.
+    // The control of a name in the stream that no zone has taken yet: a form of the site, else a dockable
+    // top-level form of that name; null when there is none. Raises Exception when the name is that of another
+    // widget (the main window holding the site, a caption panel).
     virtual QWidget* ReloadDockedControl(const QString& aName, const std::vector<QWidget*>& aTaken) const;
     // Places whatever shows the captions of the docked controls, after the controls were placed.
     virtual void PlaceCaptions();

@@ -316,7 +316,7 @@ bool TDockingUtils::ShowDockableForm(QWidget* aForm, QWidget* aDockSite)
         return true;
     }
     if (strip != nullptr && !inStrip) {
-        strip->HideCurrentWindow();
+        strip->ShowSet();
         if (TvhDockManager* panelManager = TvhDockManager::GetMainInstance())
             panelManager->ReUpdateALL();
     }

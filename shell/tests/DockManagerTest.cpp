@@ -610,18 +610,37 @@ TEST_F(DockManagerTest, APressOnTheCaptionPanelStartsTheDragInTheDockSite)
     EXPECT_EQ(dragged, QList<QWidget*>{window});
 }
 
+// A floating window that may dock is found by its name ignoring case; a floating window of that name that may not
+// dock makes the layout a damaged one, which leaves the tree and the window as they were.
 TEST_F(DockManagerTest, ALayoutFindsAWindowOfTheApplicationByNameIgnoringCase)
 {
-    QWidget* window = Main->Open(Main->Action(QStringLiteral("AKontrahenci")));
-    Main->Open(Main->Action(QStringLiteral("ATowary")));
+    // Names no window of another test shares.
+    QWidget* window = Main->Open(Main->Action(QStringLiteral("ADokumenty")));
+    window->setObjectName(QStringLiteral("Plywajace"));
+    QWidget* second = Main->Open(Main->Action(QStringLiteral("ATowary")));
+    second->setObjectName(QStringLiteral("Drugie"));
     Manager->ReUpdateALL();
     const QByteArray stream = Manager->SaveToStream();
     Manager->RemoveControl(window);
     window->setParent(nullptr, Qt::Window);
-    window->setObjectName(QStringLiteral("KONTRAHENCI"));
+    window->setObjectName(QStringLiteral("PLYWAJACE"));
     Manager->LoadFromStream(stream);
     EXPECT_EQ(window->parentWidget(), Main->Panel);
     EXPECT_NE(Manager->FindControlZone(window), nullptr);
+
+    // Hidden, it is passed over; shown, it damages the layout.
+    Manager->RemoveControl(second);
+    second->setParent(nullptr, Qt::Window);
+    second->setObjectName(QStringLiteral("drugie"));
+    const QByteArray without = Manager->SaveToStream();
+    Manager->LoadFromStream(stream);
+    EXPECT_EQ(second->parentWidget(), nullptr);
+    EXPECT_EQ(Manager->SaveToStream(), without);
+    second->show();
+    EXPECT_THROW(Manager->LoadFromStream(stream), Exception);
+    EXPECT_EQ(Manager->SaveToStream(), without);
+    EXPECT_EQ(second->parentWidget(), nullptr);
+    delete second;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "controls/buttons/vhStyle.h"
+#include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalStartup.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "shell/docking/uVhDockManager.h"
 #include "shell/docking/vhCaptionPanel.h"
@@ -15,6 +17,7 @@
 #include "windows/tests/GlowneOknoTestowe.h"
 
 #include <QAction>
+#include <QDataStream>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -315,6 +318,164 @@ TEST_F(MainWindowDockingTest, ATabsWindowHidesTheWindowPinnedUnderIt)
             czerwonych += naEkranie.pixel(x, y) == QColor(Qt::red).rgb() ? 1 : 0;
     }
     EXPECT_EQ(czerwonych, 0);
+}
+
+// The pixels of aColor in the main window's picture of aArea.
+int PixelsOf(QWidget* aMain, const QRect& aArea, const QColor& aColor)
+{
+    const QImage picture = aMain->grab(aArea).toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixel(x, y) == aColor.rgb() ? 1 : 0;
+    }
+    return count;
+}
+
+// With no set chosen and two lists open as tabs, the pin of one moves it into the dock panel, where it shows at
+// once (the other tab's window no longer covers the panel); chosen again from its menu it stays docked, under its
+// caption.
+TEST_F(MainWindowDockingTest, AListPinnedWithoutASetShowsAndStaysUnderItsCaption)
+{
+    QPointer<TfRE_formaBazyProsta> lista;
+    const TStanOkna stan = soNormal;
+    QAction* banki = StartWithBanki(lista, stan);
+    auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
+    ASSERT_NE(strip, nullptr);
+    QWidget* dock = vhDockingUtils::GetMainDockPanel();
+    banki->trigger();
+    QPointer<TfRE_formaBazyProsta> druga = lista;
+    banki->trigger();
+    QPointer<TfRE_formaBazyProsta> przypinana = lista;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(strip->Clients(), (QList<QWidget*>{druga.data(), przypinana.data()}));
+    ASSERT_EQ(strip->GroupIndex(), -1);
+    QPalette czerwona = przypinana->palette();
+    czerwona.setColor(QPalette::Window, Qt::red);
+    przypinana->setPalette(czerwona);
+    przypinana->setAutoFillBackground(true);
+
+    TvhDockManager::vhCaptionPanel(przypinana)->PineButton()->click();
+    ASSERT_EQ(TvhDockManager::GetMainInstance()->FormsList(), QList<QWidget*>{przypinana.data()});
+    EXPECT_EQ(strip->Clients(), QList<QWidget*>{druga.data()});
+    EXPECT_TRUE(przypinana->isVisible());
+    EXPECT_FALSE(druga->isVisible());
+    EXPECT_TRUE(strip->GroupControlDown());
+    EXPECT_GT(PixelsOf(Main.get(), dock->geometry(), Qt::red), przypinana->width() * przypinana->height() / 10);
+
+    // Its tab's window shown again hides it; the list chosen again shows it where it is docked.
+    strip->SetTabIndex(0);
+    ASSERT_EQ(PixelsOf(Main.get(), dock->geometry(), Qt::red), 0);
+    przypinana->ShowMdiWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(przypinana->parentWidget(), dock);
+    EXPECT_TRUE(Main->MdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(strip->Clients(), QList<QWidget*>{druga.data()});
+    EXPECT_EQ(TvhDockManager::GetMainInstance()->FormsList(), QList<QWidget*>{przypinana.data()});
+    EXPECT_GT(PixelsOf(Main.get(), dock->geometry(), Qt::red), przypinana->width() * przypinana->height() / 10);
+    TVhCaptionPanel* caption = TvhDockManager::vhCaptionPanel(przypinana);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->parentWidget(), dock);
+    EXPECT_LT(caption->geometry().bottom(), przypinana->geometry().top());
+    EXPECT_EQ(caption->geometry().left(), przypinana->geometry().left());
+}
+
+// A set is stored only with a window it can open again: saving one while the panel holds only a list that no
+// action opened says so and stores nothing, and so does the active set's save, which keeps its windows.
+TEST_F(MainWindowDockingTest, ASetWithoutAWindowIsNotStored)
+{
+    QPointer<TfRE_formaBazyProsta> lista;
+    const TStanOkna stan = soNormal;
+    QAction* banki = StartWithBanki(lista, stan);
+    auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
+    ASSERT_NE(strip, nullptr);
+    QStringList komunikaty;
+    TMessageRedirect przekierowanie;
+    przekierowanie.Active = true;
+    przekierowanie.TextReceiver = [&komunikaty](const QString& aText) { komunikaty.append(aText); };
+    MessageRedirect = &przekierowanie;
+    const TFinally bezPrzekierowania([] { MessageRedirect = nullptr; });
+    const QString odmowa = QStringLiteral(
+        "Zestaw nie został zapisany, bo nie ma w nim żadnego okna.^Okna otwarte na zakładkach nie należą do "
+        "zestawu - użyj przycisku \"Przypnij do zestawu okien\" na pasku tytułu okna.");
+    strip->OnNewGroupName = [](QObject*, QString& aName) { aName = QStringLiteral("Biuro"); };
+
+    // A list opened by no action.
+    Okna::TakeLastExecAction();
+    auto* bezAkcji = new TfRE_formaBazyProsta;
+    bezAkcji->SetStanOkna(soNormal);
+    bezAkcji->setObjectName(QStringLiteral("BezAkcji"));
+    bezAkcji->ShowMdiWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(bezAkcji->ActionFromMenu(), nullptr);
+    TvhDockManager::vhCaptionPanel(bezAkcji)->PineButton()->click();
+    ASSERT_EQ(TvhDockManager::GetMainInstance()->FormsList(), QList<QWidget*>{bezAkcji});
+    strip->MenuItem(QStringLiteral("MI_SaveNew"))->trigger();
+    EXPECT_TRUE(strip->Groups().empty());
+    EXPECT_EQ(komunikaty, QStringList{odmowa});
+
+    // With a list of an action the set is stored; saved again while the panel holds only the other list, it keeps it.
+    banki->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TvhDockManager::vhCaptionPanel(lista)->PineButton()->click();
+    strip->MenuItem(QStringLiteral("MI_SaveNew"))->trigger();
+    ASSERT_EQ(strip->Groups().size(), 1u);
+    EXPECT_EQ(strip->Groups()[0]->ActionList, QStringList{QStringLiteral("ABanki")});
+    EXPECT_EQ(komunikaty.size(), 1);
+    const QString uklad = strip->Groups()[0]->HexStream;
+    ASSERT_TRUE(lista->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(lista.isNull());
+    bezAkcji = new TfRE_formaBazyProsta;
+    bezAkcji->SetStanOkna(soNormal);
+    bezAkcji->setObjectName(QStringLiteral("BezAkcji"));
+    bezAkcji->ShowMdiWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TvhDockManager::vhCaptionPanel(bezAkcji)->PineButton()->click();
+    strip->MenuItem(QStringLiteral("MI_Save"))->trigger();
+    EXPECT_EQ(strip->Groups()[0]->ActionList, QStringList{QStringLiteral("ABanki")});
+    EXPECT_EQ(strip->Groups()[0]->HexStream, uklad);
+    EXPECT_EQ(komunikaty, (QStringList{odmowa, odmowa}));
+}
+
+// A window set whose layout names the main window (a damaged or forged settings file) is a damaged layout when it
+// is chosen: the reader's error comes back and the main window stays the window that holds the dock panel.
+TEST_F(MainWindowDockingTest, ALayoutNamingTheMainWindowIsADamagedLayout)
+{
+    MakeMain();
+    Main->PoStarcie();
+    Main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.get()));
+    auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
+    ASSERT_NE(strip, nullptr);
+    QByteArray uklad;
+    QDataStream strumien(&uklad, QIODevice::WriteOnly);
+    strumien.setVersion(QDataStream::Qt_6_0);
+    strumien << quint32(0x56484454) << qint32(1) << qint8(2) << qint32(0) << QString() << quint32(2) << qint8(0)
+             << qint32(400) << QStringLiteral("Kontrahenci") << quint32(0) << qint8(0) << qint32(800)
+             << QStringLiteral("fre_mnu") << quint32(0);
+    TvhDockGroups zestawy;
+    zestawy.push_back(std::make_unique<TvhDockGroup>());
+    zestawy.back()->Name = QStringLiteral("Biuro");
+    zestawy.back()->HexStream = vhDockGroups::EncodeLayout(uklad);
+    zestawy.back()->ActionList = QStringList{QStringLiteral("AKontrahenci")};
+    zestawy.back()->IdList = QList<int32_t>{0};
+    strip->SetGroups(std::move(zestawy));
+
+    try {
+        strip->SetGroupIndex(0);
+        ADD_FAILURE() << "the layout was taken";
+    } catch (const Exception& blad) {
+        EXPECT_TRUE(blad.Message().contains(QStringLiteral("fre_mnu"))) << blad.Message().toStdString();
+    }
+    EXPECT_EQ(Main->parentWidget(), nullptr);
+    EXPECT_TRUE(Main->isWindow());
+    EXPECT_EQ(vhDockingUtils::GetMainDockPanel()->window(), Main.get());
+    EXPECT_TRUE(Main->updatesEnabled());
+    const QList<QWidget*> okna = TvhDockManager::GetMainInstance()->FormsList();
+    ASSERT_EQ(okna.size(), 1);
+    EXPECT_EQ(okna[0]->objectName(), QStringLiteral("Kontrahenci"));
 }
 
 } // namespace

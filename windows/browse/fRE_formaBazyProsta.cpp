@@ -374,7 +374,8 @@ void TfRE_formaBazyProsta::ShowMdiWindow()
         return;
     }
     QMdiArea* area = Okna::ObszarMDI();
-    const bool nowaRamka = area != nullptr && MdiSubWindow() == nullptr;
+    // A docked list is no window of its own: shown again, it stays where it is docked.
+    const bool nowaRamka = area != nullptr && MdiSubWindow() == nullptr && isWindow();
     if (nowaRamka) {
         QMdiSubWindow* sub = area->addSubWindow(this);
         // Only a normal list goes with its closing; the sub-window lets go of any other one.
