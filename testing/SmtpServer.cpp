@@ -60,6 +60,8 @@ SmtpServer::SmtpServer(const SmtpServerOptions& options)
         args << QStringLiteral("--auth") << options.User << options.Password;
     if (options.StallAfterData)
         args << QStringLiteral("--stall");
+    if (options.SilentQuit)
+        args << QStringLiteral("--silent-quit");
     for (auto it = options.RefuseRecipients.cbegin(); it != options.RefuseRecipients.cend(); ++it)
         args << QStringLiteral("--refuse") << it.key() << QString::number(it.value());
     FProcess = std::make_unique<QProcess>();

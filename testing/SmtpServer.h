@@ -22,6 +22,8 @@ struct SmtpServerOptions {
     QString Password;
     // Take each message but never answer its end, like a mail server that hangs after DATA.
     bool StallAfterData = false;
+    // Take and answer each message but never answer QUIT, like a mail server that hangs at the goodbye.
+    bool SilentQuit = false;
     // Recipients refused at RCPT, with the reply code (450 or 550).
     QMap<QString, int> RefuseRecipients;
 };
@@ -51,9 +53,9 @@ public:
     // The server's self-signed certificate (PEM), to be trusted by clients that verify it.
     QString CertificateFile() const;
     QList<ReceivedMail> Messages() const;
-    // How many messages a stalling server took without answering.
+    // How many messages (or, with SilentQuit, QUIT commands) a stalling server took without answering.
     int Stalled() const;
-    // For each message a stalling server took, the seconds from the end of its data until the client closed the
+    // For each of them, the seconds from the end of the data (or from QUIT) until the client closed the
     // connection; waits up to timeoutMs for the clients still connected, whose entries are then negative.
     QList<double> StallSeconds(int timeoutMs = 5000) const;
     // Waits until at least count messages are in (or the time is up) and returns them.

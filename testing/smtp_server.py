@@ -1,6 +1,6 @@
 """Loopback SMTP server for the tests, and the independent MIME reader the tests check mail with.
 
-serve: python3 smtp_server.py serve --out DIR [--tls CERT KEY] [--auth USER PASSWORD] [--stall]
+serve: python3 smtp_server.py serve --out DIR [--tls CERT KEY] [--auth USER PASSWORD] [--stall | --silent-quit]
                                     [--refuse ADDRESS CODE]...
     Prints "READY <port>" once it listens on 127.0.0.1 and stops when stdin closes. Every message
     received becomes DIR/<n>.eml (the raw data) and DIR/<n>.json (envelope sender, recipients, whether
@@ -8,7 +8,8 @@ serve: python3 smtp_server.py serve --out DIR [--tls CERT KEY] [--auth USER PASS
     (450: mailbox busy, 550: no such mailbox, else a generic refusal). With --stall the server takes each message but never
     answers its end: DIR/<n>.stalled is written instead and the session waits, silent, until the client leaves (it
     reads nothing more, so QUIT gets no answer either); DIR/<n>.left then holds the seconds from the end of the
-    data until the client closed the connection.
+    data until the client closed the connection. With --silent-quit each message is taken and answered, but QUIT
+    never is: DIR/q<n>.stalled and DIR/q<n>.left do the same for the wait after QUIT.
 parse: python3 smtp_server.py parse FILE
     Prints the message as JSON, read with Python's own email package (policy.default).
 """
@@ -38,12 +39,35 @@ REFUSALS = {450: "450 4.2.1 Mailbox busy, try later", 550: "550 5.1.1 No such ma
 
 
 class Recorder:
-    def __init__(self, out, stall=False, refuse=None):
+    def __init__(self, out, stall=False, refuse=None, silent_quit=False):
         self.out = out
         self.stall = stall
+        self.silent_quit = silent_quit
         self.refuse = {address.lower(): int(code) for address, code in (refuse or [])}
         self.count = 0
+        self.quits = 0
         self.lock = threading.Lock()
+
+    @staticmethod
+    async def stay_silent(base):
+        open(base + ".stalled", "w").close()
+        start = time.monotonic()
+        try:
+            # Cancelled by the session when the client closes the connection.
+            await asyncio.sleep(3600)
+        finally:
+            with open(base + ".left.part", "w") as f:
+                f.write("%.3f" % (time.monotonic() - start))
+            os.replace(base + ".left.part", base + ".left")
+
+    async def handle_QUIT(self, server, session, envelope):
+        if not self.silent_quit:
+            return "221 Bye"
+        with self.lock:
+            self.quits += 1
+            base = os.path.join(self.out, "q%04d" % self.quits)
+        await self.stay_silent(base)
+        return "221 Bye"
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         code = self.refuse.get(address.lower())
@@ -57,15 +81,7 @@ class Recorder:
             self.count += 1
             base = os.path.join(self.out, "%04d" % self.count)
         if self.stall:
-            open(base + ".stalled", "w").close()
-            start = time.monotonic()
-            try:
-                # Cancelled by the session when the client closes the connection.
-                await asyncio.sleep(3600)
-            finally:
-                with open(base + ".left.part", "w") as f:
-                    f.write("%.3f" % (time.monotonic() - start))
-                os.replace(base + ".left.part", base + ".left")
+            await self.stay_silent(base)
         meta = {
             "mail_from": envelope.mail_from,
             "rcpt_tos": list(envelope.rcpt_tos),
@@ -101,7 +117,7 @@ def serve(args):
         kwargs["authenticator"] = authenticator
         kwargs["auth_required"] = True
     port = free_port()
-    controller = Controller(Recorder(args.out, args.stall, args.refuse), hostname="127.0.0.1", port=port, **kwargs)
+    controller = Controller(Recorder(args.out, args.stall, args.refuse, args.silent_quit), hostname="127.0.0.1", port=port, **kwargs)
     controller.start()
     print("READY %d" % port, flush=True)
     sys.stdin.read()
@@ -156,6 +172,7 @@ def main():
     s.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     s.add_argument("--auth", nargs=2, metavar=("USER", "PASSWORD"))
     s.add_argument("--stall", action="store_true")
+    s.add_argument("--silent-quit", action="store_true")
     s.add_argument("--refuse", nargs=2, action="append", metavar=("ADDRESS", "CODE"))
     p = sub.add_parser("parse")
     p.add_argument("file")

@@ -4,11 +4,14 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <curl/curl.h>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -104,32 +107,86 @@ int ReadConversation(CURL*, curl_infotype type, char* data, size_t size, void* u
     return 0;
 }
 
-// The sockets of one conversation, opened and closed for libcurl. A conversation that failed is dropped with them:
-// libcurl's own ending would send QUIT and wait a whole time-out more for a server that went silent, a wait that
-// no stop reaches. Outlives the handle, whose cleanup closes them.
-struct TSockets {
-    std::vector<curl_socket_t> Open;
-
-    void Drop() const
+// The sockets of one conversation, opened and closed for libcurl. A conversation that failed or was stopped is
+// dropped with them: libcurl's own ending would send QUIT and wait a whole time-out more for a server that went
+// silent, a wait that no stop reaches. Outlives the handle, whose cleanup closes them.
+class TSockets {
+public:
+    void Add(curl_socket_t fd)
     {
-        for (const curl_socket_t fd : Open)
+        const std::lock_guard lock(FLock);
+        FOpen.push_back(fd);
+    }
+    void Remove(curl_socket_t fd)
+    {
+        const std::lock_guard lock(FLock);
+        std::erase(FOpen, fd);
+    }
+    // Safe from any thread: the descriptors stay open, only their traffic ends.
+    void Drop()
+    {
+        const std::lock_guard lock(FLock);
+        for (const curl_socket_t fd : FOpen)
             ::shutdown(fd, SHUT_RDWR);
     }
+
+private:
+    std::mutex FLock;
+    std::vector<curl_socket_t> FOpen;
 };
 
 curl_socket_t OpenSocket(void* userData, curlsocktype, curl_sockaddr* address)
 {
     const curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     if (fd != CURL_SOCKET_BAD)
-        static_cast<TSockets*>(userData)->Open.push_back(fd);
+        static_cast<TSockets*>(userData)->Add(fd);
     return fd;
 }
 
 int CloseSocket(void* userData, curl_socket_t fd)
 {
-    std::erase(static_cast<TSockets*>(userData)->Open, fd);
+    static_cast<TSockets*>(userData)->Remove(fd);
     return ::close(fd);
 }
+
+// Watches the stop flag for the whole conversation, its ending included: libcurl looks at it about once a second
+// and not at all while the handle's cleanup waits for the answer to QUIT, so a stop drops the sockets from here.
+class TStopWatch {
+public:
+    TStopWatch(const std::shared_ptr<const std::atomic<bool>>& stop, TSockets& sockets)
+    {
+        if (stop)
+            FThread = std::thread([this, stop, &sockets] { Watch(*stop, sockets); });
+    }
+    ~TStopWatch()
+    {
+        {
+            const std::lock_guard lock(FLock);
+            FDone = true;
+        }
+        FWake.notify_one();
+        if (FThread.joinable())
+            FThread.join();
+    }
+    TStopWatch(const TStopWatch&) = delete;
+    TStopWatch& operator=(const TStopWatch&) = delete;
+
+private:
+    void Watch(const std::atomic<bool>& stop, TSockets& sockets)
+    {
+        std::unique_lock lock(FLock);
+        while (!FWake.wait_for(lock, std::chrono::milliseconds(20), [this] { return FDone; }))
+            if (stop.load()) {
+                sockets.Drop();
+                return;
+            }
+    }
+
+    std::mutex FLock;
+    std::condition_variable FWake;
+    bool FDone = false;
+    std::thread FThread;
+};
 
 QString ServerName(const TSmtpSettings& settings)
 {
@@ -200,7 +257,7 @@ TCurlHandle NewHandle(const TSmtpSettings& settings, TSockets& sockets)
 }
 
 // A failure (a time-out, a stop, any error) drops the connection: the server is not waited for any longer.
-void Perform(CURL* curl, const TSmtpSettings& settings, const TSockets& sockets, const char* errorBuffer)
+void Perform(CURL* curl, const TSmtpSettings& settings, TSockets& sockets, const char* errorBuffer)
 {
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK)
@@ -239,6 +296,7 @@ QList<TSmtpRefusal> TSmtpTransport::Send(const QString& from, const QStringList&
     for (const QString& recipient : recipients)
         CheckMailbox(recipient, FSettings);
     TSockets sockets;
+    const TStopWatch watch(FSettings.Stop, sockets);
     TCurlHandle curl = NewHandle(FSettings, sockets);
     CURL* h = curl.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};

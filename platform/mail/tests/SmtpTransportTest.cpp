@@ -10,19 +10,25 @@
 #include <thread>
 
 // A server that takes the whole message and then stays silent, the connection open, answering neither the end of
-// the data nor QUIT: a send gives up one time-out after the end of the data, and a stop ends it within about a
-// second, the connection dropped either way without waiting for the server any longer (in TLS as well).
+// the data nor QUIT: a send gives up one time-out after the end of the data, and a stop ends it at once, the
+// connection dropped either way without waiting for the server any longer (in TLS as well). A server that answers
+// the message but not QUIT keeps the message sent, and a stop ends the wait for its goodbye as well.
 TEST(SmtpTransportTest, ASilentServerIsLeftAfterOneTimeOutOrAtOnceWhenStopped)
 {
     const struct {
         const char* Name;
         bool Stop;
         bool Tls;
-    } cases[] = {{"time-out", false, false}, {"stop", true, false}, {"stop in TLS", true, true}};
+        bool SilentQuit;
+    } cases[] = {{"time-out", false, false, false},
+                 {"stop", true, false, false},
+                 {"stop in TLS", true, true, false},
+                 {"stop at QUIT", true, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         vhtest::SmtpServerOptions options;
-        options.StallAfterData = true;
+        options.StallAfterData = !c.SilentQuit;
+        options.SilentQuit = c.SilentQuit;
         options.StartTls = c.Tls;
         VH_SMTP_SERVER(server, options);
         TSmtpSettings settings;
@@ -63,12 +69,12 @@ TEST(SmtpTransportTest, ASilentServerIsLeftAfterOneTimeOutOrAtOnceWhenStopped)
         const auto returned = std::chrono::steady_clock::now();
         if (stopper.joinable())
             stopper.join();
-        EXPECT_TRUE(failed);
+        EXPECT_EQ(failed, !c.SilentQuit);
         EXPECT_EQ(timedOut, !c.Stop);
         if (c.Stop) {
             const auto afterStop =
                 std::chrono::duration_cast<std::chrono::milliseconds>(returned - stopped);
-            EXPECT_LT(afterStop.count(), 1500) << "the send ends about a second after the stop";
+            EXPECT_LT(afterStop.count(), 1500) << "the send ends at once after the stop";
         } else {
             EXPECT_LT(took, 3000) << "one time-out of 2 s after the end of the data, not two";
         }
@@ -76,6 +82,6 @@ TEST(SmtpTransportTest, ASilentServerIsLeftAfterOneTimeOutOrAtOnceWhenStopped)
         ASSERT_EQ(waited.size(), 1);
         EXPECT_GE(waited[0], 0.0) << "the connection is closed when the send returns";
         EXPECT_LT(waited[0], c.Stop ? 2.5 : 3.0) << "seconds the server held the connection after the data";
-        EXPECT_TRUE(server.Messages().isEmpty());
+        EXPECT_EQ(server.Messages().size(), c.SilentQuit ? 1 : 0);
     }
 }
