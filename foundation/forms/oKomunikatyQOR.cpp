@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -313,6 +314,8 @@ int TfKomunikat::DodajPrzyciski(const QList<TKomButtonType>& aPrzyciski, TKomBut
     QString opisy = aOpisDodPrzyciskow;
     int dodatkowe = 0;
     int x = 0;
+    int rangaPrzyciskuEsc = 0;
+    FTylkoDodatkowe = !aPrzyciski.isEmpty() && std::all_of(aPrzyciski.begin(), aPrzyciski.end(), IsExtraButton);
     for (const TKomButtonType type : aPrzyciski) {
         auto* przycisk = new TBitBtnKom(RzadPrzyciskow);
         int szerokosc = 0;
@@ -341,8 +344,17 @@ int TfKomunikat::DodajPrzyciski(const QList<TKomButtonType>& aPrzyciski, TKomBut
         przycisk->setDefault(false);
         przycisk->setGeometry(x, 14, szerokosc, wysokosc);
         connect(przycisk, &QPushButton::clicked, this, [this, przycisk] { PrzyciskClick(przycisk); });
-        if (type == TKomButtonType::kOK && aPrzyciski.size() == 1)
-            FJedynyOK = przycisk;
+        int rangaEsc = 0;
+        if (type == TKomButtonType::kAnuluj)
+            rangaEsc = 3;
+        else if (type == TKomButtonType::kNie)
+            rangaEsc = 2;
+        else if (type == TKomButtonType::kOK && aPrzyciski.size() == 1)
+            rangaEsc = 1;
+        if (rangaEsc > rangaPrzyciskuEsc) {
+            rangaPrzyciskuEsc = rangaEsc;
+            FPrzyciskEsc = przycisk;
+        }
         if (type == aDomyslnyPrzycisk) {
             przycisk->setFocus();
             button = przycisk;
@@ -526,9 +538,17 @@ bool TfKomunikat::eventFilter(QObject* watched, QEvent* event)
 
 void TfKomunikat::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && FJedynyOK != nullptr) {
-        PrzyciskClick(FJedynyOK);
-        return;
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (FPrzyciskEsc != nullptr) {
+            PrzyciskClick(FPrzyciskEsc);
+            return;
+        }
+        if (FTylkoDodatkowe) {
+            odpowiedz = TKomButtonType::kAnuluj;
+            NacisnietoPrzycick = true;
+            done(mrNo);
+            return;
+        }
     }
     ITKomunikatyForm::keyPressEvent(event);
 }

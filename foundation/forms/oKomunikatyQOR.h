@@ -81,7 +81,10 @@ private:
     bool NacisnietoPrzycick = false;
     QCheckBox* wCheckBox = nullptr;
     TBitBtnKom* button = nullptr;
-    TBitBtnKom* FJedynyOK = nullptr; // the OK button of a message with no other button: Escape presses it
+    // The button Escape presses: "Anuluj", else "Nie", else the OK of a message with no other button.
+    TBitBtnKom* FPrzyciskEsc = nullptr;
+    // A choice among extra buttons alone: Escape closes it with none of them chosen.
+    bool FTylkoDodatkowe = false;
     bool potwierdzenie = false;
     TKomButtonType odpowiedz = TKomButtonType::kOK;
 

@@ -107,7 +107,7 @@ void PressEscape(QWidget* target)
     QCoreApplication::sendEvent(target, &escape);
 }
 
-TEST(TfKomunikatTest, EscapeAnswersALoneOkOnly)
+TEST(TfKomunikatTest, EscapeAnswersALoneOk)
 {
     // From the button and from the text alike.
     for (const bool fromText : {false, true}) {
@@ -122,13 +122,35 @@ TEST(TfKomunikatTest, EscapeAnswersALoneOkOnly)
             QString(), TKomRodzajOkna::kInformacja);
         EXPECT_EQ(answer, B::kOK) << fromText;
     }
-    TfKomunikat form;
-    const B answer = AskButtons(form, {B::kOK, B::kAnuluj}, B::kOK, [](TfKomunikat& f) {
-        PressEscape(Button(f, B::kOK));
-        EXPECT_TRUE(f.isVisible());
-        Button(f, B::kAnuluj)->click();
-    });
-    EXPECT_EQ(answer, B::kAnuluj);
+}
+
+// Escape declines a question from its default button: "Anuluj" before "Nie"; a choice among extra buttons alone
+// closes with none of them; where nothing declines (an OK beside an extra button) the window stays.
+TEST(TfKomunikatTest, EscapeDeclinesAQuestion)
+{
+    const struct {
+        QList<B> Buttons;
+        B Default;
+        bool Closes;
+        B Answer;
+    } cases[] = {
+        {{B::kTak, B::kNie}, B::kTak, true, B::kNie},
+        {{B::kTak, B::kNie, B::kAnuluj}, B::kTak, true, B::kAnuluj},
+        {{B::kOK, B::kAnuluj}, B::kOK, true, B::kAnuluj},
+        {{B::kDod1, B::kDod2, B::kDod3}, B::kDod1, true, B::kAnuluj},
+        {{B::kOK, B::kDod1}, B::kOK, false, B::kOK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << &c - cases);
+        TfKomunikat form;
+        const B answer = AskButtons(form, c.Buttons, c.Default, [&c](TfKomunikat& f) {
+            PressEscape(Button(f, c.Default));
+            EXPECT_EQ(f.isVisible(), !c.Closes);
+            if (f.isVisible())
+                Button(f, c.Default)->click();
+        });
+        EXPECT_EQ(answer, c.Answer);
+    }
 }
 
 TEST(TfKomunikatTest, CheckBoxNeedsYesOrALoneOk)

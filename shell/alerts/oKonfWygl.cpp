@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -344,6 +345,16 @@ void TfKonfigWygl::FormActivate()
     vhCBRozdzielczosc->setCurrentIndex(current >= 0 && current < resolutions.size() ? current
                                                                                    : vhCBRozdzielczosc->count() - 1);
     CB_ZachowajRozdzielczosc->setChecked(TResolutionChg::GetDisableAutoChg());
+}
+
+void TfKonfigWygl::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        reject();
+        return;
+    }
+    TformaEDYCJA::keyPressEvent(event);
 }
 
 void TfKonfigWygl::BBzapiszClick(QObject* Sender)

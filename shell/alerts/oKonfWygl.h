@@ -9,6 +9,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -61,6 +62,11 @@ public:
     TvhSpeedButton* ChangeButton(const QString& aName) const;
     // The second data colour of the advanced grid for a chosen first one.
     static QColor SecondGridColor(const QColor& aFirst);
+
+protected:
+    // Escape closes the window as its title bar's close does: the window has no cancel button, and the changes
+    // made stay without OK.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void AddColorRow(QWidget* aPage, const QString& aLabel, const QString& aSample, const QString& aButton,

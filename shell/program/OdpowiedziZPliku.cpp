@@ -213,6 +213,14 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) con
                 qCritical().noquote() << QStringLiteral("Brak przycisku ani akcji \"%1\" w oknie %2").arg(tekst, KlasaOkna(okno.data()));
         } else if (pole == QStringLiteral("klawisz")) {
             const QKeyCombination klawisz = QKeySequence::fromString(tekst)[0];
+            // A person's key goes to the active window, whose shortcuts hear it: a window left inactive when a
+            // modal one closed (the offscreen platform activates nothing then) is activated first.
+            if (!okno->isActiveWindow()) {
+                okno->activateWindow();
+                QCoreApplication::processEvents();
+                if (okno.isNull())
+                    return;
+            }
             QWidget* cel = okno->focusWidget() ? okno->focusWidget() : okno.data();
             QKeyEvent nacisniecie(QEvent::KeyPress, klawisz.key(), klawisz.keyboardModifiers());
             QCoreApplication::sendEvent(cel, &nacisniecie);

@@ -23,6 +23,10 @@ void TfRE_formaBazyProsta::UtworzAkcje()
         auto* action = new QAction(caption, this);
         action->setObjectName(name);
         action->setShortcut(key);
+        // A list's key acts where the focus is in that list, wherever else the action stands: the lists share the
+        // main window, and the active list's items stay in the main window's "Okno" menu after it leaves.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
         action->setData(right);
         return action;
     };

@@ -238,6 +238,26 @@ TEST_F(KonfigWyglTest, OkTakesTheBalloonTimeAndOpeningOnAlertsShowsThe4thPage)
     EXPECT_FALSE(ShowKonfigWygl(false));
 }
 
+// Escape closes the window as its title bar's close does: the changes made stay, OK is not given.
+TEST_F(KonfigWyglTest, EscapeClosesTheWindowWithoutOk)
+{
+    bool closed = false;
+    QTimer::singleShot(0, [&closed] {
+        auto* window = qobject_cast<TfKonfigWygl*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        window->CB_KolorWierszaParzystego->click();
+        window->ME_BalloonHintHideAfter->setText(QStringLiteral("7,5"));
+        QTest::keyClick(window->focusWidget() != nullptr ? window->focusWidget() : window, Qt::Key_Escape);
+        closed = !window->isVisible();
+        if (!closed)
+            window->close();
+    });
+    EXPECT_FALSE(ShowKonfigWygl(false));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(zg_InterfaceProp->KolorowanieWierszyParzystych) << "kept without OK";
+    EXPECT_EQ(zg_InterfaceProp->AlertBalloonHintHideAfter, Currency(5)) << "the balloon time waits for OK";
+}
+
 TEST_F(KonfigWyglTest, CtrlShiftAltBackslashRunsTheTransactionCheck)
 {
     alertstest::TAlertDatabases db;

@@ -257,15 +257,19 @@ QSize TfParamNaDateWart::BrakMiejscaKolumn() const
 void TfParamNaDateWart::PoDopasowaniuRamki()
 {
     // The splitter would share the frame's new width by its own rule: each side gets what it needs, and where
-    // the room is short, a part in the measure of its need.
+    // the room is short, a part in the measure of its need. The parameters' need counts their frame and their
+    // vertical scroll bar: short of room they still show their columns whole while the right side keeps its
+    // smallest width, for the values and the definitions scroll to the rest.
     const int razem = SP_Parametry->width() - SP_Parametry->handleWidth();
     const int lewa = RozmiarSiatki(*DBG_ParametrNaDate).width();
-    const int szerokoscPrawej = SP_Parametry->widget(1)->width();
+    QWidget* prawaStrona = SP_Parametry->widget(1);
+    const int szerokoscPrawej = prawaStrona->width();
     const int prawa = std::max(RozmiarSiatki(*DBGrid()).width() + szerokoscPrawej - DBGrid()->width(),
                                RozmiarSiatki(*DBG_DefDok).width() + szerokoscPrawej - DBG_DefDok->width());
     if (razem <= 0 || lewa + prawa <= 0)
         return;
-    const int czesc = lewa + prawa <= razem ? razem - prawa : int(qint64(razem) * lewa / (lewa + prawa));
+    int czesc = lewa + prawa <= razem ? razem - prawa : int(qint64(razem) * lewa / (lewa + prawa));
+    czesc = std::max(czesc, std::min(lewa, razem - prawaStrona->minimumSizeHint().width()));
     SP_Parametry->setSizes({czesc, razem - czesc});
 }
 

@@ -38,6 +38,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -298,6 +300,59 @@ TEST_F(TfParamNaDateWartTest, InTheMainWindowTheFrameShowsEveryGridsColumnsWhole
     }
     ASSERT_EQ(glowne.MdiArea->subWindowList().size(), 1);
     EXPECT_TRUE(glowne.MdiArea->viewport()->rect().contains(glowne.MdiArea->subWindowList().first()->geometry()));
+}
+
+// Opened in a main window too narrow for every grid, the parameters still show their columns whole beside their
+// vertical scroll bar, when they have one, and their frame: the values and the definitions take the rest.
+TEST_F(TfParamNaDateWartTest, ShortOfRoomTheParametersKeepTheirColumnsWhole)
+{
+    const struct {
+        int Szerokosc;
+        int Parametrow;
+    } przypadki[] = {{1600, 0}, {1150, 0}, {1600, 40}, {1250, 40}};
+    for (const auto& przypadek : przypadki) {
+        SCOPED_TRACE(::testing::Message() << przypadek.Szerokosc << " wide, " << przypadek.Parametrow << " more");
+        QStringList wiersze;
+        for (int i = 0; i < przypadek.Parametrow; ++i)
+            wiersze << QStringLiteral("INSERT INTO PARAMETRNADATE VALUES (%1, %2, 0);").arg(100 + i).arg(3000 + i);
+        if (!wiersze.isEmpty())
+            Firma.Execute(wiersze.join(u'\n'));
+        const wintest::TPinnedScreen ekran(przypadek.Szerokosc, 800);
+        QTemporaryDir ustawienia;
+        const QString katalog = std::exchange(zg_UstawieniaKatalog, ustawienia.path());
+        wintest::TGlowneOkno glowne;
+        glowne.DisplayCloseQuery = false;
+        glowne.setGeometry(0, 0, przypadek.Szerokosc, 800);
+        glowne.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&glowne));
+        OknaHooks.ObszarMDI = [&glowne] { return glowne.MdiArea; };
+        const TFinally sprzatanie([this, &glowne, &katalog] {
+            glowne.ZamknijWszystkieOkna();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            OknaHooks.ObszarMDI = nullptr;
+            zg_UstawieniaKatalog = katalog;
+            TpropSaver::ClearCache();
+            Firma.Execute(QStringLiteral("DELETE FROM PARAMETRNADATE WHERE ID_PARAMETRNADATE >= 100;"));
+        });
+        auto* okno = new TfParamNaDateWart;
+        okno->Mcreate(false);
+        okno->ShowMdiWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno));
+        // The values and the definitions read, which fits the frame once more.
+        okno->T_ParametrNaDateTimer();
+        okno->TdetailsTimer();
+        QCoreApplication::processEvents();
+        QTableView* parametry = okno->DBG_ParametrNaDate;
+        ASSERT_EQ(parametry->model()->rowCount(), 3 + przypadek.Parametrow);
+        EXPECT_EQ(parametry->verticalScrollBar()->isVisible(), przypadek.Parametrow > 0);
+        EXPECT_LE(parametry->horizontalHeader()->length(), parametry->viewport()->width());
+        EXPECT_FALSE(parametry->horizontalScrollBar()->isVisible());
+        // The right side keeps its smallest width, and the frame stays in the main window.
+        const QWidget* prawa = okno->SP_Parametry->widget(1);
+        EXPECT_GE(prawa->width(), prawa->minimumSizeHint().width());
+        ASSERT_EQ(glowne.MdiArea->subWindowList().size(), 1);
+        EXPECT_TRUE(glowne.MdiArea->viewport()->rect().contains(glowne.MdiArea->subWindowList().first()->geometry()));
+    }
 }
 
 TEST_F(TfParamNaDateWartTest, F3AddsAValueThatALimitedBrowseLinksToItsDefinition)
