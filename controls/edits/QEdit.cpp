@@ -1,5 +1,6 @@
 #include "controls/edits/QEdit.h"
 
+#include "foundation/messages/WykonajPokazujacBlad.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalText.h"
@@ -155,18 +156,7 @@ bool VariantToAmount(const QVariant& value, uint8_t decimals, Currency& amount)
 // Runs the enter or exit event. Nothing leaves a focus handler: a failure is shown here. False when it failed.
 bool RunFocusEvent(const TQEdit::TEditNotifyEvent& event, TQEdit* sender)
 {
-    if (!event)
-        return true;
-    try {
-        event(sender);
-        return true;
-    } catch (const EAbort&) {
-        // The event has said why itself.
-        return false;
-    } catch (const std::exception& error) {
-        BladOk(ExceptionMessage(error), 100);
-        return false;
-    }
+    return !event || WykonajPokazujacBlad([&] { event(sender); });
 }
 
 QString InCase(const QString& text, TEditCharCase charCase)

@@ -1,5 +1,6 @@
 #include "controls/typed/QMaskEdit.h"
 
+#include "foundation/messages/WykonajPokazujacBlad.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/data/Variants.h"
@@ -432,18 +433,7 @@ bool TQMaskEdit::CheckNumber()
 
 bool TQMaskEdit::RunExit()
 {
-    if (!OnExit)
-        return true;
-    try {
-        OnExit(this);
-        return true;
-    } catch (const EAbort&) {
-        // The exit event has refused the value and said why.
-        return false;
-    } catch (const std::exception& error) {
-        BladOk(ExceptionMessage(error), 100);
-        return false;
-    }
+    return !OnExit || WykonajPokazujacBlad([this] { OnExit(this); });
 }
 
 // ---- value
