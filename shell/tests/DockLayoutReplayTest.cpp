@@ -3,7 +3,7 @@
 // with the reader's error): one naming the main window that holds the site ("fre_mnu"), the site's caption panel, a
 // floating dialog, zones nested 65 deep, a child count beyond the stream, names cut or too long. The large hostile
 // layouts are made here rather than stored.
-#include "shell/docking/fuzz/DockLayoutReplay.h"
+#include "shell/tests/DockLayoutReplay.h"
 
 #include <QDataStream>
 #include <QDir>

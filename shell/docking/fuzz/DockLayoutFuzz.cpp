@@ -1,7 +1,7 @@
 // libFuzzer entry: the bytes as a window set's layout stream, read into a dock site inside a main window. A
 // damaged layout must end in the reader's error with the tree as it was; a taken one must leave every widget
 // the site does not hold where it was and read back to itself. Anything else, a crash or a hang is a finding.
-#include "shell/docking/fuzz/DockLayoutReplay.h"
+#include "shell/tests/DockLayoutReplay.h"
 
 #include <QApplication>
 #include <cstddef>
