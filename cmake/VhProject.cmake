@@ -171,3 +171,38 @@ function(vh_add_executable name)
   endif()
   vh_attach_version_block(${name})
 endfunction()
+
+# vh_add_fuzzer(<name> COMMENT <text> SOURCES <files>... [HEADERS <files>...] [QT <components>...]
+#               [FLAGS <flags>...] [LINK <items>...] [DEPENDS <targets>...]): a libFuzzer program bin/<name>,
+# built on request only (`cmake --build build --target <name>`) and only when clang++ is installed (the project
+# compiles with gcc). Its sources (relative ones are of the calling folder) are compiled by clang with the
+# fuzzer's instrumentation and linked with the gcc-built items of LINK and the Qt libraries named.
+function(vh_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "COMMENT" "SOURCES;HEADERS;QT;FLAGS;LINK;DEPENDS" ${ARGN})
+  find_program(VH_CLANGXX clang++)
+  if(NOT VH_CLANGXX)
+    return()
+  endif()
+  set(includes)
+  set(qt_libraries)
+  foreach(component IN LISTS ARG_QT)
+    find_package(Qt6 REQUIRED COMPONENTS ${component})
+    get_target_property(dirs Qt6::${component} INTERFACE_INCLUDE_DIRECTORIES)
+    list(APPEND includes ${dirs})
+    list(APPEND qt_libraries $<TARGET_LINKER_FILE:Qt6::${component}>)
+  endforeach()
+  list(REMOVE_DUPLICATES includes)
+  list(TRANSFORM includes PREPEND "-I")
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+  list(TRANSFORM ARG_HEADERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+  set(program ${CMAKE_BINARY_DIR}/bin/${name})
+  add_custom_command(
+    OUTPUT ${program}
+    COMMAND ${VH_CLANGXX} -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -I${PROJECT_SOURCE_DIR}
+            ${includes} ${ARG_FLAGS} ${ARG_SOURCES} ${ARG_LINK} ${qt_libraries}
+            -Wl,-rpath,$<TARGET_FILE_DIR:platform_rtl> -o ${program}
+    DEPENDS ${ARG_SOURCES} ${ARG_HEADERS} ${ARG_DEPENDS} platform_rtl
+    COMMAND_EXPAND_LISTS
+    COMMENT "${ARG_COMMENT}")
+  add_custom_target(${name} DEPENDS ${program})
+endfunction()
