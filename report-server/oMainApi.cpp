@@ -27,6 +27,16 @@ namespace {
 const QString SettingsFileName = QStringLiteral("TalvoRBApi.set");
 const QString LogFileName = QStringLiteral("TalvoRBApi.log");
 
+// The pass starts 2.5 s after the window. The tests, which run the program a great many times, shorten the
+// wait through VH_OPOZNIENIE_STARTU (0 to 2500 ms); any other value keeps it.
+int StartDelayMs()
+{
+    constexpr int Default = 2500;
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("VH_OPOZNIENIE_STARTU", &ok);
+    return ok && ms >= 0 && ms < Default ? ms : Default;
+}
+
 } // namespace
 
 TfMainApi::TfMainApi(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
@@ -76,7 +86,7 @@ void TfMainApi::FormCreate()
     L_Wersja->adjustSize();
     FLogRaport->Write(QStringLiteral("Start    ") + L_Wersja->text());
     RBMgr::RB_GoServerMode([this](const QString& Text) { LogWarning(Text); });
-    Timer->setInterval(2500);
+    Timer->setInterval(StartDelayMs());
     Timer->start();
 }
 

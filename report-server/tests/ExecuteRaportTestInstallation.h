@@ -16,6 +16,19 @@
 
 namespace rstest {
 
+// The surroundings cron gives the program: no display, nothing chosen for Qt, the settings of Qt in
+// configHome, the names given removed too; the pass starts without the window's wait.
+inline QProcessEnvironment CronEnvironment(const QString& configHome, const QStringList& alsoRemoved = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : QStringList{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+                                           QStringLiteral("WAYLAND_DISPLAY")} + alsoRemoved)
+        environment.remove(name);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    environment.insert(QStringLiteral("VH_OPOZNIENIE_STARTU"), QStringLiteral("0"));
+    return environment;
+}
+
 // An installation of the report server in a temporary folder: the program with its libraries, "BAZA" with
 // the company database, the settings; Run starts the program as cron would.
 class TRunnerInstallation {
@@ -79,12 +92,8 @@ public:
     // Starts the program as cron would, optionally under a wrapper (e.g. prlimit with its options).
     std::unique_ptr<QProcess> Start(const QStringList& wrapper = {}) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString& name : {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")})
-            environment.remove(name);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FRoot.File(QStringLiteral("config")));
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment);
+        process->setProcessEnvironment(CronEnvironment(FRoot.File(QStringLiteral("config"))));
         process->setWorkingDirectory(FRoot.Path());
         if (wrapper.isEmpty())
             process->start(Program(), {});

@@ -536,4 +536,23 @@ TEST(MainApiTest, EngineWarningsBecomeOneCleanLogLine)
     EXPECT_EQ(rstest::EntryText(entries[3]), QStringLiteral("Stop"));
 }
 
+// The tests' variable may only shorten the wait before the pass; anything else keeps the 2500 ms.
+TEST(MainApiTest, OnlyAShorterWaitIsTakenFromTheTestsVariable)
+{
+    const QString logName = BesideExecutable(QStringLiteral("TalvoRBApi.log"));
+    const bool hadLog = QFile::exists(logName);
+    const struct {
+        const char* Value;
+        int Interval;
+    } cases[] = {{"0", 0}, {"100", 100}, {"2500", 2500}, {"9000", 2500}, {"-1", 2500}, {"1s", 2500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        const rstest::TEnvGuard delay("VH_OPOZNIENIE_STARTU", c.Value);
+        TfMainApi window;
+        EXPECT_EQ(window.Timer->interval(), c.Interval);
+    }
+    if (!hadLog)
+        QFile::remove(logName);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "ExecuteRaportTestSchema.h"
 #include "ReportServerTestSupport.h"
+#include "report-server/tests/ExecuteRaportTestInstallation.h"
 
 #include "foundation/mail/VersionInfo.h"
 #include "report-server/uPassResult.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,12 +68,8 @@ public:
     // Runs the program as cron would: no display, nothing chosen for Qt.
     int Run()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString& name : {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")})
-            environment.remove(name);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), FRoot.File(QStringLiteral("config")));
         QProcess process;
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(rstest::CronEnvironment(FRoot.File(QStringLiteral("config"))));
         process.setWorkingDirectory(FRoot.Path());
         process.start(Program(), {});
         if (!process.waitForFinished(60000)) {

@@ -107,13 +107,9 @@ TEST_P(Utf8ConnectionProgramTest, TheUtf8ConnectionReadsTheCompanyTheSettingsNam
     bazaSet.write(location.toUtf8());
     bazaSet.close();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
-                                QStringLiteral("ISC_USER"), QStringLiteral("ISC_PASSWORD")})
-        environment.remove(name);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(installation.Path()).filePath(QStringLiteral("config")));
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(rstest::CronEnvironment(QDir(installation.Path()).filePath(QStringLiteral("config")),
+                                                          {QStringLiteral("ISC_USER"), QStringLiteral("ISC_PASSWORD")}));
     process.setWorkingDirectory(installation.Path());
     process.start(program, {});
     // The recorder answers while the pass runs.
