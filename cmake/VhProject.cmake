@@ -176,7 +176,8 @@ endfunction()
 #               [FLAGS <flags>...] [LINK <items>...] [DEPENDS <targets>...]): a libFuzzer program bin/<name>,
 # built on request only (`cmake --build build --target <name>`) and only when clang++ is installed (the project
 # compiles with gcc). Its sources (relative ones are of the calling folder) are compiled by clang with the
-# fuzzer's instrumentation and linked with the gcc-built items of LINK and the Qt libraries named.
+# fuzzer's instrumentation and linked with the gcc-built items of LINK, the runtime library and the Qt libraries
+# named.
 function(vh_add_fuzzer name)
   cmake_parse_arguments(ARG "" "COMMENT" "SOURCES;HEADERS;QT;FLAGS;LINK;DEPENDS" ${ARGN})
   find_program(VH_CLANGXX clang++)
@@ -199,7 +200,7 @@ function(vh_add_fuzzer name)
   add_custom_command(
     OUTPUT ${program}
     COMMAND ${VH_CLANGXX} -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -I${PROJECT_SOURCE_DIR}
-            ${includes} ${ARG_FLAGS} ${ARG_SOURCES} ${ARG_LINK} ${qt_libraries}
+            ${includes} ${ARG_FLAGS} ${ARG_SOURCES} ${ARG_LINK} $<TARGET_LINKER_FILE:platform_rtl> ${qt_libraries}
             -Wl,-rpath,$<TARGET_FILE_DIR:platform_rtl> -o ${program}
     DEPENDS ${ARG_SOURCES} ${ARG_HEADERS} ${ARG_DEPENDS} platform_rtl
     COMMAND_EXPAND_LISTS

@@ -89,11 +89,15 @@ public:
         return copy;
     }
 
-    // Starts the program as cron would, optionally under a wrapper (e.g. prlimit with its options).
-    std::unique_ptr<QProcess> Start(const QStringList& wrapper = {}) const
+    // Starts the program as cron would, optionally under a wrapper (e.g. prlimit with its options), and with the
+    // window's wait before the pass when asked.
+    std::unique_ptr<QProcess> Start(const QStringList& wrapper = {}, bool windowWait = false) const
     {
+        QProcessEnvironment environment = CronEnvironment(FRoot.File(QStringLiteral("config")));
+        if (windowWait)
+            environment.remove(QStringLiteral("VH_OPOZNIENIE_STARTU"));
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(CronEnvironment(FRoot.File(QStringLiteral("config"))));
+        process->setProcessEnvironment(environment);
         process->setWorkingDirectory(FRoot.Path());
         if (wrapper.isEmpty())
             process->start(Program(), {});

@@ -216,7 +216,9 @@ TEST(ReportServerFaultsTest, AnExportThatDoesNotFitIsAFailedJob)
     EXPECT_FALSE(DataWykonania(db, 2).isNull());
 }
 
-// Two starts of one installation at the same moment: the second logs one line and ends at once.
+// A second start of one installation while the first waits for its pass: the second logs one line and ends
+// at once. The first holds the installation from its start ("Start" is logged after), so its window's wait
+// keeps it running while the second comes.
 TEST(ReportServerFaultsTest, OnePassPerInstallationAtATime)
 {
     TJobs jobs;
@@ -226,7 +228,8 @@ TEST(ReportServerFaultsTest, OnePassPerInstallationAtATime)
     db.Disconnect();
     rstest::TRunnerInstallation installation;
     installation.WriteSettings(db.File().FilePath());
-    const auto first = installation.Start();
+    const auto first = installation.Start({}, true);
+    ASSERT_TRUE(WaitForLog(installation, QStringLiteral("Start    "))) << Log(installation).toStdString();
     const auto second = installation.Start();
     const int codes[] = {installation.Finish(*first), installation.Finish(*second)};
     EXPECT_EQ(QSet<int>({codes[0], codes[1]}), QSet<int>({Code(TExitCode::Complete), Code(TExitCode::AlreadyRunning)}))

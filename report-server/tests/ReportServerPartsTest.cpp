@@ -544,7 +544,8 @@ TEST(MainApiTest, OnlyAShorterWaitIsTakenFromTheTestsVariable)
     const struct {
         const char* Value;
         int Interval;
-    } cases[] = {{"0", 0}, {"100", 100}, {"2500", 2500}, {"9000", 2500}, {"-1", 2500}, {"1s", 2500}};
+    } cases[] = {{"0", 0}, {"100", 100}, {"2500", 2500}, {"9000", 2500},
+                 {"-1", 2500}, {"1s", 2500}, {"", 2500}, {"4294967296", 2500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Value);
         const rstest::TEnvGuard delay("VH_OPOZNIENIE_STARTU", c.Value);
