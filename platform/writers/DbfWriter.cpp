@@ -4,7 +4,10 @@
 #include "platform/rtl/Exception.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +17,50 @@ constexpr int FoxProBackLink = 263;
 
 void UstawLE16(QByteArray& b, int pos, int v) { qToLittleEndian<quint16>(quint16(v), b.data() + pos); }
 void UstawLE32(QByteArray& b, int pos, int v) { qToLittleEndian<quint32>(quint32(v), b.data() + pos); }
+
+// A number as its field holds it: the sign, the whole digits and the field's decimals, rounded half away from
+// zero, right-aligned. Zeros ending the decimals give way when the number needs their room, which leaves the
+// value as it is; a number that still does not fit is refused, as is a text that is no number.
+QByteArray Liczba(const TDbfWriter::TPole& pole, const QString& tekst)
+{
+    const QString t = tekst.trimmed();
+    if (t.isEmpty())
+        return QByteArray();
+    static const QRegularExpression wzor(QStringLiteral("^([+-]?)([0-9]*)(?:[.,]([0-9]*))?$"));
+    const QRegularExpressionMatch m = wzor.match(t);
+    if (!m.hasMatch() || m.capturedLength(2) + m.capturedLength(3) == 0)
+        throw EConvertError(QStringLiteral("Wartość \"%1\" w kolumnie %2 pliku DBF nie jest liczbą.").arg(t, pole.Nazwa));
+    const int dziesietne = std::max(pole.Dziesietne, 0);
+    const QString ulamekTekstu = m.captured(3);
+    QByteArray cyfry = (m.captured(2) + ulamekTekstu.left(dziesietne).leftJustified(dziesietne, u'0')).toLatin1();
+    if (ulamekTekstu.size() > dziesietne && ulamekTekstu.at(dziesietne) >= u'5') {
+        qsizetype i = cyfry.size() - 1;
+        for (; i >= 0 && cyfry[i] == '9'; --i)
+            cyfry[i] = '0';
+        if (i < 0)
+            cyfry.prepend('1');
+        else
+            ++cyfry[i];
+    }
+    QByteArray calkowite = cyfry.left(cyfry.size() - dziesietne);
+    QByteArray ulamek = cyfry.right(dziesietne);
+    while (calkowite.size() > 1 && calkowite.startsWith('0'))
+        calkowite.remove(0, 1);
+    if (calkowite.isEmpty())
+        calkowite = "0";
+    const bool zero = calkowite == "0" && ulamek.count('0') == ulamek.size();
+    QByteArray wynik = (m.captured(1) == u"-" && !zero ? QByteArray("-") : QByteArray()) + calkowite;
+    while (ulamek.endsWith('0') && wynik.size() + 1 + ulamek.size() > pole.Rozmiar)
+        ulamek.chop(1);
+    if (!ulamek.isEmpty())
+        wynik += '.' + ulamek;
+    if (wynik.size() > pole.Rozmiar)
+        throw ERangeError(QStringLiteral("Liczba %1 nie mieści się w kolumnie %2 pliku DBF (szerokość %3, miejsca po przecinku %4).")
+                              .arg(t, pole.Nazwa)
+                              .arg(pole.Rozmiar)
+                              .arg(pole.Dziesietne));
+    return wynik.rightJustified(pole.Rozmiar, ' ');
+}
 
 } // namespace
 
@@ -65,7 +112,7 @@ QByteArray TDbfWriter::Wartosc(const TPole& pole, const QString& tekst) const
 {
     QByteArray b;
     switch (pole.Typ) {
-    case 'N': b = tekst.trimmed().replace(u',', u'.').toLatin1().right(pole.Rozmiar).rightJustified(pole.Rozmiar, ' '); break;
+    case 'N': b = Liczba(pole, tekst); break;
     case 'L': {
         const QString t = tekst.trimmed().toUpper();
         b = (t == u"T" || t == u"Y" || t == u"1" || t == u"TRUE" || t == u"TAK") ? "T" : (t.isEmpty() ? "?" : "F");
@@ -84,8 +131,15 @@ QByteArray TDbfWriter::Wartosc(const TPole& pole, const QString& tekst) const
 void TDbfWriter::DodajRekord(const QStringList& wartosci)
 {
     QByteArray rekord(1, ' ');
-    for (int i = 0; i < FPola.size(); ++i)
-        rekord += Wartosc(FPola[i], wartosci.value(i));
+    try {
+        for (int i = 0; i < FPola.size(); ++i)
+            rekord += Wartosc(FPola[i], wartosci.value(i));
+    } catch (const Exception&) {
+        // A table without one of its rows would pass for the whole one.
+        if (FPlik.isOpen())
+            FPlik.remove();
+        throw;
+    }
     if (FPlik.write(rekord) != rekord.size())
         throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FPlik.fileName(), FPlik.errorString()));
     ++FRekordy;

@@ -28,7 +28,8 @@ public:
     const QList<TPole>& Pola() const { return FPola; }
     // Creates the file with its header; raises EInOutError naming the file when it cannot.
     void Utworz(const QString& plik);
-    // Missing values are empty; extra values are ignored.
+    // Missing values are empty; extra values are ignored. A number its field cannot hold raises ERangeError, a
+    // text that is no number EConvertError, both naming the column; the file begun is then removed.
     void DodajRekord(const QStringList& wartosci);
     // Writes the record count and the end mark.
     void Zamknij();

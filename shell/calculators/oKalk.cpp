@@ -126,6 +126,39 @@ QString BezTysiecy(QString AText)
 // The amount of a cell; false when it cannot be read.
 bool CzytajKwote(const QString& AText, Currency& AKwota) { return TryStrToCurr(BezTysiecy(AText).trimmed(), AKwota); }
 
+// A number that no amount can hold: read as a number, yet not as an amount.
+bool PozaZakresem(const QString& AText)
+{
+    const QString tekst = BezTysiecy(AText).trimmed();
+    Currency kwota;
+    long double liczba = 0;
+    return !TryStrToCurr(tekst, kwota) && TryStrToFloat(tekst, liczba);
+}
+
+// Adds the amount to the total, or takes it away; false, with the total started anew from 0, when the total
+// would lie beyond the range of amounts.
+bool Dodaj(Currency& ASuma, Currency AKwota, bool AOdejmij = false)
+{
+    try {
+        ASuma = AOdejmij ? ASuma - AKwota : ASuma + AKwota;
+        return true;
+    } catch (const EOverflow&) {
+        ASuma = Currency();
+        return false;
+    }
+}
+
+// The value rounded to the decimals; false when no amount can hold it.
+bool Zaokraglij(long double AWartosc, uint8_t APrecyzja, Currency& AKwota)
+{
+    try {
+        AKwota = Global::ZAOK(AWartosc, APrecyzja);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 TQEdit* KwotaEdit(QWidget* AParent, const QString& AName)
 {
     auto* edit = new TQEdit(AParent);
@@ -385,11 +418,17 @@ void TFkalk::Komunikat(bool ABlad, const QString& ATekst)
     SB_Info->setText((ABlad ? QStringLiteral("!!!") : QString()) + u' ' + ATekst);
 }
 
-void TFkalk::UstawSume(long double ASuma)
+void TFkalk::ZakresPrzekroczony()
+{
+    QApplication::beep();
+    Komunikat(true, QStringLiteral("Przekroczono zakres"));
+}
+
+void TFkalk::UstawSume(Currency ASuma)
 {
     FSuma = ASuma;
     QE_suma->SetPrecision(uint8_t(PREC));
-    QE_suma->SetValue(double(ASuma));
+    QE_suma->SetValue(QVariant::fromValue(ASuma));
 }
 
 void TFkalk::ZmianaStrony(int ATab)
@@ -450,8 +489,8 @@ void TFkalk::PrzygotujPokazanie(bool APrzepisz, int ALeft, int ATop, const QList
         break;
     }
     if (ATyp == rpReszta && AWartosci.size() == 2) {
-        QE_KwDoZaplaty->SetValue(double(Rozszerzona(AWartosci[0])));
-        QE_KwWplacona->SetValue(double(Rozszerzona(AWartosci[1])));
+        QE_KwDoZaplaty->SetValue(QVariant::fromValue(AWartosci[0]));
+        QE_KwWplacona->SetValue(QVariant::fromValue(AWartosci[1]));
         SetActiveControl(QE_KwWplacona);
         PoliczReszte();
     }
@@ -558,6 +597,11 @@ void TFkalk::SG_KeyPress(char16_t& Key)
         SG->SetCells(1, wiersz, QStringLiteral("+"));
     if (Key == 13) {
         Key = 0;
+        // An amount no amount can hold stays in its editor, whichever way it came there.
+        if (PozaZakresem(SG->Cells(2, wiersz))) {
+            ZakresPrzekroczony();
+            return;
+        }
         if (wiersz == SG->RowCount() - 1)
             SG_DodajWiersz();
         if (SG->Cells(2, wiersz).isEmpty())
@@ -583,6 +627,10 @@ void TFkalk::FiltrujKwote(char16_t AKey)
     int kursor = editor->hasSelectedText() ? int(editor->selectionStart()) : editor->cursorPosition();
     const int zaznaczone = editor->hasSelectedText() ? int(editor->selectedText().size()) : 0;
     QEditFiltrujZnak(tekst, AKey, TDOUBLE, uint8_t(PREC), kursor, zaznaczone);
+    if (PozaZakresem(tekst)) {
+        ZakresPrzekroczony();
+        return;
+    }
     editor->setText(tekst);
     editor->setCursorPosition(kursor);
 }
@@ -628,7 +676,7 @@ void TFkalk::SG_Pokaz(int AZaznaczonaKol, int AZaznaczonyWiersz)
         if (r == AZaznaczonyWiersz && AZaznaczonaKol == 2)
             SG->SetCells(2, r, BezTysiecy(SG->Cells(2, r)));
         else
-            SG->SetCells(2, r, Global::FloatToStrRounded(Rozszerzona(kwota), uint8_t(PREC), QString()));
+            SG->SetCells(2, r, Global::CurrToStrRounded(kwota, uint8_t(PREC), QString()));
         if (QTableWidgetItem* komorka = SG->item(r - 1, 2))
             komorka->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -663,24 +711,28 @@ void TFkalk::SG_Uklad()
 void TFkalk::SG_Suma()
 {
     Currency suma;
+    bool zakres = false;
     for (int r = 1; r < SG->RowCount(); ++r) {
         const QString tekst = SG->Cells(2, r);
         if (tekst.isEmpty())
             continue;
         Currency kwota;
         if (!CzytajKwote(tekst, kwota)) {
+            zakres = zakres || PozaZakresem(tekst);
             QApplication::beep();
             suma = Currency();
             continue;
         }
         const QString znak = SG->Cells(1, r);
-        if (znak.startsWith(u'+'))
-            suma += kwota;
-        else if (znak.startsWith(u'-'))
-            suma -= kwota;
+        if ((znak.startsWith(u'+') || znak.startsWith(u'-')) && !Dodaj(suma, kwota, znak.startsWith(u'-'))) {
+            zakres = true;
+            QApplication::beep();
+        }
     }
+    if (zakres)
+        Komunikat(true, QStringLiteral("Przekroczono zakres"));
     if (ActiveSG == 0)
-        UstawSume(Rozszerzona(suma));
+        UstawSume(suma);
 }
 
 // The sheet.
@@ -726,6 +778,11 @@ bool TFkalk::SGA_Enter()
         } catch (const Exception& e) {
             blad = e.Message();
         }
+        Currency zaokraglony;
+        if (dobrze && !Zaokraglij(wynik, uint8_t(PREC), zaokraglony)) {
+            dobrze = false;
+            blad = QStringLiteral("Przekroczono zakres");
+        }
         if (!dobrze) {
             Komunikat(true, blad);
             SGA->SetCell(1, r);
@@ -735,9 +792,8 @@ bool TFkalk::SGA_Enter()
             CanSelectA = false;
             return false;
         }
-        const Currency zaokraglony = Global::ZAOK(wynik, uint8_t(PREC));
         Kalkulator->SetPam(r, Rozszerzona(zaokraglony));
-        SGA->SetCells(2, r, Global::FloatToStrRounded(Rozszerzona(zaokraglony), uint8_t(PREC), QString()));
+        SGA->SetCells(2, r, Global::CurrToStrRounded(zaokraglony, uint8_t(PREC), QString()));
         if (QTableWidgetItem* komorka = SGA->item(r - 1, 2))
             komorka->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -760,11 +816,16 @@ bool TFkalk::SGA_SelectCell(int ACol, int ARow)
 
 void TFkalk::SGA_Suma()
 {
-    long double suma = 0;
+    // The results as their cells show them: each is its memory cell's value, rounded to an amount.
+    Currency suma;
+    bool zakres = false;
     for (int r = 1; r < SGA->RowCount(); ++r) {
-        if (!SGA->Cells(2, r).isEmpty())
-            suma += Kalkulator->GetPam(r);
+        Currency wynik;
+        if (CzytajKwote(SGA->Cells(2, r), wynik) && !Dodaj(suma, wynik))
+            zakres = true;
     }
+    if (zakres)
+        ZakresPrzekroczony();
     if (ActiveSG == 1)
         UstawSume(suma);
 }
@@ -776,7 +837,7 @@ void TFkalk::PoliczReszte()
     const Currency reszta = obReszta->DajReszte(Global::StrToCurrNoThousands(QE_KwDoZaplaty->text()),
                                                 Global::StrToCurrNoThousands(QE_KwWplacona->text()));
     if (ActiveSG == 2)
-        UstawSume(Rozszerzona(reszta));
+        UstawSume(reszta);
     for (int r = 1; r < SG_Reszta->RowCount(); ++r) {
         for (int c = 0; c < 4; ++c)
             SG_Reszta->SetCells(c, r, QString());
@@ -847,7 +908,7 @@ void TFkalk::PoliczWierszNoty(int ARow)
         QApplication::beep();
         return;
     }
-    SG_Nota->SetCells(4, ARow, Global::FloatToStrRounded(Rozszerzona(FObNotaOdsetkowa->WartoscOdsetek()), uint8_t(PREC), QString()));
+    SG_Nota->SetCells(4, ARow, Global::CurrToStrRounded(FObNotaOdsetkowa->WartoscOdsetek(), uint8_t(PREC), QString()));
     for (int c : {3, 4})
         SG_Nota->item(ARow - 1, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (FObNotaOdsetkowa->DobrzeWyliczone())
@@ -855,13 +916,16 @@ void TFkalk::PoliczWierszNoty(int ARow)
     else
         Komunikat(true, QStringLiteral("Błędna wartość spowodowana błędem we wzorach"));
     Currency suma;
+    bool zakres = false;
     for (int r = 1; r < SG_Nota->RowCount(); ++r) {
         Currency odsetki;
-        if (CzytajKwote(SG_Nota->Cells(4, r), odsetki))
-            suma += odsetki;
+        if (CzytajKwote(SG_Nota->Cells(4, r), odsetki) && !Dodaj(suma, odsetki))
+            zakres = true;
     }
+    if (zakres)
+        ZakresPrzekroczony();
     if (ActiveSG == 3)
-        UstawSume(Rozszerzona(suma));
+        UstawSume(suma);
 }
 
 void TFkalk::SG_Nota_KeyPress(char16_t& Key)
@@ -960,10 +1024,16 @@ void TFkalk::ZamknijPrzepisz()
 {
     if (!AI_ZamknijPrzepisz->isEnabled())
         return;
-    if (QApplication::focusWidget() == QE_KwWplacona)
-        Wynik = Rozszerzona(Global::StrToCurrNoThousands(QE_KwWplacona->text()));
-    else
+    if (QApplication::focusWidget() == QE_KwWplacona) {
+        const QString wplacona = QE_KwWplacona->text();
+        if (PozaZakresem(wplacona)) {
+            ZakresPrzekroczony();
+            return;
+        }
+        Wynik = Global::StrToCurrNoThousands(wplacona);
+    } else {
         Wynik = FSuma;
+    }
     accept();
 }
 
@@ -972,7 +1042,7 @@ void TFkalk::UstawPrecyzje(int APrecyzja)
     PREC = APrecyzja;
     MI_Precyzje[APrecyzja]->setChecked(true);
     QE_suma->SetPrecision(uint8_t(PREC));
-    QE_suma->SetValue(double(FSuma));
+    QE_suma->SetValue(QVariant::fromValue(FSuma));
     SG_Suma();
 }
 
@@ -984,10 +1054,10 @@ void PokazKalkulator()
     Fkalk->ShowModal();
 }
 
-bool PokazKalkulatorPrzepisz(int ALeft, int ATop, long double& AWynik, const QList<Currency>& AWartosci,
+bool PokazKalkulatorPrzepisz(int ALeft, int ATop, Currency& AWynik, const QList<Currency>& AWartosci,
                              TRodzjaPokazania ATyp)
 {
-    AWynik = 0;
+    AWynik = Currency();
     if (!Fkalk)
         return false;
     Fkalk->PrzygotujPokazanie(true, ALeft, ATop, AWartosci, ATyp);
@@ -1002,11 +1072,8 @@ bool PokazKalkulatorPrzepisz(int ALeft, int ATop, long double& AWynik, const QLi
 void ZainstalujKalkulatorWOknach()
 {
     OknaHooks.PokazKalkulator = [] { PokazKalkulator(); };
-    OknaHooks.PokazKalkulatorPrzepisz = [](double& Result, uint8_t Page, const QList<Currency>& StartValues) {
-        long double wynik = 0;
-        const bool ok = PokazKalkulatorPrzepisz(0, 0, wynik, StartValues,
-                                                Page <= rpNota ? TRodzjaPokazania(Page) : rpJakPoprzednio);
-        Result = double(wynik);
-        return ok;
+    OknaHooks.PokazKalkulatorPrzepisz = [](Currency& Result, uint8_t Page, const QList<Currency>& StartValues) {
+        return PokazKalkulatorPrzepisz(0, 0, Result, StartValues,
+                                       Page <= rpNota ? TRodzjaPokazania(Page) : rpJakPoprzednio);
     };
 }

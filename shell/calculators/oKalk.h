@@ -50,7 +50,8 @@ public:
     int32_t PREC = 2;
     bool CanSelectA = true;
     int32_t ActiveSG = 0;
-    long double Wynik = 0;
+    // Handed back exactly, as the amount fields take it.
+    Currency Wynik;
 
     TcalcStringGrid* SG;
     TcalcStringGrid* SGA;
@@ -94,7 +95,9 @@ private:
     // The field of the current page that takes the keys.
     QWidget* PoleStrony() const;
     void Komunikat(bool ABlad, const QString& ATekst);
-    void UstawSume(long double ASuma);
+    // An amount or a total beyond the range of amounts: a beep and the amount fields' message.
+    void ZakresPrzekroczony();
+    void UstawSume(Currency ASuma);
 
     // The tape.
     void SG_KeyPress(char16_t& Key);
@@ -128,7 +131,7 @@ private:
     std::unique_ptr<TobNotaOdsetkowa> FObNotaOdsetkowa;
     bool FNotaUtworzona = false;
     bool FObNotaOdsetkowaAdded = false;
-    long double FSuma = 0;
+    Currency FSuma;
 };
 
 // The program's calculator; null where it was never made.
@@ -137,7 +140,7 @@ extern TFkalk* Fkalk;
 // Shows the calculator on the page it had last.
 void PokazKalkulator();
 // Shows it with "Zamknij i przepisz"; true with AWynik after OK. The window opens centred.
-bool PokazKalkulatorPrzepisz(int ALeft, int ATop, long double& AWynik, const QList<Currency>& AWartosci,
+bool PokazKalkulatorPrzepisz(int ALeft, int ATop, Currency& AWynik, const QList<Currency>& AWartosci,
                              TRodzjaPokazania ATyp);
 // Lets the base windows open the calculator through their hooks.
 void ZainstalujKalkulatorWOknach();

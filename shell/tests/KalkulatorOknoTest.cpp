@@ -135,6 +135,57 @@ TEST_F(KalkulatorOknoTest, TheTapeSumsSignedAmounts)
     EXPECT_EQ(okno.result(), QDialog::Rejected);
 }
 
+// Amounts of fifteen whole digits add up to the cent and the total is handed on as it is; a digit that would
+// take an amount, or the total, beyond the range of amounts is refused with a message.
+TEST_F(KalkulatorOknoTest, TheTapeKeepsEveryDigitOfTheRange)
+{
+    TKalkTestowy okno(false);
+    Fkalk = &okno;
+    const auto bezTysiecy = [](QString tekst) { return tekst.remove(FormatSettings().ThousandSeparator).toStdString(); };
+    GdyPokazany(okno, [&] {
+        TcalcStringGrid* sg = okno.SG;
+        Wpisz(QStringLiteral("123456789012345,67"));
+        Klawisz(Qt::Key_Return);
+        Wpisz(QStringLiteral("0,01"));
+        Klawisz(Qt::Key_Return);
+        EXPECT_EQ(bezTysiecy(sg->Cells(2, 1)), "123456789012345,67");
+        EXPECT_EQ(bezTysiecy(okno.QE_suma->text()), "123456789012345,68");
+        EXPECT_EQ(okno.Status().toStdString(), "");
+        Wpisz(QStringLiteral("1234567890123456"));
+        ASSERT_NE(sg->InplaceEditor(), nullptr);
+        EXPECT_EQ(sg->InplaceEditor()->text().toStdString(), "123456789012345");
+        EXPECT_EQ(okno.Status().toStdString(), "!!! Przekroczono zakres");
+        Klawisz(Qt::Key_Return);
+        EXPECT_EQ(bezTysiecy(sg->Cells(2, 3)), "123456789012345,00");
+        EXPECT_EQ(bezTysiecy(okno.QE_suma->text()), "246913578024690,68");
+        QTest::keyClick(&okno, Qt::Key_F10);
+    });
+    ZainstalujKalkulatorWOknach();
+    Currency wynik;
+    EXPECT_TRUE(Okna::PokazKalkulatorPrzepisz(wynik, rpSumator, {}));
+    EXPECT_EQ(wynik, Currency::FromDecimalText(QStringLiteral("246913578024690.68")));
+
+    GdyPokazany(okno, [&] {
+        okno.SG->SetCell(1, 4);
+        Wpisz(QStringLiteral("900000000000000"));
+        Klawisz(Qt::Key_Return);
+        // As an unreadable amount does, the row that takes the total beyond the range starts it anew.
+        EXPECT_EQ(okno.Status().toStdString(), "!!! Przekroczono zakres");
+        EXPECT_EQ(okno.QE_suma->text().toStdString(), "0,00");
+        // A sheet result no amount can hold stops the sheet as a formula error does.
+        okno.TabSet1->setCurrentIndex(1);
+        okno.SGA->setFocus();
+        Wpisz(QStringLiteral("2*3"));
+        Klawisz(Qt::Key_Return);
+        EXPECT_EQ(okno.Status().toStdString(), " Ok");
+        okno.SGA->SetCells(1, 1, QStringLiteral("999999999999999*99"));
+        QTest::keyClick(okno.SGA, Qt::Key_Return);
+        EXPECT_EQ(okno.Status().toStdString(), "!!! Przekroczono zakres");
+        EXPECT_FALSE(okno.CanSelectA);
+    });
+    Okna::PokazKalkulator();
+}
+
 TEST_F(KalkulatorOknoTest, TheGridsHaveTheirColumns)
 {
     TKalkTestowy okno(true);
@@ -269,21 +320,21 @@ TEST_F(KalkulatorOknoTest, TheChangePageHandsBackThePaidAmountOrTheChange)
         QTest::keyClick(&okno, Qt::Key_F10);
     });
     ZainstalujKalkulatorWOknach();
-    double przepisany = 0;
+    Currency przepisany;
     EXPECT_TRUE(Okna::PokazKalkulatorPrzepisz(przepisany, rpReszta, wartosci));
-    EXPECT_EQ(przepisany, 100.0);
-    long double wynik = 0;
+    EXPECT_EQ(przepisany, Currency(100));
+    Currency wynik;
 
     GdyPokazany(okno, [&] {
         okno.QE_KwDoZaplaty->setFocus();
         QTest::keyClick(&okno, Qt::Key_F10);
     });
     EXPECT_TRUE(PokazKalkulatorPrzepisz(0, 0, wynik, wartosci, rpReszta));
-    EXPECT_NEAR(double(wynik), 87.7, 1e-12);
+    EXPECT_EQ(wynik, Currency::FromDecimalText(QStringLiteral("87.70")));
 
     GdyPokazany(okno, [&] { QTest::keyClick(&okno, Qt::Key_Escape); });
     EXPECT_FALSE(PokazKalkulatorPrzepisz(0, 0, wynik, wartosci, rpReszta));
-    EXPECT_EQ(wynik, 0);
+    EXPECT_EQ(wynik, Currency());
     Fkalk = nullptr;
     EXPECT_FALSE(PokazKalkulatorPrzepisz(0, 0, wynik, wartosci, rpReszta));
 }
@@ -370,7 +421,7 @@ TEST_F(KalkulatorOknoTest, ItOpensReadyForTypingIntoItsPage)
             EXPECT_EQ(okno.QE_suma->text(), QLatin1String(przypadek.Suma));
         });
         if (przypadek.Strona) {
-            double wynik = 0;
+            Currency wynik;
             Okna::PokazKalkulatorPrzepisz(wynik, *przypadek.Strona, przypadek.Wartosci);
         } else {
             Okna::PokazKalkulator();

@@ -10,14 +10,14 @@ void PokazKalkulator()
         OknaHooks.PokazKalkulator();
 }
 
-bool PokazKalkulatorPrzepisz(double& Result, uint8_t Page, const QList<Currency>& StartValues)
+bool PokazKalkulatorPrzepisz(Currency& Result, uint8_t Page, const QList<Currency>& StartValues)
 {
-    Result = 0;
+    Result = Currency();
     if (!OknaHooks.PokazKalkulatorPrzepisz)
         return false;
     if (OknaHooks.PokazKalkulatorPrzepisz(Result, Page, StartValues))
         return true;
-    Result = 0;
+    Result = Currency();
     return false;
 }
 

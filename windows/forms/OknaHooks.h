@@ -53,7 +53,7 @@ struct TOknaHooks {
     // Shows the shared calculator window modally.
     std::function<void()> PokazKalkulator;
     // Shows the calculator on the page with its close-and-copy command; true with its result after OK.
-    std::function<bool(double& Result, uint8_t Page, const QList<Currency>& StartValues)> PokazKalkulatorPrzepisz;
+    std::function<bool(Currency& Result, uint8_t Page, const QList<Currency>& StartValues)> PokazKalkulatorPrzepisz;
     // Whether docking is switched on for the program.
     std::function<bool()> DockingOn;
     // The action last executed from the main menu, which the store then forgets.
@@ -76,7 +76,7 @@ namespace Okna {
 
 void PokazKalkulator();
 // False with Result 0 without a calculator or when it was not closed with OK.
-bool PokazKalkulatorPrzepisz(double& Result, uint8_t Page, const QList<Currency>& StartValues);
+bool PokazKalkulatorPrzepisz(Currency& Result, uint8_t Page, const QList<Currency>& StartValues);
 bool DockingOn();
 QAction* TakeLastExecAction();
 void SetLastExecAction(QAction* aAction);

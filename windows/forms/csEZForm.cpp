@@ -26,8 +26,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include <cmath>
-
 void TcsEZFormOptions::Init()
 {
     FEnabled = true;
@@ -222,11 +220,11 @@ void TcsEZForm::PokazKalkulator() { Okna::PokazKalkulator(); }
 void TcsEZForm::KalkulatorDoPola(const QPoint&)
 {
     QWidget* field = EditableNumberField();
-    double result = 0;
+    Currency result;
     if (!Okna::PokazKalkulatorPrzepisz(result, 0, {}))
         return;
     if (auto* edit = qobject_cast<TQEdit*>(field)) {
-        edit->SetValue(QVariant(result));
+        edit->SetValue(QVariant::fromValue(result));
         return;
     }
     TField* dataField = EditableDataField(field);
@@ -234,9 +232,9 @@ void TcsEZForm::KalkulatorDoPola(const QPoint&)
         return;
     dataField->DataSet()->Edit();
     if (dataField->DataType() == ftInteger)
-        dataField->SetAsInteger(static_cast<int32_t>(std::trunc(result)));
+        dataField->SetAsLargeInt(result.Trunc());
     else
-        dataField->SetAsCurrency(Currency::FromDouble(result));
+        dataField->SetAsCurrency(result);
 }
 
 bool TcsEZForm::EZKeyDown(QKeyEvent* event)

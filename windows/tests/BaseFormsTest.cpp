@@ -148,10 +148,10 @@ TEST_F(BaseFormsTest, TheCalculatorWritesOnlyIntoAnEditableNumberField)
 {
     int plain = 0;
     OknaHooks.PokazKalkulator = [&] { ++plain; };
-    OknaHooks.PokazKalkulatorPrzepisz = [](double& result, uint8_t page, const QList<Currency>& start) {
+    OknaHooks.PokazKalkulatorPrzepisz = [](Currency& result, uint8_t page, const QList<Currency>& start) {
         EXPECT_EQ(page, 0);
         EXPECT_TRUE(start.isEmpty());
-        result = 12.5;
+        result = Currency::FromDecimalText(QStringLiteral("12.5"));
         return true;
     };
     ShowDialog();
@@ -384,8 +384,8 @@ TEST_F(BaseFormsTest, TheCalculatorWritesIntoAWholeNumberOrAmountFieldTheUserMay
 {
     int plain = 0;
     OknaHooks.PokazKalkulator = [&] { ++plain; };
-    OknaHooks.PokazKalkulatorPrzepisz = [](double& result, uint8_t, const QList<Currency>&) {
-        result = 12.75;
+    OknaHooks.PokazKalkulatorPrzepisz = [](Currency& result, uint8_t, const QList<Currency>&) {
+        result = Currency::FromDecimalText(QStringLiteral("12.75"));
         return true;
     };
     TDataForm form;

@@ -1,3 +1,4 @@
+#include "platform/rtl/Exception.h"
 #include "platform/writers/DbfWriter.h"
 #include "platform/writers/RtfWriter.h"
 #include "testing/SmtpServer.h"
@@ -40,6 +41,86 @@ TEST(DbfWriterTest, BothFormatsAreReadWithTheirCodePage)
                 .Output.trimmed();
         EXPECT_EQ(wynik, QStringLiteral("%1 cp1250 [['Źdźbło trawy', '12.5', '2026-03-01', 'True'], ['Koc', 'None', 'None', 'None']]")
                              .arg(f.Wersja));
+    }
+}
+
+// A number takes its field's decimals, rounded half away from zero; zeros of the decimals give way when the
+// number needs their room, and the field keeps its sign and every digit.
+TEST(DbfWriterTest, NumbersKeepTheirSignAndDigits)
+{
+    const struct {
+        int Rozmiar;
+        int Dziesietne;
+        const char* Tekst;
+        const char* Zapis;
+    } liczby[] = {
+        {20, 4, "-100000000000000.0000", "-100000000000000.000"},
+        {20, 4, "-123456789012345.6700", "-123456789012345.670"},
+        {20, 4, "-99999999999999.9999", "-99999999999999.9999"},
+        {20, 4, "922337203685477.5807", "922337203685477.5807"},
+        {10, 2, "12,5", "12.50"},
+        {10, 4, "-0.00005", "-0.0001"},
+        {10, 4, "-0.00004", "0.0000"},
+        {5, 2, "99.995", "100.0"},
+        {20, 0, "-9223372036854775808", "-9223372036854775808"},
+        {6, 0, "+012", "12"},
+        {8, 2, "", ""},
+    };
+    vhtest::TempDir katalog;
+    const QString plik = katalog.File(QStringLiteral("liczby.dbf"));
+    TDbfWriter dbf(TDbfWriter::TFormat::FoxPro);
+    QStringList wartosci;
+    QStringList oczekiwane;
+    for (const auto& l : liczby) {
+        dbf.DodajPole({QStringLiteral("N%1").arg(wartosci.size()), 'N', l.Rozmiar, l.Dziesietne});
+        wartosci << QString::fromLatin1(l.Tekst);
+        oczekiwane << QString::fromLatin1(l.Zapis).rightJustified(l.Rozmiar, u' ');
+    }
+    dbf.Utworz(plik);
+    dbf.DodajRekord(wartosci);
+    dbf.Zamknij();
+    const auto odczyt = vhtest::RunTool(
+        vhtest::SystemPython(),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys\nfrom dbfread import DBF\n"
+                        "for r in DBF(sys.argv[1], raw=True): print('|'.join(v.decode('ascii') for v in r.values()))"),
+         plik});
+    ASSERT_EQ(odczyt.ExitCode, 0) << odczyt.Err.toStdString();
+    EXPECT_EQ(odczyt.Out.toStdString(), (oczekiwane.join(u'|') + u'\n').toStdString());
+}
+
+// A number its field cannot hold, or no number at all, is refused naming its column, and the table begun is
+// not left behind as if it were whole.
+TEST(DbfWriterTest, ANumberThatDoesNotFitIsRefused)
+{
+    const struct {
+        int Rozmiar;
+        int Dziesietne;
+        const char* Tekst;
+    } liczby[] = {
+        {20, 4, "-123456789012345.6789"},
+        {20, 4, "-922337203685477.5808"},
+        {6, 0, "999999.5"},
+        {20, 4, "12 zł"},
+    };
+    for (const auto& l : liczby) {
+        SCOPED_TRACE(l.Tekst);
+        vhtest::TempDir katalog;
+        const QString plik = katalog.File(QStringLiteral("kwoty.dbf"));
+        TDbfWriter dbf(TDbfWriter::TFormat::dBase);
+        dbf.DodajPole({QStringLiteral("nazwa"), 'C', 10, 0});
+        dbf.DodajPole({QStringLiteral("kwota"), 'N', l.Rozmiar, l.Dziesietne});
+        dbf.Utworz(plik);
+        dbf.DodajRekord({QStringLiteral("Pierwszy"), QStringLiteral("1")});
+        try {
+            dbf.DodajRekord({QStringLiteral("Drugi"), QString::fromUtf8(l.Tekst)});
+            ADD_FAILURE() << "written";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("kwota")) && e.Message().contains(QString::fromUtf8(l.Tekst)))
+                << e.Message().toStdString();
+        }
+        dbf.Zamknij();
+        EXPECT_FALSE(QFile::exists(plik));
     }
 }
 

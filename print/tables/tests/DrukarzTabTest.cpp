@@ -1,3 +1,4 @@
+#include "database/vhSQL.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/data/StdFields.h"
@@ -345,6 +346,45 @@ TEST_F(DrukarzTabTest, DbfAndSheetFilesHoldTheRows)
     ASSERT_EQ(wiersze.size(), 5) << csv.Out.toStdString();
     EXPECT_EQ(wiersze[0], u"Nazwa|Numer|Kwota|Data|"_qs);
     EXPECT_EQ(wiersze[4], u"Dokument 4|-123456|4000,5|2026-01-04|"_qs);
+}
+
+// Amounts of fifteen whole digits in the DBF file keep their sign and digits; one its column cannot hold
+// stops the printout naming the column, and no file is left.
+TEST_F(DrukarzTabTest, DbfAmountsAreWholeOrRefused)
+{
+    const auto drukuj = [this](const char* kwota) {
+        TvhSQL zmiana;
+        zmiana.SetTransaction(&FTr);
+        zmiana.SetSQL(QStringLiteral("UPDATE DOKTAB SET KWOTA = %1 WHERE ID = 2").arg(QLatin1String(kwota)));
+        EXPECT_TRUE(zmiana.vhExecQuery(QString()));
+        Query.Close();
+        Query.vhOpen(QString());
+        Urzadzenie.SetRodzajDrukowania(rdDoDbf);
+        Drukarz.AddField(Pole("NAZWA"), 12, QString());
+        Drukarz.AddField(Pole("KWOTA"), 10, QString());
+        Drukarz.standardNagTab();
+        Drukarz.standardPoz(QString());
+        Drukarz.BeforeRecord = [this](bool& accept) { accept = Pole("ID")->AsInteger() <= 2; };
+        Drukarz.Drukuj();
+    };
+    drukuj("-100000000000000");
+    const QString dbf = Sciezka(QStringLiteral("*.dbf"));
+    ASSERT_FALSE(dbf.isEmpty());
+    const auto odczyt = tabletest::RunTool(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys,dbfread\nfor r in dbfread.DBF(sys.argv[1],raw=True): print(r['KWOTA'].decode().strip())"), dbf});
+    ASSERT_EQ(odczyt.ExitCode, 0) << odczyt.Err.toStdString();
+    EXPECT_EQ(odczyt.Out.toStdString(), "1000.5000\n-100000000000000.000\n");
+    QFile::remove(dbf);
+
+    try {
+        drukuj("-123456789012345.6789");
+        ADD_FAILURE() << "printed";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(u"KWOTA")) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(Sciezka(QStringLiteral("*.dbf")).isEmpty());
 }
 
 // Each PDF page carries its own sums under the rows.

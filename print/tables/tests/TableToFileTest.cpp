@@ -7,6 +7,7 @@
 #include "print/tables/tests/TableTestSupport.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "testing/TempDir.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,32 @@ TEST(TableToFile, DbfHoldsAmountsDatesAndTextsCutTo100Characters)
                                                 "for r in t: print(len(r['OPIS_DLUG0']), r['KWOTA'], r['DATA'])\n"),
                                  file);
     EXPECT_EQ(out.toStdString(), "['OPIS_DLUG0', 'KWOTA', 'DATA']\n100 1234.5678 2024-05-17\n");
+}
+
+// Amounts as wide as the amount field holds keep their sign and digits; one wider is refused naming its column
+// and leaves no file.
+TEST(TableToFile, DbfAmountsAreWholeOrRefused)
+{
+    TExport e;
+    auto table = Sample({{QStringLiteral("a"), -Currency(int64_t(100000000000000))},
+                         {QStringLiteral("b"), Currency::FromDecimalText(QStringLiteral("-123456789012345.67"))},
+                         {QStringLiteral("c"), Currency::FromRaw(std::numeric_limits<int64_t>::max())}});
+    const QString file = e.Write(*table, ptDBFFile);
+    EXPECT_EQ(e.Python(QStringLiteral("import sys, dbfread\n"
+                                      "for r in dbfread.DBF(sys.argv[1], raw=True): print(r['KWOTA'].decode().strip())\n"),
+                       file)
+                  .toStdString(),
+              "-100000000000000.000\n-123456789012345.670\n922337203685477.5807\n");
+
+    auto wide = Sample({{QStringLiteral("a"), Currency(1)},
+                        {QStringLiteral("b"), Currency::FromDecimalText(QStringLiteral("-123456789012345.6789"))}});
+    try {
+        e.Write(*wide, ptDBFFile);
+        ADD_FAILURE() << "written";
+    } catch (const Exception& error) {
+        EXPECT_TRUE(error.Message().contains(u"KWOTA")) << error.Message().toStdString();
+    }
+    EXPECT_EQ(QDir(e.Dir.Path()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
 }
 
 TEST(TableToFile, DbfColumnsOfMultiStyleCellsHoldTheirWholeMarkup)
