@@ -268,13 +268,25 @@ void TvhQueryFetch::PrepareNullUpdatableQuery(const QString& IdColumnName, const
     FQuery.SetCachedUpdates(true);
 }
 
+namespace {
+
+// Reads the current row again by its own id: a 64-bit id is written into the statement, any other is bound
+// from the row. A caller's id may not be the row's (a timer gives 0): reading by it would drop the row or
+// fill it with another row's values.
+void RefreshCurrentRow(TvhQuery& query, const TField* idField, const QString& prefixes)
+{
+    const bool literal64 = idField && idField->DataType() == ftLargeint && !idField->IsNull();
+    query.SetRefreshSQL(vhQuery::NullUpdateRefreshLines(query.SqlParts(), query.IdColumns(), prefixes, literal64,
+                                                        literal64 ? idField->AsLargeInt() : 0));
+    query.RefreshRecord();
+}
+
+} // namespace
+
 void TvhQueryFetch::ReQueryNullUpdate(Global::Tklawisz kl, const QVariant& NewIdValue, const QString& param)
 {
     if (!FNullUpdatableQuery)
         return;
-    const bool literal64 = FNullUpdatableField && FNullUpdatableField->DataType() == ftLargeint;
-    FQuery.SetRefreshSQL(vhQuery::NullUpdateRefreshLines(FQuery.SqlParts(), FQuery.IdColumns(), FIdColumnsPrefix,
-                                                         literal64, literal64 ? VarToInt64(NewIdValue) : 0));
     const bool mark = !vhDataSetTool::NoUpdateMark(param);
     switch (kl) {
     case Global::F3:
@@ -286,12 +298,12 @@ void TvhQueryFetch::ReQueryNullUpdate(Global::Tklawisz kl, const QVariant& NewId
         FQuery.Post();
         if (mark)
             FNullUpdatableRows.insert(FNullUpdatableField->AsLargeInt());
-        FQuery.RefreshRecord();
+        RefreshCurrentRow(FQuery, FNullUpdatableField, FIdColumnsPrefix);
         break;
     case Global::F5:
         if (mark)
             FNullUpdatableRows.insert(FNullUpdatableField->AsLargeInt());
-        FQuery.RefreshRecord();
+        RefreshCurrentRow(FQuery, FNullUpdatableField, FIdColumnsPrefix);
         break;
     case Global::F8:
         FQuery.Delete();

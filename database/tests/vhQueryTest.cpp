@@ -20,6 +20,7 @@ QString QuerySchema()
     return QStringLiteral(R"(
 CREATE TABLE KRAJ (ID_KRAJ INTEGER NOT NULL, KOD VARCHAR(10), NAZWA VARCHAR(40), CONSTRAINT PK_KRAJ PRIMARY KEY (ID_KRAJ));
 CREATE TABLE PARA (ID_A INTEGER NOT NULL, ID_B INTEGER NOT NULL, OPIS VARCHAR(20), CONSTRAINT PK_PARA PRIMARY KEY (ID_A, ID_B));
+CREATE TABLE KRAJ64 (ID_KRAJ BIGINT NOT NULL, KOD VARCHAR(10), NAZWA VARCHAR(40), CONSTRAINT PK_KRAJ64 PRIMARY KEY (ID_KRAJ));
 CREATE GENERATOR GEN_KRAJ;
 SET GENERATOR GEN_KRAJ TO 100;
 INSERT INTO KRAJ VALUES (1, 'PL', 'Polska');
@@ -27,7 +28,12 @@ INSERT INTO KRAJ VALUES (2, 'DE', 'Niemcy');
 INSERT INTO KRAJ VALUES (3, 'CZ', 'Czechy');
 INSERT INTO KRAJ VALUES (50000, 'SK', 'Słowacja');
 INSERT INTO PARA VALUES (1, 2, 'x');
+INSERT INTO KRAJ64 VALUES (3000000001, 'PL', 'Polska');
+INSERT INTO KRAJ64 VALUES (3000000002, 'DE', 'Niemcy');
+INSERT INTO KRAJ64 VALUES (3000000003, 'CZ', 'Czechy');
+INSERT INTO KRAJ64 VALUES (3000050000, 'SK', 'Słowacja');
 GRANT ALL ON KRAJ TO PUBLIC;
+GRANT ALL ON KRAJ64 TO PUBLIC;
 GRANT ALL ON PARA TO PUBLIC;
 GRANT USAGE ON GENERATOR GEN_KRAJ TO PUBLIC;
 )");
@@ -222,6 +228,53 @@ TEST_F(vhQueryTest, ReQueryPositionsByKey)
     EXPECT_EQ(query->IdValue().toInt(), 1);
     query->ReQuery(Global::F8, QVariant(), QString());
     EXPECT_EQ(query->IdValue().toInt(), 2);
+}
+
+// A null-updatable query reads its current row again by that row's own id, whatever id the caller gives
+// and whatever the key's integer type; a new row is read by its id.
+TEST_F(vhQueryTest, NullUpdatableRefreshReadsTheCurrentRowByItsOwnId)
+{
+    struct TCase {
+        const char* Tabela;
+        qlonglong Id;
+        qlonglong Inny;
+        qlonglong Nowy;
+    };
+    for (const TCase& c : {TCase{"KRAJ", 2, 50000, 60000}, TCase{"KRAJ64", 3000000002, 3000050000, 5000000000}}) {
+        SCOPED_TRACE(c.Tabela);
+        const QString tabela = QString::fromLatin1(c.Tabela);
+        TvhQuery query;
+        query.SetIdColumns(QStringLiteral("ID_KRAJ"));
+        query.SqlSet(QStringLiteral("K.ID_KRAJ, K.KOD, K.NAZWA"), tabela + QStringLiteral(" K"), QString(), QString(),
+                     QString(), QStringLiteral("K.ID_KRAJ"));
+        ASSERT_TRUE(query.vhOpen(QString()));
+        query.PrepareNullUpdatableQuery(QString(), QStringLiteral("K"));
+        ASSERT_TRUE(query.vhLocate(QStringLiteral("ID_KRAJ"), c.Id, {}, QString()));
+        ASSERT_TRUE(FTr.WykonajSQL(QStringLiteral("UPDATE %1 SET NAZWA = 'Nowa' WHERE ID_KRAJ = %2").arg(tabela).arg(c.Id)));
+        for (const QVariant& podany : {QVariant(0), QVariant(c.Inny)}) {
+            query.ReQueryNullUpdate(Global::F5, podany, QStringLiteral("-m"));
+            EXPECT_EQ(query.RecordCount(), 4);
+            EXPECT_EQ(query.IdValue().toLongLong(), c.Id);
+            EXPECT_EQ(query.FieldByName(QStringLiteral("NAZWA"))->AsString(), QStringLiteral("Nowa"));
+            EXPECT_FALSE(query.RowIsNullUpdatable());
+        }
+        query.ReQueryNullUpdate(Global::F5, 0, QString());
+        EXPECT_TRUE(query.RowIsNullUpdatable());
+        ASSERT_TRUE(query.vhLocate(QStringLiteral("ID_KRAJ"), c.Inny, {}, QString()));
+        EXPECT_EQ(query.FieldByName(QStringLiteral("NAZWA"))->AsString(), QStringLiteral("Słowacja"));
+
+        ASSERT_TRUE(FTr.WykonajSQL(QStringLiteral("INSERT INTO %1 VALUES (%2, 'NW', 'Nowy')").arg(tabela).arg(c.Nowy)));
+        query.ReQueryNullUpdate(Global::F3, c.Nowy, QString());
+        EXPECT_EQ(query.RecordCount(), 5);
+        EXPECT_EQ(query.IdValue().toLongLong(), c.Nowy);
+        EXPECT_EQ(query.FieldByName(QStringLiteral("NAZWA"))->AsString(), QStringLiteral("Nowy"));
+        EXPECT_TRUE(query.RowIsNullUpdatable());
+
+        // A plain re-query stands on a given id of either width.
+        query.ReQuery(Global::F5, c.Inny, QString());
+        EXPECT_EQ(query.IdValue().toLongLong(), c.Inny);
+        EXPECT_EQ(query.RecordCount(), 5);
+    }
 }
 
 TEST_F(vhQueryTest, SetSortKeepsParameterValues)

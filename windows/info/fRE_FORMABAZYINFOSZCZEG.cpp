@@ -188,7 +188,7 @@ void TfRE_FORMABAZYINFOSZCZEG::TdetailsTimer()
             id = &FQDetails->Params().Items(0);
         if (id != nullptr) {
             if (fID64)
-                id->SetValue(QVariant::fromValue(GetDetailsId64()));
+                id->SetAsLargeInt(GetDetailsId64());
             else
                 id->SetAsInteger(GetDetailsId());
         }

@@ -38,9 +38,17 @@
 
 namespace {
 
+// The streets, and the same streets again keyed by BIGINT ids above 2^31.
 QString Schema()
 {
-    return wintest::UliceSchema(QStringLiteral("D"), true);
+    return wintest::UliceSchema(QStringLiteral("D"), true) + QStringLiteral(R"(
+CREATE TABLE DULICA64 (ID_ULICA BIGINT NOT NULL PRIMARY KEY, ID_MIASTO INTEGER, NAZWA VARCHAR(40), CENA NUMERIC(15,2),
+  UWAGI BLOB SUB_TYPE TEXT);
+INSERT INTO DULICA64 VALUES (3000000001, 1, 'Floriańska', 12.5, 'Trakt królewski');
+INSERT INTO DULICA64 VALUES (3000000002, 1, 'Grodzka', 7.25, NULL);
+INSERT INTO DULICA64 VALUES (3000000003, 2, 'Masarykova', 3, NULL);
+GRANT ALL ON DULICA64 TO PUBLIC;
+)");
 }
 
 const wintest::TUliceIds& DefIds()
@@ -49,11 +57,22 @@ const wintest::TUliceIds& DefIds()
     return ids;
 }
 
-// Streets with their town and the town's country.
-std::unique_ptr<TJoinTable> Drzewo()
+int32_t Ulica64Id()
 {
-    auto ulica =
-        std::make_unique<TJoinTable>(DefIds().Ulica, "Ulica", "U", "ID_ULICA;NAZWA;CENA;UWAGI", "", "", jtMaster);
+    static const int32_t id = vhdbtest::ZarejestrujTabele(QStringLiteral("DULICA64"),
+                                                          {{"ID_ULICA", ftLargeint, 0, true, false, "Id"},
+                                                           {"ID_MIASTO", ftInteger, 0, false, false, ""},
+                                                           {"NAZWA", ftString, 40, false, true, "Ulica"},
+                                                           {"CENA", ftCurrency, 0, false, true, "Cena", rwCena},
+                                                           {"UWAGI", ftMemo, 0, false, true, "Uwagi"}});
+    return id;
+}
+
+// Streets with their town and the town's country.
+std::unique_ptr<TJoinTable> Drzewo(bool id64)
+{
+    auto ulica = std::make_unique<TJoinTable>(id64 ? Ulica64Id() : DefIds().Ulica, "Ulica", "U",
+                                              "ID_ULICA;NAZWA;CENA;UWAGI", "", "", jtMaster);
     TJoinTable* miasto = ulica->JoinedTables().AddTable(std::make_unique<TJoinTable>(
         DefIds().Miasto, "Miasto", "M", "NAZWA>MIASTO;LUDNOSC", "ID_MIASTO", "ID_MIASTO", jtLeftOuter));
     miasto->JoinedTables().AddTable(std::make_unique<TJoinTable>(DefIds().Kraj, "Kraj", "K", "NAZWA>KRAJ", "ID_KRAJ",
@@ -88,9 +107,10 @@ public:
 
 class TUliceSzczeg : public TfRE_FORMABAZYINFOSZCZEG {
 public:
-    TUliceSzczeg(TvhTransaction& transaction, const QString& katalog, bool oddzialy = false)
+    TUliceSzczeg(TvhTransaction& transaction, const QString& katalog, bool oddzialy = false, bool id64 = false)
         : FTransaction(transaction), FOddzialy(oddzialy)
     {
+        fID64 = id64;
         SetWindowId(7831);
         SetUserId(5);
         SetStoreDirectory(katalog);
@@ -107,11 +127,11 @@ public:
     void Mcreate(bool Dictionary) override
     {
         TfRE_FORMABAZYINFOSZCZEG::Mcreate(Dictionary);
-        QueryMain()->SetPrimaryTableName(QStringLiteral("DULICA"));
+        QueryMain()->SetPrimaryTableName(fID64 ? QStringLiteral("DULICA64") : QStringLiteral("DULICA"));
         QueryMain()->SetIdColumns(QStringLiteral("ID_ULICA"));
         QueryMain()->SetTransaction(&FTransaction);
         SetSelectedColumns(QStringLiteral("U.ID_ULICA;U.NAZWA;U.CENA;M.NAZWA;M.LUDNOSC;K.NAZWA"));
-        SetJoinTable(Drzewo());
+        SetJoinTable(Drzewo(fID64));
         QueryMain()->PrepareNullUpdatableQuery(QStringLiteral("ID_ULICA"), QStringLiteral("U"));
         QueryMain()->vhOpen(QString());
         RefreshGrid();
@@ -178,6 +198,34 @@ TEST_F(InfoDetailsTest, TheRowReadAgainKeepsTheGridsHorizontalPosition)
     EXPECT_EQ(pasek->value(), pozycja);
     EXPECT_EQ(zapytania, 1);
     EXPECT_EQ(okno.DBFI_details()->ValueText(0), QStringLiteral("Kanonicza"));
+}
+
+// The timer reads the current row again by that row's own id, an INTEGER one or a BIGINT one above 2^31;
+// the row stays among the loaded ones.
+TEST_F(InfoDetailsTest, TheTimerReadsTheCurrentRowAgainWhateverTheIdsWidth)
+{
+    for (const bool id64 : {false, true}) {
+        SCOPED_TRACE(id64 ? "BIGINT" : "INTEGER");
+        TUliceSzczeg okno(FTr, FKatalog.path(), false, id64);
+        okno.Mcreate(false);
+        okno.show();
+        okno.AW_SzczDol->trigger();
+        TvhQuery& lista = *okno.QueryMain();
+        const qlonglong id = id64 ? 3000000002 : 2;
+        ASSERT_TRUE(lista.vhLocate(QStringLiteral("ID_ULICA"), id, {}, QString()));
+        ASSERT_TRUE(okno.Tdetails()->isActive()) << "the row's change starts the timer";
+        ASSERT_TRUE(FTr.WykonajSQL(QStringLiteral("UPDATE %1 SET NAZWA = 'Kanonicza' WHERE ID_ULICA = %2")
+                                       .arg(lista.PrimaryTableName())
+                                       .arg(id)));
+
+        okno.TdetailsTimer();
+        EXPECT_EQ(lista.RecordCount(), 3);
+        EXPECT_EQ(lista.IdValue().toLongLong(), id);
+        EXPECT_EQ(lista.FieldByName(QStringLiteral("NAZWA"))->AsString(), QStringLiteral("Kanonicza"));
+        EXPECT_TRUE(okno.DBFI_details()->VisibleDataControls()) << "the details were read for the row";
+        ASSERT_FALSE(okno.DBFI_details()->Values().isEmpty());
+        EXPECT_EQ(okno.DBFI_details()->ValueText(0), QStringLiteral("Kanonicza"));
+    }
 }
 
 TEST_F(InfoDetailsTest, HiddenTabsStayHiddenWhenTheWindowIsOpenedAgain)
