@@ -307,8 +307,10 @@ void TDockFacade::SaveGroups()
         return;
     fDockTabSet->SetGroupIndex(-1);
     TDockSave saver;
+    // A set that never got a window opens nothing: it was not saved, and it is not written either.
     for (const auto& group : fDockTabSet->Groups())
-        saver.Save.push_back(TvhDockGroup::Copy(*group));
+        if (!group->ActionList.isEmpty())
+            saver.Save.push_back(TvhDockGroup::Copy(*group));
     saver.TabSet = fDockTabSet;
     saver.SaveToFile();
 }

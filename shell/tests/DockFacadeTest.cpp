@@ -150,8 +150,9 @@ TEST_F(DockFacadeTest, TheSetsOfAUserAreWrittenAtCloseAndReadAtStart)
     Facade = std::make_unique<TDockFacade>(Main.get());
     Main->Panel = Facade->DockPanel();
     Facade->LoadGroups();
+    // "Drugi" never had a window: it is not written.
     const TvhDockGroups& read = Facade->DockTabSet()->Groups();
-    ASSERT_EQ(read.size(), 2u);
+    ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0]->Name, QStringLiteral("Pierwszy"));
     EXPECT_EQ(read[0]->ActionList, (QStringList{"AKontrahenci", "ATowary", "AMiejsca"}));
     EXPECT_EQ(read[0]->IdList, (QList<int32_t>{0, 0, 77}));
@@ -223,6 +224,8 @@ TEST_F(DockFacadeTest, SettingsNumberZeroWritesItsSetsAtCloseButNeverReadsThem)
     TpropSaver::SetUseCache(true);
     auto group = std::make_unique<TvhDockGroup>();
     group->Name = QStringLiteral("Wspólny");
+    group->ActionList = {QStringLiteral("AKontrahenci")};
+    group->IdList = {0};
     TvhDockGroups groups;
     groups.push_back(std::move(group));
     Facade->DockTabSet()->SetGroups(std::move(groups));

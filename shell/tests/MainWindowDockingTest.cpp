@@ -439,6 +439,53 @@ TEST_F(MainWindowDockingTest, ASetWithoutAWindowIsNotStored)
     EXPECT_EQ(komunikaty, (QStringList{odmowa, odmowa}));
 }
 
+// A set made with "Nowy zestaw" is written only once it holds a window: one left empty, whether saved (which says
+// it was not), switched away from or still open at the exit, never reaches the user's sets file.
+TEST_F(MainWindowDockingTest, ANewSetLeftEmptyIsNeverWritten)
+{
+    QPointer<TfRE_formaBazyProsta> lista;
+    const TStanOkna stan = soNormal;
+    QAction* banki = StartWithBanki(lista, stan);
+    auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
+    ASSERT_NE(strip, nullptr);
+    QStringList komunikaty;
+    TMessageRedirect przekierowanie;
+    przekierowanie.Active = true;
+    przekierowanie.TextReceiver = [&komunikaty](const QString& aText) { komunikaty.append(aText); };
+    MessageRedirect = &przekierowanie;
+    const TFinally bezPrzekierowania([] { MessageRedirect = nullptr; });
+    QStringList nazwy{QStringLiteral("Biuro"), QStringLiteral("Zakupy"), QStringLiteral("Magazyn")};
+    strip->OnNewGroupName = [&nazwy](QObject*, QString& aName) { aName = nazwy.takeFirst(); };
+
+    strip->MenuItem(QStringLiteral("MI_New"))->trigger();
+    strip->MenuItem(QStringLiteral("MI_Save"))->trigger();
+    ASSERT_EQ(komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.first().startsWith(
+        QStringLiteral("Zestaw nie został zapisany, bo nie ma w nim żadnego okna.")));
+    // "Zakupy" takes the place of the empty "Biuro" and gets a window; "Magazyn" is still empty at the exit.
+    strip->MenuItem(QStringLiteral("MI_New"))->trigger();
+    banki->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TvhDockManager::vhCaptionPanel(lista)->PineButton()->click();
+    strip->MenuItem(QStringLiteral("MI_New"))->trigger();
+    ASSERT_EQ(strip->GroupLabel(), QStringLiteral("Magazyn"));
+    ASSERT_TRUE(Main->close());
+
+    TDockSave zapisane;
+    QFile plik(zapisane.PlainFilePath());
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    const QString tekst = QString::fromUtf8(plik.readAll());
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Zakupy"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Biuro"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Magazyn"))) << tekst.toStdString();
+    MakeMain();
+    Main->PoStarcie();
+    auto* wczytany = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
+    ASSERT_EQ(wczytany->Groups().size(), 1u);
+    EXPECT_EQ(wczytany->Groups()[0]->Name, QStringLiteral("Zakupy"));
+    EXPECT_EQ(wczytany->Groups()[0]->ActionList, QStringList{QStringLiteral("ABanki")});
+}
+
 // A window set whose layout names the main window (a damaged or forged settings file) is a damaged layout when it
 // is chosen: the reader's error comes back and the main window stays the window that holds the dock panel.
 TEST_F(MainWindowDockingTest, ALayoutNamingTheMainWindowIsADamagedLayout)

@@ -400,7 +400,9 @@ void TfRE_formaBazyProsta::ShowMdiWindow()
     if (sub)
         sub->show();
     show();
-    if (sub && nowaRamka && !MaZapisanyRozmiar())
+    if (sub && nowaRamka && MaZapisanyRozmiar())
+        UlozZapisanaRamke(sub);
+    else if (sub && nowaRamka)
         DopasujRamkeDoKolumn(sub);
     // Showing an open window brings it to the front as the active one.
     if (sub && sub->mdiArea())
@@ -427,10 +429,35 @@ void TfRE_formaBazyProsta::DopasujRamkeDoKolumn(QMdiSubWindow* ASub)
     FRamkaDopasowana = true;
 }
 
+void TfRE_formaBazyProsta::UlozZapisanaRamke(QMdiSubWindow* ASub)
+{
+    QMdiArea* area = ASub->mdiArea();
+    if (area == nullptr || !FDBGrid->isVisible())
+        return;
+    ASub->layout()->activate();
+    layout()->activate();
+    const QSize brak = BrakMiejscaNiezbednego().expandedTo(QSize(0, 0));
+    if (!brak.isNull()) {
+        const QSize miejsce = area->viewport()->size();
+        const QSize rozmiar = ASub->size().expandedTo((ASub->size() + brak).boundedTo(miejsce));
+        const QPoint polozenie(std::max(0, std::min(ASub->x(), miejsce.width() - rozmiar.width())),
+                               std::max(0, std::min(ASub->y(), miejsce.height() - rozmiar.height())));
+        ASub->setGeometry(QRect(polozenie, rozmiar));
+        ASub->layout()->activate();
+        layout()->activate();
+    }
+    PoDopasowaniuRamki();
+    FRamkaZapisana = true;
+}
+
 void TfRE_formaBazyProsta::DopasujRamkePoWczytaniu()
 {
-    if (FRamkaDopasowana && MdiSubWindow() != nullptr)
+    if (MdiSubWindow() == nullptr)
+        return;
+    if (FRamkaDopasowana)
         DopasujRamkeDoKolumn(MdiSubWindow());
+    else if (FRamkaZapisana)
+        UlozZapisanaRamke(MdiSubWindow());
 }
 
 QSize TfRE_formaBazyProsta::BrakMiejscaKolumn() const { return BrakMiejscaSiatki(*FDBGrid); }

@@ -493,12 +493,17 @@ protected:
     // How much larger than now the list's grids must be to show their columns whole and up to twenty rows; a
     // window with grids of its own beside the list's adds theirs.
     virtual QSize BrakMiejscaKolumn() const;
-    // After the frame grew: a window that shares the room among panels gives each its part.
+    // How much larger than now the frame must be for what may never be cut, whatever size was saved; a list's
+    // own grid scrolls instead, so a plain list needs nothing.
+    virtual QSize BrakMiejscaNiezbednego() const { return {}; }
+    // After the frame was fitted or took its saved size: a window that shares the room among panels gives each
+    // its part.
     virtual void PoDopasowaniuRamki() {}
     // The size one grid needs for that, and what it lacks of it now.
     static QSize RozmiarSiatki(const QTableView& AGrid);
     static QSize BrakMiejscaSiatki(const QTableView& AGrid);
-    // A frame fitted at its opening grows again to grids filled after it (never shrinks).
+    // A frame fitted at its opening grows again to grids filled after it (never shrinks); one of a saved size
+    // shares its room again.
     void DopasujRamkePoWczytaniu();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -533,7 +538,11 @@ private:
     // A frame opened without a saved size grows to show its columns' titles and values whole and up to twenty
     // rows, as far as the MDI area's room goes.
     void DopasujRamkeDoKolumn(QMdiSubWindow* ASub);
+    // A frame opened with a saved size keeps it, growing only by what may never be cut, as far as the MDI
+    // area's room goes.
+    void UlozZapisanaRamke(QMdiSubWindow* ASub);
     bool FRamkaDopasowana = false;
+    bool FRamkaZapisana = false;
     // The company settings and the edit windows' kind shape the close and open-edit-windows buttons.
     void UstawPrzyciski();
 

@@ -31,6 +31,7 @@
 #include "windows/forms/fRE_formaPODSTAWA.h"
 #include "windows/forms/fRE_formaPozycjaRozmiary.h"
 #include "windows/menus/MdiSeriesFormControl.h"
+#include "windows/main/KaskadaOkien.h"
 #include "windows/main/ProgramMainWndLogo.h"
 #include "windows/main/SesjaOknaGlownego.h"
 
@@ -485,7 +486,7 @@ void TfRE_MNU::ZrobAkcje()
     }
     connect(Akcja("AO_WNext"), &QAction::triggered, MdiArea, &QMdiArea::activateNextSubWindow);
     connect(Akcja("AO_WPrev"), &QAction::triggered, MdiArea, &QMdiArea::activatePreviousSubWindow);
-    connect(Akcja("AO_WCascade"), &QAction::triggered, MdiArea, &QMdiArea::cascadeSubWindows);
+    connect(Akcja("AO_WCascade"), &QAction::triggered, this, [this] { UlozKaskadowo(*MdiArea); });
     connect(Akcja("AO_WTitle"), &QAction::triggered, MdiArea, &QMdiArea::tileSubWindows);
     connect(Akcja("AO_WypWolny"), &QAction::triggered, this, &TfRE_MNU::WypelnijWolnyObszar);
     connect(Akcja("AO_CloseAll"), &QAction::triggered, this, &TfRE_MNU::ZamknijWszystkieOkna);

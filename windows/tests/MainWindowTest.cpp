@@ -32,6 +32,7 @@
 #include "windows/main/ProgramMainWndLogo.h"
 #include "windows/menus/MdiSeriesFormControl.h"
 #include "windows/tests/GlowneOknoTestowe.h"
+#include "windows/tests/PinnedScreen.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QAction>
@@ -988,6 +989,55 @@ TEST(MainWindowMenuTest, TheWindowMenuListsTheOpenChildrenAndShowsTheChosenOne)
     okno.ZamknijWszystkieOkna();
     emit okno.MIG_Okno->aboutToShow();
     EXPECT_TRUE(PozycjeOkien(okno.MIG_Okno).isEmpty());
+}
+
+// "Kaskada" lays the lists out from the top left, each a caption's step from the one before, with the active
+// one last and on top: every list's caption shows whole, uncovered by the lists above it.
+TEST(MainWindowMenuTest, TheCascadeShowsEveryListsCaptionWithTheActiveOneOnTop)
+{
+    const wintest::TPinnedScreen ekran(1024, 768);
+    wintest::TGlowneOkno okno;
+    okno.DisplayCloseQuery = false;
+    okno.setGeometry(0, 0, 1024, 768);
+    okno.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    const TObszarOkna obszar(okno);
+    const TFinally zamknij([&okno] { okno.ZamknijWszystkieOkna(); });
+    QList<QMdiSubWindow*> ramki;
+    for (const char* tytul : {"Kontrahenci", "Towary", "Banki"}) {
+        auto* lista = new TfRE_formaBazyProsta;
+        lista->setWindowTitle(QLatin1String(tytul));
+        lista->ShowMdiWindow();
+        ramki << qobject_cast<QMdiSubWindow*>(lista->parentWidget());
+        ASSERT_NE(ramki.last(), nullptr);
+        ramki.last()->setGeometry(40 * int(ramki.size()), 30, 700, 450);
+    }
+    QMdiSubWindow* aktywna = ramki.at(1);
+    okno.MdiArea->setActiveSubWindow(aktywna);
+
+    okno.AL_Main->findChild<QAction*>(QStringLiteral("AO_WCascade"))->trigger();
+    QCoreApplication::processEvents();
+    okno.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("main-window-cascade.png")));
+
+    const QList<QMdiSubWindow*> stos = okno.MdiArea->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stos.size(), 3);
+    EXPECT_EQ(stos.last(), aktywna);
+    EXPECT_EQ(okno.MdiArea->activeSubWindow(), aktywna);
+    const QRect obszarOkien = okno.MdiArea->viewport()->rect();
+    EXPECT_EQ(stos.first()->geometry().topLeft(), obszarOkien.topLeft());
+    for (int i = 0; i < stos.size(); ++i) {
+        const QMdiSubWindow* ramka = stos.at(i);
+        SCOPED_TRACE(ramka->windowTitle().toStdString());
+        const QRect tytul(ramka->geometry().topLeft(), QSize(ramka->width(), ramka->widget()->y()));
+        ASSERT_GT(tytul.height(), 0);
+        EXPECT_TRUE(obszarOkien.contains(ramka->geometry()));
+        for (int j = i + 1; j < stos.size(); ++j) {
+            EXPECT_FALSE(stos.at(j)->geometry().intersects(tytul)) << stos.at(j)->windowTitle().toStdString();
+            // Each lies lower and further right than the ones under it.
+            EXPECT_GT(stos.at(j)->x(), ramka->x());
+            EXPECT_GT(stos.at(j)->y(), ramka->y());
+        }
+    }
 }
 
 TEST(MainWindowMenuTest, ASeriesIsFreedBeforeTheMenuItemItGivesBack)

@@ -254,6 +254,14 @@ QSize TfParamNaDateWart::BrakMiejscaKolumn() const
             std::max(lewa.height(), wartosci.height() + definicje.height())};
 }
 
+QSize TfParamNaDateWart::BrakMiejscaNiezbednego() const
+{
+    const int potrzeba = RozmiarSiatki(*DBG_ParametrNaDate).width() + SP_Parametry->handleWidth()
+                         + SP_Parametry->widget(1)->minimumSizeHint().width();
+    // The splitter lies in a scrolled panel: the room is what the panel shows of it.
+    return {std::max(0, potrzeba - SP_Parametry->parentWidget()->width()), 0};
+}
+
 void TfParamNaDateWart::PoDopasowaniuRamki()
 {
     // The splitter would share the frame's new width by its own rule: each side gets what it needs, and where

@@ -75,6 +75,8 @@ public:
 protected:
     // The parameters on the left, the values and the documents' definitions on the right, each shown whole.
     QSize BrakMiejscaKolumn() const override;
+    // The parameters whole beside the right side at its smallest, in a frame of any saved size.
+    QSize BrakMiejscaNiezbednego() const override;
     void PoDopasowaniuRamki() override;
 
 private:

@@ -355,6 +355,95 @@ TEST_F(TfParamNaDateWartTest, ShortOfRoomTheParametersKeepTheirColumnsWhole)
     }
 }
 
+// Opened, closed and opened again with the size it was closed at, the parameters keep their columns whole beside
+// the values and the definitions; a frame closed too narrow for them grows back to their need, keeping its height.
+// The small screen lists the parameters of shorter descriptions, which fit beside the values there.
+TEST_F(TfParamNaDateWartTest, EveryOpeningKeepsTheParametersColumnsWhole)
+{
+    const struct {
+        int Szerokosc;
+        int Wysokosc;
+        int Zwezona;
+    } przypadki[] = {{1600, 1000, 0}, {1600, 1000, 420}, {1024, 768, 0}};
+    for (const auto& przypadek : przypadki) {
+        SCOPED_TRACE(::testing::Message() << przypadek.Szerokosc << "x" << przypadek.Wysokosc << ", closed "
+                                          << przypadek.Zwezona << " wide");
+        if (przypadek.Szerokosc < 1600)
+            Firma.Execute(QStringLiteral("DELETE FROM PARAMETRNADATE WHERE NRPARAM = 2269;"));
+        const wintest::TPinnedScreen ekran(przypadek.Szerokosc, przypadek.Wysokosc);
+        QTemporaryDir ustawienia;
+        const QString katalog = std::exchange(zg_UstawieniaKatalog, ustawienia.path());
+        const int32_t uzytkownik = std::exchange(zg_UstawieniaUserId, 7);
+        wintest::TGlowneOkno glowne;
+        glowne.DisplayCloseQuery = false;
+        glowne.setGeometry(0, 0, przypadek.Szerokosc, przypadek.Wysokosc);
+        glowne.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&glowne));
+        OknaHooks.ObszarMDI = [&glowne] { return glowne.MdiArea; };
+        const TFinally sprzatanie([&glowne, &katalog, uzytkownik] {
+            glowne.ZamknijWszystkieOkna();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            OknaHooks.ObszarMDI = nullptr;
+            zg_UstawieniaKatalog = katalog;
+            zg_UstawieniaUserId = uzytkownik;
+            TpropSaver::ClearCache();
+        });
+        const auto otworz = [&glowne]() -> QMdiSubWindow* {
+            auto* okno = new TfParamNaDateWart;
+            okno->Mcreate(false);
+            okno->ShowMdiWindow();
+            if (!QTest::qWaitForWindowExposed(okno))
+                return nullptr;
+            // The values and the definitions read, as their timers do.
+            okno->T_ParametrNaDateTimer();
+            okno->TdetailsTimer();
+            QCoreApplication::processEvents();
+            return glowne.MdiArea->subWindowList().value(0);
+        };
+        const auto cale = [&przypadek](QMdiSubWindow* ramka, const char* kiedy) {
+            SCOPED_TRACE(kiedy);
+            auto& okno = dynamic_cast<TfParamNaDateWart&>(*ramka->widget());
+            QTableView* parametry = okno.DBG_ParametrNaDate;
+            EXPECT_LE(parametry->horizontalHeader()->length(), parametry->viewport()->width());
+            EXPECT_FALSE(parametry->horizontalScrollBar()->isVisible());
+            const QWidget* prawa = okno.SP_Parametry->widget(1);
+            EXPECT_GE(prawa->width(), prawa->minimumSizeHint().width());
+            // With room for all, the values and the definitions are whole as well.
+            if (przypadek.Szerokosc >= 1600 && przypadek.Zwezona == 0) {
+                for (const QTableView* lista : {static_cast<QTableView*>(okno.DBGrid()), okno.DBG_DefDok}) {
+                    EXPECT_LE(lista->horizontalHeader()->length(), lista->viewport()->width())
+                        << lista->objectName().toStdString();
+                }
+            }
+            EXPECT_TRUE(ramka->mdiArea()->viewport()->rect().contains(ramka->geometry()));
+        };
+
+        QMdiSubWindow* ramka = otworz();
+        ASSERT_NE(ramka, nullptr);
+        cale(ramka, "opened first");
+        if (przypadek.Zwezona > 0)
+            ramka->resize(przypadek.Zwezona, ramka->height());
+        const QSize zamknieta = ramka->size();
+        ramka->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(glowne.MdiArea->subWindowList().isEmpty());
+
+        ramka = otworz();
+        ASSERT_NE(ramka, nullptr);
+        cale(ramka, "opened again");
+        glowne.grab().save(QDir::temp().filePath(
+            QStringLiteral("TfParamNaDateWart-ponownie-%1-%2.png").arg(przypadek.Szerokosc).arg(przypadek.Zwezona)));
+        // The saved size is kept where it leaves the parameters their room (read back, a width stays 4 pixels
+        // inside the screen).
+        EXPECT_EQ(ramka->height(), zamknieta.height());
+        if (przypadek.Zwezona == 0) {
+            EXPECT_NEAR(ramka->width(), zamknieta.width(), 4);
+        } else {
+            EXPECT_GT(ramka->width(), zamknieta.width());
+        }
+    }
+}
+
 TEST_F(TfParamNaDateWartTest, F3AddsAValueThatALimitedBrowseLinksToItsDefinition)
 {
     wintest::TMessages messages;
