@@ -1,5 +1,6 @@
 #include "controls/edits/QEdit.h"
 
+#include "controls/edits/KwotaEditText.h"
 #include "foundation/messages/WykonajPokazujacBlad.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalNumbers.h"
@@ -525,23 +526,23 @@ void TQEdit::focusInEvent(QFocusEvent* event)
     update();
 }
 
-bool TQEdit::ReadExitValue(int32_t& value)
+bool TQEdit::ReadExitValue(int64_t& value, QString& failure)
 {
     const QString cleaned = WithoutThousandsAndCurrency(text());
     setText(cleaned);
     if (FTypDanych == TDOUBLE) {
+        // Every amount is taken, not only those within 32 bits; its whole number meets the limits.
         Currency amount;
-        if (!TryStrToCurr(cleaned, amount))
+        if (!KwotaEditText::ReadAmount(cleaned, amount, failure))
             return false;
-        const long double rounded = std::nearbyint(static_cast<long double>(amount.Raw()) / Currency::Scale);
-        if (rounded < std::numeric_limits<int32_t>::min() || rounded > std::numeric_limits<int32_t>::max())
-            return false;
-        value = static_cast<int32_t>(rounded);
+        value = KwotaEditText::WholeOfHalvesToEven(amount);
         return true;
     }
-    if (!TryStrToInt(cleaned, value))
+    int32_t number = 0;
+    if (!TryStrToInt(cleaned, number))
         return false;
-    return FTypDanych != TWORD || value <= 65535;
+    value = number;
+    return FTypDanych != TWORD || number <= 65535;
 }
 
 void TQEdit::FlashWrong()
@@ -558,7 +559,7 @@ void TQEdit::FlashWrong()
     setFocus();
 }
 
-bool TQEdit::CheckLimits(int32_t value)
+bool TQEdit::CheckLimits(int64_t value)
 {
     QString message;
     const bool belowMin = FMinCheck && value < FMin;
@@ -596,8 +597,11 @@ void TQEdit::focusOutEvent(QFocusEvent* event)
             setText(FTypDanych == TDOUBLE ? Global::FloatToStrRounded(0, Fprecyzja, QString())
                                           : QStringLiteral("0"));
         if (!text().isEmpty()) {
-            int32_t number = 0;
-            if (!ReadExitValue(number)) {
+            int64_t number = 0;
+            QString failure;
+            if (!ReadExitValue(number, failure)) {
+                if (!failure.isEmpty())
+                    BladOk(failure, 100);
                 FlashWrong();
                 return;
             }

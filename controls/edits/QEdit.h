@@ -79,10 +79,11 @@ private:
     // One typed character through the filters into the text.
     void TypeChar(char16_t key, Qt::KeyboardModifiers shift);
     void Paste();
-    // Reads the number on leaving; false when it cannot be read or a word is too big.
-    bool ReadExitValue(int32_t& value);
+    // Reads the number on leaving (an amount as its whole number); false when it cannot be read, a word is
+    // too big or an amount lies beyond the amounts, the last with its message in failure.
+    bool ReadExitValue(int64_t& value, QString& failure);
     void FlashWrong();
-    bool CheckLimits(int32_t value);
+    bool CheckLimits(int64_t value);
     void Reformat();
     void CutToPrecision(bool dropTrailingSeparator);
 

@@ -85,37 +85,54 @@ int FirstTextColumn(const QImage& image)
     return -1;
 }
 
-TEST(QEditTest, AmountsKeepEveryDigitThroughTheFocus)
+TEST(QEditTest, AmountsKeepEveryDigitOnLeavingAndOnesBeyondTheRangeAreRefused)
 {
     TPolishDates settings;
+    TMessageCatcher messages;
     auto* edit = new TQEdit;
     edit->Settypdanych(TDOUBLE);
-    edit->SetPrecision(4);
+    int exits = 0;
+    edit->OnExit = [&exits](QObject*) { ++exits; };
     TTestForm form(edit);
     const struct {
+        uint8_t Precision;
+        const char* Typed;
+        const char* Message;
+        const char* Left;
         Currency Value;
-        const char* Shown;
-        const char* Focused;
     } cases[] = {
-        {Currency::FromRaw(std::numeric_limits<int64_t>::max()), "922\u00A0337\u00A0203\u00A0685\u00A0477,5807",
-         "922337203685477,5807"},
-        {Currency::FromRaw(std::numeric_limits<int64_t>::min()), "-922\u00A0337\u00A0203\u00A0685\u00A0477,5808",
-         "-922337203685477,5808"},
-        {Currency::FromDecimalText(QStringLiteral("192233703685477.5807")),
-         "192\u00A0233\u00A0703\u00A0685\u00A0477,5807", "192233703685477,5807"},
-        {Currency::FromDecimalText(QStringLiteral("-0.0001")), "-0,0001", "-0,0001"},
+        {4, "922337203685477,5807", "", "922\u00A0337\u00A0203\u00A0685\u00A0477,5807",
+         Currency::FromRaw(std::numeric_limits<int64_t>::max())},
+        {4, "-922337203685477,5808", "", "-922\u00A0337\u00A0203\u00A0685\u00A0477,5808",
+         Currency::FromRaw(std::numeric_limits<int64_t>::min())},
+        {4, "192233703685477,5807", "", "192\u00A0233\u00A0703\u00A0685\u00A0477,5807",
+         Currency::FromDecimalText(QStringLiteral("192233703685477.5807"))},
+        {4, "-0,0001", "", "-0,0001", Currency::FromRaw(-1)},
+        {2, "3000000000,55", "", "3\u00A0000\u00A0000\u00A0000,55",
+         Currency::FromDecimalText(QStringLiteral("3000000000.55"))},
+        {2, "123456789012345,67", "", "123\u00A0456\u00A0789\u00A0012\u00A0345,67",
+         Currency::FromDecimalText(QStringLiteral("123456789012345.67"))},
+        {2, "1000000000000000", "Przekroczono zakres", "0,00", Currency()},
     };
-    form.Other->setFocus();
+    int expectedExits = 0;
     for (const auto& c : cases) {
-        edit->SetValue(QVariant::fromValue(c.Value));
-        EXPECT_EQ(edit->text(), QString::fromUtf8(c.Shown));
+        messages.Texts.clear();
+        edit->SetPrecision(c.Precision);
         edit->setFocus();
-        EXPECT_EQ(edit->text(), QString::fromUtf8(c.Focused));
-        EXPECT_EQ(VarToCurrency(edit->GetValue()), c.Value) << c.Focused;
-        // Beyond 32 bits leaving refuses the amount; an empty edit leaves unchecked.
-        edit->clear();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(c.Typed));
         form.Other->setFocus();
-        ASSERT_FALSE(edit->hasFocus());
+        const bool taken = *c.Message == 0;
+        EXPECT_EQ(messages.Texts.join(u'|'), QString::fromUtf8(c.Message)) << c.Typed;
+        EXPECT_EQ(edit->hasFocus(), !taken) << c.Typed;
+        expectedExits += taken ? 1 : 0;
+        EXPECT_EQ(exits, expectedExits) << c.Typed;
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.Left)) << c.Typed;
+        EXPECT_EQ(VarToCurrency(edit->GetValue()), c.Value) << c.Typed;
+        if (taken) {
+            edit->setFocus();
+            EXPECT_EQ(edit->text(), QString::fromUtf8(c.Typed));
+        }
     }
     // A number no amount can hold is shown as none.
     edit->SetValue(1e20);

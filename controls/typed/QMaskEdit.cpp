@@ -1,5 +1,6 @@
 #include "controls/typed/QMaskEdit.h"
 
+#include "controls/edits/KwotaEditText.h"
 #include "foundation/messages/WykonajPokazujacBlad.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalNumbers.h"
@@ -41,21 +42,6 @@ QString QtMask(const QString& mask)
         result += c == u'9' ? u'0' : c == u'0' ? u'9' : c;
     }
     return result.isEmpty() ? QString() : result + QStringLiteral("; ");
-}
-
-// The amount rounded half away from zero to a whole number.
-int64_t WholeOf(Currency amount)
-{
-    const int64_t rest = amount.Raw() % Currency::Scale;
-    return amount.Raw() / Currency::Scale + (2 * rest >= Currency::Scale ? 1 : 2 * rest <= -Currency::Scale ? -1 : 0);
-}
-
-// A number that no amount can hold: read as a number, yet not as currency.
-bool BeyondAmounts(const QString& plain)
-{
-    Currency amount;
-    long double number = 0;
-    return !TryStrToCurr(plain, amount) && TryStrToFloat(plain, number);
 }
 
 } // namespace
@@ -399,11 +385,9 @@ bool TQMaskEdit::CheckNumber()
     QString failure;
     if (FTypDanych == QMaskEdit::TDOUBLE) {
         Currency amount;
-        ok = TryStrToCurr(plain, amount);
+        ok = KwotaEditText::ReadAmount(plain, amount, failure);
         if (ok)
-            v = WholeOf(amount);
-        else if (BeyondAmounts(plain))
-            failure = QStringLiteral("Przekroczono zakres");
+            v = KwotaEditText::WholeOf(amount);
     } else {
         v = plain.toInt(&ok);
     }
@@ -450,7 +434,7 @@ QVariant TQMaskEdit::Value() const
             return QVariant::fromValue(amount);
         // A number beyond the amounts stays as typed, so that formatting through the value keeps it until
         // leaving refuses it.
-        return BeyondAmounts(plain) ? QVariant(plain) : QVariant::fromValue(Currency());
+        return KwotaEditText::BeyondAmounts(plain) ? QVariant(plain) : QVariant::fromValue(Currency());
     }
     case QMaskEdit::TSTRING:
     case QMaskEdit::TWIDESTRING:

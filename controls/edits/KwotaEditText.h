@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/rtl/Currency.h"
+
+#include <QString>
+#include <cstdint>
+
+// What the typed edits share in reading an amount from their text, once the thousand separators and the
+// currency text are gone.
+namespace KwotaEditText {
+
+// A number that no amount can hold: read as a number, yet not as currency.
+bool BeyondAmounts(const QString& plain);
+// The text exactly as an amount. False when it is none; failure then says "Przekroczono zakres" for a number
+// beyond the amounts and stays empty for a text that is no number.
+bool ReadAmount(const QString& plain, Currency& amount, QString& failure);
+// The amount rounded to a whole number, halves away from zero.
+int64_t WholeOf(Currency amount);
+// The amount rounded to a whole number, halves to the even one.
+int64_t WholeOfHalvesToEven(Currency amount);
+
+} // namespace KwotaEditText
