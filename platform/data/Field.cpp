@@ -3,6 +3,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/data/RecordAccess.h"
+#include "platform/data/VariantIntegers.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/Exception.h"
 
@@ -216,7 +217,7 @@ void TField::SetAsVariant(const QVariant& value)
     case QMetaType::ULongLong:
     case QMetaType::Long:
     case QMetaType::ULong:
-        SetAsLargeInt(value.toLongLong());
+        SetAsLargeInt(VarIntegerToInt64(value));
         break;
     case QMetaType::Double:
     case QMetaType::Float:

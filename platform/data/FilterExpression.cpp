@@ -3,6 +3,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DbError.h"
 #include "platform/data/FieldText.h"
+#include "platform/data/VariantIntegers.h"
 #include "platform/data/Variants.h"
 
 #include <vector>
@@ -269,7 +270,13 @@ private:
             node->Value = FCurrent.Text;
             break;
         case TToken::Number: {
+            // A whole number stays an integer: ids beyond 2^53 have no double of their own.
             bool ok = false;
+            const qlonglong whole = FCurrent.Text.toLongLong(&ok);
+            if (ok) {
+                node->Value = whole;
+                break;
+            }
             const double number = FCurrent.Text.toDouble(&ok);
             if (!ok)
                 DatabaseError(QStringLiteral("Invalid number in filter expression: %1").arg(FCurrent.Text));
@@ -332,6 +339,11 @@ int CompareValues(const QVariant& a, const QVariant& b, const TField* field, boo
         const bool x = VarToBoolean(a);
         const bool y = VarToBoolean(b);
         return x == y ? 0 : (x ? 1 : -1);
+    }
+    if (VarIsInteger(a) && VarIsInteger(b)) {
+        const int64_t x = VarIntegerToInt64(a);
+        const int64_t y = VarIntegerToInt64(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
     }
     const double x = VarToDouble(a);
     const double y = VarToDouble(b);

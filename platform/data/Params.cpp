@@ -53,6 +53,8 @@ void TParam::SetValue(const QVariant& value)
         case QMetaType::UShort: kind = ftSmallint; break;
         case QMetaType::Int: kind = ftInteger; break;
         case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
         case QMetaType::LongLong:
         case QMetaType::ULongLong: kind = ftLargeint; break;
         case QMetaType::Double:

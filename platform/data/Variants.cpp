@@ -1,5 +1,6 @@
 #include "platform/data/Variants.h"
 
+#include "platform/data/VariantIntegers.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
@@ -9,6 +10,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -74,13 +76,14 @@ Currency VarToCurrency(const QVariant& v)
         InvalidCast(v, "Currency");
     if (v.metaType() == QMetaType::fromType<Currency>())
         return v.value<Currency>();
+    if (VarIsInteger(v)) {
+        constexpr int64_t maxWhole = std::numeric_limits<int64_t>::max() / Currency::Scale;
+        const int64_t whole = VarIntegerToInt64(v);
+        if (whole > maxWhole || whole < -maxWhole)
+            throw EOverflow(QStringLiteral("Currency value out of range"));
+        return Currency(whole);
+    }
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-        return Currency(int64_t(v.toLongLong()));
     case QMetaType::Bool:
         return Currency(v.toBool() ? -1 : 0);
     case QMetaType::QString:
@@ -120,16 +123,9 @@ int64_t VarToInt64(const QVariant& v)
         InvalidCast(v, "Int64");
     if (v.metaType() == QMetaType::fromType<Currency>())
         return int64_t(std::nearbyint(v.value<Currency>().ToDouble()));
+    if (VarIsInteger(v))
+        return VarIntegerToInt64(v);
     switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return v.toLongLong();
     case QMetaType::Bool:
         return v.toBool() ? -1 : 0;
     case QMetaType::QString: {

@@ -1,5 +1,6 @@
 #include "platform/firebird/FbSQLDA.h"
 
+#include "platform/data/VariantIntegers.h"
 #include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbApi.h"
 #include "platform/firebird/FbMessageBuffer.h"
@@ -508,10 +509,10 @@ void TFbSQLVar::Store(const QVariant& value)
             if (!ok)
                 throw EConvertError(QStringLiteral("\"%1\" is not a valid number").arg(value.toString()));
             unscaled = DoubleToInt64(number * std::pow(10.0, decimals));
-        } else if (typeId == QMetaType::Bool || typeId == QMetaType::Int || typeId == QMetaType::LongLong
-                   || typeId == QMetaType::UInt || typeId == QMetaType::Short || typeId == QMetaType::UShort
-                   || typeId == QMetaType::SChar || typeId == QMetaType::UChar) {
-            unscaled = MulChecked(value.toLongLong(), Power(decimals));
+        } else if (typeId == QMetaType::Bool) {
+            unscaled = MulChecked(value.toBool() ? 1 : 0, Power(decimals));
+        } else if (VarIsInteger(value)) {
+            unscaled = MulChecked(VarIntegerToInt64(value), Power(decimals));
         } else {
             throw EConvertError(QStringLiteral("A %1 value cannot be stored in %2").arg(QLatin1String(value.typeName()), FName));
         }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 void Record(TDataSet& ds, QStringList& log)
@@ -253,6 +255,60 @@ TEST(DataSetLocate, HonoursItsOptions)
     EXPECT_TRUE(VarIsNull(ds.Lookup("ID", 99, "NAME")));
     EXPECT_EQ(ds.Lookup("ID", 2, "ID;NAME").toList(), QVariantList({2, "beta"}));
     EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 1);   // Lookup does not move
+}
+
+// Ids beyond 2^53 have no double of their own: Locate, Lookup and filters compare them as integers, whatever
+// width of integer the key comes in (an int64_t is a long variant).
+TEST(DataSetLocate, ABigIntegerKeyOfAnyWidthFindsItsOwnRow)
+{
+    constexpr int64_t twoTo53 = 9007199254740992;
+    constexpr int64_t maxInt64 = std::numeric_limits<int64_t>::max();
+    TMemDataSet table;
+    table.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+    table.FieldDefs().Add(QStringLiteral("BIG"), ftLargeint);
+    table.CreateDataSet();
+    for (const auto& [id, big] : std::initializer_list<std::pair<int, int64_t>>{
+             {1, twoTo53}, {2, twoTo53 + 1}, {3, -twoTo53 - 1}, {4, maxInt64}}) {
+        table.Append();
+        table.FieldByName("ID")->SetAsInteger(id);
+        table.FieldByName("BIG")->SetAsLargeInt(big);
+        table.Post();
+    }
+    struct TCase {
+        QVariant Key;
+        int Id;
+    };
+    const TCase cases[] = {
+        {QVariant::fromValue(twoTo53 + 1), 2},
+        {QVariant::fromValue(-twoTo53 - 1), 3},
+        {QVariant::fromValue(uint64_t(twoTo53 + 1)), 2},
+        {QVariant::fromValue(maxInt64), 4},
+        {QVariant(qlonglong(twoTo53)), 1},
+        {QVariant(qulonglong(maxInt64)), 4},
+    };
+    for (const TCase& c : cases) {
+        table.First();
+        EXPECT_TRUE(table.Locate("BIG", c.Key, {})) << c.Key.typeName() << " " << c.Key.toString().toStdString();
+        EXPECT_EQ(table.FieldByName("ID")->AsInteger(), c.Id) << c.Key.typeName() << " " << c.Key.toString().toStdString();
+        EXPECT_EQ(table.Lookup("BIG", c.Key, "ID"), QVariant(c.Id)) << c.Key.typeName();
+    }
+
+    struct TFilterCase {
+        const char* Filter;
+        int Count;
+    };
+    const TFilterCase filters[] = {
+        {"BIG = 9007199254740992", 1},
+        {"BIG > 9007199254740992", 2},
+        {"BIG <= -9007199254740993", 1},
+        {"BIG = 9223372036854775807", 1},
+        {"BIG > 9.5", 3},
+    };
+    table.SetFiltered(true);
+    for (const TFilterCase& c : filters) {
+        table.SetFilter(c.Filter);
+        EXPECT_EQ(table.RecordCount(), c.Count) << c.Filter;
+    }
 }
 
 TEST(DataSetFilters, ExpressionAndEventBothDecide)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // A one-row table of every kind of field, in edit mode.
@@ -81,6 +83,11 @@ TEST_F(FieldsTest, IntegersAreRangeCheckedAndConverted)
     F("L")->SetAsLargeInt(9000000000LL);
     EXPECT_EQ(F("L")->AsLargeInt(), 9000000000LL);
     EXPECT_THROW((void)F("L")->AsInteger(), ERangeError);
+    F("L")->SetAsVariant(QVariant::fromValue(int64_t(-9007199254740993)));   // a long: 2^53 + 1 is no double
+    EXPECT_EQ(F("L")->AsLargeInt(), -9007199254740993LL);
+    EXPECT_THROW(F("L")->SetAsVariant(QVariant::fromValue(uint64_t(1) << 63)), EVariantError);
+    EXPECT_THROW(F("L")->SetAsVariant(QVariant(std::numeric_limits<qulonglong>::max())), EVariantError);
+    EXPECT_EQ(F("L")->AsLargeInt(), -9007199254740993LL);   // a refused value changes nothing
     EXPECT_THROW(F("D")->SetAsInteger(1), EDatabaseError);   // no integer access to dates
 }
 

@@ -44,4 +44,10 @@ TEST(Params, TypedWritersTypeAnUntypedParameterOnly)
     EXPECT_FALSE(copy.IsEqual(params));
     params.AssignValues(copy);
     EXPECT_EQ(params[0].AsCurrency(), Currency(3));
+
+    // An int64_t id comes as a long variant.
+    TParam& big = params.AddParam("BIG");
+    big.SetValue(QVariant::fromValue(int64_t(9007199254740993)));
+    EXPECT_EQ(big.DataType(), ftLargeint);
+    EXPECT_EQ(big.AsLargeInt(), 9007199254740993);
 }

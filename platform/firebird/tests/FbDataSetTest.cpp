@@ -7,10 +7,13 @@
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
+#include "platform/rtl/Exception.h"
 #include "testing/FirebirdFixture.h"
 
 #include <gtest/gtest.h>
 #include <ibase.h>
+
+#include <limits>
 
 namespace {
 
@@ -489,6 +492,53 @@ TEST_P(FbDataSetTest, LocateAndBookmarksReachRowsNotFetchedYet)
     FDs.Locate(QStringLiteral("ID"), 2500);
     EXPECT_FALSE(FDs.LocateNext(QStringLiteral("OPIS"), QStringLiteral("wiersz 25"), loPartialKey));
     EXPECT_EQ(FDs.FieldByName(QStringLiteral("ID"))->AsInteger(), 2500);
+}
+
+// Ids beyond 2^53 have no double of their own. An int64_t id is a long variant; it binds, selects and
+// locates exactly, as does every other width of integer.
+TEST_P(FbDataSetTest, BigIntegerIdsOfAnyWidthAreBoundAndLocatedExactly)
+{
+    constexpr int64_t twoTo53 = 9007199254740992;
+    constexpr int64_t maxInt64 = std::numeric_limits<int64_t>::max();
+    struct TCase {
+        int Id;
+        QVariant Value;
+        int64_t Expected;
+    };
+    const TCase cases[] = {
+        {1, QVariant::fromValue(twoTo53 + 1), twoTo53 + 1},
+        {2, QVariant::fromValue(-twoTo53 - 1), -twoTo53 - 1},
+        {3, QVariant::fromValue(uint64_t(twoTo53 + 3)), twoTo53 + 3},
+        {4, QVariant(qlonglong(twoTo53)), twoTo53},
+        {5, QVariant(qulonglong(maxInt64)), maxInt64},
+    };
+    TFbStatement insert;
+    insert.SetDatabase(&FDb);
+    insert.SetTransaction(&FTr);
+    insert.SetSQL(QStringLiteral("INSERT INTO TYPY (ID, B) VALUES (:ID, :B)"));
+    for (const TCase& c : cases) {
+        insert.ParamByName(QStringLiteral("ID")).SetAsInteger(c.Id);
+        insert.ParamByName(QStringLiteral("B")).SetValue(c.Value);
+        insert.ExecQuery();
+    }
+    EXPECT_THROW(insert.ParamByName(QStringLiteral("B")).SetValue(QVariant::fromValue(uint64_t(maxInt64) + 1)), EVariantError);
+
+    FDs.SetSelectSQL(QStringLiteral("SELECT ID, B FROM TYPY WHERE B = :B"));
+    for (const TCase& c : cases) {
+        FDs.ParamByName(QStringLiteral("B")).SetValue(c.Value);
+        FDs.Open();
+        ASSERT_EQ(FDs.RecordCount(), 1) << c.Id;
+        EXPECT_EQ(FDs.FieldByName(QStringLiteral("ID"))->AsInteger(), c.Id);
+        EXPECT_EQ(FDs.FieldByName(QStringLiteral("B"))->AsLargeInt(), c.Expected);
+        FDs.Close();
+    }
+
+    FDs.SetSelectSQL(QStringLiteral("SELECT ID, B FROM TYPY ORDER BY ID"));
+    FDs.Open();
+    for (const TCase& c : cases) {
+        EXPECT_TRUE(FDs.Locate(QStringLiteral("B"), c.Value)) << c.Id;
+        EXPECT_EQ(FDs.FieldByName(QStringLiteral("ID"))->AsInteger(), c.Id);
+    }
 }
 
 TEST_P(FbDataSetTest, EveryChunkKeepsItsOwnValuesOfEveryKind)
