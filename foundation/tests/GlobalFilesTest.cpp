@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Global;
@@ -401,28 +402,35 @@ TEST(GlobalFiles, UniqueFileNameLetterEndsAtZZ)
     EXPECT_EQ(result, dir.Path() + QStringLiteral("/rZZ.pdf"));
 }
 
-TEST(GlobalFiles, UniqueFileNameNumber)
+// A name that is taken, by a file, a link or a folder, is passed over and left as it was; the file made is new,
+// empty and the user's alone. A folder that cannot take files ends the search after count + 1 numbered names.
+TEST(GlobalFiles, UniqueFileNameNumberNeverReplacesWhatExists)
 {
     const vhtest::TempDir dir;
     const QString folder = dir.Path();
-    QString result;
     const QString existing = Touch(dir, QStringLiteral("r.txt"), "old");
-    EXPECT_TRUE(UniqueFileNameNumber(folder, QStringLiteral("r.txt"), 2, result));
-    EXPECT_EQ(result, existing);
-    EXPECT_EQ(QFileInfo(existing).size(), 0);
+    const QString target = Touch(dir, QStringLiteral("target.txt"), "target");
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(dir.File(QStringLiteral("r_1.txt"))).constData()), 0);
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("r_2.txt")));
+    QString result;
+    EXPECT_TRUE(UniqueFileNameNumber(folder, QStringLiteral("r.txt"), 0, result));
+    EXPECT_EQ(result.toStdString(), (folder + QStringLiteral("/r_3.txt")).toStdString());
+    EXPECT_EQ(QFileInfo(result).size(), 0);
+    struct stat made {};
+    ASSERT_EQ(::stat(QFile::encodeName(result).constData(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0600u);
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll().toStdString(), "old");
+    QFile linked(target);
+    ASSERT_TRUE(linked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(linked.readAll().toStdString(), "target");
 
-    // Count 2: the plain name, then _1, _2 and _3.
-    const THeldFile plain(existing);
-    const THeldFile first(dir.File(QStringLiteral("r_1.txt")));
-    const THeldFile second(dir.File(QStringLiteral("r_2.txt")));
-    EXPECT_TRUE(UniqueFileNameNumber(folder, QStringLiteral("r.txt"), 2, result));
-    EXPECT_EQ(result, folder + QStringLiteral("/r_3.txt"));
-    {
-        const THeldFile third(dir.File(QStringLiteral("r_3.txt")));
-        EXPECT_FALSE(UniqueFileNameNumber(folder, QStringLiteral("r.txt"), 2, result));
-        EXPECT_EQ(result, folder + QStringLiteral("/r_3.txt"));
-        EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("r_4.txt"))));
-    }
+    // Count 2 without a folder: the plain name, then _1, _2 and _3.
+    const QString missing = dir.File(QStringLiteral("missing"));
+    EXPECT_FALSE(UniqueFileNameNumber(missing, QStringLiteral("r.txt"), 2, result));
+    EXPECT_EQ(result.toStdString(), (missing + QStringLiteral("/r_3.txt")).toStdString());
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 TEST(GlobalFiles, Drives)

@@ -124,14 +124,20 @@ QString LetterCandidate(const QString& base, int n, const QString& extension)
 
 constexpr int LetterCandidateCount = 26 + 26 * 26;
 
-// Creates the file empty (replacing an existing one) when no one else holds it.
-bool CreateEmptyFile(const QString& fileName)
+// Creates a file that does not exist yet, empty and for the user alone; 0, else the errno of the failure (EEXIST
+// for a name that is taken, a link included).
+int CreateNewFile(const QString& fileName)
 {
     if (IsWindowsOnlyPath(fileName))
-        return false;
-    TFileHandle handle = OpenExclusive(fileName, O_CREAT);
-    return handle.IsOpen() && ::ftruncate(handle.Fd(), 0) == 0 && handle.Close();
+        return ENOENT;
+    TFileHandle handle(::open(NativePath(fileName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!handle.IsOpen())
+        return errno;
+    return handle.Close() ? 0 : errno;
 }
+
+// Taken names are passed over; this bounds the search in a folder full of them.
+constexpr int MaxNumberedNames = 10000;
 
 // Content and last-write time of the source into the target, which is replaced; a target left
 // incomplete is removed again. errno tells why it failed.
@@ -534,14 +540,18 @@ void UniqueFileNameLetter(const QString& path, const QString& fileName, QChar ex
 bool UniqueFileNameNumber(const QString& folder, const QString& fileName, int count, QString& result)
 {
     result = JoinPath(folder, fileName);
-    if (CreateEmptyFile(result))
+    if (CreateNewFile(result) == 0)
         return true;
     const QString base = ExtractFileNameNoExt(fileName);
     const QString extension = ExtensionOf(fileName);
-    for (int i = 1; i <= count + 1; ++i) {
+    int failed = 0;
+    for (int i = 1; i <= MaxNumberedNames && failed <= count; ++i) {
         result = JoinPath(folder, base + u'_' + QString::number(i) + extension);
-        if (CreateEmptyFile(result))
+        const int error = CreateNewFile(result);
+        if (error == 0)
             return true;
+        if (error != EEXIST)
+            ++failed;
     }
     return false;
 }

@@ -74,8 +74,10 @@ void DeleteFilesByMask(const QString& mask);
 bool CopyFileChecked(const QString& source, const QString& target, bool clearReadOnly);
 // A file name that does not exist yet in the path's folder: base + letters (A..Z, AA..ZZ) + extension.
 void UniqueFileNameLetter(const QString& path, const QString& fileName, QChar extraChar, QString& result);
-// The first of the name, name_1 ... name_<count+1> that can be created (empty) and is not in use;
-// whether one was created.
+// The first of the name, name_1, name_2 ... that does not exist yet, created empty for the user alone (0600):
+// an existing file, a link or a folder is never replaced, its name is passed over. The search gives up after
+// count + 1 numbered names that could not be created for another reason (a missing or closed folder). Whether
+// one was created; result holds the last name tried.
 bool UniqueFileNameNumber(const QString& folder, const QString& fileName, int count, QString& result);
 
 // The packed DOS date-time: date in the high word (year - 1980, month, day), time in the low word

@@ -3,6 +3,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "print/engine/GifWriter.h"
+#include "print/engine/KatalogWydrukow.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/PrintFileCounter.h"
 #include "print/engine/settings/PrintParamList.h"
@@ -76,7 +77,7 @@ void TPrintGIFCanvas::EndDoc()
 QString TPrintGIFCanvas::PageFileName()
 {
     const QString folder = fPrintParamList->DirectoryName();
-    Global::ForceDirectory(folder);
+    KatalogWydrukow::Przygotuj(folder);
     const QString name = PrintCanvasFactory::CorrectFileName(
         QStringLiteral("%1.%2.%3.gif").arg(fPrintParamList->FileNameForPrintToFile()).arg(fPageCount).arg(fFileCount));
     QString result;

@@ -10,6 +10,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/writers/DbfWriter.h"
+#include "print/engine/KatalogWydrukow.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/PrintFileCounter.h"
 #include "print/engine/objects/PrintMultiTextObject.h"
@@ -280,7 +281,7 @@ QString TTableToFile::MakeFileName()
 {
     const int32_t number = TakePrintFileNumber();
     const QString folder = fParams->DirectoryName();
-    Global::ForceDirectory(folder);
+    KatalogWydrukow::Przygotuj(folder);
     const QString tableName = fTable->TableName().isEmpty() ? QString() : fTable->TableName() + u'.';
     const QString name = PrintCanvasFactory::CorrectFileName(fParams->FileNameForPrintToFile() + u'.' + tableName +
                                                              QString::number(number) + Extension());

@@ -16,6 +16,7 @@
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/PrinterPort.h"
 #include "print/devices/printer/WyjsciaDrukarki.h"
+#include "print/engine/KatalogWydrukow.h"
 #include "print/engine/objects/PrintObject.h"
 
 #include <QCoreApplication>
@@ -145,7 +146,7 @@ QString TDrukarz::KatalogWynikowy(const QString& katalog)
     if (!dysk.match(katalog).hasMatch())
         return Global::PathFromStored(katalog);
     if (QDir::cleanPath(QString(katalog).replace(u'\\', u'/')).compare(QStringLiteral("C:/Temp/Wydruki"), Qt::CaseInsensitive) == 0)
-        return QDir(QDir::tempPath()).filePath(QStringLiteral("Wydruki"));
+        return KatalogWydrukow::Domyslny();
     throw Exception(QStringLiteral("Katalog \"%1\" leży na dysku systemu Windows, którego tu nie ma.").arg(katalog));
 }
 
@@ -693,6 +694,18 @@ void TDrukarz::DrukujWszystkoZPodgladu()
     ZPodgladu([this] { DrukujStrony(); }, FUrzadzenie->Wyjscie().RodzajUrzadzenia(), false);
 }
 
+namespace {
+
+// Nothing of a failed run is mailed: the files it made for the mail are removed with the list.
+void PorzucPlikiEmail(TAllPrinter& d)
+{
+    for (const QString& plik : d.ListMailFile())
+        QFile::remove(plik);
+    d.ListMailFile().clear();
+}
+
+} // namespace
+
 void TDrukarz::EmailWszystkoZPodgladu()
 {
     if (!WolnoWyslac())
@@ -704,8 +717,7 @@ void TDrukarz::EmailWszystkoZPodgladu()
         const TFinally koniec([&d] { d.SetTerazWydrukDoEmail(false); });
         ZPodgladu([this] { DrukujStrony(); }, d.Wyjscie().RodzajEmailZPodgladu(Ustaw.RodzajPlikuEmail), true);
     } catch (...) {
-        // Nothing of a failed printout is mailed.
-        d.ListMailFile().clear();
+        PorzucPlikiEmail(d);
         throw;
     }
     d.WyslijMailem(QString(), QString(), true);
@@ -780,7 +792,7 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
         if (zrobiony)
             d.WyslijMailem(aAdres, aNazwa, aShowWindow);
         else
-            d.ListMailFile().clear();
+            PorzucPlikiEmail(d);
         if (!d.ZapiszPlikBezWysylania())
             onEmail = nullptr;
         onNazwaPliku = nullptr;

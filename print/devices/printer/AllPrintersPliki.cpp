@@ -2,10 +2,11 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
+#include "platform/rtl/Finally.h"
 #include "platform/writers/DbfWriter.h"
 #include "print/devices/printer/WyjsciaDrukarki.h"
+#include "print/engine/KatalogWydrukow.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPainter>
 
@@ -48,10 +49,11 @@ QString TAllPrinter::NazwaBazowa()
 
 QString TAllPrinter::KatalogWynikow(bool temp)
 {
+    // The temporary folder is every user's: the printouts' own folder in it stands for it.
     if (KatalogPlikow.isEmpty() && temp)
-        KatalogPlikow = QDir::tempPath();
+        KatalogPlikow = KatalogWydrukow::Domyslny();
     if (!KatalogPlikow.isEmpty())
-        QDir().mkpath(KatalogPlikow);
+        KatalogWydrukow::Przygotuj(KatalogPlikow);
     return KatalogPlikow;
 }
 
@@ -61,11 +63,12 @@ QString TAllPrinter::WolnaNazwa(const QString& nazwa, bool gif)
     QString wynik;
     if (Global::UniqueFileNameNumber(katalog, nazwa, IleNazw, wynik))
         return wynik;
+    // The page is left out: the last name tried is no file of this printout.
     if (gif) {
         BladOk(QStringLiteral("Nie można było utworzyć nowego pliku: ^") + wynik + u'^'
                    + QStringLiteral("Podczas wysyłania emaila załączony może być poprzednia wersja."),
                100);
-        return wynik;
+        return QString();
     }
     BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + wynik, 100);
     ::Abort();
@@ -84,13 +87,13 @@ QString TAllPrinter::GetNazwaArkusz()
 {
     KatalogWynikow(false);
     const QString rozszerzenie = RozszerzenieArkusza == 0 ? QStringLiteral("csv") : RozszerzenieArkusza == 2 ? QStringLiteral("ark") : QStringLiteral("txt");
-    return Global::JoinPath(KatalogPlikow, NazwaBazowa() + u'.' + rozszerzenie);
+    return WolnaNazwa(NazwaBazowa() + u'.' + rozszerzenie, false);
 }
 
 QString TAllPrinter::GetNazwaDBF()
 {
     KatalogWynikow(false);
-    return Global::JoinPath(KatalogPlikow, NazwaBazowa() + QStringLiteral(".dbf"));
+    return WolnaNazwa(NazwaBazowa() + QStringLiteral(".dbf"), false);
 }
 
 QString TAllPrinter::GetNazwaPDF()
@@ -225,14 +228,16 @@ bool TAllPrinter::WyslijPaczke(const QString& aAdres, const QString& aNazwa, boo
     mail.Temat = temat;
     mail.Zalaczniki = lista;
     mail.PokazOkno = aShowWindow;
-    const QStringList zalaczniki = lista;
+    // The files were made for this mail alone: the mail server's attempt removes them however it ends.
+    mail.UsunZalaczniki = true;
     lista.clear();
+    const TFinally usun([this, &mail] {
+        if (UsunZalacznikiZDysku)
+            for (const QString& plik : mail.Zalaczniki)
+                QFile::remove(plik);
+    });
     if (!FZapiszPlikBezWysylania)
         WyslijMailWydrukowHook(mail);
-    // Only a mail that went keeps no use for its attachments.
-    if (UsunZalacznikiZDysku)
-        for (const QString& plik : zalaczniki)
-            QFile::remove(plik);
     return true;
 }
 

@@ -970,6 +970,8 @@ private:
     {
         ZamknijRysownik();
         const QString nazwa = D.GetGifName(D.FPageNumber);
+        if (nazwa.isEmpty())
+            return;
         QSaveFile plik(nazwa);
         if (!plik.open(QIODevice::WriteOnly))
             throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, plik.errorString()));

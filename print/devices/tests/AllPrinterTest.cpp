@@ -829,7 +829,8 @@ TEST_F(AllPrinterTest, NestedPacketsSendOneMailWithEveryPrintout)
     EXPECT_FALSE(t.Drukarka.TerazWydrukDoEmail());
 }
 
-TEST_F(AllPrinterTest, AttachmentsOfAFailedMailStay)
+// The files made for a mail are of no use once its attempt ends, however it ends.
+TEST_F(AllPrinterTest, AttachmentsOfAFailedMailAreRemovedAsWell)
 {
     const TWyslijMailWydrukow poprzedni = WyslijMailWydrukowHook;
     WyslijMailWydrukowHook = [](const TMailWydrukow&) { throw Exception(QStringLiteral("serwer poczty nie odpowiada")); };
@@ -840,7 +841,7 @@ TEST_F(AllPrinterTest, AttachmentsOfAFailedMailStay)
     const QStringList zalaczniki = t.Drukarka.ListMailFile();
     ASSERT_EQ(zalaczniki.size(), 1);
     EXPECT_THROW(t.Drukarka.WyslijPaczkeEmail(), Exception);
-    EXPECT_TRUE(QFile::exists(zalaczniki[0]));
+    EXPECT_FALSE(QFile::exists(zalaczniki[0]));
     WyslijMailWydrukowHook = poprzedni;
 }
 

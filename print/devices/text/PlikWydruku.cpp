@@ -2,6 +2,7 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
+#include "print/engine/KatalogWydrukow.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "platform/rtl/Exception.h"
 
@@ -16,7 +17,7 @@ constexpr int WariantyNazwyPliku = 25;
 QString Zarezerwuj(TPrintParamList* aParamList, const QString& aNazwa)
 {
     const QString katalog = aParamList->DirectoryName();
-    Global::ForceDirectory(katalog);
+    KatalogWydrukow::Przygotuj(katalog);
     QString sciezka;
     if (!Global::UniqueFileNameNumber(katalog, aNazwa, WariantyNazwyPliku, sciezka)) {
         BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + aNazwa, 100);

@@ -1,8 +1,8 @@
 #include "print/engine/settings/PrintParamList.h"
 
-#include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/printers/Printers.h"
+#include "print/engine/KatalogWydrukow.h"
 #include "print/engine/objects/PrintObject.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParam.h"
@@ -11,8 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-QString DefaultDirectoryName() { return Global::JoinPath(Global::GetTempDir(), QStringLiteral("Wydruki")); }
 
 // Text straight to a printer goes to the process's current printer queue until one is chosen.
 QString DefaultPortToPrint() { return Printer().PrinterName(); }
@@ -56,7 +54,7 @@ TPrintParamList* TPrintParamList::CreateInKit(TGlobalParams* AGlobalParam)
 }
 
 TPrintParamList::TPrintParamList(TGlobalParams* AGlobalParam, bool aInKit)
-    : fDirectoryName(DefaultDirectoryName()), fPortToPrint(DefaultPortToPrint()), fItIsKitParams(aInKit),
+    : fDirectoryName(KatalogWydrukow::Domyslny()), fPortToPrint(DefaultPortToPrint()), fItIsKitParams(aInKit),
       fGlobalParam(AGlobalParam)
 {
     CreateTxtPaperSizes();

@@ -24,11 +24,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace printtest;
 
@@ -116,35 +119,94 @@ TEST(PrintOutputGif, NoFreeNameStopsTheRenderAfterTheMessage)
     EXPECT_TRUE(QDir(dir.Path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(PrintOutputGif, TwentyFiveNumberedVariantsAreTriedAndNoMore)
+// A page never replaces a file that is there, from an earlier start of the program say: its name and every
+// numbered variant taken, the page goes to the next free number and the files stay as they were.
+TEST(PrintOutputGif, TakenNamesArePassedOverAndKept)
 {
     vhtest::TempDir dir;
-    TScriptedMessages messages;
     TTestJob job(Invoice(), QStringLiteral("Faktura"));
     job.Params()->SetPrintType(ptGifFile);
     job.Params()->SetDirectoryName(dir.Path());
     const QString base = QStringLiteral("Faktura.1.%1").arg(TPrintGIFCanvas::NextDocumentNumber());
-    // Names another process holds are not free.
-    std::vector<std::unique_ptr<QFile>> held;
-    const auto hold = [&](const QString& name) {
-        held.push_back(std::make_unique<QFile>(QDir(dir.Path()).filePath(name)));
-        ASSERT_TRUE(held.back()->open(QIODevice::WriteOnly));
-        ASSERT_EQ(::flock(held.back()->handle(), LOCK_EX | LOCK_NB), 0);
-    };
-    hold(base + QStringLiteral(".gif"));
-    for (int i = 1; i <= 24; ++i)
-        hold(QStringLiteral("%1_%2.gif").arg(base).arg(i));
+    QStringList taken{base + QStringLiteral(".gif")};
+    for (int i = 1; i <= 26; ++i)
+        taken << QStringLiteral("%1_%2.gif").arg(base).arg(i);
+    for (const QString& name : taken)
+        dir.Write(name, "earlier");
     job.ExecutePrint();
-    EXPECT_EQ(job.Files.value(0), QDir(dir.Path()).filePath(base + QStringLiteral("_25.gif")));
+    EXPECT_EQ(job.Files.value(0).toStdString(), QDir(dir.Path()).filePath(base + QStringLiteral("_27.gif")).toStdString());
+    for (const QString& name : taken) {
+        QFile file(dir.File(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toStdString(), "earlier") << name.toStdString();
+    }
+}
 
-    const QString next = QStringLiteral("Faktura.1.%1").arg(TPrintGIFCanvas::NextDocumentNumber());
-    hold(next + QStringLiteral(".gif"));
-    for (int i = 1; i <= 25; ++i)
-        hold(QStringLiteral("%1_%2.gif").arg(next).arg(i));
-    EXPECT_THROW(job.DoPrintAction(paPrintWrite), EAbort);
-    ASSERT_EQ(messages.Shown.size(), 1);
-    EXPECT_TRUE(messages.Shown[0].contains(next + QStringLiteral(".gif"))) << messages.Shown[0].toStdString();
-    EXPECT_FALSE(QFileInfo::exists(QDir(dir.Path()).filePath(next + QStringLiteral("_26.gif"))));
+namespace {
+
+// The permission bits of a path itself, a link not followed.
+unsigned Mode(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+// Printouts hold a company's figures: pages go only into a folder of the user's own. One the printout makes, or an
+// own one inside a folder every user may write (the temporary folder), is for the user alone and so are the
+// pages; another user's folder or a link in its place is refused with a message naming it, nothing written.
+TEST(PrintOutputGif, PagesGoOnlyIntoAFolderOfTheUsersOwn)
+{
+    vhtest::TempDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 01777), 0);
+    const QString elsewhere = dir.File(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const auto folder = [](const QString& path) { return ::mkdir(QFile::encodeName(path).constData(), 0755) == 0; };
+    const struct {
+        const char* Name;
+        std::function<bool(const QString&)> Make;
+        QString Refusal;
+    } cases[] = {
+        {"made by the printout", [](const QString&) { return true; }, QString()},
+        {"own and open to others", folder, QString()},
+        {"another user's", [&folder](const QString& path) {
+             return folder(path) && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+         }, QStringLiteral("należy do innego użytkownika")},
+        {"a link to an own folder", [&elsewhere](const QString& path) {
+             return ::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(path).constData()) == 0;
+         }, QStringLiteral("jest dowiązaniem")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.File(QStringLiteral("Wydruki%1").arg(++n));
+        ASSERT_TRUE(c.Make(path));
+        const unsigned made = Mode(path);
+        TTestJob job(Invoice(), QStringLiteral("Faktura"));
+        job.Params()->SetPrintType(ptGifFile);
+        job.Params()->SetDirectoryName(path);
+        QString error;
+        try {
+            job.ExecutePrint();
+        } catch (const EInOutError& e) {
+            error = e.Message();
+        }
+        if (c.Refusal.isEmpty()) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_EQ(Mode(path), 0700u);
+            ASSERT_EQ(job.Files.size(), 2);
+            for (const QString& file : job.Files)
+                EXPECT_EQ(Mode(file), 0600u) << file.toStdString();
+        } else {
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Katalog wydruków ") + path) && error.contains(c.Refusal))
+                << error.toStdString();
+            EXPECT_TRUE(job.Files.isEmpty());
+            EXPECT_TRUE(QDir(path).entryList(QDir::Files).isEmpty()) << "nothing is written there";
+            EXPECT_EQ(Mode(path), made) << "the folder is left as it is";
+        }
+    }
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::Files).isEmpty());
 }
 
 TEST(PrintOutputGif, APageThatFailsToBeWrittenIsNotAGeneratedFile)

@@ -15,6 +15,7 @@
 #include "print/engine/ui/SelectDir.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -486,10 +487,24 @@ void TfPrintWindow::AdvancedClick()
 void TfPrintWindow::SaveClick()
 {
     CollectSettings();
+    const QString before = fPrintParamList->GeneratedFile();
     if (fPrintParamList->PoprawneDane() && !CallPrintAction(paPrintWrite))
         return;
-    if (fPrintParamList->PrintType() == ptPDFBase && fPrintBaseSaverProvider)
-        BBBrowsePZW->show();
+    const TPrintType type = fPrintParamList->PrintType();
+    if (type == ptPDFBase) {
+        if (fPrintBaseSaverProvider)
+            BBBrowsePZW->show();
+        return;
+    }
+    // The user is told where the file went: a file of its own, or the folder of the pages and tables.
+    const QString file = fPrintParamList->GeneratedFile();
+    if (file.isEmpty() || file == before)
+        return;
+    const QFileInfo saved(file);
+    if (type == ptGifFile || TPrintParamList::IsCalcPrintType(type))
+        Inf(QStringLiteral("Wydruk zapisano w katalogu: %1").arg(saved.absolutePath()), PrintWindowMessageSize);
+    else
+        Inf(QStringLiteral("Wydruk zapisano w pliku: %1").arg(saved.absoluteFilePath()), PrintWindowMessageSize);
 }
 
 void TfPrintWindow::EnableBrowseZest()

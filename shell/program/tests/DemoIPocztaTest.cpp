@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -12,6 +13,12 @@
 // The demo's installation as a person tries it: each area has something to show, and a list's printout goes
 // by mail through the program's mail server where no desktop runs.
 namespace {
+
+// The permissions of the owner, the group and the others.
+constexpr QFileDevice::Permissions Wszyscy =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+    | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+    | QFileDevice::ExeOther;
 
 class DemoIPocztaTest : public programtest::TProgramNaDemo {
 protected:
@@ -102,6 +109,59 @@ TEST_F(DemoIPocztaTest, ThePrintWindowMailsThroughThePocztaSectionWithoutADeskto
     const auto tekst =
         vhtest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
     EXPECT_TRUE(tekst.Out.contains(QStringLiteral("Jako data sprzedaży"))) << tekst.Out.toStdString();
+}
+
+// A PDF saved from a list's print window outlives a mail of the same list at a later start, whose file counter
+// begins again at 1: the mail's file takes a name of its own and only that file is removed after the mail.
+// "Zapisz" says in one line where the file went; the printouts' folder in the temporary folder and its files are
+// the user's alone.
+TEST_F(DemoIPocztaTest, ASavedPdfOutlivesTheMailOfALaterStart)
+{
+    VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
+    Dir.Write(QStringLiteral("LumerakQOR.ini"),
+              QStringLiteral("[Poczta]\nHost=%1\nPort=%2\nOdAdres=wydruki@example.com\n")
+                  .arg(serwer.Host())
+                  .arg(serwer.Port())
+                  .toUtf8());
+    const QString folder = QDir(Dir.File(QStringLiteral("tmp"))).filePath(QStringLiteral("Wydruki"));
+    const QString zapisany = QDir(folder).filePath(QStringLiteral("Wydruki definiowane.1.pdf"));
+    const QStringList lista{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                            QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef")};
+    const QStringList koniec{QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie};
+    ASSERT_EQ(Uruchom(lista
+                          + QStringList{QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Do PDF; klik=Zapisz; klik=Zamknij"),
+                                        QStringLiteral("TfKomunikat: tekst=Wydruk zapisano w pliku: %1; klik=OK").arg(zapisany)}
+                          + koniec,
+                      BezPulpitu()),
+              0)
+        << Log.toStdString();
+    QFile plik(zapisany);
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly)) << Log.toStdString();
+    const QByteArray pdf = plik.readAll();
+    plik.close();
+    ASSERT_EQ(UruchomPonownie(lista
+                                  + QStringList{QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Graficzny; klik=Wyślij; klik=Zamknij"),
+                                                QStringLiteral("TfCzytajCos: tekst=Adres e-mail odbiorcy wydruku; "
+                                                               "Edit=biuro@example.com; klik=BitBtn1"),
+                                                QStringLiteral("TfKomunikat: tekst=Wysłano wydruk e-mailem do: "
+                                                               "biuro@example.com.; klik=OK")}
+                                  + koniec,
+                              BezPulpitu()),
+              0)
+        << Log.toStdString();
+    const auto listy = serwer.WaitForMessages(1);
+    ASSERT_EQ(listy.size(), 1) << Log.toStdString();
+    QStringList zalaczniki;
+    for (const QJsonValue& czesc : vhtest::ParseMail(listy[0].Data).value(QStringLiteral("parts")).toArray())
+        if (!czesc.toObject().value(QStringLiteral("filename")).toString().isEmpty())
+            zalaczniki << czesc.toObject().value(QStringLiteral("filename")).toString();
+    EXPECT_EQ(zalaczniki.join(u'|').toStdString(), "Wydruki definiowane.1_1.pdf") << "the mail's file has a name of its own";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u'|').toStdString(), "Wydruki definiowane.1.pdf")
+        << "only the mail's file is removed";
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plik.readAll(), pdf) << "the saved file is as it was saved";
+    EXPECT_EQ(QFileInfo(folder).permissions() & Wszyscy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QFileInfo(zapisany).permissions() & Wszyscy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // A mail server that takes the connection and never answers: the print window's mail ends after the time-outs of

@@ -497,6 +497,7 @@ TEST_F(LumerakQORProgramTest, AListPrintsToAPdfFileAndToThePdfPrinter)
                                                        "wybierz=CBRodzaj:Graficzny; wybierz=CBPrinters:%2; klik=Drukuj; "
                                                        "klik=Zamknij")
                                             .arg(folder, vhtest::CupsPdfPrinter::Name()),
+                                        QStringLiteral("TfKomunikat: tekst=Wydruk zapisano w pliku: %1/; klik=OK").arg(folder),
                                         QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"),
                                         QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak")}),
               0)

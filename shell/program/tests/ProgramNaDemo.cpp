@@ -23,16 +23,26 @@ TProgramNaDemo::TProgramNaDemo()
 
 int TProgramNaDemo::Uruchom(const QStringList& AOdpowiedzi, const TZmienne& AZmienne)
 {
-    QStringList start = {
+    const QStringList start = {
         QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
         QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
         QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1").arg(Haslo)};
+    return Start(start, AOdpowiedzi, AZmienne);
+}
+
+int TProgramNaDemo::UruchomPonownie(const QStringList& AOdpowiedzi, const TZmienne& AZmienne)
+{
+    return Start({}, AOdpowiedzi, AZmienne);
+}
+
+int TProgramNaDemo::Start(const QStringList& APrzedLogowaniem, const QStringList& AOdpowiedzi, const TZmienne& AZmienne)
+{
     // "/w" confirms the login by itself.
-    start << (Argumenty.contains(QStringLiteral("/w"))
-                  ? QStringLiteral("TfLogin: czekaj=200")
-                  : QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo));
+    const QString logowanie = Argumenty.contains(QStringLiteral("/w"))
+                                  ? QStringLiteral("TfLogin: czekaj=200")
+                                  : QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo);
     QProcess program;
-    Przygotuj(program, Dir, start + AOdpowiedzi, AZmienne);
+    Przygotuj(program, Dir, APrzedLogowaniem + QStringList{logowanie} + AOdpowiedzi, AZmienne);
     program.start(Dir.File(QStringLiteral("LumerakQOR")), Argumenty);
     return CzekajNaKoniec(program, Log, 150000);
 }

@@ -19,6 +19,8 @@ protected:
     // the exit code, 3 when a window was left without an answer, -1 when the time was up; the program's stderr
     // is kept in Log.
     int Uruchom(const QStringList& AOdpowiedzi, const TZmienne& AZmienne = {});
+    // A later start of the same installation: the login, then the given answers.
+    int UruchomPonownie(const QStringList& AOdpowiedzi, const TZmienne& AZmienne = {});
 
     // The program's command line.
     QStringList Argumenty;
@@ -30,6 +32,10 @@ protected:
 
     vhtest::TempDir Dir;
     QString Log;
+
+private:
+    // The answers before the login, the login's, then the given ones.
+    int Start(const QStringList& APrzedLogowaniem, const QStringList& AOdpowiedzi, const TZmienne& AZmienne);
 };
 
 } // namespace programtest

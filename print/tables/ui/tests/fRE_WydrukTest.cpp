@@ -1,8 +1,16 @@
+#include "foundation/forms/oPostep.h"
 #include "foundation/forms/vhBitBtn.h"
+#include "foundation/mail/WyslijEmail.h"
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "print/devices/ui/EkranForm.h"
 #include "print/devices/ui/Instalacja.h"
+#include "print/engine/MailWydrukow.h"
 #include "print/tables/tests/DrukarzTabSupport.h"
 #include "print/tables/ui/fRE_Wydruk.h"
+#include "testing/EnvGuard.h"
+#include "testing/SmtpServer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -219,6 +227,89 @@ TEST_F(fRE_WydrukTest, DrukujTabHidesThePanelsItsOptionsName)
         EXPECT_EQ(widoczne[2], p.linie) << p.opcje;
         EXPECT_EQ(wywolania, 0);
     }
+}
+
+// "Wyślij" of the dialog goes through the mail server where no desktop runs; each way an attempt ends (sent,
+// refused by the server, not answered in time, stopped with "Przerwij", no mail server) removes the pages made for
+// the mail, though the printer's settings do not ask to remove attachments.
+TEST_F(fRE_WydrukTest, EveryMailAttemptRemovesThePagesMadeForIt)
+{
+    VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
+    vhtest::SmtpServerOptions poDanych;
+    poDanych.StallAfterData = true;
+    VH_SMTP_SERVER(milczacy, poDanych);
+    const vhtest::TEnvGuard x11("DISPLAY", QByteArray());
+    const vhtest::TEnvGuard wayland("WAYLAND_DISPLAY", QByteArray());
+    const TFinally przywroc([ustaw = UstawPocztyWydrukowHook, podaj = PodajAdresatowWydrukowHook] {
+        UstawPocztyWydrukowHook = ustaw;
+        PodajAdresatowWydrukowHook = podaj;
+        PresetAnswers.clear();
+    });
+    PodajAdresatowWydrukowHook = [](QString& adresy) {
+        adresy = QStringLiteral("anna@example.com");
+        return true;
+    };
+    const std::unique_ptr<TfRE_Wydruk> f = TfRE_Wydruk::mCreate(nullptr, QStringLiteral("Wyniki zliczania"), 0, {}, &Urzadzenie);
+    f->Wydruk().OnProceduraDruk = [this](TDrukarz& d, bool) {
+        Ustawienia(d);
+        d.Poz.AddTekst(QStringLiteral("Razem: 12"), QString());
+        d.Poz.NastepnaLinia();
+    };
+    f->show();
+    const struct {
+        const char* Nazwa;
+        int Port; // 0: no mail server is set up
+        int CzasMs;
+        bool Przerwij;
+        QString Wynik;
+    } proby[] = {
+        {"sent", serwer.Port(), 5000, false, QStringLiteral("Wysłano wydruk e-mailem do: anna@example.com.")},
+        {"refused by the server", vhtest::ClosedPort(), 5000, false, QStringLiteral("nie przyjął wiadomości")},
+        {"not answered in time", milczacy.Port(), 1000, false, QStringLiteral("nie odpowiedział w wyznaczonym czasie")},
+        {"stopped with Przerwij", milczacy.Port(), 10000, true, QStringLiteral("przerwano")},
+        {"no mail server", 0, 0, false, QStringLiteral("Brak ustawień serwera poczty")},
+    };
+    for (const auto& p : proby) {
+        SCOPED_TRACE(p.Nazwa);
+        UstawPocztyWydrukowHook = nullptr;
+        if (p.Port != 0)
+            UstawPocztyWydrukowHook = [port = p.Port, czas = p.CzasMs](TWyslijeMail& wyslij) {
+                wyslij.SetHost(QStringLiteral("127.0.0.1"));
+                wyslij.SetPort(port);
+                wyslij.SetOdAdres(QStringLiteral("wydruki@example.com"));
+                wyslij.SetTimeoutConnection(czas);
+                wyslij.SetTimeoutRead(czas);
+            };
+        QTimer klik;
+        if (p.Przerwij) {
+            PresetAnswers = {TKomButtonType::kTak};
+            klik.setInterval(20);
+            QObject::connect(&klik, &QTimer::timeout, [&klik, &milczacy, zatrzymane = milczacy.Stalled()] {
+                TZarzadcaPostep* postep = PodajZarzadcePostepu();
+                if (milczacy.Stalled() == zatrzymane || postep->BitButton() == nullptr)
+                    return;
+                klik.stop();
+                QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
+            });
+            klik.start();
+        }
+        Komunikaty.Shown.clear();
+        QString wynik;
+        try {
+            f->BBPomoc->click();
+            wynik = Komunikaty.Shown.join(u'|');
+        } catch (const EAbort&) {
+            wynik = QStringLiteral("przerwano");
+        } catch (const std::exception& e) {
+            wynik = ExceptionMessage(e);
+        }
+        EXPECT_TRUE(wynik.contains(p.Wynik)) << wynik.toStdString();
+        const QStringList strony = QDir(Katalog.Path()).entryList(QDir::Files);
+        EXPECT_TRUE(strony.isEmpty()) << "the pages made for the mail are gone: " << strony.join(u' ').toStdString();
+    }
+    const auto listy = serwer.WaitForMessages(1);
+    ASSERT_EQ(listy.size(), 1);
+    EXPECT_EQ(listy[0].Recipients, QStringList{QStringLiteral("anna@example.com")});
 }
 
 } // namespace
