@@ -1,5 +1,6 @@
 #include "platform/reportengine/RbExpression.h"
 
+#include "platform/data/VariantIntegers.h"
 #include "platform/data/Variants.h"
 #include "platform/reportengine/RbEngine.h"
 #include "platform/reportengine/RbError.h"
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace RbExpr {
 
@@ -34,11 +36,15 @@ namespace {
 
 bool IsNumber(const QVariant& v) { return !v.isNull() && VarIsNumeric(v); }
 bool IsDate(const QVariant& v) { return !v.isNull() && VarIsDateTime(v); }
+// A whole number of any width that fits in 64 signed bits (a program's int64_t id is a `long`); an
+// unsigned one beyond that counts as a floating value.
 bool IsInteger(const QVariant& v)
 {
-    const auto id = v.metaType().id();
-    return id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short || id == QMetaType::UInt
-           || id == QMetaType::ULongLong;
+    if (!VarIsInteger(v))
+        return false;
+    const auto id = v.typeId();
+    return (id != QMetaType::ULong && id != QMetaType::ULongLong)
+           || v.toULongLong() <= qulonglong(std::numeric_limits<qlonglong>::max());
 }
 
 [[noreturn]] void Fail(const QString& text, const QString& what)
@@ -349,7 +355,7 @@ int Compare(const QVariant& a, const QVariant& b, const QString& text)
 {
     if (IsInteger(a) && IsInteger(b)) {
         // Exactly: whole numbers past 2^53 have no exact floating form.
-        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        const qlonglong x = VarIntegerToInt64(a), y = VarIntegerToInt64(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (IsNumber(a) && IsNumber(b)) {
@@ -379,7 +385,7 @@ QVariant Arithmetic(const QString& op, const QVariant& a, const QVariant& b, con
     }
     if (IsInteger(a) && IsInteger(b)) {
         // Whole numbers stay whole while they fit; beyond that the result is a floating value.
-        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        const qlonglong x = VarIntegerToInt64(a), y = VarIntegerToInt64(b);
         qlonglong result = 0;
         const bool overflow = op == u"+"   ? __builtin_add_overflow(x, y, &result)
                               : op == u"-" ? __builtin_sub_overflow(x, y, &result)
@@ -395,7 +401,7 @@ QVariant Negated(const QVariant& value, const QString& text)
 {
     if (IsInteger(value)) {
         qlonglong result = 0;
-        if (!__builtin_sub_overflow(qlonglong(0), value.toLongLong(), &result))
+        if (!__builtin_sub_overflow(qlonglong(0), VarIntegerToInt64(value), &result))
             return result;
     }
     return -Number(value, text);
@@ -671,7 +677,7 @@ QString DisplayText(const QVariant& value, const QString& format)
         if (!format.isEmpty())
             return NumberText(VarToDouble(value), format);
         if (IsInteger(value))
-            return QString::number(value.toLongLong());
+            return QString::number(VarIntegerToInt64(value));
         QString text = QString::number(VarToDouble(value), 'g', 15);
         return text.replace(u'.', FormatSettings().DecimalSeparator);
     }

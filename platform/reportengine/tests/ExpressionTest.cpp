@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -56,6 +57,19 @@ bool Wielkie(const QVariantList& args, QVariant& result, QString&)
     return true;
 }
 
+// Ids are int64_t, a `long` here: its variant is a QMetaType::Long, not a LongLong.
+bool Identyfikator(const QVariantList&, QVariant& result, QString&)
+{
+    result = QVariant::fromValue(int64_t(9007199254740993));
+    return true;
+}
+
+bool IdentyfikatorBezZnaku(const QVariantList&, QVariant& result, QString&)
+{
+    result = QVariant::fromValue(uint64_t(9007199254740993));
+    return true;
+}
+
 bool Zawodzi(const QVariantList&, QVariant&, QString& error)
 {
     error = QStringLiteral("brak danych");
@@ -69,6 +83,10 @@ QVariant Resolve(const char16_t* name)
         return qulonglong(reinterpret_cast<quintptr>(&Wielkie));
     if (text.compare(u"GetFileVersionInfoParam(fvFileVersion)", Qt::CaseInsensitive) == 0)
         return qulonglong(reinterpret_cast<quintptr>(&Wielkie));
+    if (text.compare(u"Identyfikator", Qt::CaseInsensitive) == 0)
+        return qulonglong(reinterpret_cast<quintptr>(&Identyfikator));
+    if (text.compare(u"IdentyfikatorBezZnaku", Qt::CaseInsensitive) == 0)
+        return qulonglong(reinterpret_cast<quintptr>(&IdentyfikatorBezZnaku));
     if (text.compare(u"Zawodzi", Qt::CaseInsensitive) == 0)
         return qulonglong(reinterpret_cast<quintptr>(&Zawodzi));
     return qulonglong(0);
@@ -259,6 +277,23 @@ TEST_F(ExpressionTest, WholeNumbersBeyondTheirRangeBecomeFloating)
     }
     for (const char* expression : {"1 / 0", "(-9223372036854775807 - 1) / 0", "1 / (2 - 2)"})
         EXPECT_THROW(Show(QString::fromUtf8(expression)), EReportError) << expression;
+}
+
+// A program function's 64-bit id keeps every digit past 2^53, whatever width its variant has.
+TEST_F(ExpressionTest, ProgramFunctionIdsStayExact)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Identyfikator()", "9007199254740993"},
+        {"Identyfikator() + 1", "9007199254740994"},
+        {"Identyfikator() - 9007199254740992", "1"},
+        {"-Identyfikator()", "-9007199254740993"},
+        {"Identyfikator() > 9007199254740992", "True"},
+        {"Identyfikator() = 9007199254740992", "False"},
+        {"IdentyfikatorBezZnaku()", "9007199254740993"},
+        {"IdentyfikatorBezZnaku() = Identyfikator()", "True"},
+    };
+    for (const auto& [expression, expected] : cases)
+        EXPECT_EQ(Show(QString::fromUtf8(expression)), QString::fromUtf8(expected)) << expression;
 }
 
 // Numbers far outside what a text or a format holds give a text, not undefined behaviour.
