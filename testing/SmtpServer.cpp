@@ -62,6 +62,8 @@ SmtpServer::SmtpServer(const SmtpServerOptions& options)
         args << QStringLiteral("--stall");
     if (options.SilentQuit)
         args << QStringLiteral("--silent-quit");
+    if (options.HoldAfterData)
+        args << QStringLiteral("--hold");
     for (auto it = options.RefuseRecipients.cbegin(); it != options.RefuseRecipients.cend(); ++it)
         args << QStringLiteral("--refuse") << it.key() << QString::number(it.value());
     FProcess = std::make_unique<QProcess>();
@@ -122,6 +124,21 @@ QList<double> SmtpServer::StallSeconds(int timeoutMs) const
         QThread::msleep(20);
     }
 }
+
+bool SmtpServer::WaitForHeld(int timeoutMs) const
+{
+    const QDir out(FDir.File(QStringLiteral("mail")));
+    QElapsedTimer timer;
+    timer.start();
+    while (out.entryList({QStringLiteral("*.held")}, QDir::Files).isEmpty()) {
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+void SmtpServer::Release() const { FDir.Write(QStringLiteral("mail/release"), QByteArray()); }
 
 QList<ReceivedMail> SmtpServer::WaitForMessages(int count, int timeoutMs) const
 {

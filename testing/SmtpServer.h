@@ -24,6 +24,9 @@ struct SmtpServerOptions {
     bool StallAfterData = false;
     // Take and answer each message but never answer QUIT, like a mail server that hangs at the goodbye.
     bool SilentQuit = false;
+    // Take each message and answer its end only after Release: the sender waits in the send until the test
+    // lets it go on.
+    bool HoldAfterData = false;
     // Recipients refused at RCPT, with the reply code (450 or 550).
     QMap<QString, int> RefuseRecipients;
 };
@@ -58,6 +61,10 @@ public:
     // For each of them, the seconds from the end of the data (or from QUIT) until the client closed the
     // connection; waits up to timeoutMs for the clients still connected, whose entries are then negative.
     QList<double> StallSeconds(int timeoutMs = 5000) const;
+    // Waits until a held sender waits for the answer to its message; false when none came within timeoutMs.
+    bool WaitForHeld(int timeoutMs = 60000) const;
+    // Answers the held messages and every later one at once.
+    void Release() const;
     // Waits until at least count messages are in (or the time is up) and returns them.
     QList<ReceivedMail> WaitForMessages(int count, int timeoutMs = 5000) const;
 

@@ -1,6 +1,6 @@
 """Loopback SMTP server for the tests, and the independent MIME reader the tests check mail with.
 
-serve: python3 smtp_server.py serve --out DIR [--tls CERT KEY] [--auth USER PASSWORD] [--stall | --silent-quit]
+serve: python3 smtp_server.py serve --out DIR [--tls CERT KEY] [--auth USER PASSWORD] [--stall | --silent-quit | --hold]
                                     [--refuse ADDRESS CODE]...
     Prints "READY <port>" once it listens on 127.0.0.1 and stops when stdin closes. Every message
     received becomes DIR/<n>.eml (the raw data) and DIR/<n>.json (envelope sender, recipients, whether
@@ -9,7 +9,8 @@ serve: python3 smtp_server.py serve --out DIR [--tls CERT KEY] [--auth USER PASS
     answers its end: DIR/<n>.stalled is written instead and the session waits, silent, until the client leaves (it
     reads nothing more, so QUIT gets no answer either); DIR/<n>.left then holds the seconds from the end of the
     data until the client closed the connection. With --silent-quit each message is taken and answered, but QUIT
-    never is: DIR/q<n>.stalled and DIR/q<n>.left do the same for the wait after QUIT.
+    never is: DIR/q<n>.stalled and DIR/q<n>.left do the same for the wait after QUIT. With --hold each message is
+    taken and DIR/<n>.held written, and its end is answered only once DIR/release exists.
 parse: python3 smtp_server.py parse FILE
     Prints the message as JSON, read with Python's own email package (policy.default).
 """
@@ -39,9 +40,10 @@ REFUSALS = {450: "450 4.2.1 Mailbox busy, try later", 550: "550 5.1.1 No such ma
 
 
 class Recorder:
-    def __init__(self, out, stall=False, refuse=None, silent_quit=False):
+    def __init__(self, out, stall=False, refuse=None, silent_quit=False, hold=False):
         self.out = out
         self.stall = stall
+        self.hold = hold
         self.silent_quit = silent_quit
         self.refuse = {address.lower(): int(code) for address, code in (refuse or [])}
         self.count = 0
@@ -82,6 +84,10 @@ class Recorder:
             base = os.path.join(self.out, "%04d" % self.count)
         if self.stall:
             await self.stay_silent(base)
+        if self.hold:
+            open(base + ".held", "w").close()
+            while not os.path.exists(os.path.join(self.out, "release")):
+                await asyncio.sleep(0.02)
         meta = {
             "mail_from": envelope.mail_from,
             "rcpt_tos": list(envelope.rcpt_tos),
@@ -117,7 +123,7 @@ def serve(args):
         kwargs["authenticator"] = authenticator
         kwargs["auth_required"] = True
     port = free_port()
-    controller = Controller(Recorder(args.out, args.stall, args.refuse, args.silent_quit), hostname="127.0.0.1", port=port, **kwargs)
+    controller = Controller(Recorder(args.out, args.stall, args.refuse, args.silent_quit, args.hold), hostname="127.0.0.1", port=port, **kwargs)
     controller.start()
     print("READY %d" % port, flush=True)
     sys.stdin.read()
@@ -173,6 +179,7 @@ def main():
     s.add_argument("--auth", nargs=2, metavar=("USER", "PASSWORD"))
     s.add_argument("--stall", action="store_true")
     s.add_argument("--silent-quit", action="store_true")
+    s.add_argument("--hold", action="store_true")
     s.add_argument("--refuse", nargs=2, action="append", metavar=("ADDRESS", "CODE"))
     p = sub.add_parser("parse")
     p.add_argument("file")

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <chrono>
 #include <thread>
 
@@ -21,20 +22,27 @@ protected:
     void Odebrano(uint8_t bajt) override { Wyslij(QByteArray(1, static_cast<char>(bajt))); }
 };
 
-// A device that stalls on the first byte it reads, so that a long send stays pending for a while.
+// A device that stalls on the first byte it reads until the test lets it go on (at most half a minute), so
+// that a long send stays pending meanwhile.
 class TWolny final : public vhtest::TSymulatorPty {
 public:
-    ~TWolny() override { Zatrzymaj(); }
+    ~TWolny() override
+    {
+        Pusc();
+        Zatrzymaj();
+    }
+    void Pusc() { FPusc.release(); }
 
 protected:
     void Odebrano(uint8_t) override
     {
         if (!FCzekal)
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            FPusc.tryAcquire(1, 30000);
         FCzekal = true;
     }
 
 private:
+    QSemaphore FPusc;
     bool FCzekal = false;
 };
 
@@ -204,6 +212,7 @@ TEST_F(EXRS232Test, ASecondBackgroundSendIsRefusedWhileTheFirstRuns)
     EXPECT_TRUE(port->Sending());
     EXPECT_FALSE(port->SendBytes(&jeden, 1, nullptr, false));
     EXPECT_FALSE(port->SendBytes(&jeden, 1, nullptr, true));
+    wolny.Pusc();
     ASSERT_TRUE(Poczekaj([&] { return wyslano.ile == 1; }, 20000));
     EXPECT_TRUE(wyslano.naGlownym);
     EXPECT_TRUE(port->SendBytes(&jeden, 1, nullptr, true));

@@ -7,6 +7,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "testing/fiscal/SymulatorPosnet.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 namespace {
 
 using fiscaltest::TDriverTest;
@@ -15,7 +18,9 @@ using vhtest::TSymulatorPosnet;
 // What the simulator reads on its own thread arrives a moment after the driver wrote it.
 bool Poczekaj(const std::function<bool()>& warunek)
 {
-    for (int i = 0; i < 500 && !warunek(); ++i)
+    QElapsedTimer zegar;
+    zegar.start();
+    while (!warunek() && zegar.elapsed() < 10000)
         QThread::msleep(2);
     return warunek();
 }

@@ -16,7 +16,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSet>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -216,29 +215,33 @@ TEST(ReportServerFaultsTest, AnExportThatDoesNotFitIsAFailedJob)
     EXPECT_FALSE(DataWykonania(db, 2).isNull());
 }
 
-// A second start of one installation while the first waits for its pass: the second logs one line and ends
-// at once. The first holds the installation from its start ("Start" is logged after), so its window's wait
-// keeps it running while the second comes.
+// A second start of one installation while the first is in its pass: the second logs one line and ends at
+// once. The mail server holds the first in its send until the second has ended.
 TEST(ReportServerFaultsTest, OnePassPerInstallationAtATime)
 {
+    vhtest::SmtpServerOptions options;
+    options.HoldAfterData = true;
+    VH_SMTP_SERVER(server, options);
     TJobs jobs;
     jobs.Raport(1, QStringLiteral("Sprzedaz"), Definition(QStringLiteral("Sprzedaż")));
     jobs.Job(1, 1, QStringLiteral("Sprzedaż"));
+    jobs.Recipient(1, QStringLiteral("a@example.com"));
     rstest::TCompanyDatabase db(VerBF(), jobs.Script());
     db.Disconnect();
     rstest::TRunnerInstallation installation;
-    installation.WriteSettings(db.File().FilePath());
-    const auto first = installation.Start({}, true);
-    ASSERT_TRUE(WaitForLog(installation, QStringLiteral("Start    "))) << Log(installation).toStdString();
-    const auto second = installation.Start();
-    const int codes[] = {installation.Finish(*first), installation.Finish(*second)};
-    EXPECT_EQ(QSet<int>({codes[0], codes[1]}), QSet<int>({Code(TExitCode::Complete), Code(TExitCode::AlreadyRunning)}))
-        << Log(installation).toStdString();
+    installation.WriteSettings(db.File().FilePath(), MailSettings(server.Port(), SmtpPath));
+    const auto first = installation.Start();
+    const bool held = server.WaitForHeld();
+    const int second = installation.Run();
+    server.Release();
+    ASSERT_TRUE(held) << Log(installation).toStdString();
+    EXPECT_EQ(second, Code(TExitCode::AlreadyRunning)) << Log(installation).toStdString();
+    EXPECT_EQ(installation.Finish(*first), Code(TExitCode::Complete)) << Log(installation).toStdString();
     const QStringList texts = installation.Texts();
     EXPECT_EQ(Count(texts, QStringLiteral("Poprzednie uruchomienie serwera raportów jeszcze trwa")), 1) << Log(installation).toStdString();
     EXPECT_EQ(Count(texts, QStringLiteral("Start    ")), 1);
     EXPECT_EQ(Count(texts, QStringLiteral("Wykonano zestawienie  : \"Sprzedaż\".")), 1);
-    EXPECT_EQ(installation.RaportyFiles(), QStringList({"Sprzedaz.pdf"}));
+    EXPECT_EQ(Subjects(server.Messages()), QStringList({"Sprzedaż"}));
 }
 
 // Two installations on one database: the row lock lets one of them run the slow job; the other skips it
@@ -275,8 +278,7 @@ TEST(ReportServerFaultsTest, TwoInstallationsNeverRunOneJobAtOnce)
     const QStringList texts = first.Texts() + second.Texts();
     EXPECT_EQ(Count(texts, QStringLiteral("Wykonano zestawienie  : \"Wolne\".")), 1) << (Log(first) + "\n--\n" + Log(second)).toStdString();
     EXPECT_EQ(Count(texts, QStringLiteral("Zadanie \"Wolne\" wykonuje inny serwer raportów - pominięte.")), 1);
-    EXPECT_EQ(server.WaitForMessages(1).size(), 1);
-    QThread::msleep(500);
+    // Both programs have ended, and the server keeps each message before it answers it: every mail is in.
     EXPECT_EQ(server.Messages().size(), 1) << "one mail, not two";
     EXPECT_FALSE(DataWykonania(db, 1).isNull());
 }
@@ -375,10 +377,10 @@ TEST(ReportServerFaultsTest, ADatabaseShutDownDuringThePassEndsOnlyThatCompany)
     installation.Serve(system.FilePath(), QStringLiteral("systemvh.gdb"));
     const QString served01 = installation.Serve(firma01->FilePath(), QStringLiteral("FIRMA01.gdb"));
     const QString served02 = installation.Serve(firma02.File().FilePath(), QStringLiteral("FIRMA02.gdb"));
-    installation.WriteServerSettings();
+    installation.WriteServerSettings(QStringLiteral("DEBUG_LEVEL=1\r\n"));
     const auto process = installation.Start();
-    ASSERT_TRUE(WaitForLog(installation, QStringLiteral("Połączono: 127.0.0.1:") + served01)) << Log(installation).toStdString();
-    QThread::msleep(1500);
+    ASSERT_TRUE(WaitForLog(installation, QStringLiteral("DEBUG :         Print raport/wykonanie zestawienia  : \"Wolne\"")))
+        << Log(installation).toStdString();
     ASSERT_TRUE(Gfix({QStringLiteral("-shut"), QStringLiteral("full"), QStringLiteral("-force"), QStringLiteral("0")}, served01));
     EXPECT_EQ(installation.Finish(*process), Code(TExitCode::Database)) << Log(installation).toStdString();
     ASSERT_TRUE(Gfix({QStringLiteral("-online"), QStringLiteral("normal")}, served01));
@@ -427,7 +429,7 @@ TEST(ReportServerFaultsTest, SigtermStopsThePassAtASafePoint)
     EXPECT_TRUE(texts[texts.size() - 2].startsWith(QStringLiteral("Przebieg przerwany sygnałem SIGTERM"))) << Log(installation).toStdString();
     EXPECT_EQ(texts.last(), QStringLiteral("Stop"));
     EXPECT_EQ(Count(texts, QStringLiteral("Błąd")), 0) << "the database connection outlives the signal: " << Log(installation).toStdString();
-    QThread::msleep(500);
+    // The server keeps each message before it answers it: what the program sent is in.
     const QStringList mailed = Subjects(server.Messages());
     rstest::TServedDatabase db(served);
     QStringList recorded;

@@ -100,6 +100,14 @@ UPDATE OR INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1');
         ASSERT_TRUE(okno.QFields->Locate(QStringLiteral("ID_TRANSLDEF"), definicja));
     }
 
+    // Waits until no delayed reload of the values is pending: its timer stops when it runs.
+    static void CzekajNaWartosci(TFTranslationMgrEd& okno)
+    {
+        const QTimer* przeladowanie = okno.findChild<QTimer*>(QStringLiteral("TReloadValues"));
+        ASSERT_NE(przeladowanie, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([przeladowanie] { return !przeladowanie->isActive(); }, 30000));
+    }
+
     // The stored values as "definition|language|value", read on a UTF-8 attachment of its own.
     static QStringList Zapisane()
     {
@@ -142,7 +150,7 @@ TEST_F(FTranslationMgrEdTest, ATextBlobColumnShowsOneMemoPerLanguageAndTypingRea
         EXPECT_EQ(okno.BBzapisz->geometry().right(), okno.BBanuluj->x() - 1 - 2);
 
         WybierzKolumne(okno, DefNazwa);
-        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        CzekajNaWartosci(okno);
         EXPECT_TRUE(okno.DBG_Values->isVisible());
         EXPECT_FALSE(okno.P_Memo_Background->isVisible());
         EXPECT_EQ(okno.QValues->RecordCount(), 3);
@@ -151,7 +159,7 @@ TEST_F(FTranslationMgrEdTest, ATextBlobColumnShowsOneMemoPerLanguageAndTypingRea
         // The blob column: the memos take the place of the grid once the selection rests.
         WybierzKolumne(okno, DefOpis);
         EXPECT_TRUE(okno.DBG_Values->isVisible());
-        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        CzekajNaWartosci(okno);
         EXPECT_FALSE(okno.DBG_Values->isVisible());
         EXPECT_TRUE(okno.P_Memo_Background->isVisible());
         TEdycjaPanelMemo& panele = okno.EdycjaPanelMemo();
@@ -182,7 +190,7 @@ TEST_F(FTranslationMgrEdTest, SettingsKeepTheColumnForTheNextRunAndPanelsFollowT
     EXPECT_FALSE(Uruchom(TTranslationMode::tmStandard, [&](TFTranslationMgrEd& okno) {
         EXPECT_EQ(okno.BiezacaDefinicja(), DefNazwa);
         WybierzKolumne(okno, DefOpis);
-        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        CzekajNaWartosci(okno);
         okno.SaveWindowSettings();
         plik = okno.PropSaver()->PlainFilePath();
         okno.BBanuluj->click();
@@ -212,7 +220,7 @@ TEST_F(FTranslationMgrEdTest, AValuePostedInTheGridReachesTheManagerForItsLangua
 {
     EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, [](TFTranslationMgrEd& okno) {
         WybierzKolumne(okno, DefNazwa);
-        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        CzekajNaWartosci(okno);
         const int kolumna = okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"));
         ASSERT_GE(kolumna, 0);
         ASSERT_TRUE(okno.QValues->Locate(QStringLiteral("ID_TRANSLLANG"), Grecki));
@@ -230,7 +238,7 @@ TEST_F(FTranslationMgrEdTest, TextTypedIntoTheValueCellReachesTheManagerWhenTheC
 {
     EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, [](TFTranslationMgrEd& okno) {
         WybierzKolumne(okno, DefNazwa);
-        QTest::qWait(TFTranslationMgrEd::ReloadIntervalMs + 200);
+        CzekajNaWartosci(okno);
         ASSERT_TRUE(okno.QValues->Locate(QStringLiteral("ID_TRANSLLANG"), Grecki));
         okno.DBG_Values->setCurrentIndex(
             okno.DBG_Values->model()->index(1, okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"))));

@@ -11,11 +11,14 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -31,26 +34,34 @@ QString RecordingScript(const QString& folder, const QString& output)
     return script;
 }
 
-// A mail program as xdg-email is where it finds no way to the user's mail client: it takes its time, says why
-// on stderr and ends with code 3.
-QString RefusingScript(const QString& folder)
+// A mail program as xdg-email is where it finds no way to the user's mail client: it takes its time (until the
+// file go exists, at most about half a minute), says why on stderr and ends with code 3.
+QString RefusingScript(const QString& folder, const QString& go)
 {
     const QString script = folder + QStringLiteral("/refuse-mail.sh");
     QFile file(script);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nsleep 1\necho \"xdg-email: no method available for opening 'mailto:'\" >&2\n"
-               "echo \"Try 'xdg-email --help' for more information.\" >&2\nexit 3\n");
+    file.write(QStringLiteral("#!/bin/sh\nn=0\nwhile [ ! -e '%1' ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n + 1)); done\n"
+                              "echo \"xdg-email: no method available for opening 'mailto:'\" >&2\n"
+                              "echo \"Try 'xdg-email --help' for more information.\" >&2\nexit 3\n")
+                   .arg(go)
+                   .toUtf8());
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return script;
 }
 
-// Counts the ticks of a timer of the test's thread: they come only while its events are processed.
+// Counts the ticks of a timer of the test's thread: they come only while its events are processed. The tick
+// that makes the count Enough runs then.
 class TTicks {
 public:
-    TTicks()
+    static constexpr int Enough = 5;
+    explicit TTicks(const std::function<void()>& then)
     {
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { ++Count; });
+        QObject::connect(&FTimer, &QTimer::timeout, [this, then] {
+            if (++Count == Enough)
+                then();
+        });
         FTimer.start(20);
     }
     int Count = 0;
@@ -116,8 +127,10 @@ TEST(DesktopLauncher, ARefusingMailProgramIsReportedInItsOwnWordsWhileTheWindows
 {
     vhtest::TempDir dir;
     const QString saved = DesktopLauncher::MailProgram();
-    DesktopLauncher::SetMailProgram(RefusingScript(dir.Path()));
-    TTicks ticks;
+    // The program ends only once the thread has gone on with its events while it ran.
+    const QString go = dir.Path() + QStringLiteral("/go");
+    DesktopLauncher::SetMailProgram(RefusingScript(dir.Path(), go));
+    TTicks ticks([&go] { EXPECT_TRUE(QFile(go).open(QIODevice::WriteOnly)); });
     QString message;
     try {
         DesktopLauncher::ComposeMail(QStringLiteral("Raport"), {QStringLiteral("a@x.pl")}, {});
@@ -130,7 +143,7 @@ TEST(DesktopLauncher, ARefusingMailProgramIsReportedInItsOwnWordsWhileTheWindows
                                                 "more information.")))
         << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("Unknown error"))) << message.toStdString();
-    EXPECT_GE(ticks.Count, 20) << "the second the program took, the thread went on with its events";
+    EXPECT_GE(ticks.Count, TTicks::Enough) << "while the program ran, the thread went on with its events";
 }
 
 TEST(DesktopLauncher, ARecipientTheMailProgramWouldReadAsAnOptionOrALineIsRefused)
@@ -186,16 +199,22 @@ TEST(BusyWait, TheWindowsLiveButTakeNoInputWhileTheWorkRuns)
                             Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&button, &release);
     };
-    TTicks ticks;
-    QTimer::singleShot(50, &button, click);
+    // The work ends only once the windows' thread has ticked and clicked meanwhile (the bound only keeps a
+    // frozen thread from hanging the test).
+    QSemaphore ticked;
+    TTicks ticks([&] {
+        click();
+        ticked.release();
+    });
     const Qt::HANDLE caller = QThread::currentThreadId();
     Qt::HANDLE worker = nullptr;
-    BusyWait::Run([&worker] {
+    bool lived = false;
+    BusyWait::Run([&worker, &ticked, &lived] {
         worker = QThread::currentThreadId();
-        QThread::msleep(500);
+        lived = ticked.tryAcquire(1, 30000);
     });
     EXPECT_NE(worker, caller);
-    EXPECT_GE(ticks.Count, 10);
+    EXPECT_TRUE(lived) << "the windows' timers ran while the work ran";
     EXPECT_EQ(clicks, 0) << "the click made while the work ran";
     click();
     EXPECT_EQ(clicks, 1) << "a click afterwards";
