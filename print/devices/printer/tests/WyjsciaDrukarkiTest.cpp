@@ -4,11 +4,14 @@
 #include "testing/ToolRun.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -83,14 +86,35 @@ TEST(ArkuszDrukarki, ASheetOfManyBlocksReadsBackWhole)
     EXPECT_TRUE(python.readAll() == a.Bajty());
 }
 
+// A file size limit of nothing fails every write into a file, as a full disk does.
+class TBrakMiejsca {
+public:
+    TBrakMiejsca()
+    {
+        getrlimit(RLIMIT_FSIZE, &FDawny);
+        FDawnySygnal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit zero{0, FDawny.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &zero);
+    }
+    ~TBrakMiejsca()
+    {
+        setrlimit(RLIMIT_FSIZE, &FDawny);
+        std::signal(SIGXFSZ, FDawnySygnal);
+    }
+    TBrakMiejsca(const TBrakMiejsca&) = delete;
+    TBrakMiejsca& operator=(const TBrakMiejsca&) = delete;
+
+private:
+    rlimit FDawny{};
+    void (*FDawnySygnal)(int) = SIG_DFL;
+};
+
 // A full disk is reported when a block is written and when the job ends, with the file's name.
 TEST(ArkuszDrukarki, AFailedWriteIsReported)
 {
-    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no /dev/full";
     for (const int komorek : {3, 20000}) {
         TArkusz a;
-        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), a.Plik()));
+        const TBrakMiejsca brak;
         a.Drukarka.BeginDoc();
         try {
             for (int i = 0; i < komorek; ++i)
