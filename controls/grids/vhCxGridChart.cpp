@@ -14,6 +14,7 @@
 #include <QValueAxis>
 
 #include <map>
+#include <memory>
 
 bool TvhCxGrid::HasAnyFooterSummary() const
 {
@@ -91,17 +92,19 @@ void TvhCxGrid::ActualizeChart()
     }
     if (categoryColumn >= 0)
         order.sort();
-    auto* bars = new QBarSeries();
+    // A total beyond its range raises before the chart takes the series.
+    auto built = std::make_unique<QBarSeries>();
     for (int c : series) {
         auto* set = new QBarSet(Columns()[c].Caption);
+        built->append(set);
         for (const QString& category : order) {
             std::vector<QVariant> values;
             for (int row : rowsOf[category])
                 values.push_back(model.Value(row, c));
             set->append(vhCxSummary::Calculate(Columns()[c].FooterKind, values).toDouble());
         }
-        bars->append(set);
     }
+    QBarSeries* bars = built.release();
     chart->addSeries(bars);
     auto* categories = new QBarCategoryAxis();
     categories->append(order);

@@ -3,6 +3,7 @@
 #include "controls/grids/vhCxGridSummary.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Exception.h"
 
 #include <QFont>
 
@@ -335,7 +336,12 @@ QString TvhCxGridModel::SummaryText(int column, TcxSummaryKind kind, const QStri
 {
     if (kind == skNone)
         return {};
-    return vhCxSummary::Format(vhCxSummary::Calculate(kind, ColumnValues(column, first, last)), format);
+    // Footers are drawn, not run: a total beyond its range shows why there is no number.
+    try {
+        return vhCxSummary::Format(vhCxSummary::Calculate(kind, ColumnValues(column, first, last)), format);
+    } catch (const EOverflow& error) {
+        return error.Message();
+    }
 }
 
 QVariant TvhCxGridModel::FooterValue(int column) const

@@ -9,6 +9,8 @@
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
+#include "platform/data/Variants.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 
 #include <QAction>
@@ -79,6 +81,94 @@ TEST(vhCxGridSummary, FooterFormatShowsTwoDecimalsWithSignPlace)
     EXPECT_EQ(vhCxSummary::Calculate(skCount, {QVariant(), 1, 2}).toInt(), 3);
     EXPECT_EQ(vhCxSummary::Calculate(skMax, {QVariant(), 1, 5, 2}).toInt(), 5);
     EXPECT_DOUBLE_EQ(vhCxSummary::Calculate(skAverage, {QVariant(), 1.0, 2.0}).toDouble(), 1.5);
+}
+
+// Amounts and whole numbers are summed and shown from their exact digits; a total beyond their range is
+// an error, not a number.
+TEST(vhCxGridSummary, AmountsAndWholeNumbersAreSummedAndShownExactly)
+{
+    TFormatSettingsGuard guard;
+    FormatSettings().DecimalSeparator = u',';
+    FormatSettings().ThousandSeparator = u' ';
+    const auto amount = [](const char* text) {
+        return QVariant::fromValue(Currency::FromDecimalText(QString::fromLatin1(text)));
+    };
+    const std::pair<QVariant, const char*> shown[] = {
+        {amount("922337203685477.58"), " 922 337 203 685 477,58"},
+        {amount("-0.005"), "-0,01"},
+        {qlonglong(9007199254740993), " 9 007 199 254 740 993,00"},
+        {vhCxSummary::Calculate(skSum, {amount("123456789012345.67"), amount("0.01"), QVariant(), qlonglong(2)}),
+         " 123 456 789 012 347,68"},
+        {vhCxSummary::Calculate(skSum, {qlonglong(9007199254740992), 1}), " 9 007 199 254 740 993,00"},
+        {vhCxSummary::Calculate(skAverage, {amount("922337203685477.58"), amount("0")}), " 461 168 601 842 738,79"},
+    };
+    for (const auto& [value, expected] : shown)
+        EXPECT_EQ(vhCxSummary::Format(value, cxSummaryFormat), QString::fromUtf8(expected)) << expected;
+    EXPECT_EQ(vhCxSummary::Format(amount("1234.5"), QString()), QStringLiteral("1234,5"));
+    EXPECT_EQ(vhCxSummary::Calculate(skSum, {amount("0.1"), 0.2}).typeId(), int(QMetaType::Double));
+
+    const std::pair<std::vector<QVariant>, const char*> beyond[] = {
+        {{amount("922337203685477"), amount("1")}, "Suma przekracza zakres kwot"},
+        {{qlonglong(9223372036854775807), 1}, "Suma przekracza zakres liczb całkowitych"},
+    };
+    for (const auto& [values, message] : beyond) {
+        try {
+            vhCxSummary::Calculate(skSum, values);
+            ADD_FAILURE() << "no error for " << message;
+        } catch (const EOverflow& error) {
+            EXPECT_EQ(error.Message(), QString::fromUtf8(message));
+        }
+    }
+}
+
+// Amounts of 18 digits and a 64-bit quantity past 2^53 from the database: the footers show every digit;
+// a group whose quantities add up beyond 64 bits says so in its footer, as does the grand footer.
+class CxGridAmountsFixture : public CxGridFixture {
+protected:
+    CxGridAmountsFixture() : CxGridFixture(QStringLiteral(R"(
+CREATE TABLE SPRZEDAZ (ID_SPRZEDAZ INTEGER NOT NULL, REGION VARCHAR(20), KLIENT VARCHAR(40), KWOTA NUMERIC(18,4),
+  ILOSC BIGINT, DATA DATE, CONSTRAINT PK_SPRZEDAZ PRIMARY KEY (ID_SPRZEDAZ));
+INSERT INTO SPRZEDAZ VALUES (1, 'Północ', 'Abc', 123456789012345.67, 9007199254740993, '2026-01-05');
+INSERT INTO SPRZEDAZ VALUES (2, 'Południe', 'Bolek', 0.01, 0, '2026-02-10');
+INSERT INTO SPRZEDAZ VALUES (3, 'Zachód', 'Celina', 0, 9000000000000000000, '2026-03-15');
+INSERT INTO SPRZEDAZ VALUES (4, 'Zachód', 'Dąb', 0, 9000000000000000000, '2026-04-20');
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 5;
+BEGIN
+  WHILE (I < 205) DO
+  BEGIN
+    INSERT INTO SPRZEDAZ VALUES (:I, 'Południe', 'Ela', 0.10, 0, '2026-05-25');
+    I = I + 1;
+  END
+END^
+SET TERM ; ^
+GRANT ALL ON SPRZEDAZ TO PUBLIC;
+)"))
+    {
+    }
+};
+
+TEST_F(CxGridAmountsFixture, FootersSumAmountsAndQuantitiesExactly)
+{
+    OpenWith(QStringLiteral("REGION:0##-1#-1#0#-1#1#KWOTA:1;ILOSC:1#KWOTA:1;ILOSC:1"), SalesColumns);
+    TvhCxGridModel& model = FGrid->DBTableView->DataController();
+    const int kwota = FGrid->FindColumn(QStringLiteral("KWOTA"));
+    const int ilosc = FGrid->FindColumn(QStringLiteral("ILOSC"));
+    EXPECT_EQ(model.FooterText(kwota), QStringLiteral(" 123\u00A0456\u00A0789\u00A0012\u00A0365,68"));
+    EXPECT_EQ(model.FooterText(ilosc), QStringLiteral("Suma przekracza zakres liczb całkowitych"));
+    ASSERT_EQ(model.rowCount(), 3);
+    const std::pair<const char*, const char*> groups[] = {
+        {"REGION : Południe", " 0,00"},
+        {"REGION : Północ", " 9\u00A0007\u00A0199\u00A0254\u00A0740\u00A0993,00"},
+        {"REGION : Zachód", "Suma przekracza zakres liczb całkowitych"},
+    };
+    for (int g = 0; g < 3; ++g) {
+        const QModelIndex group = model.index(g, 0);
+        EXPECT_EQ(model.GroupText(group), QString::fromUtf8(groups[g].first));
+        EXPECT_EQ(model.GroupFooterText(group, ilosc), QString::fromUtf8(groups[g].second)) << groups[g].first;
+    }
+    EXPECT_EQ(model.GroupFooterText(model.index(0, 0), kwota), QStringLiteral(" 20,01"));
 }
 
 // ---- columns and settings

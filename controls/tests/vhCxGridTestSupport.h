@@ -35,7 +35,7 @@ GRANT ALL ON SPRZEDAZ TO PUBLIC;
 // An embedded database, a shown form holding an advanced grid over the sales query.
 class CxGridFixture : public vhdbtest::TFirmaTest {
 protected:
-    CxGridFixture() : TFirmaTest(SalesSchema())
+    explicit CxGridFixture(const QString& schema = SalesSchema()) : TFirmaTest(schema)
     {
         FormatSettings().DecimalSeparator = u',';
         FormatSettings().ThousandSeparator = QChar(0x00A0);

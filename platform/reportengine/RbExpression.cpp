@@ -1,5 +1,6 @@
 #include "platform/reportengine/RbExpression.h"
 
+#include "platform/data/FieldText.h"
 #include "platform/data/VariantIntegers.h"
 #include "platform/data/Variants.h"
 #include "platform/reportengine/RbEngine.h"
@@ -431,23 +432,50 @@ QVariant Binary(const QString& op, const QVariant& a, const QVariant& b, const Q
     return c >= 0;
 }
 
+// What a number format asks for: every character after its point is a decimal, a comma anywhere separates
+// thousands.
+struct TNumberFormat {
+    int Decimals = 0;
+    bool Group = false;
+};
+
+TNumberFormat NumberFormat(const QString& format)
+{
+    const qsizetype point = format.indexOf(u'.');
+    return {point < 0 ? 0 : int(format.size() - point - 1),
+            format.contains(u',') && !FormatSettings().ThousandSeparator.isNull()};
+}
+
 QString NumberText(double value, const QString& format)
 {
     if (!std::isfinite(value))
         return QString::number(value);
     const auto& settings = FormatSettings();
-    const qsizetype point = format.indexOf(u'.');
-    const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
-    const bool group = format.contains(u',');
+    const auto [decimals, group] = NumberFormat(format);
     QString text = QString::number(std::abs(value), 'f', decimals);
     const qsizetype dot = decimals > 0 ? text.indexOf(u'.') : text.size();
     if (decimals > 0)
         text[dot] = settings.DecimalSeparator;
-    if (group && !settings.ThousandSeparator.isNull())
+    if (group)
         for (qsizetype i = dot - 3; i > 0; i -= 3)
             text.insert(i, settings.ThousandSeparator);
     const bool negative = value < 0 && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     return negative ? u'-' + text : text;
+}
+
+bool IsAmount(const QVariant& v) { return !v.isNull() && v.metaType() == QMetaType::fromType<Currency>(); }
+
+// An amount or a whole number is shown from its own digits (rounded half away from zero), as a double
+// holds neither past 15 digits; any other number through a double.
+QString FormattedNumber(const QVariant& value, const QString& format, const QString& text)
+{
+    if (!IsAmount(value) && !IsInteger(value))
+        return NumberText(Number(value, text), format);
+    const auto [decimals, group] = NumberFormat(format);
+    const QString pattern = (group ? QStringLiteral(",0") : QStringLiteral("0"))
+                            + (decimals > 0 ? u'.' + QString(decimals, u'0') : QString());
+    return IsAmount(value) ? FieldText::FormatScaled(pattern, value.value<Currency>().Raw(), 4)
+                           : FieldText::FormatScaled(pattern, VarIntegerToInt64(value), 0);
 }
 
 // A position or length given as any number; far beyond every text's length it stays far beyond.
@@ -516,7 +544,7 @@ QVariant Builtin(const QString& name, const QVariantList& args, const QString& t
     }
     if (is("FormatFloat")) {
         need(2);
-        return args[1].isNull() ? QString() : NumberText(Number(args[1], text), VarToStr(args[0]));
+        return args[1].isNull() ? QString() : FormattedNumber(args[1], VarToStr(args[0]), text);
     }
     if (is("FormatDateTime")) {
         need(2);
@@ -631,15 +659,55 @@ TExpression& TExpression::operator=(TExpression&&) noexcept = default;
 
 QVariant TExpression::Evaluate(TContext& context) const { return Eval(*FRoot, context, FText); }
 
-double TExpression::AggregateStep(const TNode* node, TContext& context) const
+void TExpression::AggregateStep(const TNode* node, TContext& context, TSum& sum) const
 {
-    if (node->Kind == TNodeKind::Count)
-        return 1;
-    const QVariant value = Eval(*node->Args[0], context, FText);
-    return value.isNull() ? 0.0 : Number(value, FText);
+    if (node->Kind == TNodeKind::Sum)
+        sum.Add(Eval(*node->Args[0], context, FText), FText);
 }
 
 bool TExpression::IsCount(const TNode* node) { return node->Kind == TNodeKind::Count; }
+
+void TSum::Add(const QVariant& value, const QString& expression)
+{
+    if (value.isNull())
+        return;
+    const bool amount = IsAmount(value);
+    if (FKind == TKind::Float || (!amount && !IsInteger(value))) {
+        const double step = Number(value, expression);
+        if (FKind == TKind::Whole)
+            FFloat = double(FExact);
+        else if (FKind == TKind::Amount)
+            FFloat = Currency::FromRaw(FExact).ToDouble();
+        FFloat += step;
+        FKind = TKind::Float;
+        return;
+    }
+    // A whole number joins amounts as an amount.
+    const bool toAmount = amount || FKind == TKind::Amount;
+    qint64 step = amount ? value.value<Currency>().Raw() : VarIntegerToInt64(value);
+    bool overflow = toAmount && FKind == TKind::Whole && __builtin_mul_overflow(FExact, Currency::Scale, &FExact);
+    overflow = overflow || (toAmount && !amount && __builtin_mul_overflow(step, Currency::Scale, &step));
+    overflow = overflow || __builtin_add_overflow(FExact, step, &FExact);
+    FKind = toAmount ? TKind::Amount : TKind::Whole;
+    if (overflow)
+        Fail(expression, toAmount ? QStringLiteral("suma przekracza zakres kwot")
+                                  : QStringLiteral("suma przekracza zakres liczb całkowitych"));
+}
+
+QVariant TSum::Value() const
+{
+    switch (FKind) {
+    case TKind::Whole:
+        return qlonglong(FExact);
+    case TKind::Amount:
+        return QVariant::fromValue(Currency::FromRaw(FExact));
+    case TKind::Float:
+        return FFloat;
+    case TKind::None:
+        break;
+    }
+    return 0.0;
+}
 
 bool IsTrue(const QVariant& value)
 {
@@ -671,11 +739,11 @@ QString DisplayText(const QVariant& value, const QString& format)
         return moment.time() == QTime(0, 0) ? moment.date().toString(QStringLiteral("yyyy-MM-dd"))
                                              : moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    if (value.metaType() == QMetaType::fromType<Currency>())
-        return NumberText(value.value<Currency>().ToDouble(), format.isEmpty() ? QStringLiteral("0.00") : format);
+    if (IsAmount(value))
+        return FormattedNumber(value, format.isEmpty() ? QStringLiteral("0.00") : format, QString());
     if (IsNumber(value)) {
         if (!format.isEmpty())
-            return NumberText(VarToDouble(value), format);
+            return FormattedNumber(value, format, QString());
         if (IsInteger(value))
             return QString::number(VarIntegerToInt64(value));
         QString text = QString::number(VarToDouble(value), 'g', 15);

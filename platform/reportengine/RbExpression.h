@@ -30,6 +30,23 @@ public:
     virtual QVariant AggregateValue(const TNode* node) = 0;
 };
 
+// The running value of a Sum. Amounts (Currency) and whole numbers add exactly, whole numbers joined by an
+// amount becoming an amount; once a floating value takes part the sum goes on as a double. Nothing added
+// reads 0.
+class TSum {
+public:
+    // A total beyond the range of amounts or of whole numbers is an error that names the expression.
+    void Add(const QVariant& value, const QString& expression);
+    QVariant Value() const;
+
+private:
+    enum class TKind { None, Whole, Amount, Float };
+    TKind FKind = TKind::None;
+    // Whole: the number; Amount: ten-thousandths.
+    qint64 FExact = 0;
+    double FFloat = 0;
+};
+
 // A parsed expression. Parsing and evaluation raise EReportError.
 class TExpression {
 public:
@@ -44,9 +61,9 @@ public:
     // The Sum and Count nodes of the expression, in order.
     const std::vector<const TNode*>& Aggregates() const { return FAggregates; }
 
-    // Sum: the number to add for the current record (Null adds nothing), an argument that is no number being
-    // an error that names this expression; Count: 1.
-    double AggregateStep(const TNode* node, TContext& context) const;
+    // Sum: adds the current record's value (Null adds nothing), an argument that is no number being an error
+    // that names this expression.
+    void AggregateStep(const TNode* node, TContext& context, TSum& sum) const;
     static bool IsCount(const TNode* node);
 
 private:

@@ -93,7 +93,7 @@ namespace {
 
 // Running values of one Sum or Count.
 struct TAccumulator {
-    double Sum = 0;
+    RbExpr::TSum Sum;
     qlonglong Count = 0;
 };
 
@@ -296,7 +296,7 @@ private:
             auto& accumulator = FAccumulators[scope.Node];
             ++accumulator.Count;
             if (!RbExpr::TExpression::IsCount(scope.Node))
-                accumulator.Sum += scope.Expression->AggregateStep(scope.Node, FContext);
+                scope.Expression->AggregateStep(scope.Node, FContext, accumulator.Sum);
         }
     }
 
@@ -316,7 +316,7 @@ private:
         const auto& accumulator = *total;
         if (RbExpr::TExpression::IsCount(node))
             return accumulator.Count;
-        return accumulator.Sum;
+        return accumulator.Sum.Value();
     }
 
     void ResetGroupAggregates(int group)
