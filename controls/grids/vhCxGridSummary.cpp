@@ -1,13 +1,13 @@
 #include "controls/grids/vhCxGridSummary.h"
 
 #include "foundation/toolbox/GlobalNumbers.h"
+#include "platform/data/ExactSum.h"
 #include "platform/data/FieldText.h"
 #include "platform/data/VariantIntegers.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/Exception.h"
 
 #include <cmath>
-#include <limits>
 
 namespace vhCxSummary {
 
@@ -38,81 +38,13 @@ double AsNumber(const QVariant& value)
 
 bool IsAmount(const QVariant& value) { return value.metaType() == QMetaType::fromType<Currency>(); }
 
-// A whole number of any width that fits in 64 signed bits.
-bool IsWhole(const QVariant& value)
+// The mean of an amount rounded half away from zero to its four decimals; other means as a double.
+QVariant Average(const TExactSum& sum, qlonglong count)
 {
-    if (!VarIsInteger(value))
-        return false;
-    const auto id = value.typeId();
-    return (id != QMetaType::ULong && id != QMetaType::ULongLong)
-           || value.toULongLong() <= qulonglong(std::numeric_limits<qlonglong>::max());
+    if (const std::optional<Currency> amount = sum.Amount())
+        return QVariant::fromValue(Global::MulDivRounded(*amount, Currency(1), Currency(int64_t(count)), 4));
+    return sum.AsDouble() / double(count);
 }
-
-// A running sum: amounts and whole numbers add exactly (a whole number joined by an amount becomes an
-// amount), a total beyond their range being an error; once another number takes part, as a double.
-class TSum {
-public:
-    void Add(const QVariant& value)
-    {
-        const bool amount = IsAmount(value);
-        if (FKind == TKind::Float || (!amount && !IsWhole(value))) {
-            FFloat = AsDouble() + AsNumber(value);
-            FKind = TKind::Float;
-            return;
-        }
-        const bool toAmount = amount || FKind == TKind::Amount;
-        qint64 step = amount ? value.value<Currency>().Raw() : VarIntegerToInt64(value);
-        bool overflow = toAmount && FKind == TKind::Whole && __builtin_mul_overflow(FExact, Currency::Scale, &FExact);
-        overflow = overflow || (toAmount && !amount && __builtin_mul_overflow(step, Currency::Scale, &step));
-        overflow = overflow || __builtin_add_overflow(FExact, step, &FExact);
-        FKind = toAmount ? TKind::Amount : TKind::Whole;
-        if (overflow)
-            throw EOverflow(toAmount ? QStringLiteral("Suma przekracza zakres kwot")
-                                     : QStringLiteral("Suma przekracza zakres liczb całkowitych"));
-    }
-
-    QVariant Value() const
-    {
-        switch (FKind) {
-        case TKind::Whole:
-            return qlonglong(FExact);
-        case TKind::Amount:
-            return QVariant::fromValue(Currency::FromRaw(FExact));
-        default:
-            return FFloat;
-        }
-    }
-
-    // The amount's mean rounded half away from zero to its four decimals; other means as a double.
-    QVariant Average(qlonglong count) const
-    {
-        if (FKind == TKind::Amount) {
-            const Currency mean = Global::MulDivRounded(Currency::FromRaw(FExact), Currency(1), Currency(int64_t(count)), 4);
-            return QVariant::fromValue(mean);
-        }
-        return AsDouble() / double(count);
-    }
-
-private:
-    enum class TKind { None, Whole, Amount, Float };
-
-    double AsDouble() const
-    {
-        switch (FKind) {
-        case TKind::Whole:
-            return double(FExact);
-        case TKind::Amount:
-            return Currency::FromRaw(FExact).ToDouble();
-        default:
-            return FFloat;
-        }
-    }
-
-    TKind FKind = TKind::None;
-    // Whole: the number; Amount: ten-thousandths.
-    qint64 FExact = 0;
-    double FFloat = 0;
-};
 
 } // namespace
 
@@ -120,7 +52,7 @@ QVariant Calculate(TcxSummaryKind kind, const std::vector<QVariant>& values)
 {
     if (kind == skCount)
         return qlonglong(values.size());
-    TSum sum;
+    TExactSum sum;
     qlonglong counted = 0;
     QVariant best;
     for (const QVariant& value : values) {
@@ -128,7 +60,8 @@ QVariant Calculate(TcxSummaryKind kind, const std::vector<QVariant>& values)
             continue;
         ++counted;
         if (kind == skSum || kind == skAverage) {
-            sum.Add(value);
+            if (!sum.AddExact(value))
+                sum.AddFloat(AsNumber(value));
             continue;
         }
         if (!best.isValid()) {
@@ -145,7 +78,7 @@ QVariant Calculate(TcxSummaryKind kind, const std::vector<QVariant>& values)
     case skSum:
         return sum.Value();
     case skAverage:
-        return sum.Average(counted);
+        return Average(sum, counted);
     case skMin:
     case skMax:
         return best;
@@ -168,7 +101,7 @@ QString Format(const QVariant& value, const QString& format)
     }
     if (IsAmount(value))
         return FieldText::FormatScaled(format, value.value<Currency>().Raw(), 4);
-    if (IsWhole(value))
+    if (VarIsWhole(value))
         return FieldText::FormatScaled(format, VarIntegerToInt64(value), 0);
     if (!IsNumeric(value) && !value.canConvert<double>())
         return value.toString();

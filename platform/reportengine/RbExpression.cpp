@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace RbExpr {
 
@@ -37,17 +36,6 @@ namespace {
 
 bool IsNumber(const QVariant& v) { return !v.isNull() && VarIsNumeric(v); }
 bool IsDate(const QVariant& v) { return !v.isNull() && VarIsDateTime(v); }
-// A whole number of any width that fits in 64 signed bits (a program's int64_t id is a `long`); an
-// unsigned one beyond that counts as a floating value.
-bool IsInteger(const QVariant& v)
-{
-    if (!VarIsInteger(v))
-        return false;
-    const auto id = v.typeId();
-    return (id != QMetaType::ULong && id != QMetaType::ULongLong)
-           || v.toULongLong() <= qulonglong(std::numeric_limits<qlonglong>::max());
-}
-
 [[noreturn]] void Fail(const QString& text, const QString& what)
 {
     // A definition's expression may be as long as the definition: the message shows its start.
@@ -354,7 +342,7 @@ double Number(const QVariant& v, const QString& text)
 
 int Compare(const QVariant& a, const QVariant& b, const QString& text)
 {
-    if (IsInteger(a) && IsInteger(b)) {
+    if (VarIsWhole(a) && VarIsWhole(b)) {
         // Exactly: whole numbers past 2^53 have no exact floating form.
         const qlonglong x = VarIntegerToInt64(a), y = VarIntegerToInt64(b);
         return x < y ? -1 : (x > y ? 1 : 0);
@@ -384,7 +372,7 @@ QVariant Arithmetic(const QString& op, const QVariant& a, const QVariant& b, con
             Fail(text, QStringLiteral("dzielenie przez zero"));
         return Number(a, text) / divisor;
     }
-    if (IsInteger(a) && IsInteger(b)) {
+    if (VarIsWhole(a) && VarIsWhole(b)) {
         // Whole numbers stay whole while they fit; beyond that the result is a floating value.
         const qlonglong x = VarIntegerToInt64(a), y = VarIntegerToInt64(b);
         qlonglong result = 0;
@@ -400,7 +388,7 @@ QVariant Arithmetic(const QString& op, const QVariant& a, const QVariant& b, con
 
 QVariant Negated(const QVariant& value, const QString& text)
 {
-    if (IsInteger(value)) {
+    if (VarIsWhole(value)) {
         qlonglong result = 0;
         if (!__builtin_sub_overflow(qlonglong(0), VarIntegerToInt64(value), &result))
             return result;
@@ -469,7 +457,7 @@ bool IsAmount(const QVariant& v) { return !v.isNull() && v.metaType() == QMetaTy
 // holds neither past 15 digits; any other number through a double.
 QString FormattedNumber(const QVariant& value, const QString& format, const QString& text)
 {
-    if (!IsAmount(value) && !IsInteger(value))
+    if (!IsAmount(value) && !VarIsWhole(value))
         return NumberText(Number(value, text), format);
     const auto [decimals, group] = NumberFormat(format);
     const QString pattern = (group ? QStringLiteral(",0") : QStringLiteral("0"))
@@ -671,42 +659,14 @@ void TSum::Add(const QVariant& value, const QString& expression)
 {
     if (value.isNull())
         return;
-    const bool amount = IsAmount(value);
-    if (FKind == TKind::Float || (!amount && !IsInteger(value))) {
-        const double step = Number(value, expression);
-        if (FKind == TKind::Whole)
-            FFloat = double(FExact);
-        else if (FKind == TKind::Amount)
-            FFloat = Currency::FromRaw(FExact).ToDouble();
-        FFloat += step;
-        FKind = TKind::Float;
-        return;
+    try {
+        if (!FSum.AddExact(value))
+            FSum.AddFloat(Number(value, expression));
+    } catch (const EOverflow& e) {
+        QString what = e.Message();
+        what[0] = what[0].toLower();
+        Fail(expression, what);
     }
-    // A whole number joins amounts as an amount.
-    const bool toAmount = amount || FKind == TKind::Amount;
-    qint64 step = amount ? value.value<Currency>().Raw() : VarIntegerToInt64(value);
-    bool overflow = toAmount && FKind == TKind::Whole && __builtin_mul_overflow(FExact, Currency::Scale, &FExact);
-    overflow = overflow || (toAmount && !amount && __builtin_mul_overflow(step, Currency::Scale, &step));
-    overflow = overflow || __builtin_add_overflow(FExact, step, &FExact);
-    FKind = toAmount ? TKind::Amount : TKind::Whole;
-    if (overflow)
-        Fail(expression, toAmount ? QStringLiteral("suma przekracza zakres kwot")
-                                  : QStringLiteral("suma przekracza zakres liczb całkowitych"));
-}
-
-QVariant TSum::Value() const
-{
-    switch (FKind) {
-    case TKind::Whole:
-        return qlonglong(FExact);
-    case TKind::Amount:
-        return QVariant::fromValue(Currency::FromRaw(FExact));
-    case TKind::Float:
-        return FFloat;
-    case TKind::None:
-        break;
-    }
-    return 0.0;
 }
 
 bool IsTrue(const QVariant& value)
@@ -744,7 +704,7 @@ QString DisplayText(const QVariant& value, const QString& format)
     if (IsNumber(value)) {
         if (!format.isEmpty())
             return FormattedNumber(value, format, QString());
-        if (IsInteger(value))
+        if (VarIsWhole(value))
             return QString::number(VarIntegerToInt64(value));
         QString text = QString::number(VarToDouble(value), 'g', 15);
         return text.replace(u'.', FormatSettings().DecimalSeparator);

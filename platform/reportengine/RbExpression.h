@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/ExactSum.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -37,14 +39,10 @@ class TSum {
 public:
     // A total beyond the range of amounts or of whole numbers is an error that names the expression.
     void Add(const QVariant& value, const QString& expression);
-    QVariant Value() const;
+    QVariant Value() const { return FSum.Value(); }
 
 private:
-    enum class TKind { None, Whole, Amount, Float };
-    TKind FKind = TKind::None;
-    // Whole: the number; Amount: ten-thousandths.
-    qint64 FExact = 0;
-    double FFloat = 0;
+    TExactSum FSum;
 };
 
 // A parsed expression. Parsing and evaluation raise EReportError.
