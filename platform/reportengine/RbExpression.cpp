@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace RbExpr {
 
@@ -30,6 +32,11 @@ public:
     std::vector<std::unique_ptr<TNode>> Args;
     // Binary: the operator before each operand after the first.
     QStringList Ops;
+    // A number literal with a point and at most four decimals, or its negation: its written value. Compared with
+    // an amount, a whole number or another such literal, and added to or taken from an amount, it counts at that
+    // value rather than at its nearest double, so KWOTA + 0.01 and KWOTA = 0.3 are exact; anywhere else it is a
+    // floating value as every literal with a point.
+    std::optional<Currency> Decimal;
 };
 
 namespace {
@@ -222,9 +229,12 @@ private:
 
     std::unique_ptr<TNode> ParseUnary()
     {
-        if (IsOp("-"))
-            return ParseUnaryOf(QStringLiteral("-"), &TParser::ParseUnary);
-        return ParsePrimary();
+        if (!IsOp("-"))
+            return ParsePrimary();
+        auto node = ParseUnaryOf(QStringLiteral("-"), &TParser::ParseUnary);
+        if (const auto& written = node->Args[0]->Decimal)
+            node->Decimal = -*written;
+        return node;
     }
 
     template <class TOperand>
@@ -247,6 +257,10 @@ private:
             bool ok = false;
             if (FValue.contains(u'.')) {
                 node->Value = FValue.toDouble(&ok);
+                Currency written;
+                const qsizetype decimals = FValue.size() - FValue.indexOf(u'.') - 1;
+                if (ok && decimals <= 4 && Currency::TryFromDecimalText(FValue, written))
+                    node->Decimal = written;
             } else {
                 node->Value = FValue.toLongLong(&ok);
                 // A whole number beyond the integers is a floating value, as a sum beyond them is.
@@ -340,41 +354,97 @@ double Number(const QVariant& v, const QString& text)
     }
 }
 
-int Compare(const QVariant& a, const QVariant& b, const QString& text)
+bool IsAmount(const QVariant& v) { return !v.isNull() && v.metaType() == QMetaType::fromType<Currency>(); }
+
+// An operand of a binary operator: its value and, when it is a written decimal, its written value.
+struct TOperandValue {
+    QVariant Value;
+    std::optional<Currency> Decimal;
+};
+
+// An amount, a whole number or a written decimal in ten-thousandths: 128 bits hold every whole number so scaled,
+// and every sum, difference or product of an amount by a whole number.
+struct TExact {
+    enum class TKind { Amount, Whole, Written };
+    TKind Kind;
+    __int128 Scaled;
+};
+
+std::optional<TExact> Exact(const TOperandValue& operand)
 {
-    if (VarIsWhole(a) && VarIsWhole(b)) {
-        // Exactly: whole numbers past 2^53 have no exact floating form.
-        const qlonglong x = VarIntegerToInt64(a), y = VarIntegerToInt64(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (IsNumber(a) && IsNumber(b)) {
-        const double x = Number(a, text), y = Number(b, text);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (IsDate(a) && IsDate(b)) {
-        const double x = VarToDateTime(a).Value(), y = VarToDateTime(b).Value();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (a.metaType().id() == QMetaType::Bool && b.metaType().id() == QMetaType::Bool)
-        return int(a.toBool()) - int(b.toBool());
-    return VarToStr(a).compare(VarToStr(b));
+    if (IsAmount(operand.Value))
+        return TExact{TExact::TKind::Amount, operand.Value.value<Currency>().Raw()};
+    if (VarIsWhole(operand.Value))
+        return TExact{TExact::TKind::Whole, __int128(VarIntegerToInt64(operand.Value)) * Currency::Scale};
+    if (operand.Decimal)
+        return TExact{TExact::TKind::Written, operand.Decimal->Raw()};
+    return std::nullopt;
 }
 
-QVariant Arithmetic(const QString& op, const QVariant& a, const QVariant& b, const QString& text)
+QVariant AmountOf(__int128 scaled, const QString& text)
 {
-    if (a.isNull() || b.isNull())
+    if (scaled > std::numeric_limits<qint64>::max() || scaled < std::numeric_limits<qint64>::min())
+        Fail(text, QStringLiteral("wynik przekracza zakres kwot"));
+    return QVariant::fromValue(Currency::FromRaw(qint64(scaled)));
+}
+
+int Compare(const TOperandValue& a, const TOperandValue& b, const QString& text)
+{
+    const auto x = Exact(a), y = Exact(b);
+    // Exactly: a double holds neither whole numbers past 2^53 nor most amounts (not even 0.1).
+    if (x && y)
+        return x->Scaled < y->Scaled ? -1 : (x->Scaled > y->Scaled ? 1 : 0);
+    const QVariant &u = a.Value, &v = b.Value;
+    if (IsNumber(u) && IsNumber(v)) {
+        const double p = Number(u, text), q = Number(v, text);
+        return p < q ? -1 : (p > q ? 1 : 0);
+    }
+    if (IsDate(u) && IsDate(v)) {
+        const double p = VarToDateTime(u).Value(), q = VarToDateTime(v).Value();
+        return p < q ? -1 : (p > q ? 1 : 0);
+    }
+    if (u.metaType().id() == QMetaType::Bool && v.metaType().id() == QMetaType::Bool)
+        return int(u.toBool()) - int(v.toBool());
+    return VarToStr(u).compare(VarToStr(v));
+}
+
+// An amount plus or minus an amount, a whole number or a written decimal, and an amount times a whole number, is
+// an exact amount. A product with a fraction has more decimals than an amount holds and stays floating, as does
+// any other mix.
+std::optional<QVariant> AmountArithmetic(const QString& op, const TOperandValue& a, const TOperandValue& b,
+                                         const QString& text)
+{
+    const auto x = Exact(a), y = Exact(b);
+    if (!x || !y || (x->Kind != TExact::TKind::Amount && y->Kind != TExact::TKind::Amount))
+        return std::nullopt;
+    if (op == u"+")
+        return AmountOf(x->Scaled + y->Scaled, text);
+    if (op == u"-")
+        return AmountOf(x->Scaled - y->Scaled, text);
+    if (x->Kind == TExact::TKind::Whole)
+        return AmountOf(x->Scaled / Currency::Scale * y->Scaled, text);
+    if (y->Kind == TExact::TKind::Whole)
+        return AmountOf(x->Scaled * (y->Scaled / Currency::Scale), text);
+    return std::nullopt;
+}
+
+QVariant Arithmetic(const QString& op, const TOperandValue& a, const TOperandValue& b, const QString& text)
+{
+    if (a.Value.isNull() || b.Value.isNull())
         return VarNull();
-    if (op == u"+" && !(IsNumber(a) && IsNumber(b)))
-        return VarToStr(a) + VarToStr(b);
+    if (op == u"+" && !(IsNumber(a.Value) && IsNumber(b.Value)))
+        return VarToStr(a.Value) + VarToStr(b.Value);
     if (op == u"/") {
-        const double divisor = Number(b, text);
+        const double divisor = Number(b.Value, text);
         if (divisor == 0)
             Fail(text, QStringLiteral("dzielenie przez zero"));
-        return Number(a, text) / divisor;
+        return Number(a.Value, text) / divisor;
     }
-    if (VarIsWhole(a) && VarIsWhole(b)) {
+    if (auto amount = AmountArithmetic(op, a, b, text))
+        return *std::move(amount);
+    if (VarIsWhole(a.Value) && VarIsWhole(b.Value)) {
         // Whole numbers stay whole while they fit; beyond that the result is a floating value.
-        const qlonglong x = VarIntegerToInt64(a), y = VarIntegerToInt64(b);
+        const qlonglong x = VarIntegerToInt64(a.Value), y = VarIntegerToInt64(b.Value);
         qlonglong result = 0;
         const bool overflow = op == u"+"   ? __builtin_add_overflow(x, y, &result)
                               : op == u"-" ? __builtin_sub_overflow(x, y, &result)
@@ -382,12 +452,14 @@ QVariant Arithmetic(const QString& op, const QVariant& a, const QVariant& b, con
         if (!overflow)
             return result;
     }
-    const double x = Number(a, text), y = Number(b, text);
+    const double x = Number(a.Value, text), y = Number(b.Value, text);
     return op == u"+" ? x + y : (op == u"-" ? x - y : x * y);
 }
 
 QVariant Negated(const QVariant& value, const QString& text)
 {
+    if (IsAmount(value))
+        return AmountOf(-__int128(value.value<Currency>().Raw()), text);
     if (VarIsWhole(value)) {
         qlonglong result = 0;
         if (!__builtin_sub_overflow(qlonglong(0), VarIntegerToInt64(value), &result))
@@ -396,14 +468,44 @@ QVariant Negated(const QVariant& value, const QString& text)
     return -Number(value, text);
 }
 
-QVariant Binary(const QString& op, const QVariant& a, const QVariant& b, const QString& text)
+QVariant Absolute(const QVariant& value, const QString& text)
+{
+    if (IsAmount(value))
+        return value.value<Currency>().Raw() < 0 ? Negated(value, text) : value;
+    if (!value.isNull() && VarIsWhole(value)) {
+        const qlonglong whole = VarIntegerToInt64(value);
+        return whole < 0 ? Negated(value, text) : QVariant(whole);
+    }
+    return std::abs(Number(value, text));
+}
+
+// An amount rounded to the given decimals, half away from zero: past its own four decimals nothing changes, far
+// before its first digit all of it rounds away.
+QVariant RoundedAmount(Currency value, double decimals, const QString& text)
+{
+    if (decimals >= 4)
+        return QVariant::fromValue(value);
+    // 10^38 still fits in 128 bits and is beyond every amount.
+    const int dropped = 4 - int(std::max(decimals, -34.0));
+    __int128 unit = 1;
+    for (int i = 0; i < dropped; ++i)
+        unit *= 10;
+    const __int128 raw = value.Raw();
+    const __int128 rest = raw % unit;
+    __int128 units = raw / unit;
+    if (2 * (rest < 0 ? -rest : rest) >= unit)
+        units += raw < 0 ? -1 : 1;
+    return AmountOf(units * unit, text);
+}
+
+QVariant Binary(const QString& op, const TOperandValue& a, const TOperandValue& b, const QString& text)
 {
     if (op == u"&")
-        return DisplayText(a) + DisplayText(b);
+        return DisplayText(a.Value) + DisplayText(b.Value);
     if (op == u"+" || op == u"-" || op == u"*" || op == u"/")
         return Arithmetic(op, a, b, text);
-    if (a.isNull() || b.isNull()) {
-        const bool equal = a.isNull() && b.isNull();
+    if (a.Value.isNull() || b.Value.isNull()) {
+        const bool equal = a.Value.isNull() && b.Value.isNull();
         return op == u"=" ? equal : (op == u"<>" ? !equal : false);
     }
     const int c = Compare(a, b, text);
@@ -450,8 +552,6 @@ QString NumberText(double value, const QString& format)
     const bool negative = value < 0 && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     return negative ? u'-' + text : text;
 }
-
-bool IsAmount(const QVariant& v) { return !v.isNull() && v.metaType() == QMetaType::fromType<Currency>(); }
 
 // An amount or a whole number is shown from its own digits (rounded half away from zero), as a double
 // holds neither past 15 digits; any other number through a double.
@@ -513,6 +613,11 @@ QVariant Builtin(const QString& name, const QVariantList& args, const QString& t
     if (is("Round")) {
         if (args.size() != 1 && args.size() != 2)
             Fail(text, QStringLiteral("Round przyjmuje 1 lub 2 argumenty"));
+        if (IsAmount(args[0])) {
+            const double decimals = args.size() == 2 ? Number(args[1], text) : 0.0;
+            if (decimals == std::trunc(decimals))
+                return RoundedAmount(args[0].value<Currency>(), decimals, text);
+        }
         const double value = Number(args[0], text);
         const double scale = std::pow(10.0, args.size() == 2 ? Number(args[1], text) : 0.0);
         // Beyond what a double holds either way: far past the last digit nothing is rounded, far before the
@@ -524,7 +629,7 @@ QVariant Builtin(const QString& name, const QVariantList& args, const QString& t
     }
     if (is("Abs")) {
         need(1);
-        return std::abs(Number(args[0], text));
+        return Absolute(args[0], text);
     }
     if (is("IsNull")) {
         need(1);
@@ -625,10 +730,12 @@ QVariant Eval(const TNode& node, TContext& context, const QString& text)
                     return decides;
             return !decides;
         }
-        QVariant value = Eval(*node.Args[0], context, text);
-        for (size_t i = 1; i < node.Args.size(); ++i)
-            value = Binary(node.Ops[qsizetype(i - 1)], value, Eval(*node.Args[i], context, text), text);
-        return value;
+        TOperandValue value{Eval(*node.Args[0], context, text), node.Args[0]->Decimal};
+        for (size_t i = 1; i < node.Args.size(); ++i) {
+            const TOperandValue next{Eval(*node.Args[i], context, text), node.Args[i]->Decimal};
+            value = {Binary(node.Ops[qsizetype(i - 1)], value, next, text), std::nullopt};
+        }
+        return value.Value;
     }
     }
     return {};

@@ -13,6 +13,10 @@
 // RecordCount, Date, Time, Now, arithmetic (+ - * /), comparison (= <> < <= > >=), text joining (&),
 // And, Or, Not, built-in functions, the aggregates Sum(x) and Count(), and the program's functions
 // called by name through the resolver (Name(args) or Call('name', args)). Names ignore letter case.
+// Amounts (Currency) and whole numbers are exact: + and - of an amount with an amount, a whole number or a
+// literal of at most four decimals give an amount, as does an amount times a whole number; they compare, negate,
+// Round (half away from zero) and Abs exactly, and an amount beyond the range is an error. A product with a
+// fraction, a quotient and anything a floating value joins are floating values.
 namespace RbExpr {
 
 class TNode;

@@ -35,6 +35,9 @@ SET TERM ; ^
 CREATE TABLE DUZE (ID BIGINT NOT NULL PRIMARY KEY, KWOTA NUMERIC(18,4), ILE BIGINT);
 INSERT INTO DUZE VALUES (1, 900000000000000, 9000000000000000000);
 INSERT INTO DUZE VALUES (2, 900000000000000, 9000000000000000000);
+CREATE TABLE OBROTY (ID INTEGER NOT NULL PRIMARY KEY, WN NUMERIC(18,2), MA NUMERIC(18,2));
+INSERT INTO OBROTY VALUES (1, 900000000000000.00, 0.01);
+INSERT INTO OBROTY VALUES (2, 0.01, 0.01);
 )";
 
 QString Definition(const QString& sql, const QString& detail, const QString& summary)
@@ -109,6 +112,23 @@ TEST_F(ExactAmountsTest, SumsAndFormattedValuesPrintTheirExactDigits)
         EXPECT_TRUE(text.Output.contains(QString::fromUtf8(expected)))
             << expected << "\n" << text.Output.left(120).toStdString() << "\n...\n"
             << text.Output.right(120).toStdString();
+}
+
+// The balance of two totals near 10^15 keeps its cents, 899999999999999,99, which a double rounds to 9e+14; it
+// compares, formats and takes a cent more exactly.
+TEST_F(ExactAmountsTest, TheBalanceOfTotalsIsExact)
+{
+    const QString pdf = FDir.File(QStringLiteral("saldo.pdf"));
+    PrintPdf(Definition(QStringLiteral("SELECT WN, MA FROM OBROTY"), QString(),
+                        Expression(0, QStringLiteral("'Saldo: ' & (Sum(WN) - Sum(MA)) & ' / ' "
+                                                     "& FormatFloat('#,##0.00', Sum(WN) - Sum(MA))"))
+                            + Expression(7, QStringLiteral("IIf(Sum(WN) - Sum(MA) < 900000000000000, 'mniej', 'tyle') "
+                                                           "& ' / ' & (Sum(WN) - Sum(MA) + 0.01)"))),
+             pdf);
+    const vhtest::TToolResult text = vhtest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_EQ(text.ExitCode, 0) << text.Output.toStdString();
+    for (const char* expected : {"Saldo: 899999999999999,99 / 899.999.999.999.999,99", "mniej / 900000000000000,00"})
+        EXPECT_TRUE(text.Output.contains(QString::fromUtf8(expected))) << expected << "\n" << text.Output.toStdString();
 }
 
 // A total beyond what an amount or a whole number holds stops the output with an error naming the

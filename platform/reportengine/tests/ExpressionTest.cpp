@@ -112,7 +112,7 @@ TEST_F(ExpressionTest, ValuesOfTheLanguage)
         {"KLIENT", "Zakład Łódź"},
         {"Dane.KLIENT & ' / ' & opis", "Zakład Łódź / raport"},
         {"KWOTA", "100,50"},
-        {"KWOTA * 2", "201"},
+        {"KWOTA * 2", "201,00"},
         {"ILOSC > 2 and not (ILOSC = 4)", "True"},
         {"ILOSC <> 3 or KLIENT < 'A'", "False"},
         {"'b' >= 'a'", "True"},
@@ -277,6 +277,84 @@ TEST_F(ExpressionTest, WholeNumbersBeyondTheirRangeBecomeFloating)
     }
     for (const char* expression : {"1 / 0", "(-9223372036854775807 - 1) / 0", "1 / (2 - 2)"})
         EXPECT_THROW(Show(QString::fromUtf8(expression)), EReportError) << expression;
+}
+
+QVariant Amount(qint64 raw) { return QVariant::fromValue(Currency::FromRaw(raw)); }
+
+// Amounts and whole numbers add, subtract, multiply, compare, negate, round and drop their sign exactly, a whole
+// number joining an amount making an amount, and a decimal literal of at most four decimals counts at its written
+// value beside them; an amount near 10^14 keeps its cents, which a double does not hold. A product with a
+// fraction, a quotient and anything a floating value joins stay floating, and a result beyond the range of
+// amounts is an error that names the expression.
+TEST_F(ExpressionTest, AmountsComputeExactly)
+{
+    constexpr qint64 big = 1234567890123456700; // 123456789012345.67
+    const std::pair<const char*, QVariant> fields[] = {
+        {"DUZA", Amount(big)},
+        {"DZIESIEC", Amount(1000)},
+        {"DWADZIESCIA", Amount(2000)},
+        {"KONCOWKA", Amount(26750)},
+        {"MAKS", Amount(std::numeric_limits<qint64>::max())},
+        {"ID", qlonglong(9007199254740993)},
+        {"ULAMEK", 0.1},
+    };
+    TTestContext context;
+    for (const auto& [name, value] : fields)
+        context.Fields.insert(QString::fromLatin1(name), value);
+    const double duza = Currency::FromRaw(big).ToDouble();
+    const std::pair<const char*, QVariant> cases[] = {
+        {"DUZA + 0.01", Amount(big + 100)},
+        {"0.01 + DUZA", Amount(big + 100)},
+        {"DUZA - 0.67 - -0.0001", Amount(1234567890123450001)},
+        {"DUZA + ILOSC", Amount(big + 30000)},
+        {"ILOSC - DUZA", Amount(30000 - big)},
+        {"DZIESIEC + DWADZIESCIA", Amount(3000)},
+        {"DZIESIEC + DWADZIESCIA = 0.3", true},
+        {"DZIESIEC * 3 = 0.3", true},
+        {"DUZA * 3", Amount(3 * big)},
+        {"-2 * DUZA", Amount(-2 * big)},
+        {"-DUZA", Amount(-big)},
+        {"DUZA > DUZA - 0.0001", true},
+        {"DUZA < 123456789012345.6701", true},
+        {"DUZA >= 123456789012345.6701", false},
+        {"DUZA = 123456789012345.67", true},
+        {"DUZA + 0.3299 < 123456789012346", true},
+        {"Round(KONCOWKA, 2)", Amount(26800)},
+        {"Round(-KONCOWKA, 2)", Amount(-26800)},
+        {"Round(DUZA, 1)", Amount(1234567890123457000)},
+        {"Round(DUZA)", Amount(1234567890123460000)},
+        {"Round(DUZA, -3)", Amount(1234567890120000000)},
+        {"Round(DUZA, 6)", Amount(big)},
+        {"Abs(-DUZA)", Amount(big)},
+        {"Abs(0 - ID)", qlonglong(9007199254740993)},
+        {"DUZA + ULAMEK", duza + 0.1},
+        {"DUZA * 0.5", duza * 0.5},
+        {"DUZA * DZIESIEC", duza * 0.1},
+        {"DUZA / 2", duza / 2},
+        {"0.1 + 0.2", 0.1 + 0.2},
+        {"ILOSC + 0.5", 3.5},
+    };
+    for (const auto& [expression, expected] : cases) {
+        const QVariant value = RbExpr::TExpression(QString::fromUtf8(expression)).Evaluate(context);
+        if (value.metaType() != expected.metaType())
+            ADD_FAILURE() << expression << ": " << value.typeName() << " " << value.toString().toStdString();
+        else if (expected.metaType() == QMetaType::fromType<Currency>())
+            EXPECT_EQ(value.value<Currency>().Raw(), expected.value<Currency>().Raw()) << expression;
+        else if (expected.metaType() == QMetaType::fromType<double>())
+            EXPECT_EQ(value.toDouble(), expected.toDouble()) << expression;
+        else
+            EXPECT_EQ(value.toLongLong(), expected.toLongLong()) << expression;
+    }
+    for (const char* expression : {"MAKS + 0.0001", "MAKS * 2", "DUZA + 9000000000000000000", "-(-MAKS - 0.0001)",
+                                   "Abs(-MAKS - 0.0001)", "Round(MAKS)"}) {
+        try {
+            RbExpr::TExpression(QString::fromUtf8(expression)).Evaluate(context);
+            ADD_FAILURE() << "no error for " << expression;
+        } catch (const EReportError& error) {
+            EXPECT_EQ(error.Message(),
+                      QStringLiteral("Wyrażenie \"%1\": wynik przekracza zakres kwot.").arg(QString::fromUtf8(expression)));
+        }
+    }
 }
 
 // A program function's 64-bit id keeps every digit past 2^53, whatever width its variant has.
