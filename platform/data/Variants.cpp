@@ -23,6 +23,18 @@ const bool ConvertersRegistered = [] {
     return true;
 }();
 
+// The amount's nearest whole number, halves to the even one, from its exact count: a double would lose the last
+// digits of large amounts.
+int64_t WholeOf(Currency amount)
+{
+    const int64_t whole = amount.Trunc();
+    const int64_t rest = amount.Raw() % Currency::Scale;
+    const int64_t twiceRest = 2 * (rest < 0 ? -rest : rest);
+    if (twiceRest > Currency::Scale || (twiceRest == Currency::Scale && whole % 2 != 0))
+        return whole + (rest < 0 ? -1 : 1);
+    return whole;
+}
+
 [[noreturn]] void InvalidCast(const QVariant& v, const char* target)
 {
     throw EVariantError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
@@ -122,7 +134,7 @@ int64_t VarToInt64(const QVariant& v)
     if (VarIsNullOrEmpty(v))
         InvalidCast(v, "Int64");
     if (v.metaType() == QMetaType::fromType<Currency>())
-        return int64_t(std::nearbyint(v.value<Currency>().ToDouble()));
+        return WholeOf(v.value<Currency>());
     if (VarIsInteger(v))
         return VarIntegerToInt64(v);
     switch (v.typeId()) {

@@ -834,15 +834,28 @@ void TFkalk::SGA_Suma()
 
 void TFkalk::PoliczReszte()
 {
-    const Currency reszta = obReszta->DajReszte(Global::StrToCurrNoThousands(QE_KwDoZaplaty->text()),
-                                                Global::StrToCurrNoThousands(QE_KwWplacona->text()));
+    // An amount, or a change, beyond the range gives no change rather than one of another amount.
+    const QString doZaplaty = QE_KwDoZaplaty->text();
+    const QString wplacona = QE_KwWplacona->text();
+    Currency reszta;
+    bool zakres = PozaZakresem(doZaplaty) || PozaZakresem(wplacona);
+    if (!zakres) {
+        try {
+            reszta = obReszta->DajReszte(Global::StrToCurrNoThousands(doZaplaty),
+                                         Global::StrToCurrNoThousands(wplacona));
+        } catch (const EOverflow&) {
+            zakres = true;
+        }
+    }
+    if (zakres)
+        ZakresPrzekroczony();
     if (ActiveSG == 2)
         UstawSume(reszta);
     for (int r = 1; r < SG_Reszta->RowCount(); ++r) {
         for (int c = 0; c < 4; ++c)
             SG_Reszta->SetCells(c, r, QString());
     }
-    const QString wartosci = obReszta->JakieWartosci();
+    const QString wartosci = zakres ? QString() : obReszta->JakieWartosci();
     if (wartosci.isEmpty())
         return;
     const QStringList pozycje = wartosci.split(u';');

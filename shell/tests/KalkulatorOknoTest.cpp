@@ -339,6 +339,36 @@ TEST_F(KalkulatorOknoTest, TheChangePageHandsBackThePaidAmountOrTheChange)
     EXPECT_FALSE(PokazKalkulatorPrzepisz(0, 0, wynik, wartosci, rpReszta));
 }
 
+// A change beyond the range of amounts, or an amount paid beyond it, gives no change and no breakdown but the
+// message of the range; the window opens and goes on computing.
+TEST_F(KalkulatorOknoTest, AChangeBeyondTheRangeIsRefusedWithAMessage)
+{
+    TKalkTestowy okno(false);
+    Fkalk = &okno;
+    const QList<Currency> wartosci = {Currency(int64_t(-900000000000000)), Currency(int64_t(900000000000000))};
+    GdyPokazany(okno, [&] {
+        EXPECT_EQ(okno.Status().toStdString(), "!!! Przekroczono zakres");
+        EXPECT_EQ(okno.QE_suma->text().toStdString(), "0,00");
+        EXPECT_EQ(okno.SG_Reszta->Cells(1, 1).toStdString(), "");
+        okno.QE_KwDoZaplaty->SetValue(QVariant::fromValue(Currency::FromDecimalText(QStringLiteral("12.30"))));
+        ASSERT_EQ(QApplication::focusWidget(), okno.QE_KwWplacona);
+        okno.QE_KwWplacona->selectAll();
+        Wpisz(QStringLiteral("1234567890123456"));
+        Klawisz(Qt::Key_Return);
+        EXPECT_EQ(okno.QE_suma->text().toStdString(), "0,00");
+        EXPECT_EQ(okno.SG_Reszta->Cells(1, 1).toStdString(), "");
+        okno.QE_KwWplacona->selectAll();
+        Wpisz(QStringLiteral("100"));
+        Klawisz(Qt::Key_Return);
+        EXPECT_EQ(okno.QE_suma->text().toStdString(), "87,70");
+        EXPECT_EQ(okno.SG_Reszta->Cells(1, 1).toStdString(), "50");
+        QTest::keyClick(&okno, Qt::Key_F10);
+    });
+    Currency wynik;
+    EXPECT_NO_THROW(EXPECT_TRUE(PokazKalkulatorPrzepisz(0, 0, wynik, wartosci, rpReszta)));
+    EXPECT_EQ(wynik, Currency(100));
+}
+
 TEST_F(KalkulatorOknoTest, TheInterestPageComesWithAModel)
 {
     TKalkTestowy bez(false);

@@ -25,6 +25,12 @@ TEST(Variants, IntegersOfEveryWidthConvertToInt64Exactly)
         {QVariant(4000000000u), 4000000000},
         {QVariant(-7), -7},
         {QVariant(QStringLiteral(" 9007199254740993 ")), beyondDouble},
+        // Money becomes its nearest whole number, halves to the even one, to the last digit of its range.
+        {QVariant::fromValue(Currency::FromDecimalText(QStringLiteral("123456789012345.4999"))), 123456789012345},
+        {QVariant::fromValue(Currency::FromDecimalText(QStringLiteral("-900000000000001.4999"))), -900000000000001},
+        {QVariant::fromValue(Currency::FromDecimalText(QStringLiteral("900000000000002.5"))), 900000000000002},
+        {QVariant::fromValue(Currency::FromDecimalText(QStringLiteral("-3.5"))), -4},
+        {QVariant::fromValue(Currency::FromRaw(maxInt64)), 922337203685478},
     };
     ASSERT_EQ(cases[0].Value.typeId(), QMetaType::Long);
     for (const TCase& c : cases)
