@@ -466,9 +466,12 @@ bool TryStrToCurr(const QString& text, Currency& value)
         value = Currency();
         return true;
     }
+    // Leading zeros are no digits of the value: "000…01" is 1 however many of them there are.
+    const size_t zeros = scanned.Digits.find_first_not_of('0');
+    scanned.Digits.erase(0, zeros);
     // Where the decimal point falls once the exponent is applied; far beyond the range of currency either
     // way the answer is known without writing the digits out.
-    const int64_t point = int64_t(scanned.WholeDigits) + scanned.Exponent;
+    const int64_t point = int64_t(scanned.WholeDigits) - int64_t(zeros) + scanned.Exponent;
     if (point > 40)
         return false;
     if (point < -10) {

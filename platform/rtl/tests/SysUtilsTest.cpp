@@ -102,6 +102,10 @@ TEST(SysUtils, StrToCurrIsExact)
     EXPECT_EQ(StrToCurr(QStringLiteral("15E-5")).Raw(), 2);
     EXPECT_EQ(StrToCurr(QStringLiteral("0E999999")).Raw(), 0);
     EXPECT_EQ(StrToCurr(QStringLiteral("7E-99")).Raw(), 0);
+    // Leading zeros, however many, add no digit to the value.
+    EXPECT_EQ(StrToCurr(QString(60, u'0') + QStringLiteral("1")).Raw(), 10000);
+    EXPECT_EQ(StrToCurr(QStringLiteral("-") + QString(45, u'0') + QStringLiteral("12,5")).Raw(), -125000);
+    EXPECT_EQ(StrToCurr(QStringLiteral("0,") + QString(3, u'0') + QStringLiteral("1")).Raw(), 1);
     Currency value;
     EXPECT_FALSE(TryStrToCurr(QStringLiteral("922337203685477,5808"), value));
     EXPECT_FALSE(TryStrToCurr(QStringLiteral("1E20"), value));
