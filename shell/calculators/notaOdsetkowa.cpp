@@ -142,7 +142,11 @@ void TobNotaOdsetkowa::ObliczOkres(Currency AKwota, TDateTime AOd, TDateTime ADo
         } else
             FDobrzeWyliczone = false;
     }
-    FWartoscOdsetek += odsetki;
+    try {
+        FWartoscOdsetek += odsetki;
+    } catch (const EOverflow&) {
+        throw ERangeError(QStringLiteral("Odsetki za wszystkie okresy przekraczają zakres kwot"));
+    }
     QString opis = AWzor;
     opis.replace(QStringLiteral("KWOTA"), FieldText::CurrToStr(AKwota) + FWalutaSkr)
         .replace(QStringLiteral("ILDNI"), QString::number(std::max(dni, 0)) + QStringLiteral("dni"));

@@ -334,6 +334,21 @@ TEST(NotaOdsetkowaTest, PassesTheEvaluatorsRangeErrorsOn)
     EXPECT_THROW(nota.WyliczOdsetki(Currency(1000), Dzien(1), Dzien(31)), ERangeError);
 }
 
+TEST(NotaOdsetkowaTest, ATotalOfPeriodsBeyondTheRangeIsARangeErrorInPolish)
+{
+    const TSeparator kropka(u'.');
+    TNotaTestowa nota;
+    nota.MCreate(QStringLiteral("Ustawowe"), QStringLiteral("zł"));
+    nota.Tabela = {{QStringLiteral("600000000000000"), Dzien(1)}, {QStringLiteral("600000000000000"), Dzien(10)}};
+    ASSERT_TRUE(nota.WyborTabeliOdsetek());
+    try {
+        nota.WyliczOdsetki(Currency(1000), Dzien(1), Dzien(31));
+        ADD_FAILURE() << "the total of the periods was not refused";
+    } catch (const ERangeError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Odsetki za wszystkie okresy przekraczają zakres kwot"));
+    }
+}
+
 TEST(NotaOdsetkowaTest, NeedsALoadedTable)
 {
     PresetAnswers.clear();
