@@ -68,9 +68,14 @@ void Przygotuj(const QString& AKatalog)
         if (!zrobiony || ::lstat(sciezka.constData(), &st) != 0)
             throw EInOutError(QStringLiteral("Nie można utworzyć katalogu: ") + AKatalog);
     }
-    if (S_ISLNK(st.st_mode))
-        throw EInOutError(
-            Odmowa(QStringLiteral("Katalog wydruków %1 jest dowiązaniem do innego miejsca").arg(AKatalog)));
+    if (S_ISLNK(st.st_mode)) {
+        if (WRodzicuWspolnym(katalog))
+            throw EInOutError(
+                Odmowa(QStringLiteral("Katalog wydruków %1 jest dowiązaniem do innego miejsca").arg(AKatalog)));
+        // Where no other user may write, the link leads to the folder the user chose, checked as any other.
+        if (::stat(sciezka.constData(), &st) != 0)
+            throw EInOutError(QStringLiteral("Nie można utworzyć katalogu: ") + AKatalog);
+    }
     if (!S_ISDIR(st.st_mode))
         throw EInOutError(QStringLiteral("Nie można utworzyć katalogu: ") + AKatalog);
     if (st.st_uid != ::geteuid())

@@ -12,8 +12,9 @@ QString Domyslny();
 
 // Makes the folder ready for a printout's files. A missing one is made, with its missing parents, for the user
 // alone (0700); an own folder inside a folder every user may write (the temporary folder) is kept for the user
-// alone as well. A link in its place, a folder of another user or one that cannot be made raises EInOutError
-// naming the folder, and nothing is written. An empty folder and Windows paths are left to ForceDirectory.
+// alone as well. A link in its place there, a folder of another user (also one a link leads to) or one that cannot
+// be made raises EInOutError naming the folder, and nothing is written. An empty folder and Windows paths are left
+// to ForceDirectory.
 void Przygotuj(const QString& AKatalog);
 
 } // namespace KatalogWydrukow

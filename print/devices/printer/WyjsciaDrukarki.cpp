@@ -581,14 +581,18 @@ public:
     void NowaTabela() override
     {
         FDbf = std::make_unique<TDbfWriter>(KodyDruk::StaraWersjaDbf() ? TDbfWriter::TFormat::dBase : TDbfWriter::TFormat::FoxPro);
-        FNazwa = D.GetNazwaDBF();
-        D.ZapiszPowstalyPlik(FNazwa, false, true);
+        FNazwa.clear();
     }
     TDbfWriter* Tabela() override { return FDbf.get(); }
     bool UtworzTabele() override
     {
         if (!FDbf)
             NowaTabela();
+        // Taking a free name makes the file: only a table that is begun takes one, a run stopped before leaves none.
+        if (FNazwa.isEmpty()) {
+            FNazwa = D.GetNazwaDBF();
+            D.ZapiszPowstalyPlik(FNazwa, false, true);
+        }
         FDbf->Utworz(FNazwa);
         return true;
     }

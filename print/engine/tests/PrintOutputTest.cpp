@@ -209,6 +209,52 @@ TEST(PrintOutputGif, PagesGoOnlyIntoAFolderOfTheUsersOwn)
     EXPECT_TRUE(QDir(elsewhere).entryList(QDir::Files).isEmpty());
 }
 
+// Where only the user may write, a link set as the printout folder is the user's own choice and leads to its
+// folder, which must be the user's own as any other.
+TEST(PrintOutputGif, AnOwnLinkOutsideASharedFolderLeadsToItsFolder)
+{
+    vhtest::TempDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 0755), 0);
+    const auto linkTo = [&dir](const QString& target, const QString& link) {
+        return QDir().mkdir(dir.File(target))
+               && ::symlink(QFile::encodeName(dir.File(target)).constData(), QFile::encodeName(dir.File(link)).constData()) == 0;
+    };
+    ASSERT_TRUE(linkTo(QStringLiteral("dane"), QStringLiteral("Wydruki")));
+    ASSERT_TRUE(linkTo(QStringLiteral("obce"), QStringLiteral("Obce")));
+    ASSERT_EQ(::chown(QFile::encodeName(dir.File(QStringLiteral("obce"))).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.File(QStringLiteral("obce"))).constData(), 0777), 0);
+    const struct {
+        const char* Link;
+        const char* Target;
+        QString Refusal;
+    } cases[] = {
+        {"Wydruki", "dane", QString()},
+        {"Obce", "obce", QStringLiteral("należy do innego użytkownika")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Link);
+        TTestJob job(Invoice(), QStringLiteral("Faktura"));
+        job.Params()->SetPrintType(ptGifFile);
+        job.Params()->SetDirectoryName(dir.File(QString::fromLatin1(c.Link)));
+        QString error;
+        try {
+            job.ExecutePrint();
+        } catch (const EInOutError& e) {
+            error = e.Message();
+        }
+        const QStringList written = QDir(dir.File(QString::fromLatin1(c.Target))).entryList(QDir::Files);
+        if (c.Refusal.isEmpty()) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_EQ(written.size(), 2);
+            for (const QString& file : written)
+                EXPECT_EQ(Mode(dir.File(QString::fromLatin1(c.Target) + u'/' + file)), 0600u) << file.toStdString();
+        } else {
+            EXPECT_TRUE(error.contains(c.Refusal)) << error.toStdString();
+            EXPECT_TRUE(written.isEmpty());
+        }
+    }
+}
+
 TEST(PrintOutputGif, APageThatFailsToBeWrittenIsNotAGeneratedFile)
 {
     vhtest::TempDir dir;

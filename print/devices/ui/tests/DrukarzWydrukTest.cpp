@@ -225,8 +225,12 @@ TEST_F(DrukarzWydruk, RunsWithoutAFolderOrAProducerStopAfterTheirMessage)
     Drukarz.Ustaw.KatalogPlikow = Katalog.Path();
     Urzadzenie.SetRodzajDrukowania(rdArkusz);
     EXPECT_THROW(Drukarz.Drukuj(), EAbort);
+    Urzadzenie.SetRodzajDrukowania(rdDoDbf);
+    EXPECT_THROW(Drukarz.Drukuj(), EAbort);
     EXPECT_EQ(Komunikaty.Shown, QStringList({u"Nie podałeś katalogu do którego zapisać plik wynikowy."_qs,
-                                             u"Nie przewidziano tego wydruku do arkusza kalkulacyjnego"_qs}));
+                                             u"Nie przewidziano tego wydruku do arkusza kalkulacyjnego"_qs,
+                                             u"Nie przewidziano tego wydruku do pliku Dbf"_qs}));
+    EXPECT_TRUE(QDir(Katalog.Path()).entryList(QDir::Files).isEmpty()) << "a run that stops leaves no file";
 }
 
 TEST_F(DrukarzWydruk, WindowsFoldersOfResults)
