@@ -15,18 +15,8 @@ namespace {
 
 bool IsNumeric(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-        return true;
-    default:
-        return false;
-    }
+    const auto id = value.typeId();
+    return VarIsInteger(value) || id == QMetaType::Double || id == QMetaType::Float;
 }
 
 double AsNumber(const QVariant& value)

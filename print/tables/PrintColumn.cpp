@@ -2,36 +2,10 @@
 #include "print/tables/TableSeparators.h"
 
 #include "foundation/toolbox/GlobalNumbers.h"
+#include "platform/data/VariantIntegers.h"
 #include "print/engine/objects/PrintMultiTextObject.h"
 #include "print/tables/PrintManyLines.h"
 #include "print/tables/PrintTable.h"
-
-#include <QMetaType>
-
-namespace {
-
-
-bool IsIntegerVariant(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 TPrintGroupColumn::TPrintGroupColumn(const QString& aText, int32_t aSize, bool aBold, TPrintAlign aAlign)
     : TPrintTextObject(aText, aSize, aBold, aAlign)
@@ -242,7 +216,7 @@ QString TPrintColumn::GetValueFromDataSet(const QString& aDescribe) const
         if (fDataSetDescript.at(i).toString() != aDescribe)
             continue;
         const QVariant& value = fDataSetValue.at(i);
-        if (IsIntegerVariant(value))
+        if (VarIsInteger(value))
             return QString::asprintf("%.6lld", value.toLongLong());
         return value.toString();
     }
