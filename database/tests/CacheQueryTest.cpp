@@ -1,4 +1,5 @@
 #include "database/CacheQuery.h"
+#include "database/tests/EventProbe.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhDatabaseEventAlerter.h"
 #include "database/vhGlobals.h"
@@ -20,7 +21,7 @@ GRANT ALL ON JM TO PUBLIC;
 )");
 
 // Lets the server's callbacks reach the main thread until done or the time is up.
-void Pump(int ms, const std::function<bool()>& done = [] { return false; })
+void Pump(int ms, const std::function<bool()>& done)
 {
     QDeadlineTimer deadline(ms);
     while (!done() && !deadline.hasExpired()) {
@@ -144,12 +145,12 @@ TEST_F(CacheQueryTest, AnEventFromTheServerClosesTheCachedQueries)
     TcQuery* query = cache.GetQuery(QStringLiteral("ID"), QStringLiteral("JM"), QString(), QString(), QString(), nullptr);
     TvhEventAlerterQuery alerter;
     cache.CloseOnEvent(alerter, QStringLiteral("JM"));
+    vhdbtest::TEventProbe probe(alerter);
     FDb.SetEventAlerterQuery(&alerter);
     ASSERT_TRUE(alerter.Registered());
     ASSERT_TRUE(query->cOpen(QString()));
 
-    // The server's first answer to the registration sets the counts the events are measured from.
-    Pump(300);
+    ASSERT_TRUE(probe.Await(*FFile));
     FFile->Execute(QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS BEGIN POST_EVENT 'JM'; END^\nSET TERM ; ^\n"));
     Pump(5000, [query] { return !query->Active(); });
     EXPECT_FALSE(query->Active());

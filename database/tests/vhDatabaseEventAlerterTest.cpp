@@ -1,3 +1,4 @@
+#include "database/tests/EventProbe.h"
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/vhDatabaseEventAlerter.h"
 #include "database/vhGlobals.h"
@@ -238,9 +239,10 @@ TEST_F(vhDatabaseEventAlerterTest, PostedEventsArriveByName)
     alerter.AddEvent(QStringLiteral("WALUTA"));
     QStringList arrived;
     alerter.OnEventAlert = [&](TFbEventAlerter&, const QString& name, int) { arrived << name; };
+    vhdbtest::TEventProbe probe(alerter);
     FDb.SetEventAlerterQuery(&alerter);
-    WaitUntil([] { return false; }, 300);
-    EXPECT_TRUE(arrived.isEmpty());
+    ASSERT_TRUE(probe.Await(FFile));
+    EXPECT_TRUE(arrived.isEmpty()) << "the first answer only tells the counts so far";
 
     Post({QStringLiteral("KRAJ"), QStringLiteral("INNE")});
     WaitUntil([&] { return !arrived.isEmpty(); });
@@ -255,10 +257,12 @@ TEST_F(vhDatabaseEventAlerterTest, PostedEventReachesTheQueries)
 {
     TvhEventAlerterQuery alerter;
     alerter.AddEvent(QStringLiteral("KRAJ"));
+    vhdbtest::TEventProbe probe(alerter);
     FDb.SetEventAlerterQuery(&alerter);
     auto query = OpenKraje();
     alerter.AddQuery(QStringLiteral("KRAJ"), query.get());
 
+    ASSERT_TRUE(probe.Await(FFile));
     Post({QStringLiteral("KRAJ")});
     WaitUntil([&] { return !query->Active(); });
     EXPECT_FALSE(query->Active());

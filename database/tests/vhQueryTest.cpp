@@ -5,13 +5,15 @@
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DbError.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
+#include <functional>
 
 namespace {
 
@@ -382,13 +384,18 @@ TEST_F(vhQueryTest, PostWaitsForALockedRowAndSucceedsOnceReleased)
     TOtherUser other(FFile);
     ASSERT_TRUE(query->vhEdit(QStringLiteral("-l")));
     query->FieldByName("NAZWA")->SetAsString(QStringLiteral("Po blokadzie"));
-    std::thread release([&other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        other.Release();
-    });
+    // The other user lets the row go once the first attempt has met its lock, in the wait before the retry.
+    int waits = 0;
+    const auto releaseInTheWait = ValueForScope<std::function<void(int)>>(
+        Global::WaitMsHook,
+        [&other, &waits](int) {
+            if (++waits == 1)
+                other.Release();
+        },
+        nullptr);
     const bool posted = query->vhPost(QStringLiteral("-e-a"));
-    release.join();
     EXPECT_TRUE(posted) << query->LastErrorStr().toStdString();
+    EXPECT_EQ(waits, 1) << "the first attempt met the lock, the retry went through";
     ASSERT_TRUE(FTr.vhCommit(QString()));
     EXPECT_EQ(NazwaOf(1), QStringLiteral("Po blokadzie"));
 }

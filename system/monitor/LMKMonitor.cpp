@@ -86,6 +86,7 @@ void TLMKMonitor::FetchThread()
             case rPustaLinia: FLMKMProtocol->SkipLine(); break;
             case rZapiszDoPliku: FLMKMProtocol->SaveMessageToFile(entry.first); break;
             }
+            ++FObsluzone;
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,8 @@ public:
     void SendSaveMessageToFile(const QString& aFileName) { AddMsg(aFileName, rZapiszDoPliku); }
     // Lets the sending thread send what is queued.
     void FlushMSG();
+    // How many queued entries the sending thread has dealt with: sent, or dropped with no client to take them.
+    qsizetype Obsluzone() const { return FObsluzone.load(); }
 
 private:
     void FetchThread();
@@ -50,6 +53,7 @@ private:
     bool FFlushSignalled = false;
     bool FKoniec = false;
     bool FEnable = false;
+    std::atomic<qsizetype> FObsluzone{0};
 };
 
 // The program's monitor, fed by the system data module's statement hook; null in programs without one.

@@ -3,15 +3,18 @@
 #include "system/config/Konfiguracja.h"
 #include "system/tests/SystemTestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUuid>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -50,19 +53,37 @@ TEST(BlokadaStanowiskaTest, ASecondProcessSeesTheLockAndCannotTakeIt)
               0);
 }
 
+// Whether the thread of this process sleeps now, as the kernel tells its current system call.
+bool Sleeps(pid_t thread)
+{
+    QFile call(QStringLiteral("/proc/self/task/%1/syscall").arg(thread));
+    if (!call.open(QIODevice::ReadOnly))
+        return false;
+    bool number = false;
+    const long nr = call.readAll().split(' ').value(0).toLong(&number);
+    return number && (nr == SYS_nanosleep || nr == SYS_clock_nanosleep);
+}
+
 TEST(BlokadaStanowiskaTest, AnotherStartersLookAtTheLockDoesNotStopTheTake)
 {
     const QString name = UniqueName();
     const int look = ::open(QFile::encodeName(TPSSharedMem::LockPath(name)).constData(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(look, 0);
     ASSERT_EQ(::flock(look, LOCK_SH | LOCK_NB), 0);
-    std::thread lookEnds([look] {
-        ::usleep(20000);
+    // The look ends once the take has met it and waits to try again: the take sleeps only then.
+    const pid_t taker = ::gettid();
+    std::atomic<bool> done = false;
+    bool met = false;
+    std::thread lookEnds([look, taker, &done, &met] {
+        while (!done && !(met = Sleeps(taker)))
+            ::usleep(200);
         ::flock(look, LOCK_UN);
     });
     TPSSharedMem lock;
     EXPECT_TRUE(lock.CreateShareMem(name, 1));
+    done = true;
     lookEnds.join();
+    EXPECT_TRUE(met) << "the take met the look";
     ::close(look);
 }
 

@@ -247,8 +247,7 @@ TEST_F(LMKMonitorTest, QueuedEntriesGoOutInOrderEachTextAfterTheAcknowledgement)
     // Queued while nobody is connected: not sent.
     Monitor->SendSimpleMsg("przed klientem");
     Monitor->FlushMSG();
-    // Time for the sending thread to find nobody to send to.
-    QThread::msleep(300);
+    ASSERT_TRUE(WaitFor([&] { return Monitor->Obsluzone() == 1; })) << "the sending thread found nobody to send to";
     TKlient klient;
     Login(klient);
     EXPECT_FALSE(klient.Read(300));

@@ -10,6 +10,7 @@
 #include "tables/generated/trade-stock-bookkeeping.h"
 #include "tables/tests/TablesTestSupport.h"
 
+#include "database/tests/EventProbe.h"
 #include "database/vhDatabaseEventAlerter.h"
 #include "database/vhFields.h"
 #include "testing/FirebirdFixture.h"
@@ -41,7 +42,7 @@ private:
     uint8_t FSaved;
 };
 
-void Pump(int ms, const std::function<bool()>& done = [] { return false; })
+void Pump(int ms, const std::function<bool()>& done)
 {
     QDeadlineTimer deadline(ms);
     while (!done() && !deadline.hasExpired()) {
@@ -270,29 +271,13 @@ TEST_F(SharedDictionariesEventTest, AChangeInAnotherAttachmentReachesTheCache)
     TvhEventAlerterQuery alerter;
     alerter.AddEvent(kStale);
     alerter.AddEvent(kZmienne);
-    // A probe of the test's own, counted here instead of reaching the cache.
-    const QString probe = QStringLiteral("PROBA");
-    alerter.AddEvent(probe);
-    int probes = 0;
-    alerter.OnEventAlert = [&probes, &probe, alert = alerter.OnEventAlert](TFbEventAlerter& sender, const QString& name,
-                                                                          int count) {
-        if (name == probe)
-            ++probes;
-        else
-            alert(sender, name, count);
-    };
+    vhdbtest::TEventProbe probe(alerter);
     db.SetEventAlerterQuery(&alerter);
     ASSERT_TRUE(alerter.Registered());
 
     EXPECT_EQ(GetQANALITYKA(1)->NAZWA->AsString(), QStringLiteral("Klienci"));
     EXPECT_EQ(GetQDEFDOK(9)->SKROTDEFDOK->AsString(), QStringLiteral("FV"));
-    // The server's first answer to the registration sets the counts the events are measured from: a probe
-    // posted until one is seen shows that the answer came.
-    for (QDeadlineTimer deadline(30000); probes == 0 && !deadline.hasExpired();) {
-        file->Execute(QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS BEGIN POST_EVENT 'PROBA'; END^\nSET TERM ; ^\n"));
-        Pump(200, [&probes] { return probes > 0; });
-    }
-    ASSERT_GT(probes, 0);
+    ASSERT_TRUE(probe.Await(*file));
 
     file->Execute(QStringLiteral("UPDATE ANALITYKA SET NAZWA = 'Odbiorcy' WHERE ID_ANALITYKA = 1;"));
     Pump(10000, [] { return !GetQANALITYKA(0)->Active(); });

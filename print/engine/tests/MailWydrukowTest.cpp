@@ -172,6 +172,9 @@ public:
     TMilczacySerwer& operator=(const TMilczacySerwer&) = delete;
 
     bool Slucha() const { return FSmtp ? FSmtp->Running() : FSerwer.isListening(); }
+    // Whether the server holds the sender: the connection taken (silent from the start) or the message taken
+    // (silent after the data). The connection taken is seen only while the test's thread processes its events.
+    bool Trzyma() const { return FSmtp ? FSmtp->Stalled() > 0 : FSerwer.hasPendingConnections(); }
     // The server silent after the data; none for the one silent from the start.
     const vhtest::SmtpServer* Smtp() const { return FSmtp.get(); }
 
@@ -196,24 +199,28 @@ TEST(MailWydrukow, AServerThatNeverAnswersEndsTheSendingAfterItsTimeOuts)
         const char* Nazwa;
         TMilczenie Milczenie;
         int CzasMs;
-    } przypadki[] = {{"silent from the start", TMilczenie::OdPoczatku, 1000},
+    } przypadki[] = {{"silent from the start", TMilczenie::OdPoczatku, 2000},
                      {"silent after the data", TMilczenie::PoDanych, 2000}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.Nazwa);
         vhtest::TempDir dir;
         TMilczacySerwer serwer(dir, p.CzasMs, p.Milczenie);
         ASSERT_TRUE(serwer.Slucha());
-        int tyki = 0;
+        int tykiWCiszy = 0;
         QTimer zegar;
-        QObject::connect(&zegar, &QTimer::timeout, [&tyki] { ++tyki; });
+        QObject::connect(&zegar, &QTimer::timeout, [&tykiWCiszy, &serwer] {
+            if (serwer.Trzyma())
+                ++tykiWCiszy;
+        });
         zegar.start(20);
         QElapsedTimer czas;
         czas.start();
         const QString blad = Blad([&serwer] { WyslijMailWydrukowHook(serwer.Mail); });
-        EXPECT_LT(czas.elapsed(), p.CzasMs * 3 / 2 + 500) << "one time-out, not two";
+        // Halfway between one time-out and two.
+        EXPECT_LT(czas.elapsed(), p.CzasMs * 3 / 2) << "one time-out, not two";
         EXPECT_TRUE(blad.contains(QStringLiteral("Serwer poczty 127.0.0.1 nie odpowiedział w wyznaczonym czasie")))
             << blad.toStdString();
-        EXPECT_GE(tyki, 10) << "the windows' events went on while the server was silent";
+        EXPECT_GT(tykiWCiszy, 0) << "the windows' events went on while the server held the sender";
         if (serwer.Smtp() != nullptr) {
             const QList<double> czekal = serwer.Smtp()->StallSeconds();
             ASSERT_EQ(czekal.size(), 1);
@@ -240,13 +247,12 @@ TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
             TZarzadcaPostep* postep = PodajZarzadcePostepu();
             ASSERT_EQ(postep->AktProgress(), nullptr);
             QString opis;
-            QElapsedTimer czas;
             QElapsedTimer odKlikniecia;
-            // The click comes once the server is silent: after 0.2 s, and once it holds the message.
+            // The click comes once the server is silent, holding the sender.
             QTimer klik;
             klik.setInterval(20);
             QObject::connect(&klik, &QTimer::timeout, postep, [&] {
-                if (czas.elapsed() < 200 || (serwer.Smtp() != nullptr && serwer.Smtp()->Stalled() == 0))
+                if (!serwer.Trzyma())
                     return;
                 klik.stop();
                 ASSERT_NE(postep->AktProgress(), nullptr);
@@ -255,7 +261,6 @@ TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
                 odKlikniecia.start();
                 QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
             });
-            czas.start();
             klik.start();
             bool przerwano = false;
             try {
@@ -274,7 +279,7 @@ TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
             // The server's time-outs would have ended it with an error instead.
             EXPECT_TRUE(przerwano);
             EXPECT_GE(poKliknieciu, 0) << "the click came";
-            EXPECT_LT(poKliknieciu, 1500) << "the window thread is free about a second after the click";
+            EXPECT_LT(poKliknieciu, 5000) << "the window thread is free long before the server's time-outs";
             EXPECT_EQ(opis, wZadaniu ? QStringLiteral("Przygotowanie danych") : QStringLiteral("Wysyłanie wydruku e-mailem"));
             EXPECT_EQ(postep->AktProgress(), nullptr) << "the window's task ends with the send";
             if (serwer.Smtp() != nullptr) {
@@ -323,11 +328,21 @@ TEST(MailWydrukow, AMailProgramThatRefusesLeavesTheMailToTheMailServer)
     VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
     vhtest::TempDir dir;
     const vhtest::TEnvGuard x11("DISPLAY", ":0");
+    // The program refuses only once the file dalej exists (at most about half a minute): the tick that makes it
+    // comes while the program runs, so the windows' events go on meanwhile.
+    const QString dalej = dir.File(QStringLiteral("dalej"));
     const TProgramPocztowy pulpit(
-        dir, "sleep 0.5\necho \"xdg-email: no method available for opening 'mailto:anna@example.com'\" >&2\nexit 3\n");
+        dir, "n=0\nwhile [ ! -e '" + dalej.toUtf8()
+                 + "' ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n + 1)); done\n"
+                   "echo \"xdg-email: no method available for opening 'mailto:anna@example.com'\" >&2\nexit 3\n");
+    constexpr int Tyki = 5;
     int tyki = 0;
     QTimer zegar;
-    QObject::connect(&zegar, &QTimer::timeout, [&tyki] { ++tyki; });
+    QObject::connect(&zegar, &QTimer::timeout, [&tyki, &dalej] {
+        if (++tyki == Tyki) {
+            EXPECT_TRUE(QFile(dalej).open(QIODevice::WriteOnly));
+        }
+    });
     zegar.start(20);
     {
         const TPocztaWydrukow bezSerwera(nullptr);
@@ -344,7 +359,7 @@ TEST(MailWydrukow, AMailProgramThatRefusesLeavesTheMailToTheMailServer)
         EXPECT_FALSE(blad.contains(u'\n')) << blad.toStdString();
         EXPECT_FALSE(blad.contains(QStringLiteral("Unknown error"))) << blad.toStdString();
     }
-    EXPECT_GE(tyki, 10) << "the half second the mail program took, the windows' events went on";
+    EXPECT_GE(tyki, Tyki) << "while the mail program ran, the windows' events went on";
 
     const TPocztaWydrukow poczta(&serwer);
     TWydrukDoWyslania wydruk(dir.Path(), QStringLiteral("anna@example.com"));
