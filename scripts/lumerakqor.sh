@@ -99,7 +99,8 @@ trap 'rm -f "$odpowiedzi" "$log"' EXIT
         echo "TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=$haslo; klik=BitBtn1"
     fi
     echo "TfLogin: E_uzyt=ADMIN; E_haslo=$haslo; klik=BitBtn1"
-    echo "TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; zrzut=$zrzuty/main-window.png; klik=AO_Exit"
+    echo "TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; zrzut=$zrzuty/main-window.png; klik=AO_Exit"
+    echo "TfParamNaDateWart:"
     echo "TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak"
 } >"$odpowiedzi"
 rm -f "$zrzuty/main-window.png"

@@ -24,13 +24,36 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
-// The exit code of a run stopped at a window that waits for a person.
+// The exit code of a run stopped at a window that waits for a person, or at one that never comes.
 constexpr int KodBezOdpowiedzi = 3;
+// How long "czekajNa" waits for its window unless its step says.
+constexpr int CzasCzekaniaNaOkno = 60000;
+
+// The steps whose text is a name, a key or a number: the spaces around it do not count.
+bool KrokZNazwa(const QString& APole)
+{
+    static const QStringList kroki = {QStringLiteral("klik"),     QStringLiteral("klawisz"), QStringLiteral("czekaj"),
+                                      QStringLiteral("czekajNa"), QStringLiteral("zrzut"),   QStringLiteral("wybierz"),
+                                      QStringLiteral("menu")};
+    return kroki.contains(APole);
+}
+
+// "czekajNa=<window class>[/<ms>]": the class waited for and the bound of the wait.
+std::pair<QString, int> CzekanieNaOkno(const QString& ATekst)
+{
+    const QString klasa = ATekst.section(u'/', 0, 0).trimmed();
+    const int limit = ATekst.contains(u'/') ? ATekst.section(u'/', 1).trimmed().toInt() : CzasCzekaniaNaOkno;
+    if (klasa.isEmpty() || limit <= 0)
+        throw Exception(QStringLiteral("Niezrozumiałe czekanie na okno \"%1\".").arg(ATekst));
+    return {klasa, limit};
+}
 
 TKomButtonType OdpowiedzKomunikatu(const QString& ANazwa)
 {
@@ -117,6 +140,14 @@ bool OknoPostepu(const QWidget* AOkno)
     std::_Exit(KodBezOdpowiedzi);
 }
 
+// A window waited for that does not come, or whose line's steps do not end, would hold the run for ever.
+[[noreturn]] void KoniecCzekania(const QString& AKlasa, int ALimitMs)
+{
+    qCritical().noquote() << QStringLiteral("Nie doczekano się okna: %1 (w ciągu %2 ms)").arg(AKlasa).arg(ALimitMs);
+    std::fflush(stderr);
+    std::_Exit(KodBezOdpowiedzi);
+}
+
 } // namespace
 
 TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent) : QObject(AParent)
@@ -150,17 +181,23 @@ TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent)
                 else if (pole == QStringLiteral("czekaj") && tekst.trimmed().toInt() <= 0)
                     throw Exception(QStringLiteral("Niezrozumiały czas czekania \"%1\".").arg(tekst.trimmed()));
                 else
-                    okno.Kroki.append({pole, pole == QStringLiteral("klik") || pole == QStringLiteral("klawisz")
-                                                     || pole == QStringLiteral("czekaj") || pole == QStringLiteral("zrzut")
-                                                     || pole == QStringLiteral("wybierz") || pole == QStringLiteral("menu")
-                                                 ? tekst.trimmed()
-                                                 : tekst});
+                    okno.Kroki.append({pole, KrokZNazwa(pole) ? tekst.trimmed() : tekst});
             }
             FOkna.append(okno);
         } else {
             throw Exception(QStringLiteral("Niezrozumiały wiersz pliku odpowiedzi: %1").arg(linia));
         }
     }
+    // A window no line answers would be waited for in vain.
+    for (const TOkno& okno : std::as_const(FOkna))
+        for (const auto& [pole, tekst] : okno.Kroki)
+            if (pole == QStringLiteral("czekajNa")) {
+                const QString klasa = CzekanieNaOkno(tekst).first;
+                const auto tejKlasy = [&klasa](const TOkno& AOkno) { return AOkno.Klasa == klasa; };
+                if (std::none_of(FOkna.cbegin(), FOkna.cend(), tejKlasy))
+                    throw Exception(
+                        QStringLiteral("Czekanie na okno %1, na które nie odpowiada żaden wiersz.").arg(klasa));
+            }
     qApp->installEventFilter(this);
 }
 
@@ -197,13 +234,22 @@ TOdpowiedziZPliku::~TOdpowiedziZPliku()
         qCritical().noquote() << QStringLiteral("Odpowiedź nie użyta: %1").arg(okno.Linia);
 }
 
-void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) const
+void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz)
 {
     // The steps in their order; a key or a click may run a modal window of its own before the next step.
     const QPointer<QWidget> okno = AWindow;
+    // The lines ended before the last step that is not a wait began, and those its waits have taken since.
+    QHash<QString, int> przed = FOdpowiedziane;
     for (const auto& [pole, tekst] : AOdpowiedz.Kroki) {
         if (okno.isNull())
-            return;
+            break;
+        if (pole == QStringLiteral("czekajNa")) {
+            const auto [klasa, limit] = CzekanieNaOkno(tekst);
+            CzekajNa(klasa, ++przed[klasa], limit);
+            continue;
+        }
+        if (pole != QStringLiteral("czekaj"))
+            przed = FOdpowiedziane;
         if (pole == QStringLiteral("klik")) {
             if (auto* przycisk = Przycisk(okno, tekst))
                 przycisk->click();
@@ -219,7 +265,7 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) con
                 okno->activateWindow();
                 QCoreApplication::processEvents();
                 if (okno.isNull())
-                    return;
+                    break;
             }
             QWidget* cel = okno->focusWidget() ? okno->focusWidget() : okno.data();
             QKeyEvent nacisniecie(QEvent::KeyPress, klawisz.key(), klawisz.keyboardModifiers());
@@ -246,6 +292,9 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) con
             edycja->setText(tekst);
         }
     }
+    // However its steps ended, the line is over for the waits for its window.
+    ++FOdpowiedziane[AOdpowiedz.Klasa];
+    emit Odpowiedziano(QPrivateSignal());
     // A modal window its steps left open waits for a person as much as one no line answers; a button's own
     // closing has happened by the time pending events ran.
     if (!okno.isNull() && okno->isModal() && !OknoPostepu(okno))
@@ -253,6 +302,19 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) con
             if (!okno.isNull() && okno->isVisible())
                 KoniecBezOdpowiedzi(okno);
         });
+}
+
+void TOdpowiedziZPliku::CzekajNa(const QString& AKlasa, int AIle, int ALimitMs)
+{
+    if (FOdpowiedziane.value(AKlasa) >= AIle)
+        return;
+    QEventLoop petla;
+    connect(this, &TOdpowiedziZPliku::Odpowiedziano, &petla, [this, &petla, AKlasa, AIle] {
+        if (FOdpowiedziane.value(AKlasa) >= AIle)
+            petla.quit();
+    });
+    QTimer::singleShot(ALimitMs, &petla, [AKlasa, ALimitMs] { KoniecCzekania(AKlasa, ALimitMs); });
+    petla.exec();
 }
 
 void TOdpowiedziZPliku::PoStarcie(QWidget* AMainWindow) const

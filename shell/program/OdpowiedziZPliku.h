@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -8,7 +9,7 @@
 // Answers the program's windows from a file, for runs without a person (the end-to-end test). Each line:
 //   Komunikaty=<answer>            every message gets the answer (kTak, kNie, kOK, ...), unseen
 //   <window class>: tekst=<part>; <field>=<text>; klik=<button>; klawisz=<key>; wybierz=<list>:<item>;
-//                   czekaj=<ms>; zrzut=<file.png>; menu=<menu>
+//                   czekaj=<ms>; czekajNa=<window class>[/<ms>]; zrzut=<file.png>; menu=<menu>
 //                                  the next window of that class shown whose caption or texts hold the part
 //                                  (any window of the class without "tekst") gets, in their order, the texts
 //                                  in its line edits named so, clicks of its buttons (by name, else by caption
@@ -16,10 +17,16 @@
 //                                  name popped up (a menu's texts are its items' captions), keys (as
 //                                  QKeySequence names them, e.g. "Esc") sent to its focused control, the item
 //                                  of a drop-down list (named so) whose text holds the given one, a wait
-//                                  in which other windows answer, and its picture; a modal
-//                                  window no line answers, or one its steps leave open (but a progress
-//                                  window, which closes itself), ends the program at once with exit code 3,
-//                                  its texts written to stderr; every line no window used is logged there
+//                                  in which other windows answer, a wait for another window (below), and its
+//                                  picture; a modal window no line answers, or one its steps leave open (but a
+//                                  progress window, which closes itself), ends the program at once with exit
+//                                  code 3, its texts written to stderr; every line no window used is logged
+//                                  there. A line of a class alone only expects its window.
+//   czekajNa=<class>[/<ms>]        waits, other windows answering meanwhile, until a window of that class has
+//                                  had its line's steps all run since the last step before that is not a wait
+//                                  began: at once if one has; a second wait in a row for the class waits for
+//                                  a second window. When <ms> (60000 unless given) pass first, the run ends
+//                                  with exit code 3 and the class on stderr. A class no line answers is refused.
 //   Zrzut=<file.png>               the main window's picture once started
 //   Zamknij                        the main window is closed once started
 class TOdpowiedziZPliku : public QObject {
@@ -33,6 +40,10 @@ public:
     // What to do with the started main window: its picture, then closing.
     void PoStarcie(QWidget* AMainWindow) const;
 
+signals:
+    // A line's steps have all run.
+    void Odpowiedziano(QPrivateSignal);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -44,9 +55,13 @@ private:
         // Field names with their texts, "klik" with a button, "klawisz" with a key.
         QList<std::pair<QString, QString>> Kroki;
     };
-    void Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz) const;
+    void Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz);
+    // Runs the event loop until AIle lines of the class have ended their steps.
+    void CzekajNa(const QString& AKlasa, int AIle, int ALimitMs);
 
     QList<TOkno> FOkna;
+    // The lines whose steps have all run, by window class.
+    QHash<QString, int> FOdpowiedziane;
     QString FZrzut;
     bool FZamknij = false;
 };

@@ -43,7 +43,7 @@ protected:
     // program says after the mail, before its closing questions.
     int WyslijWydrukListy(const QStringList& APoWysylce)
     {
-        QStringList odpowiedzi{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+        QStringList odpowiedzi{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
                                QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"),
                                QStringLiteral("TfPrintWindow: klik=Wyślij; klik=Zamknij"),
                                QStringLiteral("TfCzytajCos: tekst=Adres e-mail odbiorcy wydruku; "
@@ -125,7 +125,7 @@ TEST_F(DemoIPocztaTest, ASavedPdfOutlivesTheMailOfALaterStart)
                   .toUtf8());
     const QString folder = QDir(Dir.File(QStringLiteral("tmp"))).filePath(QStringLiteral("Wydruki"));
     const QString zapisany = QDir(folder).filePath(QStringLiteral("Wydruki definiowane.1.pdf"));
-    const QStringList lista{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+    const QStringList lista{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
                             QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef")};
     const QStringList koniec{QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie};
     ASSERT_EQ(Uruchom(lista

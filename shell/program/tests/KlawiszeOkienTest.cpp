@@ -16,13 +16,29 @@ class KlawiszeOkienTest : public programtest::TProgramNaDemo {};
 // datę" asks about its edit, and no key is ambiguous.
 TEST_F(KlawiszeOkienTest, EveryListsKeysActInTheActiveListOnly)
 {
-    const QString menuOkno = QStringLiteral("menu=MIG_Okno; czekaj=50");
+    const QString menuOkno = QStringLiteral("menu=MIG_Okno; czekajNa=QMenu");
     const QString nastepne = QStringLiteral("klik=AO_WNext");
-    const QString zlicz = QStringLiteral("klawisz=Ctrl+L; czekaj=50");
-    QStringList kroki = {QStringLiteral("klik=AN_DefDok")};
-    for (const char* lista : {"AN_DefDok", "AN_DefDok", "AN_DefDok", "AN_BankiFirmy", "AN_BankiFirmy",
-                              "AN_BankiFirmy", "AN_Uzytkownicy", "AN_Uzytkownicy", "AN_ParamNaDate"})
-        kroki << QStringLiteral("klik=%1; czekaj=100").arg(QLatin1String(lista));
+    const QString zlicz = QStringLiteral("klawisz=Ctrl+L; czekajNa=TfRE_Zlicz");
+    // Each list's command, its window class and how many of its windows open; from the second on, the command
+    // offers "[Nowe okno]".
+    const struct {
+        const char* Akcja;
+        const char* Klasa;
+        int Ile;
+    } listy[] = {{"AN_DefDok", "TfDefDok", 4},
+                 {"AN_BankiFirmy", "TfBankiFirmy", 3},
+                 {"AN_Uzytkownicy", "TfUzytkownicy", 2},
+                 {"AN_ParamNaDate", "TfParamNaDateWart", 1}};
+    QStringList kroki;
+    QStringList okna;
+    for (const auto& lista : listy)
+        for (int i = 0; i < lista.Ile; ++i) {
+            kroki << QStringLiteral("klik=%1; czekajNa=%2").arg(QLatin1String(lista.Akcja), QLatin1String(lista.Klasa));
+            okna << QStringLiteral("%1:").arg(QLatin1String(lista.Klasa));
+            if (i > 0)
+                okna << QStringLiteral("QMenu: tekst=[Nowe okno]; klik=%1_NoweOkno; klawisz=Esc")
+                            .arg(QLatin1String(lista.Akcja));
+        }
     kroki << QStringLiteral("klik=AO_WTitle") << menuOkno;
     // Creation order: the first "Definicje dokumentów" follows "Parametr na datę", then the other lists.
     for (const int krokow : {1, 4, 3, 2}) {
@@ -30,11 +46,9 @@ TEST_F(KlawiszeOkienTest, EveryListsKeysActInTheActiveListOnly)
             kroki << nastepne;
         kroki << zlicz << menuOkno;
     }
-    kroki << QStringLiteral("klawisz=F5; czekaj=50; klik=AO_Exit");
+    kroki << QStringLiteral("klawisz=F5; czekajNa=TfKomunikat; klik=AO_Exit");
 
-    QStringList odpowiedzi = {QStringLiteral("TfProgramMNU: %1").arg(kroki.join(QStringLiteral("; ")))};
-    for (const char* lista : {"AN_DefDok", "AN_DefDok", "AN_DefDok", "AN_BankiFirmy", "AN_BankiFirmy", "AN_Uzytkownicy"})
-        odpowiedzi << QStringLiteral("QMenu: tekst=[Nowe okno]; klik=%1_NoweOkno; klawisz=Esc").arg(QLatin1String(lista));
+    QStringList odpowiedzi = QStringList{QStringLiteral("TfProgramMNU: %1").arg(kroki.join(QStringLiteral("; ")))} + okna;
     for (int i = 0; i < 5; ++i)
         odpowiedzi << QStringLiteral("QMenu: tekst=Sąsiadująco; klawisz=Esc");
     for (const char* kolumna : {"Skrót", "Nazwa banku", "Login", "Obowiązuje od"})
@@ -50,7 +64,7 @@ TEST_F(KlawiszeOkienTest, EveryListsKeysActInTheActiveListOnly)
 TEST_F(KlawiszeOkienTest, EscapeClosesTheLookSettingsTheTransactionQuestionAndTheEditQuestion)
 {
     ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AS_WygladProgramu; klik=AN_MonitorTransakcji; "
-                                      "klik=AN_ParamNaDate; czekaj=300; klik=AO_Exit"),
+                                      "klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
                        QStringLiteral("TfKonfigWygl: klawisz=Esc"),
                        QStringLiteral("TfKomunikat: tekst=Sprawdzenie aktywnych transakcji; klawisz=Esc"),
                        QStringLiteral("TfParamNaDateWart: klik=AD_Popraw"),

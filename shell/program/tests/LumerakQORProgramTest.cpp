@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QProcess>
@@ -237,7 +238,9 @@ TEST_F(LumerakQORProgramTest, FirstStartCreatesTheAdministratorPatchesTheCompany
                        QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1")
                            .arg(Haslo),
                        logowanie,
-                       QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=3000; zrzut=%1; klik=AO_Exit").arg(zrzut),
+                       QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; zrzut=%1; "
+                                      "klik=AO_Exit")
+                           .arg(zrzut),
                        QStringLiteral("TfParamNaDateWart: klik=AD_Popraw"),
                        QStringLiteral("TfKomunikat: tekst=Czy na pewno poprawić; klik=Tak"),
                        QStringLiteral("TfParamNaDateWartEd: klik=BBanuluj"), wyjscie}),
@@ -321,20 +324,21 @@ TEST_F(LumerakQORProgramTest, TheMenusOpenEachAreasWindow)
     VH_CUPS_PDF_PRINTER();
     const QString obraz = Dir.File(QStringLiteral("menu.png"));
     ASSERT_EQ(Uruchom(PierwszyStart()
-                          + QStringList{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=1000; klik=AN_BankiFirmy; "
-                                                       "czekaj=1000; klik=AN_DefDok; czekaj=1000; klik=AN_DefDokParam; "
+                          + QStringList{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; "
+                                                       "klik=AN_BankiFirmy; czekajNa=TfBankiFirmy; klik=AN_DefDok; "
+                                                       "czekajNa=TfDefDok; klik=AN_DefDokParam; "
                                                        "klik=AS_DaneFirmy; klik=AP_Pomoc; klik=AN_DrukFiskStatus; "
                                                        "klik=AN_UstawieniaWydruku; zrzut=%1; klik=AO_Exit")
                                             .arg(obraz),
-                                        QStringLiteral("TfParamNaDateWart: tekst=; czekaj=1"),
-                                        QStringLiteral("TfBankiFirmy: czekaj=1"), QStringLiteral("TfDefDok: czekaj=1"),
+                                        QStringLiteral("TfParamNaDateWart:"), QStringLiteral("TfBankiFirmy:"),
+                                        QStringLiteral("TfDefDok:"),
                                         QStringLiteral("TfDefDokIParametryNaDate: klawisz=Esc"),
                                         QStringLiteral("TfDaneFirmy: klawisz=Esc"),
                                         QStringLiteral("TfKomunikat: tekst=Brak dostępnej pomocy; klik=OK"),
                                         QStringLiteral("TfKomunikat: tekst=nie ustawiono drukarki fiskalnej; klik=OK"),
                                         QStringLiteral("TfDrukarzUst: klawisz=Esc"),
                                         QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak"),
-                                        QStringLiteral("TfwinPak: czekaj=1")}),
+                                        QStringLiteral("TfwinPak:")}),
               0)
         << Log.toStdString();
     EXPECT_FALSE(QImage(obraz).isNull());
@@ -445,9 +449,10 @@ TEST_F(LumerakQORProgramTest, ASecondStartRestoresASavedDockingLayout)
     const QString glowny = Dir.File(QStringLiteral("dokowanie.png"));
     const QString lista = Dir.File(QStringLiteral("lista.png"));
     ASSERT_EQ(Uruchom(PierwszyStart()
-                      + QStringList{QStringLiteral("TfProgramMNU: klik=AN_BankiFirmy; czekaj=1000; zrzut=%1; klik=vhBPine; "
-                                                   "czekaj=500; klik=MI_SaveNew; czekaj=500; klik=AO_Exit")
+                      + QStringList{QStringLiteral("TfProgramMNU: klik=AN_BankiFirmy; czekajNa=TfBankiFirmy; zrzut=%1; "
+                                                   "klik=vhBPine; klik=MI_SaveNew; czekajNa=TfCzytajCos; klik=AO_Exit")
                                         .arg(glowny),
+                                    // A turn of the event loop lays the list out in its place before its picture.
                                     QStringLiteral("TfBankiFirmy: czekaj=1; zrzut=%1").arg(lista),
                                     QStringLiteral("TfCzytajCos: tekst=Nazwa nowego zestawu okien; Edit=Biuro; klik=BitBtn1"),
                                     wyjscie}),
@@ -467,8 +472,8 @@ TEST_F(LumerakQORProgramTest, ASecondStartRestoresASavedDockingLayout)
     const QString obraz = Dir.File(QStringLiteral("zestaw.png"));
     const QString listaZestawu = Dir.File(QStringLiteral("lista-zestawu.png"));
     ASSERT_EQ(Uruchom({QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo),
-                       QStringLiteral("TfProgramMNU: klik=MIG_Biuro; czekaj=1500; zrzut=%1; klik=AO_Exit").arg(obraz),
-                       QStringLiteral("TfBankiFirmy: czekaj=1000; zrzut=%1").arg(listaZestawu), wyjscie}),
+                       QStringLiteral("TfProgramMNU: klik=MIG_Biuro; czekajNa=TfBankiFirmy; zrzut=%1; klik=AO_Exit").arg(obraz),
+                       QStringLiteral("TfBankiFirmy: czekaj=1; zrzut=%1").arg(listaZestawu), wyjscie}),
               0)
         << Log.toStdString();
     ListaWypelniaPanel(obraz, listaZestawu);
@@ -491,7 +496,8 @@ TEST_F(LumerakQORProgramTest, AListPrintsToAPdfFileAndToThePdfPrinter)
     const QString folder = Dir.File(QStringLiteral("wydruki"));
     QDir().mkpath(folder);
     ASSERT_EQ(Uruchom(PierwszyStart()
-                          + QStringList{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+                          + QStringList{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; "
+                                                       "czekajNa=TfParamNaDateWart; klik=AO_Exit"),
                                         QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"),
                                         QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Do PDF; QEKatalog=%1; klik=Zapisz; "
                                                        "wybierz=CBRodzaj:Graficzny; wybierz=CBPrinters:%2; klik=Drukuj; "
@@ -616,6 +622,56 @@ TEST_F(LumerakQORProgramTest, AnUnansweredWindowEndsTheRunWithItsTexts)
         EXPECT_EQ(Uruchom(przypadek.Odpowiedzi), 3) << Log.toStdString();
         EXPECT_TRUE(Log.contains(QString::fromUtf8(przypadek.Okno)) && Log.contains(QString::fromUtf8(przypadek.Tekst)))
             << Log.toStdString();
+    }
+}
+
+// "czekajNa" waits for its window however late it comes: the dated parameters' edit window, held back by the
+// list's line, has had its line's steps run before the main window's next step; a modal window its click has
+// already answered is not waited for at all.
+TEST_F(LumerakQORProgramTest, AWaitForAWindowLastsUntilItsLineHasRun)
+{
+    const QString edycja = Dir.File(QStringLiteral("edycja.png"));
+    const QString glowny = Dir.File(QStringLiteral("glowny.png"));
+    ASSERT_EQ(Uruchom(PierwszyStart()
+                      + QStringList{QStringLiteral("TfProgramMNU: klik=AN_DefDokParam; "
+                                                   "czekajNa=TfDefDokIParametryNaDate/1; klik=AN_ParamNaDate; "
+                                                   "czekajNa=TfParamNaDateWartEd; zrzut=%1; klik=AO_Exit")
+                                        .arg(glowny),
+                                    QStringLiteral("TfDefDokIParametryNaDate: klawisz=Esc"),
+                                    QStringLiteral("TfParamNaDateWart: czekaj=500; klik=AD_Popraw"),
+                                    QStringLiteral("TfKomunikat: tekst=Czy na pewno poprawić; klik=Tak"),
+                                    QStringLiteral("TfParamNaDateWartEd: zrzut=%1; klik=BBanuluj").arg(edycja),
+                                    QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak")}),
+              0)
+        << Log.toStdString();
+    ASSERT_TRUE(QFile::exists(edycja) && QFile::exists(glowny)) << Log.toStdString();
+    EXPECT_LE(QFileInfo(edycja).lastModified().toMSecsSinceEpoch(), QFileInfo(glowny).lastModified().toMSecsSinceEpoch())
+        << "the main window's next step came before the edit window's line had run";
+}
+
+// A window waited for in vain ends the run when the wait's bound is up, with exit code 3 and the class in the log;
+// a wait for a class no line answers, or with a bound that is no time, is refused before the start.
+TEST_F(LumerakQORProgramTest, AWaitForAWindowThatNeverComesEndsTheRun)
+{
+    const QString banki = QStringLiteral("TfBankiFirmy: klawisz=Esc");
+    const struct {
+        QStringList Odpowiedzi;
+        int Kod;
+        const char* Tekst;
+    } przypadki[] = {
+        {{QStringLiteral("TfProgramMNU: czekajNa=TfBankiFirmy")}, 2,
+         "Czekanie na okno TfBankiFirmy, na które nie odpowiada żaden wiersz."},
+        {{QStringLiteral("TfProgramMNU: czekajNa=TfBankiFirmy/0"), banki}, 2,
+         "Niezrozumiałe czekanie na okno \"TfBankiFirmy/0\"."},
+        {PierwszyStart()
+             + QStringList{QStringLiteral("TfProgramMNU: czekajNa=TfBankiFirmy/300; klik=AO_Exit"), banki,
+                           QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak")},
+         3, "Nie doczekano się okna: TfBankiFirmy (w ciągu 300 ms)"},
+    };
+    for (const auto& przypadek : przypadki) {
+        SCOPED_TRACE(przypadek.Tekst);
+        EXPECT_EQ(Uruchom(przypadek.Odpowiedzi), przypadek.Kod) << Log.toStdString();
+        EXPECT_TRUE(Log.contains(QString::fromUtf8(przypadek.Tekst))) << Log.toStdString();
     }
 }
 

@@ -67,16 +67,16 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
         // The windows the item shows, each with its answer.
         QStringList Okna;
     } pozycje[] = {
-        {"AN_ParamNaDate", {QStringLiteral("TfParamNaDateWart: czekaj=1")}},
-        {"AN_DefDok", {QStringLiteral("TfDefDok: czekaj=1")}},
+        {"AN_ParamNaDate", {QStringLiteral("TfParamNaDateWart:")}},
+        {"AN_DefDok", {QStringLiteral("TfDefDok:")}},
         {"AN_DefDokParam", {QStringLiteral("TfDefDokIParametryNaDate: tekst=Parametry; klawisz=Esc")}},
         {"MI_KonfiguracjaProgramu", {QStringLiteral("TfDefDokIParametryNaDate: klawisz=Esc")}},
-        {"AN_BankiFirmy", {QStringLiteral("TfBankiFirmy: czekaj=1")}},
-        {"AN_Uzytkownicy", {QStringLiteral("TfUzytkownicy: czekaj=1")}},
+        {"AN_BankiFirmy", {QStringLiteral("TfBankiFirmy:")}},
+        {"AN_Uzytkownicy", {QStringLiteral("TfUzytkownicy:")}},
         {"AN_DaneUzytkownika", {QStringLiteral("TfUzytkownicyEd: klawisz=Esc")}},
         {"AN_ZmianaHasla", {QStringLiteral("TfUzytkownicyZmianaHasla: klawisz=Esc")}},
         // The alerts' panel pops up from the status bar's button.
-        {"AO_Alerts", {QStringLiteral("QFrame: czekaj=1")}},
+        {"AO_Alerts", {QStringLiteral("QFrame:")}},
         {"AN_MonitorTransakcji",
          {QStringLiteral("TfKomunikat: tekst=Sprawdzenie aktywnych transakcji; klik=Firmowej"),
           QStringLiteral("TfKomunikat: tekst=Nie wykryto otwartych transakcji; klik=OK")}},
@@ -107,7 +107,7 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
         okna << pozycja.Okna;
     }
     const QString obraz = Dir.File(QStringLiteral("menu.png"));
-    ASSERT_EQ(Uruchom(QStringList{QStringLiteral("TfProgramMNU: %1; czekaj=500; zrzut=%2; klik=AO_Exit")
+    ASSERT_EQ(Uruchom(QStringList{QStringLiteral("TfProgramMNU: %1; zrzut=%2; klik=AO_Exit")
                                       .arg(klik.join(QStringLiteral("; ")), obraz)}
                       + okna + QStringList{Wyjscie}),
               0)
@@ -125,8 +125,8 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
 // the MDI area, its third the calculator.
 TEST_F(MenuProgramuTest, TheIconBarOfAFirstStartOpensItsWindows)
 {
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=ikona0; czekaj=1500; klik=ikona2; klik=AO_Exit"),
-                       QStringLiteral("TfParamNaDateWart: czekaj=1"),
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=ikona0; czekajNa=TfParamNaDateWart; klik=ikona2; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart:"),
                        QStringLiteral("TKalkulatorProgramu: tekst=Kalkulator; klawisz=Esc"), Wyjscie}),
               0)
         << Log.toStdString();
@@ -136,10 +136,11 @@ TEST_F(MenuProgramuTest, TheIconBarOfAFirstStartOpensItsWindows)
 // and "Zmiana użytkownika" asks for the login again.
 TEST_F(MenuProgramuTest, TheWindowItemsArrangeTheListsAndTheUserChangeAsksForTheLogin)
 {
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=1500; klik=AN_BankiFirmy; czekaj=1500; "
-                                      "klik=AO_ListaOkienMI; klik=AO_WCascade; klik=AO_WTitle; klik=AO_WypWolny; "
-                                      "klik=AO_WNext; klik=AO_WPrev; klik=AO_CloseAll; czekaj=500; klik=AS_ZmianaUzyt; "
-                                      "czekaj=1500; klik=AO_Exit"),
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AN_BankiFirmy; "
+                                      "czekajNa=TfBankiFirmy; klik=AO_ListaOkienMI; czekajNa=QMenu; klik=AO_WCascade; "
+                                      "klik=AO_WTitle; klik=AO_WypWolny; klik=AO_WNext; klik=AO_WPrev; klik=AO_CloseAll; "
+                                      "klik=AS_ZmianaUzyt; czekajNa=TfLogin; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart:"), QStringLiteral("TfBankiFirmy:"),
                        QStringLiteral("QMenu: tekst=Banki firmy | Parametr na datę; klawisz=Esc"),
                        QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo), Wyjscie}),
               0)
@@ -150,7 +151,7 @@ TEST_F(MenuProgramuTest, TheWindowItemsArrangeTheListsAndTheUserChangeAsksForThe
 TEST_F(MenuProgramuTest, TheScriptedLoginServesTheStartOnly)
 {
     Argumenty = {QStringLiteral("/u"), QStringLiteral("ADMIN"), QStringLiteral("/w")};
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AS_ZmianaUzyt; czekaj=1500; klik=AO_Exit"),
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AS_ZmianaUzyt; czekajNa=TfLogin; klik=AO_Exit"),
                        // As slow as a person: nothing confirms the window meanwhile.
                        QStringLiteral("TfLogin: czekaj=200; E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo),
                        Wyjscie},
@@ -164,7 +165,7 @@ TEST_F(MenuProgramuTest, TheScriptedLoginServesTheStartOnly)
 TEST_F(MenuProgramuTest, TheUsersInfoListLeadsToTheColumnChooserTheFilterAndTheEditor)
 {
     const QString obraz = Dir.File(QStringLiteral("uzytkownicy.png"));
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekaj=1500; zrzut=%1; klik=AO_Exit")
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekajNa=TfUzytkownicy; zrzut=%1; klik=AO_Exit")
                            .arg(obraz),
                        QStringLiteral("TfUzytkownicy: klik=AW_KolumnyDisp; klik=AW_NazwyUstawien; "
                                       "klik=AS_UstalFiltr; klik=AD_Pokaz"),
@@ -181,8 +182,9 @@ TEST_F(MenuProgramuTest, TheUsersInfoListLeadsToTheColumnChooserTheFilterAndTheE
 // "Okno" in the menu bar.
 TEST_F(MenuProgramuTest, AListsWindowMenuMergesIntoTheMainWindowsOne)
 {
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; menu=MIG_Okno; czekaj=300; "
-                                      "klik=AO_Exit"),
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; menu=MIG_Okno; "
+                                      "czekajNa=QMenu; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart:"),
                        QStringLiteral("QMenu: tekst=Zlicz | Zaznaczanie | Widok | Pokaż tabele zaawansowaną/prostą | "
                                       "Zamknij | Panel ikon widoczny; klawisz=Esc"),
                        Wyjscie}),
@@ -194,12 +196,13 @@ TEST_F(MenuProgramuTest, AListsWindowMenuMergesIntoTheMainWindowsOne)
 // on F7, whose "Definiowanie filtrów" opens the saved-filters window with it.
 TEST_F(MenuProgramuTest, AFilterSavedFromTheFilterWindowLeadsToTheSavedFiltersWindow)
 {
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
-                       QStringLiteral("TfParamNaDateWart: klik=AS_UstalFiltr; czekaj=500; klik=AS_UstalFiltr"),
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: klik=AS_UstalFiltr; czekajNa=TformaParPol; klik=AS_UstalFiltr; "
+                                      "czekajNa=QMenu"),
                        QStringLiteral("TformaParPol: tekst=Dane filtru; klik=Zapisz filtr; QNazwa=Bieżące; "
                                       "klik=Zapisz filtr"),
                        QStringLiteral("QMenu: tekst=Definiowanie filtrów; klik=DefiniujFiltry"),
-                       QStringLiteral("TfFiltry: tekst=Filtry; czekaj=500; klik=AZ_ZamknijRezygnuj"), Wyjscie}),
+                       QStringLiteral("TfFiltry: tekst=Filtry; klik=AZ_ZamknijRezygnuj"), Wyjscie}),
               0)
         << Log.toStdString();
 }
@@ -211,9 +214,10 @@ TEST_F(MenuProgramuTest, TheDatedParametersEditWindowOpensTheTranslationEditor)
     // The company's switch of the translations.
     Isql(QDir(Dir.File(QStringLiteral("BAZA"))).filePath(QStringLiteral("FIRMA01.gdb")),
          QStringLiteral("INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1')"));
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
                        QStringLiteral("TfParamNaDateWart: klik=AD_Popraw"),
                        QStringLiteral("TfKomunikat: tekst=Czy na pewno poprawić; klik=Tak"),
+                       // Each window is painted before its buttons are clicked.
                        QStringLiteral("TfParamNaDateWartEd: czekaj=300; klik=BBTranslate; klik=BBanuluj"),
                        QStringLiteral("TFTranslationMgrEd: tekst=Tłumaczenie danych; czekaj=300; klik=BBanuluj"),
                        Wyjscie}),
@@ -225,11 +229,11 @@ TEST_F(MenuProgramuTest, TheDatedParametersEditWindowOpensTheTranslationEditor)
 // A list's command with its window open offers the open windows and "[Nowe okno]", which opens a second one.
 TEST_F(MenuProgramuTest, AListsCommandOpensASecondWindowOfTheList)
 {
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AN_ParamNaDate; czekaj=2000; "
-                                      "klik=AO_Exit"),
-                       QStringLiteral("TfParamNaDateWart: czekaj=1"),
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AN_ParamNaDate; "
+                                      "czekajNa=TfParamNaDateWart; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart:"),
                        QStringLiteral("QMenu: tekst=[Nowe okno]; klik=AN_ParamNaDate_NoweOkno"),
-                       QStringLiteral("TfParamNaDateWart: czekaj=1"), Wyjscie}),
+                       QStringLiteral("TfParamNaDateWart:"), Wyjscie}),
               0)
         << Log.toStdString();
 }
@@ -237,8 +241,8 @@ TEST_F(MenuProgramuTest, AListsCommandOpensASecondWindowOfTheList)
 // A list's "Wydruki definiowane" opens the print window, and its "Zaawansowane" the printout's column options.
 TEST_F(MenuProgramuTest, AListsDefinedPrintLeadsToThePrintWindowAndItsAdvancedOptions)
 {
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
-                       QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"), QStringLiteral("TfPostepOp_V3: czekaj=1"),
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
+                       QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"), QStringLiteral("TfPostepOp_V3:"),
                        QStringLiteral("TfPrintWindow: tekst=Kolumny na wydruku; klik=Zaawansowane; klik=Zamknij"),
                        QStringLiteral("TfPrintTableAdvanceParams: klik=Anuluj"),
                        QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie}),
@@ -255,13 +259,13 @@ TEST_F(MenuProgramuTest, AListsCountPrintsThroughThePreviewToAPdfFileAndToThePdf
     const QString folder = Dir.File(QStringLiteral("wydruki"));
     QDir().mkpath(folder);
     const QString podglad = Dir.File(QStringLiteral("podglad.png"));
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
                        QStringLiteral("TfParamNaDateWart: klik=AS_Zlicz"),
                        QStringLiteral("TfRE_Zlicz: klik=RB_Grup; wybierz=CB_KolGrup:Id parametru; klik=Ok"),
                        QStringLiteral("tfRE_ZliczSpis: klik=BB_Druk; klik=Zamknij"),
                        QStringLiteral("TfRE_WydrukTab: tekst=Wyniki zliczania; klik=BBpod; klik=BBopcje; klik=BBDruk; "
                                       "klik=BBopcje; klik=BBDruk; klik=BBanuluj"),
-                       QStringLiteral("TEkranForm: czekaj=300; zrzut=%1; klawisz=Esc").arg(podglad),
+                       QStringLiteral("TEkranForm: zrzut=%1; klawisz=Esc").arg(podglad),
                        QStringLiteral("TfDrukarzUst: wybierz=CBGdzie:Do pliku PDF; EKatalog=%1; klik=BZamknij")
                            .arg(folder),
                        QStringLiteral("TfKomunikat: tekst=Utworzono pliki; klik=OK"),

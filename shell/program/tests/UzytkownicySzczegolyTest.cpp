@@ -26,11 +26,12 @@ protected:
 // program ends, opens the list with its details at the next start.
 TEST_F(UzytkownicySzczegolyTest, TheDetailsOnTheRightShowAlsoAtTheNextOpening)
 {
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekaj=2000; klik=AO_Exit"),
+    // The list reads its details half a second after its row changed: the list's line outlasts that.
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekajNa=TfUzytkownicy; klik=AO_Exit"),
                        QStringLiteral("TfUzytkownicy: klik=AW_SzczLewa; czekaj=1200"), Wyjscie}),
               0)
         << Log.toStdString();
-    ASSERT_EQ(UruchomPonownie({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekaj=2000; klik=AO_Exit"),
+    ASSERT_EQ(UruchomPonownie({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekajNa=TfUzytkownicy; klik=AO_Exit"),
                                QStringLiteral("TfUzytkownicy: czekaj=1200"), Wyjscie}),
               0)
         << Log.toStdString();

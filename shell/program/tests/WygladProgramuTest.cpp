@@ -44,10 +44,10 @@ TEST_F(WygladProgramuTest, APrintPreviewShowsTheListsPrintout)
     const QString obraz =
         QFileInfo(QStringLiteral(VH_PROGRAM_PNG)).dir().filePath(QStringLiteral("lumerakqor-print-preview.png"));
     QFile::remove(obraz);
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekaj=2000; klik=AO_Exit"),
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
                        QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"),
                        QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Graficzny; klik=Podgląd; klik=Zamknij"),
-                       QStringLiteral("TEkranForm: klik=A_ZoomDecrease; czekaj=500; zrzut=%1; klawisz=Esc").arg(obraz),
+                       QStringLiteral("TEkranForm: klik=A_ZoomDecrease; zrzut=%1; klawisz=Esc").arg(obraz),
                        QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie}),
               0)
         << Log.toStdString();
