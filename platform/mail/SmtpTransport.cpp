@@ -112,10 +112,14 @@ int ReadConversation(CURL*, curl_infotype type, char* data, size_t size, void* u
 // silent, a wait that no stop reaches. Outlives the handle, whose cleanup closes them.
 class TSockets {
 public:
-    void Add(curl_socket_t fd)
+    // False once dropped: a stop that came before a socket was opened leaves it unconnected.
+    bool Add(curl_socket_t fd)
     {
         const std::lock_guard lock(FLock);
+        if (FDropped)
+            return false;
         FOpen.push_back(fd);
+        return true;
     }
     void Remove(curl_socket_t fd)
     {
@@ -126,6 +130,7 @@ public:
     void Drop()
     {
         const std::lock_guard lock(FLock);
+        FDropped = true;
         for (const curl_socket_t fd : FOpen)
             ::shutdown(fd, SHUT_RDWR);
     }
@@ -133,14 +138,16 @@ public:
 private:
     std::mutex FLock;
     std::vector<curl_socket_t> FOpen;
+    bool FDropped = false;
 };
 
 curl_socket_t OpenSocket(void* userData, curlsocktype, curl_sockaddr* address)
 {
     const curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-    if (fd != CURL_SOCKET_BAD)
-        static_cast<TSockets*>(userData)->Add(fd);
-    return fd;
+    if (fd == CURL_SOCKET_BAD || static_cast<TSockets*>(userData)->Add(fd))
+        return fd;
+    ::close(fd);
+    return CURL_SOCKET_BAD;
 }
 
 int CloseSocket(void* userData, curl_socket_t fd)
@@ -191,6 +198,15 @@ private:
 QString ServerName(const TSmtpSettings& settings)
 {
     return QStringLiteral("%1:%2").arg(settings.Host).arg(settings.Port == 0 ? 25 : settings.Port);
+}
+
+// Once the caller asked for the stop, a conversation that did not go ended because of it, whatever libcurl made of
+// the sockets dropped under it (a refused or reset connection, a failed read, its callback aborted); asked for
+// before connecting, nothing is opened.
+void CheckStopped(const TSmtpSettings& settings)
+{
+    if (settings.Stop && settings.Stop->load())
+        throw ESmtpStopped(QStringLiteral("Błąd SMTP (%1): przerwano na żądanie.").arg(ServerName(settings)));
 }
 
 // A line break in an address would put a command of its own on the wire; a comma or an angle bracket
@@ -263,8 +279,10 @@ void Perform(CURL* curl, const TSmtpSettings& settings, TSockets& sockets, const
     if (code == CURLE_OK)
         return;
     sockets.Drop();
-    const QString detail =
-        errorBuffer[0] ? QString::fromUtf8(errorBuffer).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
+    CheckStopped(settings);
+    QString detail = QString::fromUtf8(errorBuffer).trimmed();
+    if (detail.isEmpty())
+        detail = QString::fromUtf8(curl_easy_strerror(code));
     const QString text = QStringLiteral("Błąd SMTP (%1): %2").arg(ServerName(settings), detail);
     if (code == CURLE_LOGIN_DENIED)
         throw ESmtpAuthenticationError(text);
@@ -279,7 +297,9 @@ TSmtpTransport::TSmtpTransport(TSmtpSettings settings) : FSettings(std::move(set
 
 void TSmtpTransport::TestConnection() const
 {
+    CheckStopped(FSettings);
     TSockets sockets;
+    const TStopWatch watch(FSettings.Stop, sockets);
     TCurlHandle curl = NewHandle(FSettings, sockets);
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
@@ -295,6 +315,7 @@ QList<TSmtpRefusal> TSmtpTransport::Send(const QString& from, const QStringList&
     CheckMailbox(from, FSettings);
     for (const QString& recipient : recipients)
         CheckMailbox(recipient, FSettings);
+    CheckStopped(FSettings);
     TSockets sockets;
     const TStopWatch watch(FSettings.Stop, sockets);
     TCurlHandle curl = NewHandle(FSettings, sockets);
@@ -337,7 +358,9 @@ QList<TSmtpRefusal> TSmtpTransport::Send(const QString& from, const QStringList&
     }
     try {
         Perform(h, FSettings, sockets, errorBuffer);
-    } catch (const ESmtpError& e) {
+    } catch (const ESmtpStopped&) {
+        throw;
+    } catch (const ESmtpError&) {
         if (before.Error)
             std::rethrow_exception(before.Error);
         if (FSettings.SkipRefusedRecipients && replies.Refused.size() == recipients.size())

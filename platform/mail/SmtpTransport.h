@@ -18,6 +18,11 @@ class ESmtpError : public Exception {
 class ESmtpTimeout : public ESmtpError {
     using ESmtpError::ESmtpError;
 };
+// The caller's stop (TSmtpSettings::Stop) ended the conversation before the server took the message, at whatever
+// moment and however libcurl saw the dropped connection.
+class ESmtpStopped : public ESmtpError {
+    using ESmtpError::ESmtpError;
+};
 // The server refused the login.
 class ESmtpAuthenticationError : public ESmtpError {
     using ESmtpError::ESmtpError;
@@ -65,8 +70,9 @@ struct TSmtpSettings {
     // only when every one is refused does the send fail (ESmtpRecipientsRefused). False: any refusal
     // fails the send.
     bool SkipRefusedRecipients = false;
-    // Once this holds true the conversation ends at the library's next progress call (about once a
-    // second, also while it waits for the server), so a caller may stop a send it no longer waits for.
+    // Once this holds true the connection is dropped at once (none is made when it holds from the start) and the
+    // call raises ESmtpStopped, unless the server has taken the message already; so a caller may stop a send it
+    // no longer waits for.
     std::shared_ptr<const std::atomic<bool>> Stop;
 };
 

@@ -121,14 +121,21 @@ struct TWysylka {
     QString Wynik;
 };
 
-// Sends while the application's windows keep drawing and its progress window keeps its "Przerwij": pressing it
-// stops the conversation (within about a second) and ends the wait with EAbort; a message the server has
-// not yet taken whole is not sent. False with AWynik when the server did not take the message.
+// Sends while the application's windows keep drawing and its progress window keeps its "Przerwij": pressed at any
+// moment, before the sending too, it stops the conversation at once and ends the wait with EAbort, however the
+// conversation ended meanwhile, unless the server has taken the whole message. False with AWynik when the server
+// did not take the message.
 bool WyslijWTle(const std::shared_ptr<TWyslijeMail>& AMail, QString& AWynik)
 {
+    const QCoreApplication* aplikacja = QCoreApplication::instance();
+    TZarzadcaPostep* postep =
+        qobject_cast<const QApplication*>(aplikacja) != nullptr && QThread::currentThread() == aplikacja->thread()
+            ? PodajZarzadcePostepu()
+            : nullptr;
     auto wysylka = std::make_shared<TWysylka>();
     wysylka->Mail = AMail;
-    const auto przerwano = std::make_shared<std::atomic<bool>>(false);
+    // Pressed already, no connection is made at all.
+    const auto przerwano = std::make_shared<std::atomic<bool>>(postep != nullptr && postep->Przerwano());
     AMail->SetStop(przerwano);
     std::thread watek([wysylka] {
         QString wynik;
@@ -136,9 +143,7 @@ bool WyslijWTle(const std::shared_ptr<TWyslijeMail>& AMail, QString& AWynik)
         wysylka->Wynik = wynik;
         wysylka->Koniec = true;
     });
-    const QCoreApplication* aplikacja = QCoreApplication::instance();
-    if (qobject_cast<const QApplication*>(aplikacja) != nullptr && QThread::currentThread() == aplikacja->thread()) {
-        TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    if (postep != nullptr) {
         QEventLoop petla;
         QTimer zegar;
         zegar.setInterval(20);
@@ -151,7 +156,8 @@ bool WyslijWTle(const std::shared_ptr<TWyslijeMail>& AMail, QString& AWynik)
             zegar.start();
             petla.exec();
         }
-        if (!wysylka->Koniec)
+        // Also when the sending ended by itself at the moment of the click.
+        if (postep->Przerwano())
             *przerwano = true;
     }
     watek.join();
@@ -168,11 +174,18 @@ bool WyslijZPostepem(const std::shared_ptr<TWyslijeMail>& AMail, QString& AWynik
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
     if (qobject_cast<const QApplication*>(QCoreApplication::instance()) == nullptr || postep->AktProgress() != nullptr)
         return WyslijWTle(AMail, AWynik);
+    bool rozpoczeto = false;
     bool wyslano = false;
-    postep->DodajOknoPostepu(QStringLiteral("Wysyłanie wydruku e-mailem"), 0, true, false, [&] {
+    {
+        // The window's task ends also when "Przerwij" came before the window ran the sending.
         const TFinally koniec([postep] { postep->EndStepIt(); });
-        wyslano = WyslijWTle(AMail, AWynik);
-    });
+        postep->DodajOknoPostepu(QStringLiteral("Wysyłanie wydruku e-mailem"), 0, true, false, [&] {
+            rozpoczeto = true;
+            wyslano = WyslijWTle(AMail, AWynik);
+        });
+    }
+    if (!rozpoczeto)
+        Abort();
     return wyslano;
 }
 
@@ -207,6 +220,9 @@ void WyslijPrzezSerwerPoczty(const TMailWydrukow& AMail, const QString& APowod)
                 100);
         return;
     }
+    // A failure that came without words still tells the user what happened.
+    if (wynik.trimmed().isEmpty())
+        wynik = QStringLiteral("wysyłanie nie powiodło się bez podania przyczyny.");
     if (wyslij->PrzekroczonoCzas())
         throw Exception(NieWyslanoWydrukow + u' ' + APowod
                         + QStringLiteral(" Serwer poczty %1 nie odpowiedział w wyznaczonym czasie: %2")

@@ -3,11 +3,91 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
+
+namespace {
+
+// A loopback listener that never accepts: a client's connection waits in its queue and no greeting ever comes. Made
+// full, a first connection of its own fills the queue, so that a further one is never completed (its SYN is dropped).
+class TQuietListener {
+public:
+    explicit TQuietListener(bool full)
+    {
+        FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(FSocket, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(FSocket, full ? 0 : 8) != 0
+            || ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        FPort = ntohs(address.sin_port);
+        if (full) {
+            FFiller = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (::connect(FFiller, reinterpret_cast<sockaddr*>(&address), length) != 0)
+                FPort = 0;
+        }
+    }
+    ~TQuietListener()
+    {
+        if (FFiller >= 0)
+            ::close(FFiller);
+        ::close(FSocket);
+    }
+    TQuietListener(const TQuietListener&) = delete;
+    TQuietListener& operator=(const TQuietListener&) = delete;
+
+    // 0 when the listener could not be made.
+    int Port() const { return FPort; }
+    // Waits until a connection waits in the queue; false when none came within timeoutMs.
+    bool WaitForQueued(int timeoutMs) const
+    {
+        pollfd listening{FSocket, POLLIN, 0};
+        return ::poll(&listening, 1, timeoutMs) == 1;
+    }
+    // Waits until a connection to the full listener is being made (SYN sent, in the kernel's table of sockets);
+    // false when none came within timeoutMs.
+    bool WaitForConnecting(int timeoutMs) const
+    {
+        char port[8];
+        std::snprintf(port, sizeof(port), ":%04X", FPort);
+        QElapsedTimer limit;
+        limit.start();
+        do {
+            std::ifstream table("/proc/net/tcp");
+            std::string line;
+            while (std::getline(table, line)) {
+                std::istringstream fields(line);
+                std::string slot, local, remote, state;
+                fields >> slot >> local >> remote >> state;
+                if (remote.ends_with(port) && state == "02")
+                    return true;
+            }
+            QThread::msleep(10);
+        } while (limit.elapsed() < timeoutMs);
+        return false;
+    }
+
+private:
+    int FSocket = -1;
+    int FFiller = -1;
+    int FPort = 0;
+};
+
+} // namespace
 
 // A server that takes the whole message and then stays silent, the connection open, answering neither the end of
 // the data nor QUIT: a send gives up one time-out after the end of the data, and a stop ends it at once, the
@@ -56,11 +136,15 @@ TEST(SmtpTransportTest, ASilentServerIsLeftAfterOneTimeOutOrAtOnceWhenStopped)
         timer.start();
         bool timedOut = false;
         bool failed = false;
+        bool wasStopped = false;
         try {
             TSmtpTransport(settings).Send(QStringLiteral("raporty@example.com"), {QStringLiteral("jan@example.com")},
                                           "Subject: Zestawienie\r\n\r\nTresc\r\n");
         } catch (const ESmtpTimeout&) {
             timedOut = true;
+            failed = true;
+        } catch (const ESmtpStopped&) {
+            wasStopped = true;
             failed = true;
         } catch (const ESmtpError&) {
             failed = true;
@@ -71,6 +155,7 @@ TEST(SmtpTransportTest, ASilentServerIsLeftAfterOneTimeOutOrAtOnceWhenStopped)
             stopper.join();
         EXPECT_EQ(failed, !c.SilentQuit);
         EXPECT_EQ(timedOut, !c.Stop);
+        EXPECT_EQ(wasStopped, c.Stop && !c.SilentQuit) << "a stop before the server took the message is a stop";
         if (c.Stop) {
             const auto afterStop =
                 std::chrono::duration_cast<std::chrono::milliseconds>(returned - stopped);
@@ -83,5 +168,60 @@ TEST(SmtpTransportTest, ASilentServerIsLeftAfterOneTimeOutOrAtOnceWhenStopped)
         EXPECT_GE(waited[0], 0.0) << "the connection is closed when the send returns";
         EXPECT_LT(waited[0], c.Stop ? 2.5 : 3.0) << "seconds the server held the connection after the data";
         EXPECT_EQ(server.Messages().size(), c.SilentQuit ? 1 : 0);
+    }
+}
+
+// A stop before connecting, while the connection is being made and while the server has not greeted yet ends the
+// send at once as a stop, whatever libcurl made of the dropped connection; stopped before, it connects nowhere.
+TEST(SmtpTransportTest, AStopBeforeTheServerAnswersIsAStop)
+{
+    enum class TMoment { BeforeConnecting, Connecting, BeforeGreeting };
+    const struct {
+        const char* Name;
+        TMoment Moment;
+    } cases[] = {{"before connecting", TMoment::BeforeConnecting},
+                 {"while connecting", TMoment::Connecting},
+                 {"before the greeting", TMoment::BeforeGreeting}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TQuietListener listener(c.Moment == TMoment::Connecting);
+        ASSERT_NE(listener.Port(), 0);
+        TSmtpSettings settings;
+        settings.Host = QStringLiteral("127.0.0.1");
+        settings.Port = listener.Port();
+        settings.ConnectTimeoutMs = 20000;
+        settings.ReadTimeoutMs = 20000;
+        const auto stop = std::make_shared<std::atomic<bool>>(c.Moment == TMoment::BeforeConnecting);
+        settings.Stop = stop;
+        // The stop comes once the listener sees the connection.
+        auto stopped = std::chrono::steady_clock::now();
+        std::thread stopper;
+        if (c.Moment != TMoment::BeforeConnecting)
+            stopper = std::thread([&] {
+                EXPECT_TRUE(c.Moment == TMoment::Connecting ? listener.WaitForConnecting(10000)
+                                                            : listener.WaitForQueued(10000));
+                stopped = std::chrono::steady_clock::now();
+                *stop = true;
+            });
+        bool wasStopped = false;
+        QString text;
+        try {
+            TSmtpTransport(settings).Send(QStringLiteral("raporty@example.com"), {QStringLiteral("jan@example.com")},
+                                          "Subject: Zestawienie\r\n\r\nTresc\r\n");
+        } catch (const ESmtpStopped& e) {
+            wasStopped = true;
+            text = e.Message();
+        } catch (const ESmtpError& e) {
+            text = e.Message();
+        }
+        const auto returned = std::chrono::steady_clock::now();
+        if (stopper.joinable())
+            stopper.join();
+        EXPECT_TRUE(wasStopped) << text.toStdString();
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(returned - stopped).count(), 1500)
+            << "the send ends at once after the stop";
+        if (c.Moment == TMoment::BeforeConnecting) {
+            EXPECT_FALSE(listener.WaitForQueued(0)) << "a send stopped before it began connects nowhere";
+        }
     }
 }

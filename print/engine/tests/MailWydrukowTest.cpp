@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -25,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace printtest;
 
@@ -161,8 +164,8 @@ public:
     {
         if (FSmtp)
             return;
-        // The sender has closed its connection by the time the send returns.
-        if (FSerwer.hasPendingConnections() || FSerwer.waitForNewConnection(2000)) {
+        // A connection the sender made waits in the queue, and is closed, by the time the send returns.
+        if (FSerwer.hasPendingConnections() || FSerwer.waitForNewConnection(0)) {
             const std::unique_ptr<QTcpSocket> polaczenie(FSerwer.nextPendingConnection());
             if (polaczenie->state() != QAbstractSocket::UnconnectedState)
                 polaczenie->waitForDisconnected(10000);
@@ -230,64 +233,115 @@ TEST(MailWydrukow, AServerThatNeverAnswersEndsTheSendingAfterItsTimeOuts)
     }
 }
 
-// "Przerwij" of the progress window, clicked while the mail server is silent, stops the conversation and frees the
-// window thread within about a second, long before the server's time-outs: inside the print window's own task, and
-// with no task open (the line printer's mail of a list), where the send opens a window of its own; with a server
-// silent from the start, and with one that took the whole message and answers neither its end nor QUIT.
-TEST(MailWydrukow, PrzerwijOfTheProgressWindowEndsTheWaitForASilentServer)
+namespace {
+
+// When the user clicks "Przerwij": as soon as the progress window shows (before the sending began), or once the
+// server holds the sender.
+enum class TKlikniecie { OdRazu, GdySerwerTrzyma };
+
+// Runs a step once the window has shown itself, before its loop does anything else (the first run of its task).
+class TPoPokazaniu : public QObject {
+public:
+    TPoPokazaniu(QWidget* AOkno, std::function<void()> AKrok) : FKrok(std::move(AKrok)) { AOkno->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && FKrok)
+            QMetaObject::invokeMethod(this, std::exchange(FKrok, {}), Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> FKrok;
+};
+
+} // namespace
+
+// "Przerwij" of the progress window stops the mail at any moment: clicked while the mail server is silent it stops
+// the conversation and frees the window thread within about a second, long before the server's time-outs; clicked
+// before the sending began it is a stop as well. Inside the print window's own task, and with no task open (the
+// line printer's mail of a list), where the send opens a window of its own; with a server silent from the start
+// (it takes the connection and never greets), and with one that took the whole message and answers neither its end
+// nor QUIT.
+TEST(MailWydrukow, PrzerwijOfTheProgressWindowStopsTheMailAtAnyMoment)
 {
-    for (const TMilczenie milczenie : {TMilczenie::OdPoczatku, TMilczenie::PoDanych})
-        for (const bool wZadaniu : {true, false}) {
-            SCOPED_TRACE(wZadaniu ? "inside a task" : "with no task open");
-            SCOPED_TRACE(milczenie == TMilczenie::PoDanych ? "silent after the data" : "silent from the start");
-            vhtest::TempDir dir;
-            TMilczacySerwer serwer(dir, 10000, milczenie);
-            ASSERT_TRUE(serwer.Slucha());
-            PresetAnswers = {TKomButtonType::kTak};
-            TZarzadcaPostep* postep = PodajZarzadcePostepu();
-            ASSERT_EQ(postep->AktProgress(), nullptr);
-            QString opis;
-            QElapsedTimer odKlikniecia;
-            // The click comes once the server is silent, holding the sender.
-            QTimer klik;
+    const struct {
+        const char* Nazwa;
+        TMilczenie Milczenie;
+        bool WZadaniu;
+        TKlikniecie Kiedy;
+    } przypadki[] = {
+        {"silent from the start, inside a task", TMilczenie::OdPoczatku, true, TKlikniecie::GdySerwerTrzyma},
+        {"silent from the start, with no task open", TMilczenie::OdPoczatku, false, TKlikniecie::GdySerwerTrzyma},
+        {"silent after the data, inside a task", TMilczenie::PoDanych, true, TKlikniecie::GdySerwerTrzyma},
+        {"silent after the data, with no task open", TMilczenie::PoDanych, false, TKlikniecie::GdySerwerTrzyma},
+        {"before the sending, inside a task", TMilczenie::OdPoczatku, true, TKlikniecie::OdRazu},
+        {"before the sending, with no task open", TMilczenie::OdPoczatku, false, TKlikniecie::OdRazu},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Nazwa);
+        vhtest::TempDir dir;
+        TMilczacySerwer serwer(dir, 10000, p.Milczenie);
+        ASSERT_TRUE(serwer.Slucha());
+        PresetAnswers = {TKomButtonType::kTak};
+        TZarzadcaPostep* postep = PodajZarzadcePostepu();
+        ASSERT_EQ(postep->AktProgress(), nullptr);
+        QString opis;
+        QElapsedTimer odKlikniecia;
+        const auto kliknij = [&] {
+            ASSERT_NE(postep->AktProgress(), nullptr);
+            opis = postep->AktProgress()->FOpisOperacji;
+            ASSERT_NE(postep->BitButton(), nullptr);
+            odKlikniecia.start();
+            QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
+        };
+        QTimer klik;
+        std::optional<TPoPokazaniu> poPokazaniu;
+        if (p.Kiedy == TKlikniecie::GdySerwerTrzyma) {
             klik.setInterval(20);
             QObject::connect(&klik, &QTimer::timeout, postep, [&] {
                 if (!serwer.Trzyma())
                     return;
                 klik.stop();
-                ASSERT_NE(postep->AktProgress(), nullptr);
-                opis = postep->AktProgress()->FOpisOperacji;
-                ASSERT_NE(postep->BitButton(), nullptr);
-                odKlikniecia.start();
-                QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
+                kliknij();
             });
             klik.start();
-            bool przerwano = false;
-            try {
-                if (wZadaniu)
-                    postep->DodajOknoPostepu(QStringLiteral("Przygotowanie danych"), 0, true, false,
-                                             [&serwer] { WyslijMailWydrukowHook(serwer.Mail); });
-                else
-                    WyslijMailWydrukowHook(serwer.Mail);
-            } catch (const EAbort&) {
-                przerwano = true;
-            }
-            const qint64 poKliknieciu = odKlikniecia.isValid() ? odKlikniecia.elapsed() : -1;
-            if (wZadaniu)
-                postep->EndStepIt();
-            PresetAnswers.clear();
-            // The server's time-outs would have ended it with an error instead.
-            EXPECT_TRUE(przerwano);
-            EXPECT_GE(poKliknieciu, 0) << "the click came";
-            EXPECT_LT(poKliknieciu, 5000) << "the window thread is free long before the server's time-outs";
-            EXPECT_EQ(opis, wZadaniu ? QStringLiteral("Przygotowanie danych") : QStringLiteral("Wysyłanie wydruku e-mailem"));
-            EXPECT_EQ(postep->AktProgress(), nullptr) << "the window's task ends with the send";
-            if (serwer.Smtp() != nullptr) {
-                const QList<double> czekal = serwer.Smtp()->StallSeconds();
-                ASSERT_EQ(czekal.size(), 1);
-                EXPECT_GE(czekal[0], 0.0) << "the connection is dropped with the stop";
-            }
+        } else if (!p.WZadaniu) {
+            poPokazaniu.emplace(postep->Okno(), kliknij);
         }
+        bool przerwano = false;
+        QString blad;
+        try {
+            if (p.WZadaniu)
+                postep->DodajOknoPostepu(QStringLiteral("Przygotowanie danych"), 0, true, false, [&] {
+                    if (p.Kiedy == TKlikniecie::OdRazu)
+                        kliknij();
+                    WyslijMailWydrukowHook(serwer.Mail);
+                });
+            else
+                WyslijMailWydrukowHook(serwer.Mail);
+        } catch (const EAbort&) {
+            przerwano = true;
+        } catch (const Exception& e) {
+            blad = e.Message();
+        }
+        const qint64 poKliknieciu = odKlikniecia.isValid() ? odKlikniecia.elapsed() : -1;
+        if (p.WZadaniu)
+            postep->EndStepIt();
+        PresetAnswers.clear();
+        // Neither the server's time-outs nor a refusal: a stop.
+        EXPECT_TRUE(przerwano) << blad.toStdString();
+        EXPECT_GE(poKliknieciu, 0) << "the click came";
+        EXPECT_LT(poKliknieciu, 5000) << "the window thread is free long before the server's time-outs";
+        EXPECT_EQ(opis, p.WZadaniu ? QStringLiteral("Przygotowanie danych") : QStringLiteral("Wysyłanie wydruku e-mailem"));
+        EXPECT_EQ(postep->AktProgress(), nullptr) << "the window's task ends with the send";
+        if (serwer.Smtp() != nullptr) {
+            const QList<double> czekal = serwer.Smtp()->StallSeconds();
+            ASSERT_EQ(czekal.size(), 1);
+            EXPECT_GE(czekal[0], 0.0) << "the connection is dropped with the stop";
+        }
+    }
 }
 
 // Where no desktop runs, a print job's mail goes through the program's mail server with its file.
