@@ -344,9 +344,19 @@ QString TvhCxGridModel::SummaryText(int column, TcxSummaryKind kind, const QStri
     }
 }
 
+QVariant TvhCxGridModel::SummaryValue(int column, TcxSummaryKind kind, int first, int last) const
+{
+    // A total beyond its range has no value: its footer shows the message instead.
+    try {
+        return vhCxSummary::Calculate(kind, ColumnValues(column, first, last));
+    } catch (const EOverflow&) {
+        return {};
+    }
+}
+
 QVariant TvhCxGridModel::FooterValue(int column) const
 {
-    return vhCxSummary::Calculate(FColumns[column].FooterKind, ColumnValues(column, 0, int(FOrder.size())));
+    return SummaryValue(column, FColumns[column].FooterKind, 0, int(FOrder.size()));
 }
 
 QString TvhCxGridModel::FooterText(int column) const
@@ -365,7 +375,7 @@ QString TvhCxGridModel::GroupFooterText(const QModelIndex& group, int column) co
 QVariant TvhCxGridModel::GroupSummary(const QModelIndex& group, int column, TcxSummaryKind kind) const
 {
     const TNode& node = NodeOf(group);
-    return vhCxSummary::Calculate(kind, ColumnValues(column, node.First, node.Last));
+    return SummaryValue(column, kind, node.First, node.Last);
 }
 
 QVariant TvhCxGridModel::data(const QModelIndex& index, int role) const

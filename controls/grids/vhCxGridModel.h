@@ -71,6 +71,7 @@ public:
     // The footer's summary of the whole data, and of one group, already formatted.
     QString FooterText(int column) const;
     QString GroupFooterText(const QModelIndex& group, int column) const;
+    // Their values: none for a total beyond its range, whose text tells why.
     QVariant FooterValue(int column) const;
     QVariant GroupSummary(const QModelIndex& group, int column, TcxSummaryKind kind) const;
     int DataRowCount() const { return int(FOrder.size()); }
@@ -102,6 +103,8 @@ private:
     const TNode& NodeOf(const QModelIndex& index) const;
     std::vector<QVariant> ColumnValues(int column, int first, int last) const;
     QString SummaryText(int column, TcxSummaryKind kind, const QString& format, int first, int last) const;
+    // The summary of the rows first..last; none for a total beyond its range.
+    QVariant SummaryValue(int column, TcxSummaryKind kind, int first, int last) const;
 
     TDataSetTableModel FRows;
     std::vector<TvhCxGridColumn> FColumns;

@@ -12,6 +12,8 @@
 #include "platform/data/Variants.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +22,10 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabBar>
 
 using namespace cxgridtest;
@@ -169,6 +173,36 @@ TEST_F(CxGridAmountsFixture, FootersSumAmountsAndQuantitiesExactly)
         EXPECT_EQ(model.GroupFooterText(group, ilosc), QString::fromUtf8(groups[g].second)) << groups[g].first;
     }
     EXPECT_EQ(model.GroupFooterText(model.index(0, 0), kwota), QStringLiteral(" 20,01"));
+}
+
+// A grid whose footers hold a total beyond the range exports as it shows: the footer cells carry the message as
+// text, every other total stays a number.
+TEST_F(CxGridAmountsFixture, ATotalBeyondTheRangeExportsAsItsMessage)
+{
+    OpenWith(QStringLiteral("REGION:0##-1#-1#0#-1#1#KWOTA:1;ILOSC:1#KWOTA:1;ILOSC:1"), SalesColumns);
+    const vhtest::TempDir dir;
+    const QString text = dir.File(QStringLiteral("s.txt"));
+    const QString xls = dir.File(QStringLiteral("s.xls"));
+    ASSERT_NO_THROW(FGrid->ExportTo(TcxExportKind::Text, text));
+    ASSERT_NO_THROW(FGrid->ExportTo(TcxExportKind::XLS, xls));
+    const QString message = QStringLiteral("Suma przekracza zakres liczb całkowitych");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    const qsizetype ilosc = lines.constFirst().split(u'\t').indexOf(QStringLiteral("ILOSC"));
+    EXPECT_EQ(lines.constLast().split(u'\t').value(ilosc), message) << lines.constLast().toStdString();
+    const vhtest::TToolResult cells = vhtest::RunTool(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, xlrd\nsheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                        "for r in range(sheet.nrows):\n"
+                        "    print('|'.join(repr(c.value) if c.ctype == 2 else str(c.value) for c in sheet.row(r)))\n"),
+         xls});
+    ASSERT_EQ(cells.ExitCode, 0) << cells.Err.toStdString();
+    // The amounts' total is a number of the workbook (a double there), the quantities' the message.
+    EXPECT_TRUE(cells.Out.contains(QRegularExpression(QStringLiteral("\\|12345678901236\\d\\.\\d+\\|") + message)))
+        << cells.Out.toStdString();
 }
 
 // ---- columns and settings
