@@ -32,6 +32,24 @@ namespace {
 using wintest::TGlowneOkno;
 
 
+// The texts of the messages shown while it lives, each answered unseen.
+struct TZebraneKomunikaty {
+    TZebraneKomunikaty()
+    {
+        FPrzekierowanie.Active = true;
+        FPrzekierowanie.TextReceiver = [this](const QString& aText) { Teksty.append(aText); };
+        MessageRedirect = &FPrzekierowanie;
+    }
+    ~TZebraneKomunikaty() { MessageRedirect = nullptr; }
+    TZebraneKomunikaty(const TZebraneKomunikaty&) = delete;
+    TZebraneKomunikaty& operator=(const TZebraneKomunikaty&) = delete;
+
+    QStringList Teksty;
+
+private:
+    TMessageRedirect FPrzekierowanie;
+};
+
 // A real main window whose actions open list windows docked at the right of the panel, as a program's
 // main window does.
 class MainWindowDockingTest : public ::testing::Test {
@@ -390,12 +408,8 @@ TEST_F(MainWindowDockingTest, ASetWithoutAWindowIsNotStored)
     QAction* banki = StartWithBanki(lista, stan);
     auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
     ASSERT_NE(strip, nullptr);
-    QStringList komunikaty;
-    TMessageRedirect przekierowanie;
-    przekierowanie.Active = true;
-    przekierowanie.TextReceiver = [&komunikaty](const QString& aText) { komunikaty.append(aText); };
-    MessageRedirect = &przekierowanie;
-    const TFinally bezPrzekierowania([] { MessageRedirect = nullptr; });
+    TZebraneKomunikaty zebrane;
+    const QStringList& komunikaty = zebrane.Teksty;
     const QString odmowa = QStringLiteral(
         "Zestaw nie został zapisany, bo nie ma w nim żadnego okna.^Okna otwarte na zakładkach nie należą do "
         "zestawu - użyj przycisku \"Przypnij do zestawu okien\" na pasku tytułu okna.");
@@ -448,12 +462,8 @@ TEST_F(MainWindowDockingTest, ANewSetLeftEmptyIsNeverWritten)
     QAction* banki = StartWithBanki(lista, stan);
     auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
     ASSERT_NE(strip, nullptr);
-    QStringList komunikaty;
-    TMessageRedirect przekierowanie;
-    przekierowanie.Active = true;
-    przekierowanie.TextReceiver = [&komunikaty](const QString& aText) { komunikaty.append(aText); };
-    MessageRedirect = &przekierowanie;
-    const TFinally bezPrzekierowania([] { MessageRedirect = nullptr; });
+    TZebraneKomunikaty zebrane;
+    const QStringList& komunikaty = zebrane.Teksty;
     QStringList nazwy{QStringLiteral("Biuro"), QStringLiteral("Zakupy"), QStringLiteral("Magazyn")};
     strip->OnNewGroupName = [&nazwy](QObject*, QString& aName) { aName = nazwy.takeFirst(); };
 
