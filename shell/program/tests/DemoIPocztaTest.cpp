@@ -39,6 +39,17 @@ protected:
         return {{QStringLiteral("DISPLAY"), QString()}, {QStringLiteral("WAYLAND_DISPLAY"), QString()}};
     }
 
+    // Section [Poczta] of the program's ".ini" file naming the mail server, with further keys after it.
+    void UstawPoczte(const QString& AHost, int APort, const QString& ADalej = QString())
+    {
+        Dir.Write(QStringLiteral("LumerakQOR.ini"),
+                  QStringLiteral("[Poczta]\nHost=%1\nPort=%2\nOdAdres=wydruki@example.com\n%3")
+                      .arg(AHost)
+                      .arg(APort)
+                      .arg(ADalej)
+                      .toUtf8());
+    }
+
     // The dated parameters' list mailed from its print window to biuro@example.com; APoWysylce answers what the
     // program says after the mail, before its closing questions.
     int WyslijWydrukListy(const QStringList& APoWysylce)
@@ -82,11 +93,7 @@ TEST_F(DemoIPocztaTest, TheDemoGivesEachAreaSomethingToShow)
 TEST_F(DemoIPocztaTest, ThePrintWindowMailsThroughThePocztaSectionWithoutADesktop)
 {
     VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
-    Dir.Write(QStringLiteral("LumerakQOR.ini"),
-              QStringLiteral("[Poczta]\nHost=%1\nPort=%2\nOdAdres=wydruki@example.com\n")
-                  .arg(serwer.Host())
-                  .arg(serwer.Port())
-                  .toUtf8());
+    UstawPoczte(serwer.Host(), serwer.Port());
     ASSERT_EQ(WyslijWydrukListy({QStringLiteral("TfKomunikat: tekst=Wysłano wydruk e-mailem do: biuro@example.com.; "
                                                 "klik=OK")}),
               0)
@@ -118,11 +125,7 @@ TEST_F(DemoIPocztaTest, ThePrintWindowMailsThroughThePocztaSectionWithoutADeskto
 TEST_F(DemoIPocztaTest, ASavedPdfOutlivesTheMailOfALaterStart)
 {
     VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
-    Dir.Write(QStringLiteral("LumerakQOR.ini"),
-              QStringLiteral("[Poczta]\nHost=%1\nPort=%2\nOdAdres=wydruki@example.com\n")
-                  .arg(serwer.Host())
-                  .arg(serwer.Port())
-                  .toUtf8());
+    UstawPoczte(serwer.Host(), serwer.Port());
     const QString folder = QDir(Dir.File(QStringLiteral("tmp"))).filePath(QStringLiteral("Wydruki"));
     const QString zapisany = QDir(folder).filePath(QStringLiteral("Wydruki definiowane.1.pdf"));
     const QStringList lista{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
@@ -170,11 +173,8 @@ TEST_F(DemoIPocztaTest, ASilentMailServerEndsThePrintWindowsMailAfterThePocztaTi
 {
     QTcpServer milczacy;
     ASSERT_TRUE(milczacy.listen(QHostAddress::LocalHost));
-    Dir.Write(QStringLiteral("LumerakQOR.ini"),
-              QStringLiteral("[Poczta]\nHost=127.0.0.1\nPort=%1\nOdAdres=wydruki@example.com\n"
-                             "MAIL_CONNECT_TIMEOUT=1\nMAIL_RESPONSE_TIMEOUT=1\n")
-                  .arg(milczacy.serverPort())
-                  .toUtf8());
+    UstawPoczte(QStringLiteral("127.0.0.1"), milczacy.serverPort(),
+                QStringLiteral("MAIL_CONNECT_TIMEOUT=1\nMAIL_RESPONSE_TIMEOUT=1\n"));
     ASSERT_EQ(WyslijWydrukListy({QStringLiteral("TfKomunikat: tekst=Serwer poczty 127.0.0.1 nie odpowiedział w "
                                                 "wyznaczonym czasie; klik=OK")}),
               0)
@@ -188,11 +188,7 @@ TEST_F(DemoIPocztaTest, AServerSilentAfterTheDataIsWaitedForOneResponseTimeOut)
     vhtest::SmtpServerOptions opcje;
     opcje.StallAfterData = true;
     VH_SMTP_SERVER(serwer, opcje);
-    Dir.Write(QStringLiteral("LumerakQOR.ini"),
-              QStringLiteral("[Poczta]\nHost=%1\nPort=%2\nOdAdres=wydruki@example.com\nMAIL_RESPONSE_TIMEOUT=2\n")
-                  .arg(serwer.Host())
-                  .arg(serwer.Port())
-                  .toUtf8());
+    UstawPoczte(serwer.Host(), serwer.Port(), QStringLiteral("MAIL_RESPONSE_TIMEOUT=2\n"));
     ASSERT_EQ(WyslijWydrukListy({QStringLiteral("TfKomunikat: tekst=Serwer poczty 127.0.0.1 nie odpowiedział w "
                                                 "wyznaczonym czasie; klik=OK")}),
               0)
