@@ -1,4 +1,5 @@
 #include "controls/buttons/vhStyle.h"
+#include "controls/tests/ControlsTestSupport.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalStartup.h"
@@ -31,24 +32,6 @@ namespace {
 
 using wintest::TGlowneOkno;
 
-
-// The texts of the messages shown while it lives, each answered unseen.
-struct TZebraneKomunikaty {
-    TZebraneKomunikaty()
-    {
-        FPrzekierowanie.Active = true;
-        FPrzekierowanie.TextReceiver = [this](const QString& aText) { Teksty.append(aText); };
-        MessageRedirect = &FPrzekierowanie;
-    }
-    ~TZebraneKomunikaty() { MessageRedirect = nullptr; }
-    TZebraneKomunikaty(const TZebraneKomunikaty&) = delete;
-    TZebraneKomunikaty& operator=(const TZebraneKomunikaty&) = delete;
-
-    QStringList Teksty;
-
-private:
-    TMessageRedirect FPrzekierowanie;
-};
 
 // A real main window whose actions open list windows docked at the right of the panel, as a program's
 // main window does.
@@ -408,8 +391,8 @@ TEST_F(MainWindowDockingTest, ASetWithoutAWindowIsNotStored)
     QAction* banki = StartWithBanki(lista, stan);
     auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
     ASSERT_NE(strip, nullptr);
-    TZebraneKomunikaty zebrane;
-    const QStringList& komunikaty = zebrane.Teksty;
+    TMessageCatcher zebrane;
+    const QStringList& komunikaty = zebrane.Texts;
     const QString odmowa = QStringLiteral(
         "Zestaw nie został zapisany, bo nie ma w nim żadnego okna.^Okna otwarte na zakładkach nie należą do "
         "zestawu - użyj przycisku \"Przypnij do zestawu okien\" na pasku tytułu okna.");
@@ -462,8 +445,8 @@ TEST_F(MainWindowDockingTest, ANewSetLeftEmptyIsNeverWritten)
     QAction* banki = StartWithBanki(lista, stan);
     auto* strip = qobject_cast<TvhDockTabSet*>(vhDockingUtils::GetMainDockTabSet());
     ASSERT_NE(strip, nullptr);
-    TZebraneKomunikaty zebrane;
-    const QStringList& komunikaty = zebrane.Teksty;
+    TMessageCatcher zebrane;
+    const QStringList& komunikaty = zebrane.Texts;
     QStringList nazwy{QStringLiteral("Biuro"), QStringLiteral("Zakupy"), QStringLiteral("Magazyn")};
     strip->OnNewGroupName = [&nazwy](QObject*, QString& aName) { aName = nazwy.takeFirst(); };
 

@@ -4,6 +4,7 @@
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/rtl/Exception.h"
 #include "print/engine/MailWydrukow.h"
+#include "print/engine/tests/MailTestSupport.h"
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
@@ -149,13 +150,7 @@ public:
             FSerwer.listen(QHostAddress::LocalHost);
             port = FSerwer.serverPort();
         }
-        UstawPocztyWydrukowHook = [port, ACzasMs](TWyslijeMail& wyslij) {
-            wyslij.SetHost(QStringLiteral("127.0.0.1"));
-            wyslij.SetPort(port);
-            wyslij.SetOdAdres(QStringLiteral("wydruki@example.com"));
-            wyslij.SetTimeoutConnection(ACzasMs);
-            wyslij.SetTimeoutRead(ACzasMs);
-        };
+        printtest::UstawSerwerPoczty(port, ACzasMs);
         Mail.Adresaci = {QStringLiteral("anna@example.com")};
         Mail.Temat = QStringLiteral("Zestawienie");
         Mail.Zalaczniki = {folder.Write(QStringLiteral("zestawienie.txt"), "Zestawienie\n")};
@@ -509,27 +504,12 @@ TEST(MailWydrukow, EveryAttemptRemovesThePagesMadeForTheMailAndOneLineTellsAMail
     int wyslane = 0;
     for (const auto& p : proby) {
         SCOPED_TRACE(p.Nazwa);
-        UstawPocztyWydrukowHook = [port = p.Port, czas = p.CzasMs](TWyslijeMail& wyslij) {
-            wyslij.SetHost(QStringLiteral("127.0.0.1"));
-            wyslij.SetPort(port);
-            wyslij.SetOdAdres(QStringLiteral("wydruki@example.com"));
-            wyslij.SetTimeoutConnection(czas);
-            wyslij.SetTimeoutRead(czas);
-        };
+        printtest::UstawSerwerPoczty(p.Port, p.CzasMs);
         poczta.Odpowiedzi = p.Odpowiedzi;
-        QTimer klik;
+        printtest::TPrzerwijPoZatrzymaniu przerwij(milczacy);
         if (p.Przerwij) {
             PresetAnswers = {TKomButtonType::kTak};
-            const int zatrzymane = milczacy.Stalled();
-            klik.setInterval(20);
-            QObject::connect(&klik, &QTimer::timeout, [&klik, &milczacy, zatrzymane] {
-                TZarzadcaPostep* postep = PodajZarzadcePostepu();
-                if (milczacy.Stalled() == zatrzymane || postep->BitButton() == nullptr)
-                    return;
-                klik.stop();
-                QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
-            });
-            klik.start();
+            przerwij.Start();
         }
         TWydrukDoWyslania wydruk(dir.Path(), p.Adres);
         const QString blad = Blad([&wydruk] { wydruk.ExecuteSendEmail(); });

@@ -1,4 +1,3 @@
-#include "foundation/forms/oPostep.h"
 #include "foundation/forms/vhBitBtn.h"
 #include "foundation/mail/WyslijEmail.h"
 #include "foundation/messages/uKomunikatyQOR.h"
@@ -7,6 +6,7 @@
 #include "print/devices/ui/EkranForm.h"
 #include "print/devices/ui/Instalacja.h"
 #include "print/engine/MailWydrukow.h"
+#include "print/engine/tests/MailTestSupport.h"
 #include "print/tables/tests/DrukarzTabSupport.h"
 #include "print/tables/ui/fRE_Wydruk.h"
 #include "testing/EnvGuard.h"
@@ -273,25 +273,11 @@ TEST_F(fRE_WydrukTest, EveryMailAttemptRemovesThePagesMadeForIt)
         SCOPED_TRACE(p.Nazwa);
         UstawPocztyWydrukowHook = nullptr;
         if (p.Port != 0)
-            UstawPocztyWydrukowHook = [port = p.Port, czas = p.CzasMs](TWyslijeMail& wyslij) {
-                wyslij.SetHost(QStringLiteral("127.0.0.1"));
-                wyslij.SetPort(port);
-                wyslij.SetOdAdres(QStringLiteral("wydruki@example.com"));
-                wyslij.SetTimeoutConnection(czas);
-                wyslij.SetTimeoutRead(czas);
-            };
-        QTimer klik;
+            printtest::UstawSerwerPoczty(p.Port, p.CzasMs);
+        printtest::TPrzerwijPoZatrzymaniu przerwij(milczacy);
         if (p.Przerwij) {
             PresetAnswers = {TKomButtonType::kTak};
-            klik.setInterval(20);
-            QObject::connect(&klik, &QTimer::timeout, [&klik, &milczacy, zatrzymane = milczacy.Stalled()] {
-                TZarzadcaPostep* postep = PodajZarzadcePostepu();
-                if (milczacy.Stalled() == zatrzymane || postep->BitButton() == nullptr)
-                    return;
-                klik.stop();
-                QTest::mouseClick(postep->BitButton(), Qt::LeftButton);
-            });
-            klik.start();
+            przerwij.Start();
         }
         Komunikaty.Shown.clear();
         QString wynik;
