@@ -282,7 +282,9 @@ TEST_F(fRE_WydrukTest, EveryMailAttemptRemovesThePagesMadeForIt)
         Komunikaty.Shown.clear();
         QString wynik;
         try {
-            f->BBPomoc->click();
+            // The handler of "Wyślij", called directly: an abort thrown through Qt's click would unwind frames
+            // that run no destructors.
+            f->Wydruk().BBPomocClick();
             wynik = Komunikaty.Shown.join(u'|');
         } catch (const EAbort&) {
             wynik = QStringLiteral("przerwano");
