@@ -107,7 +107,8 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
         okna << pozycja.Okna;
     }
     const QString obraz = Dir.File(QStringLiteral("menu.png"));
-    ASSERT_EQ(Uruchom(QStringList{QStringLiteral("TfProgramMNU: %1; zrzut=%2; klik=AO_Exit")
+    // The users' list reads its details half a second after it opens: the exit waits that out, as a time.
+    ASSERT_EQ(Uruchom(QStringList{QStringLiteral("TfProgramMNU: %1; czekaj=1200; zrzut=%2; klik=AO_Exit")
                                       .arg(klik.join(QStringLiteral("; ")), obraz)}
                       + okna + QStringList{Wyjscie}),
               0)
