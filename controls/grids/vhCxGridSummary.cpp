@@ -13,12 +13,6 @@ namespace vhCxSummary {
 
 namespace {
 
-bool IsNumeric(const QVariant& value)
-{
-    const auto id = value.typeId();
-    return VarIsInteger(value) || id == QMetaType::Double || id == QMetaType::Float;
-}
-
 double AsNumber(const QVariant& value)
 {
     bool ok = false;
@@ -93,7 +87,7 @@ QString Format(const QVariant& value, const QString& format)
         return FieldText::FormatScaled(format, value.value<Currency>().Raw(), 4);
     if (VarIsWhole(value))
         return FieldText::FormatScaled(format, VarIntegerToInt64(value), 0);
-    if (!IsNumeric(value) && !value.canConvert<double>())
+    if (!VarIsNumeric(value) && !value.canConvert<double>())
         return value.toString();
     const double number = AsNumber(value);
     const QString digits = Global::FloatToStrRounded(std::fabs(number), 2, QString());

@@ -55,24 +55,9 @@ QVariant VarNullOf(QMetaType type)
 
 bool VarIsNumeric(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return v.metaType() == QMetaType::fromType<Currency>();
-    }
+    const auto id = v.typeId();
+    return VarIsInteger(v) || id == QMetaType::Double || id == QMetaType::Float
+           || v.metaType() == QMetaType::fromType<Currency>();
 }
 
 bool VarIsDateTime(const QVariant& v)
