@@ -4,6 +4,7 @@
 #include "database/vhQuery.h"
 #include "foundation/system/biblStr.h"
 #include "foundation/system/KonfigRaportyHooks.h"
+#include "foundation/toolbox/KatalogUzytkownika.h"
 #include "system/config/KonfigType.h"
 #include "system/documents/DefDokIParametryNaDate.h"
 #include "system/invoicing/biblOxu.h"
@@ -106,7 +107,10 @@ int32_t TkonfOxu::GetDlugoscSyntetykiKonta()
 QString TkonfOxu::GetKatalogDokZew()
 {
     const QString folder = KonfUser->GetParamStr(48, QString());
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::tempPath();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return KatalogUzytkownika::Wlasny(
+        QStringLiteral("dokument nie został zapisany. Wskaż katalog dokumentów zewnętrznych w konfiguracji użytkownika."));
 }
 
 void TkonfOxu::PoZmianieFirmy()

@@ -45,7 +45,8 @@ public:
     bool GetNieWykonujProcDef() { return KonfFirma->GetParamBool(2263, false); }
     int32_t GetGenNrDostawyPartii() { return KonfFirma->GetParamInt(999, 1); }
     bool GetMiesVAT() { return KonfFirma->GetParamBool(814, true); }
-    // The folder for opened external documents; the temporary folder when none exists.
+    // The folder for opened external documents; where none is set or it does not exist, the user's own folder of
+    // the temporary folder, made ready for the user alone.
     QString GetKatalogDokZew();
     int32_t GetLimitRozmiaruDokZew() { return KonfFirma->GetParamInt(2371, 100); }
     bool GetRzutujCechy() { return KonfFirma->GetParamBool(2252, false); }

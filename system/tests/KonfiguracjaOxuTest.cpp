@@ -6,12 +6,17 @@
 #include "system/tests/SystemTestSupport.h"
 #include "tables/KonfigHooks.h"
 #include "tables/cache/TreeList.h"
+#include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using systest::TSystemAndCompany;
 
@@ -145,14 +150,22 @@ TEST_F(KonfiguracjaOxuTest, AccessorsGiveTheirDefaultsAndStoredValues)
     EXPECT_EQ(Konf.GetProgWydrukUproszczony(), Currency::FromDouble(500.5));
 }
 
-TEST_F(KonfiguracjaOxuTest, ExternalDocumentFolderFallsBackToTheTemporaryFolder)
+// Opened documents go where the user set, else into the user's own folder of the shared temporary folder: named for
+// the user and for the user alone.
+TEST_F(KonfiguracjaOxuTest, ExternalDocumentFolderFallsBackToTheUsersOwnFolder)
 {
-    EXPECT_EQ(Konf.GetKatalogDokZew(), QDir::tempPath());
+    vhtest::TempDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 01777), 0);
+    const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(shared.Path()));
+    const QString own = shared.File(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+    EXPECT_EQ(Konf.GetKatalogDokZew(), own);
+    EXPECT_EQ(QFileInfo(own).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                                                | QFile::WriteUser | QFile::ExeUser);
     vhtest::TempDir folder;
     Konf.KonfUser->SetParamStr(48, folder.Path());
     EXPECT_EQ(Konf.GetKatalogDokZew(), folder.Path());
     Konf.KonfUser->SetParamStr(48, folder.Path() + QStringLiteral("/brak"));
-    EXPECT_EQ(Konf.GetKatalogDokZew(), QDir::tempPath());
+    EXPECT_EQ(Konf.GetKatalogDokZew(), own);
 }
 
 TEST_F(KonfiguracjaOxuTest, ACompanyChangeSetsTheNumberFormats)

@@ -1,9 +1,11 @@
 #include "print/engine/GifWriter.h"
+#include "print/engine/KatalogWydrukow.h"
 #include "print/engine/PrintGIFCanvas.h"
 #include "print/engine/objects/PrintGridObjects.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
 #include "platform/desktop/DesktopLauncher.h"
+#include "platform/rtl/Exception.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
@@ -24,13 +26,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace printtest;
@@ -253,6 +258,72 @@ TEST(PrintOutputGif, AnOwnLinkOutsideASharedFolderLeadsToItsFolder)
             EXPECT_TRUE(written.isEmpty());
         }
     }
+}
+
+namespace {
+
+// What another user of the machine (uid 65534) meets making the default printout folder ready and writing the
+// file of that name in it: 0 when it worked, else the refusal's text on stderr.
+int OtherUserPrints(const QString& name)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int result = 2;
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            try {
+                const QString folder = KatalogWydrukow::Domyslny();
+                KatalogWydrukow::Przygotuj(folder);
+                const int fd = ::open(QFile::encodeName(folder + u'/' + name).constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL, 0600);
+                result = fd >= 0 && ::close(fd) == 0 ? 0 : 3;
+            } catch (const Exception& e) {
+                std::fprintf(stderr, "%s\n", e.Message().toUtf8().constData());
+                result = 1;
+            }
+        }
+        ::_exit(result);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// Two users of one machine, with no printout folder set and one temporary folder: each prints into a folder of
+// their own, whoever printed first.
+TEST(PrintOutputGif, TwoUsersOfOneMachinePrintWithNoSetting)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    vhtest::TempDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 01777), 0);
+    const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(shared.Path()));
+    ASSERT_EQ(OtherUserPrints(QStringLiteral("1.gif")), 0) << "the other user prints first";
+
+    TTestJob job(Invoice(), QStringLiteral("Faktura"));
+    job.Params()->SetPrintType(ptGifFile);
+    QString error;
+    try {
+        job.ExecutePrint();
+    } catch (const EInOutError& e) {
+        error = e.Message();
+    }
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    const QString own = shared.File(QStringLiteral("root/Wydruki"));
+    EXPECT_EQ(job.Params()->DirectoryName(), own);
+    ASSERT_EQ(job.Files.size(), 2);
+    for (const QString& file : job.Files) {
+        EXPECT_EQ(QFileInfo(file).path(), own);
+        EXPECT_EQ(Mode(file), 0600u) << file.toStdString();
+    }
+    EXPECT_EQ(Mode(shared.File(QStringLiteral("root"))), 0700u);
+    EXPECT_EQ(Mode(own), 0700u);
+
+    ASSERT_EQ(OtherUserPrints(QStringLiteral("2.gif")), 0) << "and prints again after the first user";
+    const QFileInfo other(shared.File(QStringLiteral("nobody/Wydruki/2.gif")));
+    EXPECT_EQ(other.ownerId(), 65534u);
+    EXPECT_EQ(Mode(shared.File(QStringLiteral("nobody"))), 0700u);
 }
 
 TEST(PrintOutputGif, APageThatFailsToBeWrittenIsNotAGeneratedFile)

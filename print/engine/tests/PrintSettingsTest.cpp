@@ -6,8 +6,11 @@
 #include "print/engine/settings/SaveParam.h"
 #include "print/engine/tests/FakeCanvas.h"
 
+#include <QDir>
 #include <QPrinterInfo>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,7 +43,9 @@ TEST_P(PrintSettingsTest, FreshSettingsHoldTheDefaults)
     EXPECT_EQ(p.PrintTypeToEmail(), ptPDFFile);
     EXPECT_EQ(p.CalcFileSeparator(), cfsComma);
     EXPECT_EQ(p.GreyColor(), 0xEBEBEB);
-    EXPECT_EQ(p.DirectoryName(), Global::JoinPath(Global::GetTempDir(), QStringLiteral("Wydruki")));
+    // The user's own folder of the temporary folder, named for the user.
+    EXPECT_EQ(p.DirectoryName(), QDir(QDir::tempPath()).filePath(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name)
+                                                                  + QStringLiteral("/Wydruki")));
     EXPECT_EQ(p.PortToPrint(), Printer().PrinterName());
     EXPECT_EQ(p.TxtPaperSize(), 1);
     EXPECT_EQ(p.TxtCodePrinter(), 1);

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 // The demo's installation as a person tries it: each area has something to show, and a list's printout goes
 // by mail through the program's mail server where no desktop runs.
@@ -126,7 +128,8 @@ TEST_F(DemoIPocztaTest, ASavedPdfOutlivesTheMailOfALaterStart)
 {
     VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
     UstawPoczte(serwer.Host(), serwer.Port());
-    const QString folder = QDir(Dir.File(QStringLiteral("tmp"))).filePath(QStringLiteral("Wydruki"));
+    const QString folder = QDir(Dir.File(QStringLiteral("tmp"))).filePath(
+        QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name) + QStringLiteral("/Wydruki"));
     const QString zapisany = QDir(folder).filePath(QStringLiteral("Wydruki definiowane.1.pdf"));
     const QStringList lista{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
                             QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef")};

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <pty.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -235,8 +236,10 @@ TEST_F(DrukarzWydruk, RunsWithoutAFolderOrAProducerStopAfterTheirMessage)
 
 TEST_F(DrukarzWydruk, WindowsFoldersOfResults)
 {
-    EXPECT_EQ(TDrukarz::KatalogWynikowy(u"C:\\Temp\\Wydruki"_qs), QDir(QDir::tempPath()).filePath(u"Wydruki"_qs));
-    EXPECT_EQ(TDrukarz::KatalogWynikowy(u"c:\\temp\\wydruki\\"_qs), QDir(QDir::tempPath()).filePath(u"Wydruki"_qs));
+    // "C:\\Temp" is the user's own folder of the temporary folder, named for the user.
+    const QString wydruki = QDir(QDir::tempPath()).filePath(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name) + u"/Wydruki"_qs);
+    EXPECT_EQ(TDrukarz::KatalogWynikowy(u"C:\\Temp\\Wydruki"_qs), wydruki);
+    EXPECT_EQ(TDrukarz::KatalogWynikowy(u"c:\\temp\\wydruki\\"_qs), wydruki);
     EXPECT_EQ(TDrukarz::KatalogWynikowy(u"/srv/wydruki"_qs), u"/srv/wydruki"_qs);
     EXPECT_EQ(TDrukarz::KatalogWynikowy(u"job"_qs), u"job"_qs);
     EXPECT_EQ(TDrukarz::KatalogWynikowy(u"wydruki\\pdf\\"_qs), u"wydruki/pdf/"_qs);
