@@ -14,6 +14,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "foundation/toolbox/KatalogUzytkownika.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "system/config/Konfiguracja.h"
@@ -31,8 +32,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
+
+#include <cstdio>
 
 std::unique_ptr<TDodDokZewBaza> DodDokZewBaza;
 std::function<QString(const QString& AFileName, const QString& AFilter)> WybierzPlikDokZewHandler;
@@ -90,12 +94,36 @@ QByteArray CzytajPlik(const QString& APath)
     return file.readAll();
 }
 
+constexpr QFileDevice::Permissions TylkoWlasciciel = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 void ZapiszPlik(const QString& APath, const QByteArray& AData)
 {
     QFile file(APath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(AData) != AData.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, TylkoWlasciciel) || file.write(AData) != AData.size())
         throw Exception(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(APath, file.errorString()));
 }
+
+// A folder of its own inside ADirectory, where a document is written before it takes its name there: no other
+// file of the folder is touched on the way, and the move stays within one file system.
+std::unique_ptr<QTemporaryDir> MiejscePrywatne(const QString& ADirectory)
+{
+    auto miejsce = std::make_unique<QTemporaryDir>(QDir(ADirectory).filePath(QStringLiteral(".dokument-XXXXXX")));
+    if (!miejsce->isValid())
+        throw Exception(
+            QStringLiteral("Nie można zapisać dokumentu w katalogu \"%1\": %2").arg(ADirectory, miejsce->errorString()));
+    return miejsce;
+}
+
+// Gives a written file its permissions and then its name, in place of a file of that name.
+bool Przenies(const QString& AZ, const QString& ADo, QFileDevice::Permissions APrawa)
+{
+    return QFile::setPermissions(AZ, APrawa)
+           && std::rename(QFile::encodeName(AZ).constData(), QFile::encodeName(ADo).constData()) == 0;
+}
+
+const QString RadaDokumentu =
+    QStringLiteral("dokument nie został zapisany. Wskaż katalog dokumentów zewnętrznych w konfiguracji użytkownika.");
+const QString RadaWczytania = QStringLiteral("dokument nie został wczytany. Wskaż własny katalog w zmiennej TMPDIR.");
 
 // The stored row of a document in the attached-documents database, opened by its id.
 std::unique_ptr<systemdb::TQDODDOKUMZEW> OtworzDokument(TvhTransaction* ATransaction, int32_t AId)
@@ -368,7 +396,7 @@ bool TDodDokZewBaza::LoadDokumentFromFile(int32_t& AId_DodDokumZew, QString& AFi
     StartTrans();
     if (aTyp == 1)
         return true;
-    const QString archiwum = DodDokZew::TempArchiwum(Global::GetTempDir());
+    const QString archiwum = DodDokZew::TempArchiwum(KatalogUzytkownika::Wlasny(RadaWczytania));
     const TFinally usun([&archiwum] { QFile::remove(archiwum); });
     const bool result = ZaladujBajty(AId_DodDokumZew, AFileName, kompresuj ? archiwum : QString());
     if (result) {
@@ -503,12 +531,20 @@ bool TDodDokZewBaza::SaveDokumentToFile(int32_t AId_DodDokumZew, const QString& 
     if (kompresja == 0) {
         ZapiszPlik(cel, bajty);
     } else {
-        const QString archiwum = katalog.filePath(nazwa.section(u'.', 0, 0) + QStringLiteral(".VHP"));
-        const TFinally usun([&archiwum] { QFile::remove(archiwum); });
+        // The archive and what it holds are unpacked aside; only the document then takes its place.
+        const std::unique_ptr<QTemporaryDir> miejsce = MiejscePrywatne(ADirectory);
+        const QString archiwum = QDir(miejsce->path()).filePath(nazwa.section(u'.', 0, 0) + QStringLiteral(".VHP"));
         ZapiszPlik(archiwum, bajty);
         Tpaker paker;
-        result = paker.UnPakExecuteEx(QStringLiteral("+o-w-p"), archiwum, ADirectory, QString());
-        cel = paker.LastUnpackFileName();
+        result = paker.UnPakExecuteEx(QStringLiteral("+o-w-p"), archiwum, miejsce->path(), QString());
+        const QString rozpakowany = paker.LastUnpackFileName();
+        if (result && !rozpakowany.isEmpty()) {
+            cel = katalog.filePath(QFileInfo(rozpakowany).fileName());
+            if (!Przenies(rozpakowany, cel, TylkoWlasciciel))
+                throw Exception(QStringLiteral("Nie można zapisać pliku \"%1\".").arg(cel));
+        } else {
+            cel = rozpakowany;
+        }
     }
     AFileName = cel;
     return result;
@@ -524,28 +560,32 @@ bool TDodDokZewBaza::SaveAsDokumentToFile(int32_t AId_DodDokumZew, const QString
     CzytajTypILink(AId_DodDokumZew, ATransaction, typ, link);
     if (isLink(typ, link))
         return true;
+    // A file of the chosen name is replaced only with the user's consent, and only by the whole document.
+    const auto wolnoZastapic = [this](const QString& ACel) {
+        return !QFileInfo::exists(ACel) || fSilent
+               || PytanieDomTak(QStringLiteral("Podany plik już istnieje na dysku. Czy nadpisać istniejący plik?"), 100);
+    };
     QString cel = QDir(ADirectory).filePath(AFileName);
-    if (QFileInfo::exists(cel)) {
-        if (!fSilent && !PytanieDomTak(QStringLiteral("Podany plik już istnieje na dysku. Czy nadpisać istniejący plik?"), 100))
-            return false;
-        if (!UsunPlik(cel)) {
-            if (!fSilent)
-                InfOk(PlikUzywany);
-            return false;
+    if (!wolnoZastapic(cel))
+        return false;
+    bool zapisany = false;
+    {
+        const std::unique_ptr<QTemporaryDir> miejsce = MiejscePrywatne(ADirectory);
+        QString plik;
+        if (SaveDokumentToFile(AId_DodDokumZew, miejsce->path(), plik, ATransaction)) {
+            const QString rozszerzenie = QFileInfo(plik).suffix();
+            if (QFileInfo(AFileName).suffix().isEmpty() && !rozszerzenie.isEmpty()) {
+                cel += u'.' + rozszerzenie;
+                if (!wolnoZastapic(cel))
+                    return false;
+            }
+            zapisany = Przenies(plik, cel, TylkoWlasciciel);
         }
     }
-    QString zapisany;
-    if (SaveDokumentToFile(AId_DodDokumZew, ADirectory, zapisany, ATransaction)) {
-        if (QFileInfo(AFileName).suffix().isEmpty() && !QFileInfo(zapisany).suffix().isEmpty())
-            cel += u'.' + QFileInfo(zapisany).suffix();
-        if (QFileInfo(zapisany).absoluteFilePath() != QFileInfo(cel).absoluteFilePath())
-            QFile::rename(zapisany, cel);
-    }
-    const bool jest = QFileInfo::exists(cel);
-    if (!jest && !fSilent)
+    if (!zapisany && !fSilent)
         Blad(QStringLiteral("Podano niepoprawną nazwę pliku."));
     ZapiszDoRejestru(Global::F2, AId_DodDokumZew, ATransaction);
-    return jest;
+    return zapisany;
 }
 
 void TDodDokZewBaza::ShowDokument(int32_t AId_DodDokumZew, TvhTransaction* ATransaction)
@@ -557,17 +597,20 @@ void TDodDokZewBaza::ShowDokument(int32_t AId_DodDokumZew, TvhTransaction* ATran
     CzytajTypILink(AId_DodDokumZew, ATransaction, typ, link);
     if (isLink(typ, link) || !Connected())
         return;
-    const QString katalog = KonfOxu ? KonfOxu->GetKatalogDokZew() : QDir::tempPath();
-    QString zapisany;
-    if (SaveDokumentToFile(AId_DodDokumZew, katalog, zapisany, ATransaction)) {
-        const QString cel = QDir(katalog).filePath(QString::number(AId_DodDokumZew) + u'_' + QFileInfo(zapisany).fileName());
-        UsunPlik(cel);
-        QFile::rename(zapisany, cel);
-        QFile::setPermissions(cel, QFile::permissions(cel) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser
-                                                               | QFileDevice::WriteGroup | QFileDevice::WriteOther));
-        if (!OtworzHandler || !OtworzHandler(cel))
-            Blad(QStringLiteral("Nie można otworzyć pliku \"%1\".").arg(cel));
+    const QString katalog = KonfOxu ? KonfOxu->GetKatalogDokZew() : KatalogUzytkownika::Wlasny(RadaDokumentu);
+    QString cel;
+    {
+        const std::unique_ptr<QTemporaryDir> miejsce = MiejscePrywatne(katalog);
+        QString zapisany;
+        if (SaveDokumentToFile(AId_DodDokumZew, miejsce->path(), zapisany, ATransaction)) {
+            cel = QDir(katalog).filePath(QString::number(AId_DodDokumZew) + u'_' + QFileInfo(zapisany).fileName());
+            // Read-only, as a copy to look at, and the user's alone.
+            if (!Przenies(zapisany, cel, QFileDevice::ReadOwner))
+                throw Exception(QStringLiteral("Nie można zapisać pliku \"%1\".").arg(cel));
+        }
     }
+    if (!cel.isEmpty() && (!OtworzHandler || !OtworzHandler(cel)))
+        Blad(QStringLiteral("Nie można otworzyć pliku \"%1\".").arg(cel));
     ZapiszDoRejestru(Global::F2, AId_DodDokumZew, ATransaction);
 }
 

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace DodDokZew {
 
@@ -48,7 +49,7 @@ QString TekstRejestru(Global::Tklawisz key, int32_t AId, int32_t ANoweId)
 bool SprawdzRozmiarPliku(const QString& APath, int64_t ASize, uint32_t AGlobalLimitKB, uint32_t AFileLimitKB,
                          TSilentQuestions AQuestions)
 {
-    const uint32_t sizeKB = uint32_t(uint64_t(ASize) & 0xFFFFFFFFu) >> 10;
+    const uint64_t sizeKB = uint64_t(std::max<int64_t>(ASize, 0)) >> 10;
     if (AGlobalLimitKB > 0 && sizeKB > AGlobalLimitKB) {
         Uwaga(QStringLiteral("Plik:^^") + u'"' + APath + u'"' + QStringLiteral("^^ma rozmiar większy od maksymalnego ")
               + QStringLiteral("limitu dla pliku zapisywanego do bazy.^^") + QStringLiteral("Limit") + QStringLiteral("\t\t")

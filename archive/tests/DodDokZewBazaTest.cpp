@@ -23,6 +23,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString FirmaDdl = QStringLiteral(R"(
@@ -295,6 +299,67 @@ TEST_F(DodDokZewBazaTest, SaveAsAndShow)
     QFile::remove(shown.filePath());
 }
 
+unsigned Mode(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// "Zapisz jako" writes the document under the chosen name and nothing else: files of the stored name and of its
+// packed copy that the user keeps in that folder stay as they were, and a name the chosen one becomes with the
+// stored extension is replaced only when the user agrees.
+TEST_F(DodDokZewBazaTest, SaveAsTouchesNoOtherFileOfTheUser)
+{
+    for (const bool pack : {true, false}) {
+        SCOPED_TRACE(pack ? "packed" : "stored as it is");
+        const int32_t id = Dodaj(Plik(QStringLiteral("umowa.pdf"), QByteArray("%PDF umowa z bazy")), pack);
+        QTemporaryDir out;
+        const QDir folder(out.path());
+        Zapisz(folder.filePath(QStringLiteral("umowa.pdf")), QByteArray("moja umowa"));
+        Zapisz(folder.filePath(QStringLiteral("umowa.VHP")), QByteArray("moje archiwum"));
+        Zapisz(folder.filePath(QStringLiteral("kopia2.pdf")), QByteArray("moja kopia"));
+
+        EXPECT_TRUE(Store->SaveAsDokumentToFile(id, out.path(), QStringLiteral("kopia.pdf"), &FirmaTrans));
+        EXPECT_EQ(Czytaj(folder.filePath(QStringLiteral("kopia.pdf"))), QByteArray("%PDF umowa z bazy"));
+        EXPECT_EQ(Mode(folder.filePath(QStringLiteral("kopia.pdf"))), 0600u);
+        EXPECT_EQ(Czytaj(folder.filePath(QStringLiteral("umowa.pdf"))), QByteArray("moja umowa"));
+        EXPECT_EQ(Czytaj(folder.filePath(QStringLiteral("umowa.VHP"))), QByteArray("moje archiwum"));
+
+        PresetAnswers << TKomButtonType::kNie;
+        EXPECT_FALSE(Store->SaveAsDokumentToFile(id, out.path(), QStringLiteral("kopia2"), &FirmaTrans));
+        EXPECT_EQ(Czytaj(folder.filePath(QStringLiteral("kopia2.pdf"))), QByteArray("moja kopia"));
+        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({QStringLiteral("kopia.pdf"), QStringLiteral("kopia2.pdf"), QStringLiteral("umowa.pdf"),
+                               QStringLiteral("umowa.VHP")}));
+    }
+    EXPECT_FALSE(Messages.join(u'|').contains(QStringLiteral("niepoprawną"))) << Messages.join(u'|').toStdString();
+}
+
+// "Pokaż" without a documents folder of the configuration writes into the user's own folder of the temporary folder,
+// named for the user and for the user alone; the copy is read-only and the user's alone, and a file of the stored
+// name that the user keeps there stays.
+TEST_F(DodDokZewBazaTest, ShowWithoutADocumentsFolderUsesTheUsersOwnFolder)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 01777), 0);
+    const QString own = QDir(Dir.path()).filePath(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+    ASSERT_TRUE(QDir().mkdir(own));
+    Zapisz(QDir(own).filePath(QStringLiteral("raport.pdf")), QByteArray("mój raport"));
+    const int32_t id = Dodaj(Plik(QStringLiteral("raport.pdf"), QByteArray("%PDF raport")), true);
+    for (int pokaz = 0; pokaz < 2; ++pokaz) {
+        Store->ShowDokument(id, &FirmaTrans);
+        ASSERT_EQ(Otwarte.size(), pokaz + 1);
+        const QString shown = Otwarte.last();
+        EXPECT_EQ(shown, QDir(own).filePath(QStringLiteral("%1_raport.pdf").arg(id)));
+        EXPECT_EQ(Mode(shown), 0400u);
+        EXPECT_EQ(Czytaj(shown), QByteArray("%PDF raport"));
+    }
+    EXPECT_EQ(Mode(own), 0700u);
+    EXPECT_EQ(Czytaj(QDir(own).filePath(QStringLiteral("raport.pdf"))), QByteArray("mój raport"));
+    EXPECT_EQ(QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({QStringLiteral("%1_raport.pdf").arg(id), QStringLiteral("raport.pdf")}));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+}
+
 // The connection drops itself after 300 idle seconds with minimal buffers; loading into an existing id
 // replaces its bytes and keeps its packing.
 TEST_F(DodDokZewBazaTest, IdleConnectionAndReplacedBytes)
@@ -324,11 +389,30 @@ TEST_F(DodDokZewBazaTest, RightAndGlobalLimit)
     EXPECT_FALSE(Store->LoadDokumentFromFile(id, name, &FirmaTrans, 0, false, 0, 0, false));
     EXPECT_EQ(id, 0);
     Prawo = true;
-    Store->SetFileSizeLimitGlobal(1);
-    name = Plik(QStringLiteral("duzy.bin"), QByteArray(3 * 1024, 'x'));
-    EXPECT_FALSE(Store->LoadDokumentFromFile(id, name, &FirmaTrans, 0, false, 0, 0, false));
-    EXPECT_TRUE(Messages.join(u'|').contains(QStringLiteral("Plik nie zostanie zapisany.")));
-    EXPECT_EQ(Licz(FirmaTrans, Firma, QStringLiteral("SELECT COUNT(*) FROM DODDOKUMZEW")), 0);
+    const struct {
+        uint32_t LimitKB;
+        int64_t Size;
+        const char* Shown;
+    } cases[] = {{1, 3 * 1024, "= <B>3 KB</B>"},
+                 // Beyond 4 GiB: the low 32 bits alone would be 10 MiB, under the limit of 100 MB.
+                 {100 * 1024, (int64_t(4) << 30) + (int64_t(10) << 20), "= <B>4204544 KB</B>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Size);
+        Messages.clear();
+        Store->SetFileSizeLimitGlobal(c.LimitKB);
+        name = Dir.filePath(QStringLiteral("duzy.bin"));
+        {
+            // A sparse file: its size without its bytes.
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(file.resize(c.Size));
+        }
+        EXPECT_FALSE(Store->LoadDokumentFromFile(id, name, &FirmaTrans, 0, false, 0, 0, false));
+        const QString shown = Messages.join(u'|');
+        EXPECT_TRUE(shown.contains(QStringLiteral("Plik nie zostanie zapisany."))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.Shown))) << shown.toStdString();
+        EXPECT_EQ(Licz(FirmaTrans, Firma, QStringLiteral("SELECT COUNT(*) FROM DODDOKUMZEW")), 0);
+    }
 }
 
 // Damaged rows: an unknown packing or a stored name leaving the folder fail and write nothing.
