@@ -19,6 +19,12 @@ QString ModeName(EDeklaracjeStub::TMode mode)
         return QStringLiteral("stalled");
     case EDeklaracjeStub::TMode::Cut:
         return QStringLiteral("cut");
+    case EDeklaracjeStub::TMode::Rejected:
+        return QStringLiteral("rejected");
+    case EDeklaracjeStub::TMode::EmptyRef:
+        return QStringLiteral("emptyref");
+    case EDeklaracjeStub::TMode::Dropped:
+        return QStringLiteral("dropped");
     case EDeklaracjeStub::TMode::Good:
         break;
     }

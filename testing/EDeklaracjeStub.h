@@ -14,8 +14,10 @@ QString RunOpenssl(const QString& folder, const QStringList& args);
 // python), with a server certificate for 127.0.0.1 made by openssl for this stub alone.
 class EDeklaracjeStub : public ScriptStub {
 public:
-    // Cut: the gateway's reply without a length, the connection closed inside its status.
-    enum class TMode { Good, Partial, Fault, Http500, Stalled, Cut };
+    // Cut: the gateway's reply without a length, the connection closed inside its status. Rejected: status 403
+    // with its description. EmptyRef: status 300 with an empty reference id. Dropped: the request read whole and
+    // the connection closed without an answer.
+    enum class TMode { Good, Partial, Fault, Http500, Stalled, Cut, Rejected, EmptyRef, Dropped };
     // aPassword: the customs channel's password the stub checks the digest against.
     explicit EDeklaracjeStub(TMode mode, const QString& aPassword = QString());
 

@@ -8,8 +8,11 @@ A rejected request gets a SOAP fault with status 500 naming what was wrong.
 
 Modes: "good" answers reference id ABC123 and status 300 (the customs channel accepts); "partial" answers
 the reference id without a status; "fault" answers every request with a SOAP fault; "http500" answers
-HTTP 500 with a plain text; "stalled" accepts requests and never answers. Prints "READY <port>" once
-listening.
+HTTP 500 with a plain text; "stalled" accepts requests and never answers; "rejected" answers reference id
+ODR403 with status 403 and the description "Dokument odrzucony"; "emptyref" answers status 300 with an empty
+reference id, written as an empty element pair at the tax gateway and as one empty-element tag at the
+collective one; "dropped" reads the request whole and closes the connection without a word. Prints
+"READY <port>" once listening.
 """
 import argparse
 import base64
@@ -146,7 +149,8 @@ def fault(version, text):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("mode", choices=["good", "partial", "fault", "http500", "stalled", "cut"])
+    parser.add_argument("mode", choices=["good", "partial", "fault", "http500", "stalled", "cut", "rejected", "emptyref",
+                                         "dropped"])
     parser.add_argument("--cert", required=True)
     parser.add_argument("--key", required=True)
     parser.add_argument("--password", default="")
@@ -190,6 +194,9 @@ def main():
                 self.reply(500, b"Internal Server Error", "text/plain")
             elif options.mode == "fault":
                 self.reply(500, fault(version, "Dokument odrzucony"))
+            elif options.mode == "dropped":
+                self.close_connection = True
+                self.connection.unwrap().close()
             elif customs:
                 self.reply(200, ('<S:Envelope xmlns:S="%s"><S:Body><AcceptDocumentResponse xmlns="%s">'
                                  '<result>OK</result></AcceptDocumentResponse></S:Body></S:Envelope>'
@@ -208,10 +215,18 @@ def main():
                 self.connection.unwrap().close()
             else:
                 prefix = "ns:" if entry["service"] == "gateway" else ""
-                status = "" if options.mode == "partial" else "<%sstatus>300</%sstatus>" % (prefix, prefix)
+                ref = "<%srefId>ABC123</%srefId>" % (prefix, prefix)
+                status = "<%sstatus>300</%sstatus>" % (prefix, prefix)
+                if options.mode == "partial":
+                    status = ""
+                elif options.mode == "rejected":
+                    ref = "<%srefId>ODR403</%srefId>" % (prefix, prefix)
+                    status = "<%sstatus>403</%sstatus><%sstatusOpis>Dokument odrzucony</%sstatusOpis>" % ((prefix,) * 4)
+                elif options.mode == "emptyref":
+                    ref = "<ns:refId></ns:refId>" if prefix else "<refId/>"
                 self.reply(200, ('<S:Envelope xmlns:S="%s"><S:Body><%sresponse xmlns:ns="urn:odpowiedz">'
-                                 '<%srefId>ABC123</%srefId>%s</%sresponse></S:Body></S:Envelope>'
-                                 % (SOAP12, prefix, prefix, prefix, status, prefix)).encode("utf-8"),
+                                 '%s%s</%sresponse></S:Body></S:Envelope>'
+                                 % (SOAP12, prefix, ref, status, prefix)).encode("utf-8"),
                            "application/soap+xml; charset=utf-8")
 
     httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)

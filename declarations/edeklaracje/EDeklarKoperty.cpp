@@ -204,4 +204,19 @@ bool OdczytajOdpowiedz(const QByteArray& aOdpowiedz, const QString& aPrefiks, QS
     return true;
 }
 
+QString OpisStatusu(const QByteArray& aOdpowiedz, const QString& aPrefiks)
+{
+    const QString opis = aPrefiks + QStringLiteral("statusOpis");
+    QXmlStreamReader xml(aOdpowiedz);
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.qualifiedName() == opis) {
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            return xml.hasError() ? QString() : text;
+        }
+    }
+    return {};
+}
+
 } // namespace EDeklarKoperty

@@ -51,5 +51,7 @@ QByteArray KopertaIntrastat(const TZabezpieczenie& aZab, const QString& aNazwaPl
 // The reference id and status of a gateway's reply; false when the reply is not well-formed XML or either
 // element is missing.
 bool OdczytajOdpowiedz(const QByteArray& aOdpowiedz, const QString& aPrefiks, QString& aRefId, int& aStatus);
+// The description of the status a gateway's reply gives (its statusOpis), trimmed; empty when it gives none.
+QString OpisStatusu(const QByteArray& aOdpowiedz, const QString& aPrefiks);
 
 } // namespace EDeklarKoperty

@@ -3,7 +3,7 @@
 #include "declarations/edeklaracje/EDeklarKoperty.h"
 #include "declarations/edeklaracje/fKreatorEksportuDoEDeklaracje.h"
 #include "foundation/messages/komunikaty.h"
-#include "foundation/toolbox/GlobalFiles.h"
+#include "foundation/toolbox/KatalogUzytkownika.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,8 +48,10 @@ QString TEDeklarSenderWsp::KatalogZapisu() { return {}; }
 
 bool TEDeklarSenderWsp::ZapiszDoXML(const QString& aFileName)
 {
+    // A declaration holds personal data: the file is the user's alone.
     QFile file(aFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(aFileName, file.errorString()));
     {
         QTextStream out(&file);
@@ -91,7 +93,8 @@ std::unique_ptr<TfKreatorEksportuDoEDeklaracje> TEDeklarSenderWsp::Przygotuj(
     fId_MiesObr = aId_MiesObr;
     fId_FormWyst = aId_FormWyst;
     if (aKatalogXML.isEmpty())
-        aKatalogXML = Global::GetTempDir();
+        aKatalogXML = KatalogUzytkownika::Wlasny(
+            QStringLiteral("deklaracja nie została zapisana. Wskaż własny katalog w zmiennej TMPDIR."));
     auto kreator = std::make_unique<TfKreatorEksportuDoEDeklaracje>();
     kreator->Adresy = Adresy;
     kreator->Podpisy = Podpisy;
@@ -117,6 +120,9 @@ void TEDeklarSenderWsp::Wyslij(QString& aKatalogXML, TfKreatorEksportuDoEDeklara
             pokaz = aWysylka();
         } catch (const EAbort&) {
             pokaz = true;
+        } catch (const EWysylkaEDeklaracji& e) {
+            Inf(e.Message(), 100);
+            pokaz = false;
         } catch (const Exception& e) {
             PokazBladPodpisu(e.Message());
             pokaz = false;
@@ -165,6 +171,8 @@ void TEDeklarSenderWsp::SendToIntrastat(const QString& AnazwaPliku, const QStrin
         kreator->WyslijIntrastat(aDPass, aUsr);
     } catch (const EAbort&) {
         // A cancelled sending ends quietly.
+    } catch (const EWysylkaEDeklaracji& e) {
+        Inf(e.Message(), 100);
     } catch (const Exception& e) {
         PokazBladPodpisu(e.Message());
     }

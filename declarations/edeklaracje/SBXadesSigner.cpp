@@ -30,7 +30,9 @@ QByteArray ReadSource(const QString& file, const QString& failure)
 void WriteSigned(const QString& file, const QByteArray& data)
 {
     QSaveFile target(file);
-    if (!target.open(QIODevice::WriteOnly) || target.write(data) != data.size() || !target.commit())
+    // A signed declaration holds personal data: the file is the user's alone.
+    if (!target.open(QIODevice::WriteOnly) || target.write(data) != data.size() || !target.commit()
+        || !QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw ESignException(QStringLiteral("Nieudany zapis podpisanego pliku ") + file + QStringLiteral(": ")
                              + target.errorString());
 }

@@ -32,4 +32,6 @@ void ZapiszZipJednegoPliku(const QString& aZip, const QString& aNazwaWpisu, cons
         zip_discard(zip);
         throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(aZip, why));
     }
+    if (!QFile::setPermissions(aZip, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw Exception(QStringLiteral("Nie można odebrać innym użytkownikom dostępu do pliku %1.").arg(aZip));
 }

@@ -4,9 +4,8 @@
 #include "declarations/edeklaracje/EDeklarKoperty.h"
 #include "declarations/edeklaracje/ZipJednegoPliku.h"
 #include "foundation/messages/komunikaty.h"
-#include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalSystem.h"
-#include "platform/net/SoapPost.h"
+#include "foundation/toolbox/KatalogUzytkownika.h"
 #include "system/config/KonfiguracjaOxu.h"
 
 #include <QDesktopServices>
@@ -29,6 +28,9 @@ const QString TekstZlaOdpowiedz = QStringLiteral(
     "Serwis e-Deklaracje odpowiedział nieprawidłowym komunikatem.^Prawdopodobną przyczyną jest przerwa techniczna "
     "serwisu e-Deklaracje.^Spróbuj ponownie wysłać dokument, a jeśli problem będzie się powtarzał to skopiuj poniższy "
     "komunikat i prześlij go do Varnholt w celu analizy zaistniałej sytuacji.^^");
+
+// The gateway's statuses from 400 on say that it refused the document.
+constexpr int PierwszyStatusOdrzucenia = 400;
 
 QLabel* Etykieta(const QString& text, QWidget* parent, int top, int height = 40)
 {
@@ -204,10 +206,14 @@ void TfKreatorEksportuDoEDeklaracje::BBzapiszClick(QObject* Sender)
     TformaEDYCJAWsp::BBzapiszClick(Sender);
     setResult(mrNone);
     Global::TKlepsydraScope klepsydra;
-    if (UBD)
-        WyslijDoEDeklaracjeUBD();
-    else
-        WyslijDoEDeklaracje();
+    try {
+        if (UBD)
+            WyslijDoEDeklaracjeUBD();
+        else
+            WyslijDoEDeklaracje();
+    } catch (const EWysylkaEDeklaracji& e) {
+        Inf(e.Message(), 100);
+    }
 }
 
 void TfKreatorEksportuDoEDeklaracje::BBanulujClick(QObject* Sender)
@@ -227,7 +233,10 @@ void TfKreatorEksportuDoEDeklaracje::done(int r)
 
 QString TfKreatorEksportuDoEDeklaracje::KatalogRoboczy() const
 {
-    const QString folder = NowaBiblKatalogZapisu.isEmpty() ? Global::GetTempDir() : NowaBiblKatalogZapisu;
+    const QString folder =
+        NowaBiblKatalogZapisu.isEmpty()
+            ? KatalogUzytkownika::Wlasny(QStringLiteral("deklaracja nie została zapisana. Wskaż własny katalog w zmiennej TMPDIR."))
+            : NowaBiblKatalogZapisu;
     return QDir::cleanPath(folder) + QLatin1Char('/');
 }
 
@@ -390,10 +399,25 @@ bool TfKreatorEksportuDoEDeklaracje::WyslijDoBramki(const QString& aXml, const Q
         post.SetAction(bIsPodpisUproszczony ? AkcjaWyslijNiepodpisany : AkcjaWyslij);
     const QByteArray koperta =
         aUBD ? KopertaUBD(base64, bIsPodpisUproszczony) : KopertaEDeklaracje(base64, bIsPodpisUproszczony, NowyMessageId());
-    const TSoapReply reply = post.Execute(koperta);
+    const TSoapReply reply = Wyslij(post, koperta);
+    const QString prefiks = aUBD ? QString() : QStringLiteral("ns:");
     QString refId;
     int status = 0;
-    if (!OdczytajOdpowiedz(reply.Body, aUBD ? QString() : QStringLiteral("ns:"), refId, status)) {
+    const bool odczytana = OdczytajOdpowiedz(reply.Body, prefiks, refId, status);
+    if (odczytana && status >= PierwszyStatusOdrzucenia) {
+        if (!refId.isEmpty() && OnWpiszDoBazy)
+            OnWpiszDoBazy(aXml, refId, status);
+        const QString opis = OpisStatusu(reply.Body, prefiks);
+        Inf(QStringLiteral("Serwis e-Deklaracje odrzucił dokument.^Status: %1%2%3^")
+                    .arg(status)
+                    .arg(opis.isEmpty() ? QString() : QStringLiteral(" – ") + opis,
+                         refId.isEmpty() ? QString() : QStringLiteral("^Numer referencyjny: ") + refId)
+                + TekstSkoryguj,
+            100);
+        return false;
+    }
+    // A reply without a reference names nothing the receipt could be fetched by.
+    if (!odczytana || refId.isEmpty()) {
         Inf(TekstZlaOdpowiedz + QString::fromUtf8(reply.Body), 100);
         return false;
     }
@@ -408,6 +432,27 @@ bool TfKreatorEksportuDoEDeklaracje::WyslijDoBramki(const QString& aXml, const Q
             .arg(status),
         100);
     return false;
+}
+
+TSoapReply TfKreatorEksportuDoEDeklaracje::Wyslij(const TSoapPost& aPost, const QByteArray& aKoperta)
+{
+    try {
+        return aPost.Execute(aKoperta);
+    } catch (const ESoapTransportError& e) {
+        const QString szczegoly = QStringLiteral("^^Szczegóły techniczne: ") + e.Message();
+        if (!e.RequestSent())
+            throw EWysylkaEDeklaracji(
+                QStringLiteral("Nie udało się połączyć z usługą %1.^Dokument nie został wysłany; można go wysłać ponownie.")
+                    .arg(aPost.Url())
+                + szczegoly);
+        const QString co = e.TimedOut() ? QStringLiteral("nie odpowiedziała w wyznaczonym czasie")
+                                        : QStringLiteral("przerwała połączenie przed odpowiedzią");
+        throw EWysylkaEDeklaracji(
+            QStringLiteral("Wynik wysyłki nie jest znany: dokument został wysłany, ale usługa %1 %2.^Dokument mógł "
+                           "zostać przyjęty. Zanim wyślesz go ponownie, sprawdź, czy nie został już złożony.")
+                .arg(aPost.Url(), co)
+            + szczegoly);
+    }
 }
 
 void TfKreatorEksportuDoEDeklaracje::PokazZakonczenie()
@@ -437,7 +482,7 @@ bool TfKreatorEksportuDoEDeklaracje::WyslijIntrastat(const QString& aDpass, cons
     post.SetResponseTimeoutMs(Adresy.CzasOdpowiedziMs);
     const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const TSoapReply reply =
-        post.Execute(EDeklarKoperty::KopertaIntrastat(zab, nazwaPliku, Base64Pliku(plik), Adresy.IntrastatAdresat, guid));
+        Wyslij(post, EDeklarKoperty::KopertaIntrastat(zab, nazwaPliku, Base64Pliku(plik), Adresy.IntrastatAdresat, guid));
     QString fault;
     if (IsSoapFault(reply.Body, fault))
         throw Exception(QStringLiteral("Kanał celny odrzucił dokument %1: %2").arg(nazwaPliku, fault));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "declarations/edeklaracje/EDeklarPodpisy.h"
+#include "platform/net/SoapPost.h"
 #include "windows/edit/formaEDYCJA.h"
 
 #include <QString>
@@ -13,6 +14,11 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class TSlownikBtn;
+
+// A post whose transport failed, in the user's words: whether the document may have reached the service.
+class EWysylkaEDeklaracji : public Exception {
+    using Exception::Exception;
+};
 
 using TZapiszDoXML = std::function<bool(const QString& NazwaPliku)>;
 using TWpiszDoBazy = std::function<bool(const QString& NazwaPliku, const QString& RefId, int Status)>;
@@ -72,7 +78,8 @@ public:
     void SetOnPrzedPodpisem(TPrzedPodpisem v) { OnPrzedPodpisem = std::move(v); }
     void SetOnPodpisUproszczony(TPodpisUproszczony v) { OnPodpisUproszczony = std::move(v); }
 
-    // The working folder of the immediate sending, with its trailing delimiter.
+    // The working folder of the immediate sending, with its trailing delimiter; where none is set, the user's own
+    // folder of the temporary folder, made ready for the user alone.
     QString KatalogRoboczy() const;
     QString ZapiszXML();
     bool WyslijDoEDeklaracje();
@@ -110,8 +117,10 @@ private:
         const std::function<void(const QString&, const QString&, const TX509CertificateRef&)>& aSigner);
     // The file to post, or empty (with the manual way's message) when it does not exist.
     QString PlikDoWyslania(const QString& aXml, const QString& aPodpisany);
-    // Posts to a gateway and hands its answer to OnWpiszDoBazy.
+    // Posts to a gateway and hands its answer to OnWpiszDoBazy; a rejection is told with its status.
     bool WyslijDoBramki(const QString& aXml, const QString& aPlik, bool aUBD);
+    // Posts an envelope; a failed transport raises EWysylkaEDeklaracji telling whether the document left.
+    static TSoapReply Wyslij(const TSoapPost& aPost, const QByteArray& aKoperta);
     void PokazZakonczenie();
     void PokazStrone(int aIndex);
     void PokazKatalog();

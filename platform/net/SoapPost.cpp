@@ -70,7 +70,13 @@ TSoapReply TSoapPost::Execute(const QByteArray& envelope) const
     const CURLcode code = curl_easy_perform(h);
     if (code != CURLE_OK) {
         const QString detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
-        throw ESoapError(QStringLiteral("Błąd połączenia z usługą %1: %2").arg(FUrl, detail));
+        // Any byte of the request handed to the connection may have reached the peer.
+        curl_off_t uploaded = 0;
+        long requestSize = 0;
+        curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+        curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestSize);
+        throw ESoapTransportError(QStringLiteral("Błąd połączenia z usługą %1: %2").arg(FUrl, detail),
+                                  uploaded > 0 || requestSize > 0, code == CURLE_OPERATION_TIMEDOUT);
     }
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply.Status);
     return reply;

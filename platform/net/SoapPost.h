@@ -14,6 +14,22 @@ struct TSoapReply {
     QByteArray Body;
 };
 
+// A transport that failed. Whether the request had left decides what the caller may tell: before, nothing
+// reached the peer; after, the peer may have received the request and acted on it, though no answer came.
+class ESoapTransportError : public ESoapError {
+public:
+    ESoapTransportError(const QString& message, bool requestSent, bool timedOut)
+        : ESoapError(message), FRequestSent(requestSent), FTimedOut(timedOut)
+    {
+    }
+    bool RequestSent() const { return FRequestSent; }
+    bool TimedOut() const { return FTimedOut; }
+
+private:
+    bool FRequestSent;
+    bool FTimedOut;
+};
+
 // Posts an envelope written elsewhere to one address and returns the whole reply. HTTPS peers are
 // verified against the system's trust store, or against the given CA file.
 class TSoapPost {
@@ -29,7 +45,8 @@ public:
     void SetResponseTimeoutMs(int value) { FResponseTimeoutMs = value; }
     const QString& Url() const { return FUrl; }
 
-    // A failed transport (no connection, TLS, time-out) raises ESoapError; any HTTP answer is returned.
+    // A failed transport (no connection, TLS, time-out, a connection dropped) raises ESoapTransportError; any
+    // HTTP answer is returned.
     TSoapReply Execute(const QByteArray& envelope) const;
     // The headers the post sends besides the fixed ones of HTTP.
     QList<QByteArray> Headers() const;

@@ -1,8 +1,8 @@
 #include "declarations/edeklaracje/EDeklarSender.h"
 #include "declarations/edeklaracje/fKreatorEksportuDoEDeklaracje.h"
 #include "declarations/edeklaracje/tests/EDeklarTestSupport.h"
-#include "foundation/toolbox/GlobalFiles.h"
 #include "testing/EDeklaracjeStub.h"
+#include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
 #include "testing/TestPki.h"
 
@@ -11,12 +11,29 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTcpServer>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using vhtest::EDeklaracjeStub;
 
 const QByteArray Body = "<Deklaracja xmlns=\"urn:test\"><Kwota>12,50 zł</Kwota></Deklaracja>";
+
+// The user's own folder of the temporary folder: named for the user.
+QString OwnFolder()
+{
+    return QDir(QDir::tempPath()).filePath(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+}
+
+unsigned Mode(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 
 // A form's sender: writes a small declaration, keeps what the hooks were told and never shows the wizard.
 class TTestSender : public TEDeklarSenderWsp {
@@ -75,10 +92,10 @@ protected:
         Signer = TX509Certificate::LoadFromFile(Pki->Store() + QStringLiteral("/signer.p12"), QString());
     }
 
-    // A sender aimed at the stub, signing with the test signer.
-    std::unique_ptr<TTestSender> Sender(const EDeklaracjeStub& stub)
+    // A sender aimed at the stub, signing with the test signer; its working folder is Dir unless none is asked for.
+    std::unique_ptr<TTestSender> Sender(const EDeklaracjeStub& stub, bool workingFolder = true)
     {
-        auto sender = std::make_unique<TTestSender>(Dir.Path());
+        auto sender = std::make_unique<TTestSender>(workingFolder ? Dir.Path() : QString());
         sender->Adresy.EDeklaracje = stub.Address(QStringLiteral("/uslugi/dokumenty"));
         sender->Adresy.EDeklaracjeUBD = stub.Address(QStringLiteral("/ubd/uslugi/dokumenty"));
         sender->Adresy.Intrastat = stub.Address(QStringLiteral("/seap_wsChannel/DocumentHandlingPort"));
@@ -131,7 +148,7 @@ TEST(EDeklarXmlTest, SavingOnlyWritesIntoTheTemporaryFolderAndTheManualWayStarts
     TTestSender sender(Dir.Path());
     QString katalog = Dir.Path();
     sender.ZapiszXML(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
-    const QString plik = QDir(Global::GetTempDir()).filePath(QStringLiteral("PIT-11_A_2024.xml"));
+    const QString plik = QDir(OwnFolder()).filePath(QStringLiteral("PIT-11_A_2024.xml"));
     EXPECT_TRUE(edtest::ReadAll(plik).endsWith(Body));
     EXPECT_EQ(sender.fNazwaPitu, QStringLiteral("PIT-11/A"));
     EXPECT_EQ(sender.fRozszezenieNazwydDoXML, QStringLiteral("2024"));
@@ -162,7 +179,7 @@ TEST_F(EDeklarSenderTest, ATaxDeclarationIsSignedPostedAndItsAnswerStored)
     EXPECT_EQ(Texts, QStringList());
     EXPECT_EQ(sender->Zapisane, QStringList{QStringLiteral("VAT-7_K_2024-05.xml|ABC123|300")});
     EXPECT_EQ(sender->Pokazany, int(TfKreatorEksportuDoEDeklaracje::sZakonczenie));
-    EXPECT_EQ(katalog, Global::GetTempDir());
+    EXPECT_EQ(katalog, OwnFolder());
     EXPECT_EQ(sender->Zapisany, Signer->PublicKeyHash());
     const QList<QJsonObject> requests = stub.Requests();
     ASSERT_EQ(requests.size(), 1);
@@ -248,19 +265,30 @@ TEST_F(EDeklarSenderTest, BadRepliesAreShownWholeAndNothingIsStored)
         "Serwis e-Deklaracje odpowiedział nieprawidłowym komunikatem.^Prawdopodobną przyczyną jest przerwa techniczna "
         "serwisu e-Deklaracje.^Spróbuj ponownie wysłać dokument, a jeśli problem będzie się powtarzał to skopiuj poniższy "
         "komunikat i prześlij go do Varnholt w celu analizy zaistniałej sytuacji.^^");
-    const std::pair<EDeklaracjeStub::TMode, QString> cases[] = {
-        {EDeklaracjeStub::TMode::Partial, QStringLiteral("<ns:refId>ABC123</ns:refId></ns:response>")},
-        {EDeklaracjeStub::TMode::Fault, QStringLiteral("<S:Text>Dokument odrzucony</S:Text>")},
-        {EDeklaracjeStub::TMode::Http500, QStringLiteral("^^Internal Server Error")},
-        {EDeklaracjeStub::TMode::Cut, QStringLiteral("<ns:refId>ABC1</ns:refId><ns:status>30")},
+    const struct {
+        EDeklaracjeStub::TMode Mode;
+        QString Part;
+        bool Ubd;
+    } cases[] = {
+        {EDeklaracjeStub::TMode::Partial, QStringLiteral("<ns:refId>ABC123</ns:refId></ns:response>"), false},
+        {EDeklaracjeStub::TMode::Fault, QStringLiteral("<S:Text>Dokument odrzucony</S:Text>"), false},
+        {EDeklaracjeStub::TMode::Http500, QStringLiteral("^^Internal Server Error"), false},
+        {EDeklaracjeStub::TMode::Cut, QStringLiteral("<ns:refId>ABC1</ns:refId><ns:status>30"), false},
+        // A reference id that is empty names nothing the receipt could be fetched by.
+        {EDeklaracjeStub::TMode::EmptyRef, QStringLiteral("<ns:refId></ns:refId><ns:status>300</ns:status>"), false},
+        {EDeklaracjeStub::TMode::EmptyRef, QStringLiteral("<refId/><status>300</status>"), true},
     };
-    for (const auto& [mode, part] : cases) {
+    for (const auto& [mode, part, ubd] : cases) {
+        SCOPED_TRACE(part.toStdString());
         EDeklaracjeStub stub(mode);
         ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
         const auto sender = Sender(stub);
         Texts.clear();
         QString katalog;
-        sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+        if (ubd)
+            sender->SendToEDeklarUBD(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+        else
+            sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
         EXPECT_EQ(sender->Zapisane, QStringList());
         EXPECT_EQ(sender->Pokazany, -1);
         ASSERT_EQ(Texts.size(), 1);
@@ -282,27 +310,139 @@ TEST_F(EDeklarSenderTest, AReferenceIdTheStoreRefusedIsShownAndTheWizardStaysClo
     EXPECT_TRUE(Texts[0].contains(QStringLiteral("Numer referencyjny: ABC123^Status: 300"))) << Texts[0].toStdString();
 }
 
-TEST_F(EDeklarSenderTest, AStalledOrUntrustedServiceIsReportedAsAFailure)
+// A gateway's rejection is told with its status and description and is no success; the status is stored with the
+// reference id, and the next sending works.
+TEST_F(EDeklarSenderTest, ARejectionIsToldWithItsStatusAndTheWizardDoesNotSaySuccess)
 {
-    EDeklaracjeStub stalled(EDeklaracjeStub::TMode::Stalled);
+    EDeklaracjeStub stub(EDeklaracjeStub::TMode::Rejected);
     EDeklaracjeStub good(EDeklaracjeStub::TMode::Good);
-    ASSERT_TRUE(stalled.Running() && good.Running());
-    const auto sender = Sender(stalled);
+    ASSERT_TRUE(stub.Running() && good.Running()) << stub.WhyNot().toStdString();
+    for (const bool ubd : {false, true}) {
+        SCOPED_TRACE(ubd ? "collective" : "tax");
+        const auto sender = Sender(stub);
+        Texts.clear();
+        QString katalog;
+        if (ubd)
+            sender->SendToEDeklarUBD(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+        else
+            sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+        EXPECT_EQ(sender->Pokazany, -1) << "the wizard does not end on its page of success";
+        EXPECT_EQ(sender->Zapisane.size(), 1);
+        EXPECT_TRUE(sender->Zapisane.value(0).endsWith(QStringLiteral("|ODR403|403"))) << sender->Zapisane.join(u' ').toStdString();
+        EXPECT_EQ(Texts, QStringList{QStringLiteral(
+                             "Serwis e-Deklaracje odrzucił dokument.^Status: 403 – Dokument odrzucony^Numer referencyjny: "
+                             "ODR403^Skoryguj zgłoszone wcześniej błędy i spróbuj ponownie wysłać deklarację.")});
+    }
+    const auto sender = Sender(good);
+    Texts.clear();
     QString katalog;
     sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
-    ASSERT_EQ(Texts.size(), 1);
-    EXPECT_TRUE(Texts[0].startsWith(QStringLiteral("Nie udało się podpisać pliku.^Powód błędu: Błąd połączenia z usługą")))
-        << Texts[0].toStdString();
-    EXPECT_EQ(sender->Pokazany, -1);
+    EXPECT_EQ(Texts, QStringList());
+    EXPECT_EQ(sender->Pokazany, int(TfKreatorEksportuDoEDeklaracje::sZakonczenie));
+}
 
-    // The system's trust store does not know the stub's authority.
-    const auto untrusted = Sender(good);
-    untrusted->Adresy.PlikCA.clear();
-    untrusted->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
-    ASSERT_EQ(Texts.size(), 2);
-    EXPECT_TRUE(Texts[1].contains(QStringLiteral("certificate"))) << Texts[1].toStdString();
-    EXPECT_EQ(good.Requests().size(), 0);
-    EXPECT_EQ(untrusted->Zapisane, QStringList());
+// A transport that fails is no signing failure. Before the request left the document may be sent again; after it,
+// no answer says what the service did: the user is told the outcome is unknown and to check before sending again.
+TEST_F(EDeklarSenderTest, ATransportFailureTellsWhetherTheDocumentMayHaveArrived)
+{
+    EDeklaracjeStub stalled(EDeklaracjeStub::TMode::Stalled);
+    EDeklaracjeStub dropped(EDeklaracjeStub::TMode::Dropped);
+    EDeklaracjeStub good(EDeklaracjeStub::TMode::Good);
+    ASSERT_TRUE(stalled.Running() && dropped.Running() && good.Running());
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString nobody = QStringLiteral("https://127.0.0.1:%1/uslugi/dokumenty").arg(closed.serverPort());
+    closed.close();
+    const QString before = QStringLiteral("Nie udało się połączyć z usługą ");
+    const QString sendAgain = QStringLiteral("^Dokument nie został wysłany; można go wysłać ponownie.");
+    const QString unknown = QStringLiteral("Wynik wysyłki nie jest znany: dokument został wysłany, ale usługa ");
+    const QString checkFirst = QStringLiteral(
+        "^Dokument mógł zostać przyjęty. Zanim wyślesz go ponownie, sprawdź, czy nie został już złożony.");
+    const struct {
+        const char* Name;
+        const EDeklaracjeStub* Stub;
+        bool Ubd;
+        QString Start;
+        QString Part;
+    } cases[] = {
+        {"nobody listens", nullptr, false, before + nobody, sendAgain},
+        {"untrusted", &good, false, before, QStringLiteral("certificate")},
+        {"stalled", &stalled, false, unknown, QStringLiteral(" nie odpowiedziała w wyznaczonym czasie.") + checkFirst},
+        {"dropped", &dropped, false, unknown, QStringLiteral(" przerwała połączenie przed odpowiedzią.") + checkFirst},
+        {"dropped, collective", &dropped, true, unknown, QStringLiteral(" przerwała połączenie przed odpowiedzią.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto sender = Sender(c.Stub != nullptr ? *c.Stub : good);
+        if (c.Stub == nullptr)
+            sender->Adresy.EDeklaracje = nobody;
+        if (c.Stub == &good)
+            sender->Adresy.PlikCA.clear();
+        sender->Adresy.CzasPolaczeniaMs = 700;
+        sender->Adresy.CzasOdpowiedziMs = 300;
+        Texts.clear();
+        QString katalog;
+        if (c.Ubd)
+            sender->SendToEDeklarUBD(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+        else
+            sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+        ASSERT_EQ(Texts.size(), 1);
+        EXPECT_TRUE(Texts[0].startsWith(c.Start) && Texts[0].contains(c.Part)) << Texts[0].toStdString();
+        EXPECT_FALSE(Texts[0].contains(QStringLiteral("podpisać")) || Texts[0].contains(QStringLiteral("karta")))
+            << Texts[0].toStdString();
+        EXPECT_EQ(sender->Pokazany, -1);
+        EXPECT_EQ(sender->Zapisane, QStringList());
+    }
+    EXPECT_EQ(good.Requests().size(), 0) << "nothing reaches a service whose certificate is not trusted";
+    EXPECT_EQ(dropped.Requests().size(), 2);
+
+    // The manual way's send button tells it the same way, and stays on its page.
+    const auto sender = Sender(dropped);
+    sender->Natychmiast = false;
+    const QString xml = Dir.Write(QStringLiteral("PIT-11_A_2024.xml"), Body);
+    const QString podpisany = Dir.Write(QStringLiteral("PIT-11_A_2024.xml.XAdES"), "podpisany");
+    sender->PokazKreator = [&](TfKreatorEksportuDoEDeklaracje& k) {
+        k.LPlik->setText(xml);
+        k.LPodpisPlik->setText(podpisany);
+        k.BBzapiszClick(nullptr);
+        sender->Pokazany = k.NKreator->currentIndex();
+        return int(mrAbort);
+    };
+    Texts.clear();
+    QString katalog = Dir.Path();
+    sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    ASSERT_EQ(Texts.size(), 1);
+    EXPECT_TRUE(Texts[0].startsWith(unknown)) << Texts[0].toStdString();
+    EXPECT_NE(sender->Pokazany, int(TfKreatorEksportuDoEDeklaracje::sZakonczenie));
+}
+
+// Without a working folder the declaration and its signed copy go into the user's own folder of the shared temporary
+// folder: for the user alone, and so are the files.
+TEST_F(EDeklarSenderTest, WithoutAWorkingFolderTheFilesAreTheUsersAlone)
+{
+    EDeklaracjeStub stub(EDeklaracjeStub::TMode::Good);
+    ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
+    vhtest::TempDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 01777), 0);
+    const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(shared.Path()));
+    const auto sender = Sender(stub, false);
+    QString katalog;
+    sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    sender->SendToEDeklarUBD(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+    EXPECT_EQ(Texts, QStringList());
+    EXPECT_EQ(sender->Zapisane.size(), 2);
+    const QString own = OwnFolder();
+    EXPECT_TRUE(own.startsWith(shared.Path() + u'/')) << own.toStdString();
+    EXPECT_EQ(katalog, own);
+    EXPECT_EQ(Mode(own), 0700u);
+    EXPECT_EQ(QDir(shared.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(own).fileName()});
+    const QStringList files = QDir(own).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList({QStringLiteral("PIT-11_A_2024.XAdES"), QStringLiteral("PIT-11_A_2024.xml"),
+                                  QStringLiteral("PIT_11_A_2024.sig"), QStringLiteral("PIT_11_A_2024.xml"),
+                                  QStringLiteral("PIT_11_A_2024.zip")}));
+    for (const QString& file : files)
+        EXPECT_EQ(Mode(QDir(own).filePath(file)), 0600u) << file.toStdString();
 }
 
 TEST_F(EDeklarSenderTest, ASimplifiedSignaturePostsTheGivenFileOrCancelsSilently)
@@ -355,7 +495,7 @@ TEST_F(EDeklarSenderTest, IntrastatGoesToTheCustomsChannelWithAUserNameToken)
     EXPECT_EQ(requests[0].value(QStringLiteral("rejected")).toString(), QString());
     EXPECT_EQ(requests[0].value(QStringLiteral("user")).toString(), QStringLiteral("jan"));
     EXPECT_EQ(requests[0].value(QStringLiteral("filename")).toString(), QStringLiteral("INTRASTAT_1.xml"));
-    const QString signedFile = QDir(Global::GetTempDir()).filePath(QStringLiteral("INTRASTAT_1.XAdES"));
+    const QString signedFile = QDir(OwnFolder()).filePath(QStringLiteral("INTRASTAT_1.XAdES"));
     EXPECT_EQ(Document(requests[0]), edtest::ReadAll(signedFile));
     QByteArray out;
     EXPECT_EQ(Run(QStringLiteral("xmlsec1"), {"--verify", "--trusted-pem", Pki->CaPem(), signedFile}, &out), 0) << out.toStdString();

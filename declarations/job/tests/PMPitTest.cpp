@@ -16,6 +16,7 @@
 #include "testing/TestPki.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -25,6 +26,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace printtest;
 
@@ -493,7 +496,8 @@ TEST(PMPit, AFormGoesThroughItsSenderToTheGateways)
     EXPECT_EQ(messages.Shown, QStringList());
     EXPECT_EQ(zapisane, (QStringList{QStringLiteral("VAT-7_K__A.xml|ABC123|300"), QStringLiteral("kreator"),
                                      QStringLiteral("VAT_7_K__A.xml|ABC123|300"), QStringLiteral("kreator")}));
-    EXPECT_EQ(form.KatalogXML, Global::GetTempDir()) << "an empty folder came back as the temporary one";
+    EXPECT_EQ(form.KatalogXML, QDir(QDir::tempPath()).filePath(QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name)))
+        << "an empty folder came back as the user's own folder of the temporary one";
     const QList<QJsonObject> requests = stub.Requests();
     ASSERT_EQ(requests.size(), 2);
     const QString xades = katalog.File(QStringLiteral("VAT-7_K__A.XAdES"));

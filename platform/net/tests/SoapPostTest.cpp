@@ -3,6 +3,12 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 TEST(SoapPostTest, FaultsOfBothVersionsAreFoundWithTheirReason)
@@ -47,6 +53,82 @@ TEST(SoapPostTest, ANonTlsPeerOnAnHttpsAddressIsATransportError)
     post.SetConnectTimeoutMs(500);
     post.SetResponseTimeoutMs(500);
     EXPECT_THROW(post.Execute("<a/>"), ESoapError);
+}
+
+// A peer on loopback that reads one request whole and closes the connection without a word.
+class TDroppingPeer {
+public:
+    TDroppingPeer()
+    {
+        FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(FSocket, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(FSocket, 1) != 0
+            || ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        FPort = ntohs(address.sin_port);
+        FThread = std::thread([this] {
+            const int connection = ::accept(FSocket, nullptr, nullptr);
+            QByteArray request;
+            char buffer[4096];
+            ssize_t n = 0;
+            while (!request.endsWith("<a/>") && (n = ::read(connection, buffer, sizeof buffer)) > 0)
+                request.append(buffer, n);
+            ::close(connection);
+        });
+    }
+    ~TDroppingPeer()
+    {
+        if (FThread.joinable())
+            FThread.join();
+        ::close(FSocket);
+    }
+    int Port() const { return FPort; }
+
+private:
+    int FSocket = -1;
+    int FPort = 0;
+    std::thread FThread;
+};
+
+// A failed transport says whether the request had left: before it nothing reached the peer, after it the peer may
+// have acted on it.
+TEST(SoapPostTest, ATransportFailureSaysWhetherTheRequestLeft)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    TDroppingPeer dropping;
+    ASSERT_NE(dropping.Port(), 0);
+    const struct {
+        const char* Name;
+        QString Url;
+        bool Sent;
+        bool TimedOut;
+    } cases[] = {
+        {"nobody listens", QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort), false, false},
+        {"no TLS answer", QStringLiteral("https://127.0.0.1:%1/x").arg(silent.serverPort()), false, true},
+        {"no answer", QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort()), true, true},
+        {"dropped", QStringLiteral("http://127.0.0.1:%1/x").arg(dropping.Port()), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSoapPost post(c.Url);
+        post.SetConnectTimeoutMs(300);
+        post.SetResponseTimeoutMs(300);
+        try {
+            post.Execute("<a/>");
+            ADD_FAILURE() << "no transport error";
+        } catch (const ESoapTransportError& e) {
+            EXPECT_EQ(e.RequestSent(), c.Sent) << e.Message().toStdString();
+            EXPECT_EQ(e.TimedOut(), c.TimedOut) << e.Message().toStdString();
+        }
+    }
 }
 
 } // namespace
