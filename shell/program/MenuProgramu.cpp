@@ -85,15 +85,19 @@ private:
     QMenu* FMenu;
 };
 
-// "Archiwizacja": the companies of the system database with the copy folder and the settings of the copy the
-// configuration names.
+// "Archiwizacja": the companies of the system database the user may work in, with the copy folder and the
+// settings of the copy the configuration names. Administrators work in every company.
 void OknoArchiwizacji(QWidget* AOwner)
 {
     QList<TArchiwFirma> firmy;
     TvhQuery firma;
     firma.SetDatabase(GlobalSystemDatabase);
     firma.SetTransaction(GlobalSystemTransaction);
-    firma.SqlSet(QStringLiteral("IDENTYFIKATOR, OPIS"), QStringLiteral("FIRMA"), QString());
+    const QString prawo =
+        Konfig && Konfig->AktUserAdmin()
+            ? QString()
+            : QStringLiteral("ID_FIRMA IN (SELECT ID_FIRMA FROM PRAWODOFIRMY WHERE ID_UZYTKOWNIK = %1)").arg(GlobalIdUzytkownik);
+    firma.SqlSet(QStringLiteral("IDENTYFIKATOR, OPIS"), QStringLiteral("FIRMA"), prawo);
     firma.SetSqlOrderBy(QStringLiteral("IDENTYFIKATOR"));
     firma.vhOpen(QString());
     for (; !firma.Eof(); firma.Next())

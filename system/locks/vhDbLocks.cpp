@@ -648,6 +648,12 @@ bool TGlobalDatabaseLock::Lock(const QString& param)
         if (!result && vhDataSetTool::IsLockConflictCode(LastDbErrorCode)) {
             for (int retry = 1; !result; ++retry) {
                 Global::WaitMs(GlobalLockPauseMs);
+                // A repeatable-read transaction would still see the holder's row version after its commit:
+                // each retry starts a transaction of its own.
+                procedure.reset();
+                FTransactionLck->vhRollback(QString());
+                FTransactionLck->vhBeginTrans(QString());
+                procedure = Procedure(QStringLiteral("LS_LOCK_GLOBAL"));
                 result = procedure->vhExecProc(QStringLiteral("-e-a"));
                 if (!result && retry == GlobalLockRetries) {
                     if (!Quiet(param))

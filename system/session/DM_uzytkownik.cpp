@@ -4,6 +4,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "foundation/messages/komunikaty.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "system/register/RejestrOper.h"
 #include "system/tables/obiektyTabelSystem.h"
@@ -14,6 +15,13 @@ constexpr int RozmiarKomunikatu = 100;
 // Change tracking of the accounts in the operation register.
 constexpr int32_t RejestrUzytkownikow = 1;
 const QString HasloUkryte = QStringLiteral("*****");
+
+// A new password starts a new validity period of the user's password rule.
+void UstawNoweHaslo(systemdb::TQUzytkownikFull& AQuery, const QString& AHaslo)
+{
+    AQuery.SetHaslo(AHaslo);
+    AQuery.DATAZMIANYHASLA->SetAsDateTime(TDateTime::Now());
+}
 
 QString MaleLiteryAZ(QString text)
 {
@@ -150,7 +158,7 @@ TWynikZapisuUzytkownika TDMuzytkownik::ZapiszEdycje(const TEdycjaUzytkownika& da
         return wzHaslo;
     }
     if (dane.EdycjaHasla)
-        q.SetHaslo(haslo);
+        UstawNoweHaslo(q, haslo);
     if (!q.vhPost(QString()))
         throw Exception(q.LastErrorStr());
     return wzZapisano;
@@ -182,7 +190,7 @@ TWynikZapisuUzytkownika TDMuzytkownik::ZapiszZmianeHasla(const TZmianaHasla& dan
     }
     if (!q.vhEditIfNeed(QString()))
         throw Exception(q.LastErrorStr());
-    q.SetHaslo(nowe);
+    UstawNoweHaslo(q, nowe);
     if (!q.vhPost(QString()))
         throw Exception(q.LastErrorStr());
     return wzZapisano;

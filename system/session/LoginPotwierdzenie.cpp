@@ -59,6 +59,12 @@ TWynikLogowania TPotwierdzenieLogowania::Odmowa(const QString& AText, TPoleLogow
     return {false, AFokus, 0};
 }
 
+void TPotwierdzenieLogowania::NowyStart()
+{
+    FCountBadLogin = 0;
+    FLoginProby.clear();
+}
+
 TWynikLogowania TPotwierdzenieLogowania::ZleLogowanie()
 {
     const std::chrono::seconds czas = OpoznienieZlegoLogowania(FCountBadLogin);
@@ -73,6 +79,11 @@ TWynikLogowania TPotwierdzenieLogowania::Potwierdz(const QString& ALogin, const 
     const Global::TKlepsydraScope klepsydra;
     if (!PasswdEntered)
         PolaczSystem();
+    // Account names do not differ by case alone.
+    if (ALogin.compare(FLoginProby, Qt::CaseInsensitive) != 0) {
+        FCountBadLogin = 0;
+        FLoginProby = ALogin;
+    }
     if (FCountBadLogin < UINT16_MAX)
         ++FCountBadLogin;
     if (PasswdEntered)

@@ -13,7 +13,7 @@ using TCzekanie = std::function<void(std::chrono::seconds)>;
 // Blocks the thread for the time: the window must not take another attempt meanwhile.
 void CzekajBlokujac(std::chrono::seconds ACzas);
 
-// The wait before reporting the n-th bad login of one activation: none up to the fourth, then the
+// The wait before reporting the n-th bad login of one account in one showing of the window: none up to the fourth, then the
 // square of the attempts past the fourth (1 s at the fifth, 4 s at the sixth, ...).
 std::chrono::seconds OpoznienieZlegoLogowania(uint16_t ALicznikProb);
 
@@ -50,8 +50,8 @@ public:
     bool OdlaczajSystem = false;
 
     uint16_t CountBadLogin() const { return FCountBadLogin; }
-    // A new activation of the window starts the count again.
-    void NowaAktywacja() { FCountBadLogin = 0; }
+    // A new start of the window counts the attempts anew; so does an attempt of another account.
+    void NowyStart();
 
     // AIdFirmy: the selected firm, nothing when none is.
     TWynikLogowania Potwierdz(const QString& ALogin, const QString& AHaslo, std::optional<int32_t> AIdFirmy);
@@ -67,4 +67,5 @@ private:
 
     TDMsystem& FDM;
     uint16_t FCountBadLogin = 0;
+    QString FLoginProby;
 };

@@ -7,6 +7,7 @@
 #include "tables/TableObject.h"
 #include "tables/generated/Registry.h"
 
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -218,14 +219,23 @@ QString TQROKMIES::SkrajnyMiesiac(TRodzMod aMod, int aStatus, int32_t aID_RokObr
     aNrKolejny = 0;
     QString wynik;
     int nr = aPierwszy ? 100 : 0;
+    // Over all fiscal years the positions of different years do not compare: the calendar month does.
+    const bool wszystkieLata = aID_RokObr < 0;
+    int64_t najKalendarz = aPierwszy ? INT64_MAX : -1;
     TmySIF* status = StatusField(aMod);
     Przegladaj([&] {
-        if ((aID_RokObr >= 0 && ID_ROKOBR->AsInteger() != aID_RokObr) || status->AsInteger() != aStatus)
+        if ((!wszystkieLata && ID_ROKOBR->AsInteger() != aID_RokObr) || status->AsInteger() != aStatus)
             return;
         const int biezacy = NRKOLWROKUOBR->AsInteger();
-        if (aPierwszy ? biezacy >= nr : biezacy <= nr)
-            return;
         const int mies = MIESKAL->AsInteger();
+        if (wszystkieLata) {
+            const int64_t kalendarz = int64_t(ROKKAL->AsInteger()) * 100 + mies;
+            if (aPierwszy ? kalendarz >= najKalendarz : kalendarz <= najKalendarz)
+                return;
+            najKalendarz = kalendarz;
+        } else if (aPierwszy ? biezacy >= nr : biezacy <= nr) {
+            return;
+        }
         if (mies < 0 || mies > 255)
             throw ERangeError(QStringLiteral("Miesiąc poza zakresem."));
         nr = biezacy;

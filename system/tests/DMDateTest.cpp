@@ -125,6 +125,43 @@ TEST_F(DMDateTest, ForwardsToTheMonthDictionary)
     EXPECT_EQ(Data.GetFirstRokDlaRok(11), 2024);
 }
 
+// Over fiscal years of different lengths the last month of a status is the latest of the calendar.
+TEST_F(DMDateTest, TheLastMonthOfAStatusOverAllYearsIsTheLatestByTheCalendar)
+{
+    File.Execute(QStringLiteral(
+        "INSERT INTO ROKOBR (ID_ROKOBR, ROKOBR, ZAMKNIETY, MIESSTART, ILEMIES) VALUES (9, 2022, 1, 1, 18);\n"
+        "INSERT INTO MIESOBR (ID_MIESOBR, ID_ROKKAL, ID_ROKOBR, MIESKAL, NRKOLWROKUOBR, STATUSFK, STATUSKPIR, "
+        "STATUSGM, STATUSST, STATUSRR) VALUES (918, 1, 9, 6, 18, 2, 1, 0, 0, 0);\n"
+        "INSERT INTO MIESOBR (ID_MIESOBR, ID_ROKKAL, ID_ROKOBR, MIESKAL, NRKOLWROKUOBR, STATUSFK, STATUSKPIR, "
+        "STATUSGM, STATUSST, STATUSRR) VALUES (211, 2, 11, 11, 2, 2, 0, 0, 0, 0);"));
+    using TWynik = std::tuple<QString, int32_t, int, int, int32_t>;
+    const auto fk = [this](int status) {
+        TWynik w{QString(), -1, -1, -1, 77};
+        std::get<0>(w) = Data.GetOstMiesFK(std::get<1>(w), std::get<2>(w), std::get<3>(w), std::get<4>(w), status);
+        return w;
+    };
+    const auto kpir = [this](int status) {
+        TWynik w{QString(), -1, -1, -1, 77};
+        std::get<0>(w) = Data.GetOstMiesKpir(std::get<1>(w), std::get<2>(w), std::get<3>(w), std::get<4>(w), status);
+        return w;
+    };
+    const struct {
+        TWynik wynik;
+        TWynik oczekiwany;
+        const char* co;
+    } cases[] = {
+        // The eighteenth month of the long year is older than the second of the next year.
+        {fk(2), {QStringLiteral("Listopad 2024"), 211, 11, 2, 11}, "closed accounting"},
+        {fk(1), {QStringLiteral("Styczeń 2024"), 201, 1, 4, 10}, "open accounting"},
+        {kpir(1), {QStringLiteral("Październik 2023"), 110, 10, 1, 10}, "open revenue book"},
+        {kpir(2), {QStringLiteral("Listopad 2023"), 111, 11, 2, 10}, "closed revenue book"},
+        // Nothing found: the month's outputs cleared, the fiscal year left as it was.
+        {fk(3), {QString(), 0, 0, 0, 77}, "no such status"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.wynik, c.oczekiwany) << c.co << ": " << std::get<0>(c.wynik).toStdString();
+}
+
 TEST_F(DMDateTest, NamesAndEndsOfFiscalYears)
 {
     const struct {

@@ -133,9 +133,36 @@ TEST_F(DMuzytkownikTest, EditingWithoutThePasswordKeepsItAndRenamingToAnotherNam
     q.LOGIN->SetAsString(QStringLiteral("MAGAZYN"));
     EXPECT_EQ(DM->ZapiszEdycje({false, false, QStringLiteral("x"), QStringLiteral("y")}), wzZapisano);
     ASSERT_TRUE(DM->TransEdit().vhCommit(QString()));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT LOGIN, COALESCE(HASLO, '-') FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = 6")),
-              QStringList{"MAGAZYN|-"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LOGIN, COALESCE(HASLO, '-'), COALESCE(DATAZMIANYHASLA, '1900-01-01') "
+                                  "FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = 6")),
+              QStringList{"MAGAZYN|-|1900-01-01"});
     EXPECT_TRUE(Rows(QStringLiteral("SELECT * FROM PRAWODOFIRMY WHERE ID_UZYTKOWNIK = 6")).isEmpty());
+}
+
+// A password set in the editor ("Edycja hasła") or changed by its owner starts a new validity period.
+TEST_F(DMuzytkownikTest, ANewPasswordStartsANewValidityPeriod)
+{
+    const QString data = QStringLiteral("SELECT CAST(DATAZMIANYHASLA AS DATE) - CURRENT_DATE FROM UZYTKOWNIK WHERE ID_UZYTKOWNIK = 5");
+    const struct {
+        bool zmianaHasla;
+        const char* co;
+    } cases[] = {{false, "editor"}, {true, "password change"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.co);
+        File.Execute(QStringLiteral("UPDATE UZYTKOWNIK SET DATAZMIANYHASLA = '2020-01-01' WHERE ID_UZYTKOWNIK = 5;"));
+        DM->PobierzRegulyHasel(5, 0);
+        DM->Otworz(5);
+        ASSERT_TRUE(DM->Quzytkownik().vhEdit(QString()));
+        const TWynikZapisuUzytkownika wynik =
+            c.zmianaHasla
+                ? DM->ZapiszZmianeHasla({QStringLiteral("Stare123"), QStringLiteral("Nowe1234"), QStringLiteral("Nowe1234")})
+                : DM->ZapiszEdycje({false, true, QStringLiteral("Stare123"), QStringLiteral("Stare123")});
+        ASSERT_EQ(wynik, wzZapisano);
+        ASSERT_TRUE(DM->TransEdit().vhCommit(QString()));
+        EXPECT_EQ(Rows(data), QStringList{"0"});
+        File.Execute(QStringLiteral("UPDATE UZYTKOWNIK SET HASLO = '%1' WHERE ID_UZYTKOWNIK = 5;")
+                         .arg(sessiontest::HasloTestowe(QStringLiteral("Stare123"))));
+    }
 }
 
 TEST_F(DMuzytkownikTest, PasswordChangeFollowsTheUsersRule)

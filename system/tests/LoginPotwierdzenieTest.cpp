@@ -63,7 +63,7 @@ TEST(LoginOpoznienie, BadLoginsSlowDownFromTheFifth)
         EXPECT_EQ(OpoznienieZlegoLogowania(n), expected[n]) << n;
 }
 
-TEST_F(LoginPotwierdzenieTest, BadPasswordsWaitOnTheClockAndActivationStartsAgain)
+TEST_F(LoginPotwierdzenieTest, BadPasswordsWaitOnTheClockUntilAnotherAccountOrANewStart)
 {
     for (int i = 1; i <= 6; ++i) {
         const TWynikLogowania wynik = Zle();
@@ -72,13 +72,21 @@ TEST_F(LoginPotwierdzenieTest, BadPasswordsWaitOnTheClockAndActivationStartsAgai
     }
     EXPECT_EQ(Czekania, (std::vector<std::chrono::seconds>{1s, 4s}));
     EXPECT_EQ(Komunikaty.Texts, QStringList(6, QStringLiteral("Niepoprawna nazwa użytkownika lub niepoprawne hasło.")));
-    Potwierdzenie->NowaAktywacja();
+    // The same account in other case goes on counting; another account starts again.
+    Czekania.clear();
+    Potwierdzenie->Potwierdz(QStringLiteral("ANOWAK"), QStringLiteral("Zle"), std::nullopt);
+    EXPECT_EQ(Czekania, std::vector<std::chrono::seconds>{9s});
+    Czekania.clear();
+    for (int i = 1; i <= 5; ++i)
+        Potwierdzenie->Potwierdz(QStringLiteral("technik"), QStringLiteral("Zle"), std::nullopt);
+    EXPECT_EQ(Czekania, std::vector<std::chrono::seconds>{1s});
+    Potwierdzenie->NowyStart();
     Czekania.clear();
     for (int i = 1; i <= 4; ++i)
-        Zle();
+        Potwierdzenie->Potwierdz(QStringLiteral("technik"), QStringLiteral("Zle"), std::nullopt);
     EXPECT_TRUE(Czekania.empty());
     Zle();
-    EXPECT_EQ(Czekania, std::vector<std::chrono::seconds>{1s});
+    EXPECT_TRUE(Czekania.empty());
     EXPECT_EQ(GlobalIdUzytkownik, 0);
 }
 

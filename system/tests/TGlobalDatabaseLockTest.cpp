@@ -1,4 +1,6 @@
 #include "database/vhDbError.h"
+#include "foundation/toolbox/GlobalSystem.h"
+#include "platform/rtl/Finally.h"
 #include "system/locks/vhDbLocks.h"
 #include "system/tests/DbLocksTestSupport.h"
 
@@ -60,6 +62,24 @@ TEST_F(TGlobalDatabaseLockTest, AHeldLockKeepsOthersOutAfterTheirRetries)
     EXPECT_FALSE(LockA.IsLocked());
     EXPECT_TRUE(LockB.LockUnLock(QString()));
     EXPECT_FALSE(LockB.IsLocked());
+}
+
+// The holder lets go during the first pause: the retry, in a transaction of its own, takes the lock.
+TEST_F(TGlobalDatabaseLockTest, ARetryAfterTheHolderLetGoTakesTheLock)
+{
+    ASSERT_TRUE(LockA.Lock(QString()));
+    int pauzy = 0;
+    const TFinally przywroc([poprzedni = Global::WaitMsHook] { Global::WaitMsHook = poprzedni; });
+    Global::WaitMsHook = [&](int) {
+        if (++pauzy == 1)
+            LockA.UnLock();
+    };
+    EXPECT_TRUE(LockB.Lock(QString()));
+    EXPECT_EQ(pauzy, 1);
+    EXPECT_TRUE(LockB.IsLocked());
+    EXPECT_EQ(Messages.Texts, QStringList());
+    LockB.UnLock();
+    EXPECT_TRUE(LockA.LockUnLock(QString()));
 }
 
 TEST_F(TGlobalDatabaseLockTest, MaintenanceStepsRunUnderTheLock)

@@ -128,8 +128,9 @@ TEST_F(TQROKMIESTest, FirstAndLastMonthsOfAStatus)
     EXPECT_EQ(Months.GetLastMies(rmVAT, 0, 10, id, mies, nr), QStringLiteral("Marzec 2023"));
     EXPECT_EQ(std::tuple(id, mies, nr), std::tuple(101, 3, 2));
     int32_t rokObr = -1;
-    EXPECT_EQ(Months.GetLastMiesBezRokObr(rmVAT, 0, id, mies, nr, rokObr), QStringLiteral("Marzec 2023"));
-    EXPECT_EQ(std::tuple(id, mies, nr, rokObr), std::tuple(101, 3, 2, 10));
+    // Over all years the latest month of the calendar, whatever its position in its own year.
+    EXPECT_EQ(Months.GetLastMiesBezRokObr(rmVAT, 0, id, mies, nr, rokObr), QStringLiteral("Lipiec 2024"));
+    EXPECT_EQ(std::tuple(id, mies, nr, rokObr), std::tuple(207, 7, 0, 11));
     rokObr = -1;
     EXPECT_EQ(Months.GetLastMiesBezRokObr(rmVAT, 7, id, mies, nr, rokObr), QString());
     EXPECT_EQ(std::tuple(id, mies, nr, rokObr), std::tuple(0, 0, 0, -1));

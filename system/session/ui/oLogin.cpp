@@ -176,6 +176,7 @@ void TfLogin::UstawDomyslne()
 
 void TfLogin::Przygotuj(bool AOnlyAdmin)
 {
+    FPotwierdzenie.NowyStart();
     FPotwierdzenie.PasswdEntered = false;
     FPotwierdzenie.TylkoUstal = FTylkoUstal;
     FPotwierdzenie.AcceptOnlyAdmin = AOnlyAdmin;
@@ -338,10 +339,9 @@ void TfLogin::reject()
 
 bool TfLogin::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate) {
-        FPotwierdzenie.NowaAktywacja();
+    // The count of bad attempts goes on: the window is activated again whenever its own message closes.
+    if (e->type() == QEvent::WindowActivate)
         raise();
-    }
     return TcsEZForm::event(e);
 }
 

@@ -126,6 +126,7 @@ void TfLoginPanel::UstawWersje()
 
 void TfLoginPanel::Przygotuj()
 {
+    FPotwierdzenie.NowyStart();
     FPotwierdzenie.PasswdEntered = false;
     FPotwierdzenie.TylkoUstal = FTylkoUstal;
     FPotwierdzenie.AcceptOnlyAdmin = false;
@@ -199,12 +200,6 @@ int TfLoginPanel::ShowModal()
     if (!FShowMe && !CB_Firma->isEnabled())
         return mrCancel;
     return TfRE_FormaPanelPodstawa::ShowModal();
-}
-
-void TfLoginPanel::FormActivate()
-{
-    TfRE_FormaPanelPodstawa::FormActivate();
-    FPotwierdzenie.NowaAktywacja();
 }
 
 void TfLoginPanel::SB_RightClick()

@@ -32,7 +32,6 @@ public:
     // Cancel without showing when the command line locked the firm choice to a firm that is missing.
     int ShowModal() override;
 
-    void FormActivate() override;
     void SB_RightClick() override;
     void SB_LeftClick() override;
     void SB_CentClick() override;

@@ -217,23 +217,36 @@ TEST_F(OknaLogowaniaTest, TheFirmControlsShowForTwoFirmsOnly)
 TEST_F(OknaLogowaniaTest, BadLoginsWaitOnTheClockAndBuiltInAccountsAreRefused)
 {
     std::vector<std::chrono::seconds> czekania;
+    int pokazan = 0;
     TfLogin okno(*DM);
     okno.SetArgumenty({});
     okno.SetCzekanie([&czekania](std::chrono::seconds s) { czekania.push_back(s); });
     TPrzyOknie<TfLogin> przy([&](TfLogin& o) {
-        Wpisz(o.E_uzyt, QStringLiteral("anowak"));
-        for (int i = 0; i < 6; ++i) {
+        // The window is activated again as each of its own messages closes: the count goes on.
+        const auto zle = [&o](const QString& konto) {
+            Wpisz(o.E_uzyt, konto);
             Wpisz(o.E_haslo, QStringLiteral("zle"));
             QTest::mouseClick(o.BitBtn1, Qt::LeftButton);
+            QEvent aktywacja(QEvent::WindowActivate);
+            QApplication::sendEvent(&o, &aktywacja);
+        };
+        // A new start of the window counts anew.
+        if (++pokazan == 2) {
+            czekania.clear();
+            for (int i = 0; i < 4; ++i)
+                zle(QStringLiteral("anowak"));
+            EXPECT_TRUE(czekania.empty());
+            o.reject();
+            return;
         }
+        for (int i = 0; i < 6; ++i)
+            zle(QStringLiteral("anowak"));
         EXPECT_EQ(czekania, (std::vector<std::chrono::seconds>{1s, 4s}));
         EXPECT_EQ(QApplication::focusWidget(), o.E_haslo);
-        // A new activation starts the count again.
-        QEvent aktywacja(QEvent::WindowActivate);
-        QApplication::sendEvent(&o, &aktywacja);
+        // Another account starts the count again.
         czekania.clear();
         for (int i = 0; i < 5; ++i)
-            QTest::keyClick(o.E_haslo, Qt::Key_Return);
+            zle(QStringLiteral("admin"));
         EXPECT_EQ(czekania, std::vector<std::chrono::seconds>{1s});
         Komunikaty.Texts.clear();
         Wpisz(o.E_uzyt, QStringLiteral("technik"));
@@ -246,6 +259,8 @@ TEST_F(OknaLogowaniaTest, BadLoginsWaitOnTheClockAndBuiltInAccountsAreRefused)
     EXPECT_FALSE(okno.Run(false));
     EXPECT_EQ(przy.Pokazane, 1);
     EXPECT_EQ(Komunikaty.Texts.size(), 1);
+    EXPECT_FALSE(okno.Run(false));
+    EXPECT_EQ(przy.Pokazane, 2);
 }
 
 TEST_F(OknaLogowaniaTest, IdentifyOnlyReturnsTheUserWithoutLoggingIn)
@@ -496,9 +511,10 @@ TEST_F(OknaLogowaniaTest, ThePanelWaitsOnTheClockAndShowsItsOwnMessages)
         EXPECT_EQ(czekania, (std::vector<std::chrono::seconds>{1s, 4s}));
         EXPECT_EQ(Komunikaty.Texts.size(), 6);
         EXPECT_EQ(Komunikaty.Texts.value(0), Duzy("Niepoprawna nazwa użytkownika lub niepoprawne hasło."));
+        // The panel is activated again as its message closes: the count goes on.
         QEvent aktywacja(QEvent::WindowActivate);
         QApplication::sendEvent(&p, &aktywacja);
-        EXPECT_EQ(p.CountBadLogin(), 0);
+        EXPECT_EQ(p.CountBadLogin(), 6);
         Komunikaty.Texts.clear();
         Wpisz(p.E_uzyt, QStringLiteral("technik"));
         Wpisz(p.E_haslo, QStringLiteral("Serwis1"));
@@ -664,9 +680,10 @@ TEST_F(OknaLogowaniaTest, AnExpiredPasswordIsChangedAtLoginInTheWindowThatStaysO
             .value(0);
     };
     PresetAnswers = {TKomButtonType::kTak};
-    TPrzyOknie<TfLogin> logowanie([](TfLogin& o) {
+    QString wpisywane = QStringLiteral("Tajne1");
+    TPrzyOknie<TfLogin> logowanie([&wpisywane](TfLogin& o) {
         Wpisz(o.E_uzyt, QStringLiteral("anowak"));
-        Wpisz(o.E_haslo, QStringLiteral("Tajne1"));
+        Wpisz(o.E_haslo, wpisywane);
         QTest::keyClick(o.E_haslo, Qt::Key_Return);
     });
     QStringList poOdmowie;
@@ -690,6 +707,13 @@ TEST_F(OknaLogowaniaTest, AnExpiredPasswordIsChangedAtLoginInTheWindowThatStaysO
     EXPECT_EQ(poOdmowie, QStringList({"1", "1", "1"}));
     EXPECT_EQ(Komunikaty.Texts, QStringList({"Niepoprawne hasło.", "Hasło zostało zmienione."}));
     EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Nowe12"), 5, haslo()));
+    // The new password is valid for a new period: the next login asks nothing.
+    Komunikaty.Texts.clear();
+    wpisywane = QStringLiteral("Nowe12");
+    EXPECT_TRUE(DM->Logowanie(false, false));
+    EXPECT_EQ(logowanie.Pokazane, 2);
+    EXPECT_EQ(zmiana.Pokazane, 1);
+    EXPECT_EQ(Komunikaty.Texts, QStringList());
 }
 
 // The service window in both its operations: every caption whole, nothing covered.
