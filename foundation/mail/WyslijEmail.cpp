@@ -396,6 +396,7 @@ void TWyslijeMail::Send()
 bool TWyslijeMail::WyslijMail(QString& aOutput)
 {
     FPrzekroczonoCzas = false;
+    FSerwerNieosiagalny = false;
     FOdrzuceni.clear();
     try {
         BudujWiadomosc();
@@ -403,6 +404,9 @@ bool TWyslijeMail::WyslijMail(QString& aOutput)
         return true;
     } catch (const ESmtpRecipientsRefused& e) {
         FOdrzuceni = e.Refusals();
+        aOutput = e.Message();
+    } catch (const ESmtpUnreachable& e) {
+        FSerwerNieosiagalny = true;
         aOutput = e.Message();
     } catch (const ESmtpTimeout& e) {
         FPrzekroczonoCzas = true;
@@ -420,10 +424,14 @@ bool TWyslijeMail::WyslijMail(QString& aOutput)
 bool TWyslijeMail::TestujPolaczenie(QString& blad)
 {
     FPrzekroczonoCzas = false;
+    FSerwerNieosiagalny = false;
     try {
         BudujWiadomosc();
         Transport().TestConnection();
         return true;
+    } catch (const ESmtpUnreachable& e) {
+        FSerwerNieosiagalny = true;
+        blad = e.Message();
     } catch (const ESmtpTimeout& e) {
         FPrzekroczonoCzas = true;
         blad = e.Message();

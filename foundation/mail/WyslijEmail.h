@@ -49,6 +49,9 @@ public:
     // Whether the last WyslijMail or TestujPolaczenie failed because the server did not answer within
     // TimeoutConnection or TimeoutRead.
     bool PrzekroczonoCzas() const { return FPrzekroczonoCzas; }
+    // Whether the last WyslijMail or TestujPolaczenie failed because nothing took the connection: no server
+    // listens at the address and port, or the name names no computer.
+    bool SerwerNieosiagalny() const { return FSerwerNieosiagalny; }
     // With PomijajOdrzuconych a recipient the server refuses is left out and the others get the
     // message; the send fails only when every one is refused. Odrzuceni: those left out by the last
     // WyslijMail.
@@ -143,6 +146,7 @@ private:
     QString FCACertificates;
     std::shared_ptr<const std::atomic<bool>> FStop;
     bool FPrzekroczonoCzas = false;
+    bool FSerwerNieosiagalny = false;
     bool FPomijajOdrzuconych = false;
     QList<TSmtpRefusal> FOdrzuceni;
 

@@ -63,30 +63,72 @@ int CheckStop(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return static_cast<const std::atomic<bool>*>(userData)->load() ? 1 : 0;
 }
 
-// Reads the conversation from libcurl's debug stream: each RCPT command and the reply that ends it.
-struct TRcptReplies {
-    QString Pending;
+// Reads the conversation from libcurl's debug stream: the command each reply answers, the recipients refused at
+// RCPT and the last refusal of any command, in the server's own words.
+struct TConversation {
+    QByteArray Verb;
+    QString Recipient;
+    QStringList Continued;
     QList<TSmtpRefusal> Refused;
+    // The last reply when it was a 4xx or 5xx, and the command it answered (its verb alone: an AUTH line holds the
+    // password).
+    QString Refusal;
+    QByteArray RefusedVerb;
+    QString RefusedRecipient;
 
     void Command(const QByteArray& line)
     {
         static const QByteArray rcpt = "RCPT TO:";
-        if (!line.startsWith(rcpt))
+        Continued.clear();
+        Recipient.clear();
+        const qsizetype blank = line.indexOf(' ');
+        Verb = (blank < 0 ? line : line.left(blank)).toUpper();
+        if (!line.toUpper().startsWith(rcpt))
             return;
         QByteArray address = line.mid(rcpt.size()).trimmed();
         if (address.startsWith('<'))
             address = address.mid(1, address.indexOf('>') - 1);
-        Pending = QString::fromUtf8(address);
+        Recipient = QString::fromUtf8(address);
     }
 
-    // Only the last line of a multi-line reply ("550-" ... "550 ") decides.
+    // A multi-line reply ("550-" ... "550 ") is one reply: its code and the words of all its lines.
     void Reply(const QByteArray& line)
     {
-        if (Pending.isEmpty() || line.size() < 3 || (line.size() > 3 && line.at(3) == '-'))
+        if (line.size() < 3)
             return;
-        if (line.at(0) != '2')
-            Refused.append({Pending, QString::fromUtf8(line)});
-        Pending.clear();
+        const QString words = QString::fromUtf8(line.mid(4)).trimmed();
+        if (line.size() > 3 && line.at(3) == '-') {
+            Continued << words;
+            return;
+        }
+        Continued << words;
+        Continued.removeAll(QString());
+        const QString reply = QString::fromUtf8(line.left(3)) + (Continued.isEmpty() ? QString() : u' ' + Continued.join(u' '));
+        Continued.clear();
+        // libcurl's goodbye after a refusal tells nothing of the failure.
+        if (Verb == "QUIT" || Verb == "RSET")
+            return;
+        // A command the server took after a refusal (HELO after EHLO) leaves nothing refused.
+        Refusal.clear();
+        if (line.at(0) != '4' && line.at(0) != '5')
+            return;
+        Refusal = reply;
+        RefusedVerb = Verb;
+        RefusedRecipient = Recipient;
+        if (!Recipient.isEmpty())
+            Refused.append({Recipient, reply});
+    }
+
+    // What the server refused, or empty when the failure came without a refusal of the server.
+    QString RefusalText() const
+    {
+        if (Refusal.isEmpty())
+            return QString();
+        if (RefusedVerb == "RCPT")
+            return QStringLiteral("serwer poczty odrzucił adresata %1: %2").arg(RefusedRecipient, Refusal);
+        if (RefusedVerb.isEmpty())
+            return QStringLiteral("serwer poczty odmówił rozmowy: %1").arg(Refusal);
+        return QStringLiteral("serwer poczty odrzucił polecenie %1: %2").arg(QString::fromLatin1(RefusedVerb), Refusal);
     }
 };
 
@@ -94,15 +136,15 @@ int ReadConversation(CURL*, curl_infotype type, char* data, size_t size, void* u
 {
     if (type != CURLINFO_HEADER_OUT && type != CURLINFO_HEADER_IN)
         return 0;
-    auto* replies = static_cast<TRcptReplies*>(userData);
+    auto* conversation = static_cast<TConversation*>(userData);
     for (const QByteArray& raw : QByteArray(data, static_cast<qsizetype>(size)).split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty())
             continue;
         if (type == CURLINFO_HEADER_OUT)
-            replies->Command(line);
+            conversation->Command(line);
         else
-            replies->Reply(line);
+            conversation->Reply(line);
     }
     return 0;
 }
@@ -272,18 +314,31 @@ TCurlHandle NewHandle(const TSmtpSettings& settings, TSockets& sockets)
     return curl;
 }
 
-// A failure (a time-out, a stop, any error) drops the connection: the server is not waited for any longer.
-void Perform(CURL* curl, const TSmtpSettings& settings, TSockets& sockets, const char* errorBuffer)
+// A failure (a time-out, a stop, any error) drops the connection: the server is not waited for any longer. A
+// server that could not be reached is told apart, a refusal is told in the server's own words.
+void Perform(CURL* curl, const TSmtpSettings& settings, TSockets& sockets, const char* errorBuffer, TConversation& conversation)
 {
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &ReadConversation);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &conversation);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK)
         return;
     sockets.Drop();
     CheckStopped(settings);
-    QString detail = QString::fromUtf8(errorBuffer).trimmed();
+    const QString server = ServerName(settings);
+    if (code == CURLE_COULDNT_CONNECT)
+        throw ESmtpUnreachable(QStringLiteral("Błąd SMTP (%1): nie można połączyć się z serwerem poczty: "
+                                              "nikt nie przyjmuje połączeń pod tym adresem i portem.").arg(server));
+    if (code == CURLE_COULDNT_RESOLVE_HOST)
+        throw ESmtpUnreachable(QStringLiteral("Błąd SMTP (%1): nie można połączyć się z serwerem poczty: "
+                                              "nie znaleziono komputera o tej nazwie.").arg(server));
+    QString detail = conversation.RefusalText();
+    if (detail.isEmpty())
+        detail = QString::fromUtf8(errorBuffer).trimmed();
     if (detail.isEmpty())
         detail = QString::fromUtf8(curl_easy_strerror(code));
-    const QString text = QStringLiteral("Błąd SMTP (%1): %2").arg(ServerName(settings), detail);
+    const QString text = QStringLiteral("Błąd SMTP (%1): %2").arg(server, detail);
     if (code == CURLE_LOGIN_DENIED)
         throw ESmtpAuthenticationError(text);
     if (code == CURLE_OPERATION_TIMEDOUT)
@@ -304,7 +359,8 @@ void TSmtpTransport::TestConnection() const
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
-    Perform(curl.get(), FSettings, sockets, errorBuffer);
+    TConversation conversation;
+    Perform(curl.get(), FSettings, sockets, errorBuffer, conversation);
 }
 
 QList<TSmtpRefusal> TSmtpTransport::Send(const QString& from, const QStringList& recipients, const QByteArray& data,
@@ -349,25 +405,25 @@ QList<TSmtpRefusal> TSmtpTransport::Send(const QString& from, const QStringList&
         curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &RunBeforeSend);
         curl_easy_setopt(h, CURLOPT_PREREQDATA, &before);
     }
-    TRcptReplies replies;
-    if (FSettings.SkipRefusedRecipients) {
+    if (FSettings.SkipRefusedRecipients)
         curl_easy_setopt(h, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);
-        curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &ReadConversation);
-        curl_easy_setopt(h, CURLOPT_DEBUGDATA, &replies);
-        curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-    }
+    TConversation conversation;
     try {
-        Perform(h, FSettings, sockets, errorBuffer);
+        Perform(h, FSettings, sockets, errorBuffer, conversation);
     } catch (const ESmtpStopped&) {
         throw;
     } catch (const ESmtpError&) {
         if (before.Error)
             std::rethrow_exception(before.Error);
-        if (FSettings.SkipRefusedRecipients && replies.Refused.size() == recipients.size())
-            throw ESmtpRecipientsRefused(
-                QStringLiteral("Błąd SMTP (%1): serwer poczty odrzucił wszystkich adresatów.").arg(ServerName(FSettings)),
-                replies.Refused);
+        if (FSettings.SkipRefusedRecipients && conversation.Refused.size() == recipients.size()) {
+            QStringList words;
+            for (const TSmtpRefusal& refusal : conversation.Refused)
+                words << refusal.Recipient + QStringLiteral(": ") + refusal.Reply;
+            throw ESmtpRecipientsRefused(QStringLiteral("Błąd SMTP (%1): serwer poczty odrzucił wszystkich adresatów (%2).")
+                                             .arg(ServerName(FSettings), words.join(QStringLiteral("; "))),
+                                         conversation.Refused);
+        }
         throw;
     }
-    return replies.Refused;
+    return conversation.Refused;
 }

@@ -18,6 +18,10 @@ class ESmtpError : public Exception {
 class ESmtpTimeout : public ESmtpError {
     using ESmtpError::ESmtpError;
 };
+// Nothing took the connection: no server listens at the address and port, or the name names no computer.
+class ESmtpUnreachable : public ESmtpError {
+    using ESmtpError::ESmtpError;
+};
 // The caller's stop (TSmtpSettings::Stop) ended the conversation before the server took the message, at whatever
 // moment and however libcurl saw the dropped connection.
 class ESmtpStopped : public ESmtpError {

@@ -227,6 +227,9 @@ void WyslijPrzezSerwerPoczty(const TMailWydrukow& AMail, const QString& APowod)
         throw Exception(NieWyslanoWydrukow + u' ' + APowod
                         + QStringLiteral(" Serwer poczty %1 nie odpowiedział w wyznaczonym czasie: %2")
                               .arg(wyslij->Host(), wynik));
+    if (wyslij->SerwerNieosiagalny())
+        throw Exception(NieWyslanoWydrukow + u' ' + APowod
+                        + QStringLiteral(" Nie można połączyć się z serwerem poczty %1: %2").arg(wyslij->Host(), wynik));
     throw Exception(NieWyslanoWydrukow + u' ' + APowod
                     + QStringLiteral(" Serwer poczty %1 nie przyjął wiadomości: %2").arg(wyslij->Host(), wynik));
 }

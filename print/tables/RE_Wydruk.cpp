@@ -34,10 +34,16 @@ std::unique_ptr<TRE_Wydruk> TRE_Wydruk::mCreate(const QString& aTytul, int aNrUs
 
 void TRE_Wydruk::WywolajProcedure(bool podglad)
 {
-    if (OnProceduraDruk)
-        OnProceduraDruk(*Fdrukarz, podglad);
-    else
-        ProceduraDruk(*Fdrukarz, podglad);
+    // A description cut short by a failure is dropped: the next run describes the printout anew.
+    try {
+        if (OnProceduraDruk)
+            OnProceduraDruk(*Fdrukarz, podglad);
+        else
+            ProceduraDruk(*Fdrukarz, podglad);
+    } catch (...) {
+        Fdrukarz->PorzucOpis();
+        throw;
+    }
 }
 
 void TRE_Wydruk::ProceduraDruk(TDrukarz&, bool) {}
@@ -164,10 +170,15 @@ void TRE_WydrukTab::ZapiszOpcje()
 void TRE_WydrukTab::WywolajProcedureTab(bool podglad)
 {
     ZapiszOpcje();
-    if (OnProceduraDrukTab)
-        OnProceduraDrukTab(*FdrukarzTab, podglad);
-    else
-        ProceduraDrukTab(*FdrukarzTab, podglad);
+    try {
+        if (OnProceduraDrukTab)
+            OnProceduraDrukTab(*FdrukarzTab, podglad);
+        else
+            ProceduraDrukTab(*FdrukarzTab, podglad);
+    } catch (...) {
+        FdrukarzTab->PorzucOpis();
+        throw;
+    }
 }
 
 void TRE_WydrukTab::ProceduraDrukTab(TDrukarzTab&, bool) {}

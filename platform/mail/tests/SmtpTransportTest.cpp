@@ -225,3 +225,52 @@ TEST(SmtpTransportTest, AStopBeforeTheServerAnswersIsAStop)
         }
     }
 }
+
+namespace {
+
+// A refusal is told in the server's own words with its code, for one recipient as for all of them left out;
+// a port where nothing listens is a server that could not be reached.
+TEST(SmtpTransportTest, ARefusalIsToldInTheServersWordsAndAClosedPortAsUnreachable)
+{
+    vhtest::SmtpServerOptions options;
+    options.RefuseRecipients = {{QStringLiteral("stary@example.com"), 550}, {QStringLiteral("zajety@example.com"), 450}};
+    VH_SMTP_SERVER(server, options);
+    const struct {
+        const char* Name;
+        int Port;
+        QStringList Recipients;
+        bool Skip;
+        QString Text;
+        bool Unreachable;
+    } cases[] = {
+        {"one refused", server.Port(), {"jan@example.com", "stary@example.com"}, false,
+         "serwer poczty odrzucił adresata stary@example.com: 550 5.1.1 No such mailbox", false},
+        {"every one left out", server.Port(), {"stary@example.com", "zajety@example.com"}, true,
+         "stary@example.com: 550 5.1.1 No such mailbox; zajety@example.com: 450 4.2.1 Mailbox busy, try later", false},
+        {"nothing listens", vhtest::ClosedPort(), {"jan@example.com"}, false, "nie można połączyć się z serwerem poczty", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSmtpSettings settings;
+        settings.Host = server.Host();
+        settings.Port = c.Port;
+        settings.ReadTimeoutMs = 5000;
+        settings.SkipRefusedRecipients = c.Skip;
+        QString text;
+        bool unreachable = false;
+        try {
+            TSmtpTransport(settings).Send(QStringLiteral("a@example.com"), c.Recipients, "Subject: x\r\n\r\nx\r\n");
+        } catch (const ESmtpUnreachable& e) {
+            unreachable = true;
+            text = e.Message();
+        } catch (const ESmtpError& e) {
+            text = e.Message();
+        }
+        EXPECT_TRUE(text.contains(c.Text)) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Błąd SMTP (127.0.0.1:%1): ").arg(c.Port))) << text.toStdString();
+        EXPECT_EQ(unreachable, c.Unreachable);
+    }
+    EXPECT_TRUE(server.Messages().isEmpty());
+}
+
+} // namespace

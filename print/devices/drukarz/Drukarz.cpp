@@ -25,9 +25,33 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <exception>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
 using namespace KodyOpisu;
+
+namespace {
+
+// The steps of a run's end, each run also after an earlier one failed: a printer left half reset would build the
+// next run's description on top of this one's. The first failure is raised after the last step.
+void KazdyKrok(std::initializer_list<std::function<void()>> kroki)
+{
+    std::exception_ptr blad;
+    for (const std::function<void()>& krok : kroki) {
+        try {
+            krok();
+        } catch (...) {
+            if (!blad)
+                blad = std::current_exception();
+        }
+    }
+    if (blad)
+        std::rethrow_exception(blad);
+}
+
+} // namespace
 
 TDrukJestPrawo* DrukJestPrawo = nullptr;
 TOknoUstawienDrukarzaHook OknoUstawienDrukarzaHook;
@@ -361,9 +385,7 @@ void TDrukarz::RozgrzejPdf()
     const Global::TKlepsydraScope klepsydra;
     auto koniec = [&] {
         d.ZastosujCanvasDrukarkiDoObliczen = false;
-        PoWydruku();
-        d.EndDoc();
-        UstawCanvasy(nullptr);
+        KazdyKrok({[this] { PoWydruku(); }, [&d] { d.EndDoc(); }, [this] { UstawCanvasy(nullptr); }});
     };
     {
         // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
@@ -575,10 +597,7 @@ void TDrukarz::Drukuj(bool z_pytaniem)
     std::optional<Global::TKlepsydraScope> klepsydra(std::in_place);
     {
         // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
-        const TFinally sprzatanie([&] {
-            PoWydruku();
-            ZakonczWydruk();
-        });
+        const TFinally sprzatanie([&] { KazdyKrok({[this] { PoWydruku(); }, [this] { ZakonczWydruk(); }}); });
         UtworzCanvasy(false);
         UstawDrukarke();
         // The line pitch of the settings just applied.
@@ -616,9 +635,7 @@ void TDrukarz::Podglad()
             d.Podglad()->fonEmailAll = nullptr;
         d.ZastosujCanvasDrukarkiDoObliczen = false;
         d.SetCanvasDoDrukowania(nullptr);
-        PoWydruku();
-        ZakonczWydruk();
-        d.SetPrinting(false);
+        KazdyKrok({[this] { PoWydruku(); }, [this] { ZakonczWydruk(); }, [&d] { d.SetPrinting(false); }});
     };
     // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
     const TFinally sprzatanie([&] { koniec(); });
@@ -667,9 +684,8 @@ void TDrukarz::ZPodgladu(const std::function<void()>& druk, TRodzajDrukowania ce
     d.SetPrinting(false);
     const TAllPrinter::TPrzebieg przebieg(d, cel);
     auto koniec = [&] {
-        d.SetPrinting(false);
-        UstawCanvasy(std::move(podglad));
-        d.ZakonczWydrukZpodgladu();
+        KazdyKrok({[&d] { d.SetPrinting(false); }, [&] { UstawCanvasy(std::move(podglad)); },
+                   [&d] { d.ZakonczWydrukZpodgladu(); }});
     };
     // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
     const TFinally sprzatanie([&] { koniec(); });
@@ -785,17 +801,28 @@ void TDrukarz::Email(const QString& aAdres, const QString& aNazwa, bool aShowWin
     const Global::TKlepsydraScope klepsydra;
     bool zrobiony = false;
     auto koniec = [&] {
-        PoWydruku();
-        ZakonczWydruk();
-        d.SetTerazWydrukDoEmail(false);
-        // A run that failed mails nothing of what it made.
-        if (zrobiony)
-            d.WyslijMailem(aAdres, aNazwa, aShowWindow);
-        else
-            PorzucPlikiEmail(d);
-        if (!d.ZapiszPlikBezWysylania())
-            onEmail = nullptr;
-        onNazwaPliku = nullptr;
+        // A run that failed, also in its end (the file's last bytes), mails nothing of what it made.
+        const auto zakoncz = [&](const std::function<void()>& krok) {
+            try {
+                krok();
+            } catch (...) {
+                zrobiony = false;
+                throw;
+            }
+        };
+        KazdyKrok({[&] { zakoncz([this] { PoWydruku(); }); }, [&] { zakoncz([this] { ZakonczWydruk(); }); },
+                   [&d] { d.SetTerazWydrukDoEmail(false); },
+                   [&] {
+                       if (zrobiony)
+                           d.WyslijMailem(aAdres, aNazwa, aShowWindow);
+                       else
+                           PorzucPlikiEmail(d);
+                   },
+                   [&] {
+                       if (!d.ZapiszPlikBezWysylania())
+                           onEmail = nullptr;
+                       onNazwaPliku = nullptr;
+                   }});
     };
     // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
     const TFinally sprzatanie([&] { koniec(); });
@@ -902,11 +929,11 @@ bool TDrukarz::SprawdzCertyfikatPodpis()
 
 void TDrukarz::ZakonczWydruk()
 {
-    {
-        // The cleanup can fail as well; after a failure of the work the work's error is the one reported.
-        const TFinally sprzatanie([&] { UstawCanvasy(nullptr); });
-        FUrzadzenie->EndDoc();
-    }
+    KazdyKrok({[this] { FUrzadzenie->EndDoc(); }, [this] { UstawCanvasy(nullptr); }, [this] { PorzucOpis(); }});
+}
+
+void TDrukarz::PorzucOpis()
+{
     if (FNieCzyscDefinicji)
         return;
     FTrwaWydruk = false;

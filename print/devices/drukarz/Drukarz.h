@@ -210,8 +210,12 @@ public:
     void PodpiszDokPDFZew(const QString& aFileName);
     // Whether a PDF print may start: signing is off, the kind is not PDF, or the certificate is there and valid.
     bool SprawdzCertyfikatPodpis();
-    // Ends a run: the device's job, then the lists and definitions unless they are to stay.
+    // Ends a run: the device's job, then the lists and definitions unless they are to stay; every step runs, also
+    // after one failed.
     virtual void ZakonczWydruk();
+    // Drops the description and the per-run definitions unless they are to stay: the end of a run, and of a
+    // description whose run never started.
+    void PorzucOpis();
     // Sends a printer-ready file's bytes to a CUPS queue (raw) or a printer port of that name.
     void WyslijPlikNaPort(const QString& plik, const QString& cel);
 

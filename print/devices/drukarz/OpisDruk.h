@@ -36,6 +36,8 @@ struct TLiniaKolumny {
 class TopisDruk {
 public:
     static constexpr int MaxKolumn = 101;
+    // A loop list repeated this often has no end its handlers would give: the printout is refused.
+    static constexpr int MaxPrzebiegowPetli = 1000000;
 
     explicit TopisDruk(TDrukarz* Fdrukarz);
 
@@ -137,7 +139,8 @@ public:
     // A framed heading: "caption:width" columns separated by ";", caption lines by "^".
     void MakeNagl(const QString& ciagNagl, int NoLines);
 
-    // Preparation.
+    // Preparation. A loop list passes until a handler ends it or a pass calls none; more passes than
+    // MaxPrzebiegowPetli raise Exception naming the printout and the list.
     void RozwinPetle();
     void ZmierzPozycje(const QString& pozycja, TPrintLength& szer, TPrintLength& wys, TPrintLength& wysBazy) const;
     void PodzielNaKolumny();
@@ -155,6 +158,9 @@ public:
     void RysujZnakRamki(QChar litera, TPrintLength XL);
     // Cuts a field's text to the limit; alignment 0 left, 1 centre, 2 right cutting the start, 3 right cutting the end.
     QString PrzytnijPole(const QString& tekst, int wyrownanie, TPrintLength limit);
+
+    // The list's name in its printer ("Poz"), for messages.
+    QString Nazwa() const;
 
 private:
     // The print object a line holds, nil for other lines.

@@ -20,7 +20,11 @@ void TopisDruk::RozwinPetle()
     if (Linie.isEmpty())
         return;
     const QString koniecLinii = KodyOpisu::Kod(KoniecLinii);
-    for (;;) {
+    for (int przebieg = 1;; ++przebieg) {
+        if (przebieg > MaxPrzebiegowPetli)
+            throw Exception(QStringLiteral("Wydruk \"%1\": pętla opisu %2 nie kończy się, przerwano po %3 przebiegach.")
+                                .arg(Fdrukarz->Tytul(), Nazwa())
+                                .arg(MaxPrzebiegowPetli));
         const qsizetype przed = Bufor.size();
         const int wywolania = Fdrukarz->IloscWywolan();
         bool koniec = false;
@@ -47,6 +51,17 @@ void TopisDruk::RozwinPetle()
             break;
     }
     Linie.clear();
+}
+
+QString TopisDruk::Nazwa() const
+{
+    static const char* const nazwy[] = {"NadStr", "NagDok", "NagStr",  "NagDok2", "NagStr2", "Poz",
+                                        "StoStr2", "StoDok2", "StoStr", "StoDok", "PodStr"};
+    const std::array<TopisDruk*, 11> listy = Fdrukarz->Listy();
+    for (size_t i = 0; i < listy.size(); ++i)
+        if (listy[i] == this)
+            return QString::fromLatin1(nazwy[i]);
+    return QString();
 }
 
 TPrintObject* TopisDruk::ObiektLinii(const QString& linia) const

@@ -1,5 +1,4 @@
 #include "foundation/messages/komunikaty.h"
-#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "print/devices/drukarz/Drukarz.h"
@@ -9,6 +8,7 @@
 #include "print/devices/drukarz/StanDrukarki.h"
 #include "print/devices/printer/AllPrinters.h"
 #include "print/devices/printer/CanvasyWydruku.h"
+#include "print/devices/printer/KodyDruk.h"
 #include "print/devices/printer/WyjsciaDrukarki.h"
 #include "print/engine/PrintCanvas.h"
 #include "print/engine/objects/PrintObject.h"
@@ -56,11 +56,10 @@ QChar ZnakRamki(QChar litera, uint8_t rodzaj)
     if (rodzaj == 0)
         return litera == u'I' || litera == u'L' ? u'|' : u'-';
     for (const TZnak& z : znaki)
-        if (z.Litera == litera.unicode()) {
-            // Carried as the Windows-1250 character of the code page 852 byte.
-            const QString s = CodePage::Decode(QByteArray(1, char(rodzaj == 1 ? z.Pojedyncza : z.Podwojna)), CodePage::Ansi);
-            return s.isEmpty() ? QChar() : s[0];
-        }
+        if (z.Litera == litera.unicode())
+            // The code page 852 byte carried as a code character: the printer's encoding of Polish letters
+            // would turn it into a letter.
+            return KodyDruk::ZnakKodu(rodzaj == 1 ? z.Pojedyncza : z.Podwojna);
     return QChar();
 }
 

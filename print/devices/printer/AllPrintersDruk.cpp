@@ -2,6 +2,7 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalConditions.h"
+#include "platform/rtl/Finally.h"
 #include "print/devices/printer/CupsPrinters.h"
 #include "print/devices/printer/WyjsciaDrukarki.h"
 
@@ -134,8 +135,9 @@ void TAllPrinter::EndDoc()
     DopiszDoIstniejacegoPliku = false;
     if ((FKilkaDokumentow && Wyjscie().KilkaDokumentow()) || PrzerwacDruk || FStanStrony == 0)
         return;
+    // The job is over also when its end failed: the next one begins anew.
+    const TFinally koniec([this] { FStanStrony = 0; });
     Wyjscie().Zakoncz();
-    FStanStrony = 0;
 }
 
 void TAllPrinter::Abort()

@@ -249,6 +249,25 @@ TEST(DrukarzOpis, APageColumnLimitAndAWordWiderThanThePage)
     EXPECT_THROW(s.PodzielNaKolumny(), Exception);
 }
 
+// A loop list whose handlers never end it is refused, naming the printout and the list, before its lines fill the
+// memory.
+TEST(DrukarzOpis, ALoopWithoutEndIsRefusedNamingTheList)
+{
+    TDrukarzTekstowy t;
+    t.Drukarz.SetTytul(QStringLiteral("Wyniki zliczania"));
+    t.Drukarz.FonZdarzenieNorm = [](const QString&, QString&, TParamDruk&) {};
+    t.Drukarz.Poz.AddZdarzenieNorm(QStringLiteral("dalej"));
+    t.Drukarz.Poz.AddTekst(QStringLiteral("Pozycja"), QString());
+    t.Drukarz.Poz.NastepnaLinia();
+    QString blad;
+    try {
+        t.Drukarz.DokonczOpisy();
+    } catch (const Exception& e) {
+        blad = e.Message();
+    }
+    EXPECT_EQ(blad, QStringLiteral("Wydruk \"Wyniki zliczania\": pętla opisu Poz nie kończy się, przerwano po 1000000 przebiegach."));
+}
+
 } // namespace
 
 namespace {

@@ -159,4 +159,45 @@ TEST_F(DrukarzRodzaje, TheTextPrintersKeepTheirBytes)
     wzorce::Porownaj("surowa", drukarkatest::OdbierzDoZamkniecia(gniazdo));
 }
 
+// Frames are the code page 852 bytes on a text printer whatever encoding of Polish letters it uses; the letters
+// beside them take the encoding's bytes.
+TEST_F(DrukarzRodzaje, FramesReachATextPrinterUntranslatedUnderEveryLetterSet)
+{
+    const struct {
+        uint8_t TypLit;
+        uint8_t RodzTab;
+        QByteArray Ramka, Litera;
+    } przypadki[] = {
+        {0, 1, "\xDA\xC4\xBF\xB3\xC3\xC5\xB4", "\x88"},
+        {1, 1, "\xDA\xC4\xBF\xB3\xC3\xC5\xB4", "\x92"},
+        {2, 1, "\xDA\xC4\xBF\xB3\xC3\xC5\xB4", "l"},
+        {1, 2, "\xC9\xCD\xBB\xBA\xCC\xCE\xB9", "\x92"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(int(p.TypLit) * 10 + p.RodzTab);
+        int master = -1;
+        int slave = -1;
+        char nazwa[256] = {};
+        ASSERT_EQ(openpty(&master, &slave, nazwa, nullptr, nullptr), 0);
+        qputenv("TALVO_LPT1", nazwa);
+        Urzadzenie.SetRodzajDrukowania(rdDoPortu);
+        Urzadzenie.Port = TPorty::LPT1;
+        Drukarz.Ustaw.TypLit = p.TypLit;
+        Drukarz.Ustaw.RodzTabTekst = p.RodzTab;
+        Drukarz.Poz.AddPozTab(QStringLiteral("AJCIDKE"), QString());
+        Drukarz.Poz.AddTekst(QStringLiteral("ł"), QString());
+        Drukarz.Poz.NastepnaLinia();
+        Drukarz.Drukuj();
+        QByteArray odebrane;
+        fcntl(master, F_SETFL, O_NONBLOCK);
+        char bufor[4096];
+        for (ssize_t n; (n = read(master, bufor, sizeof bufor)) > 0;)
+            odebrane.append(bufor, n);
+        close(master);
+        close(slave);
+        qunsetenv("TALVO_LPT1");
+        EXPECT_TRUE(odebrane.contains(p.Ramka + p.Litera)) << odebrane.toHex(' ').toStdString();
+    }
+}
+
 } // namespace

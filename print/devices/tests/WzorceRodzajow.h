@@ -18,7 +18,8 @@
 namespace wzorce {
 
 // The settings every kind's run of the fixed report uses: files into the folder given, a text page of
-// 100 x 203 at 6 lines per inch, single-line text tables, no Polish letters translated.
+// 100 x 203 at 6 lines per inch, single-line text tables (code page 852 frames on every text kind), Polish
+// letters in the Latin encoding on the text printers (a text file keeps Windows-1250).
 inline void Ustaw(TDrukarz& drukarz, const QString& katalog)
 {
     drukarz.Ustaw.KatalogPlikow = katalog;

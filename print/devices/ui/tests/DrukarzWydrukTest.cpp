@@ -1,8 +1,8 @@
-#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/printer/AllPrinters.h"
+#include "print/devices/printer/KodyDruk.h"
 #include "print/devices/printer/WyjsciaDrukarki.h"
 #include "print/devices/ui/EkranForm.h"
 #include "print/devices/ui/tests/Instalacja.h"
@@ -128,13 +128,13 @@ TEST_F(DrukarzWydruk, AsterisksReplaceAFieldTooWideAndTheUserIsToldOnce)
     EXPECT_TRUE(Komunikaty.Shown[0].endsWith(u" wartość: \"123456789012\""_qs));
 }
 
-TEST_F(DrukarzWydruk, FramesBecomeBoxCharactersOfCodePage852)
+TEST_F(DrukarzWydruk, FramesBecomeBoxCharactersOfCodePage852UnderEveryLetterSet)
 {
     Drukarz.FRodzajTabelki = 1;
-    EXPECT_EQ(CodePage::Encode(Linia(TopisDruk::GetPozTab(QStringLiteral("AJJB"), QString())), CodePage::Ansi),
+    EXPECT_EQ(KodyDruk::Kody(Linia(TopisDruk::GetPozTab(QStringLiteral("AJJB"), QString())), TPolskieZnaki::Latin),
               QByteArray("\xDA\xC4\xC4\xC2"));
     Drukarz.FRodzajTabelki = 2;
-    EXPECT_EQ(CodePage::Encode(Linia(TopisDruk::GetPozTab(QStringLiteral("AJIH"), QString())), CodePage::Ansi),
+    EXPECT_EQ(KodyDruk::Kody(Linia(TopisDruk::GetPozTab(QStringLiteral("AJIH"), QString())), TPolskieZnaki::Mazovia),
               QByteArray("\xC9\xCD\xBA\xBC"));
     Drukarz.FRodzajTabelki = 0;
     EXPECT_EQ(Linia(TopisDruk::GetPozTab(QStringLiteral("AJJB"), QString())), QStringLiteral("----"));

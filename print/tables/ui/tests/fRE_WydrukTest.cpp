@@ -11,15 +11,22 @@
 #include "print/tables/ui/fRE_Wydruk.h"
 #include "testing/EnvGuard.h"
 #include "testing/SmtpServer.h"
+#include "testing/TempDir.h"
+#include "testing/TimeLimit.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <chrono>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -264,7 +271,7 @@ TEST_F(fRE_WydrukTest, EveryMailAttemptRemovesThePagesMadeForIt)
         QString Wynik;
     } proby[] = {
         {"sent", serwer.Port(), 5000, false, QStringLiteral("Wysłano wydruk e-mailem do: anna@example.com.")},
-        {"refused by the server", vhtest::ClosedPort(), 5000, false, QStringLiteral("nie przyjął wiadomości")},
+        {"no server listens", vhtest::ClosedPort(), 5000, false, QStringLiteral("Nie można połączyć się z serwerem poczty")},
         {"not answered in time", milczacy.Port(), 1000, false, QStringLiteral("nie odpowiedział w wyznaczonym czasie")},
         {"stopped with Przerwij", milczacy.Port(), 10000, true, QStringLiteral("przerwano")},
         {"no mail server", 0, 0, false, QStringLiteral("Brak ustawień serwera poczty")},
@@ -300,4 +307,102 @@ TEST_F(fRE_WydrukTest, EveryMailAttemptRemovesThePagesMadeForIt)
     EXPECT_EQ(listy[0].Recipients, QStringList{QStringLiteral("anna@example.com")});
 }
 
+// A print or a mail of the table's window refused while its pages are made (the printout folder cannot be made),
+// on every kind that writes files, leaves the window's printer as it was: the next preview, print or mail with the
+// folder set right makes the whole table once, and ends.
+TEST_F(fRE_WydrukTest, AfterARefusedPrintoutTheNextPreviewPrintAndMailWork)
+{
+    VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
+    const vhtest::TEnvGuard x11("DISPLAY", QByteArray());
+    const vhtest::TEnvGuard wayland("WAYLAND_DISPLAY", QByteArray());
+    const TFinally przywroc([ustaw = UstawPocztyWydrukowHook, podaj = PodajAdresatowWydrukowHook] {
+        UstawPocztyWydrukowHook = ustaw;
+        PodajAdresatowWydrukowHook = podaj;
+    });
+    PodajAdresatowWydrukowHook = [](QString& adresy) {
+        adresy = QStringLiteral("anna@example.com");
+        return true;
+    };
+    printtest::UstawSerwerPoczty(serwer.Port(), 5000);
+    const vhtest::TempDir inny;
+    const QString plik = inny.Write(QStringLiteral("plik"), "x");
+    QString katalog;
+    TRodzajDrukowania rodzaj = rdDoPlikuTxt;
+    const std::unique_ptr<TfRE_WydrukTab> f =
+        TfRE_WydrukTab::mCreateTab(nullptr, QStringLiteral("Wyniki zliczania"), 0, &Query, 1, &Urzadzenie);
+    f->WydrukTab().OnProceduraDrukTab = [&](TDrukarzTab& d, bool) {
+        Ustawienia(d);
+        d.Ustaw.KatalogPlikow = katalog;
+        d.Urzadzenie().SetRodzajDrukowania(rodzaj);
+        d.AddLpWzgledne(3);
+        d.AddFieldNagl(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 12, QString());
+        d.standardNagTab();
+        d.standardPoz(QString());
+        d.DodajStopkeStream(false, true);
+    };
+    f->show();
+    TRE_WydrukTab& w = f->WydrukTab();
+    QString podglad;
+    const std::function<void()> podgladaj = [&] {
+        QTimer::singleShot(0, [&] {
+            if (Urzadzenie.FormaPodglad) {
+                podglad = QStringLiteral("%1 z %2").arg(Urzadzenie.IloscStron).arg(Urzadzenie.IloscKolumn);
+                Urzadzenie.FormaPodglad->close();
+            }
+        });
+        w.BBpodClick();
+    };
+    const std::function<void()> drukuj = [&w] { w.BBDrukClick(); };
+    const std::function<void()> wyslij = [&w] { w.BBPomocClick(); };
+    const struct {
+        const char* Nazwa;
+        TRodzajDrukowania Rodzaj;
+        std::function<void()> Krok;
+    } odmowy[] = {{"Drukuj TXT", rdDoPlikuTxt, drukuj}, {"Drukuj GIF", rdGIF, drukuj}, {"Drukuj PDF", rdPDF, drukuj},
+                  {"Drukuj DBF", rdDoDbf, drukuj},     {"Drukuj arkusz", rdArkusz, drukuj}, {"Wyślij GIF", rdDoPlikuTxt, wyslij}};
+    const struct {
+        const char* Nazwa;
+        std::function<void()> Krok;
+    } nastepne[] = {{"Podgląd", podgladaj}, {"Drukuj", drukuj}, {"Wyślij", wyslij}};
+    int wyslane = 0;
+    for (const auto& odmowa : odmowy)
+        for (const auto& nastepny : nastepne) {
+            const std::string nazwa = std::string(odmowa.Nazwa) + " refused, then " + nastepny.Nazwa;
+            SCOPED_TRACE(nazwa);
+            katalog = QDir(plik).filePath(QStringLiteral("Wydruki"));
+            rodzaj = odmowa.Rodzaj;
+            QString blad;
+            try {
+                odmowa.Krok();
+            } catch (const std::exception& e) {
+                blad = ExceptionMessage(e);
+            }
+            EXPECT_TRUE(blad.contains(plik)) << blad.toStdString();
+            katalog = Katalog.Path();
+            rodzaj = rdDoPlikuTxt;
+            Komunikaty.Shown.clear();
+            podglad.clear();
+            {
+                const vhtest::TTimeLimit limit(nazwa, std::chrono::seconds(10));
+                nastepny.Krok();
+            }
+            const std::string krok = nastepny.Nazwa;
+            if (krok == "Podgląd") {
+                EXPECT_EQ(podglad, QStringLiteral("1 z 1"));
+            } else if (krok == "Drukuj") {
+                const QByteArray tekst = Plik(QStringLiteral("*.txt"));
+                EXPECT_EQ(tekst.count("Dokument 1 "), 1) << tekst.toStdString();
+                EXPECT_EQ(tekst.count("Dokument 12"), 1) << tekst.toStdString();
+            } else {
+                const QList<vhtest::ReceivedMail> listy = serwer.WaitForMessages(++wyslane);
+                ASSERT_EQ(listy.size(), wyslane) << Komunikaty.Shown.join(u'|').toStdString();
+                QStringList strony;
+                for (const QJsonValue& czesc : vhtest::ParseMail(listy.last().Data).value(QStringLiteral("parts")).toArray())
+                    if (!czesc.toObject().value(QStringLiteral("filename")).toString().isEmpty())
+                        strony << czesc.toObject().value(QStringLiteral("filename")).toString();
+                EXPECT_EQ(strony.size(), 1) << strony.join(u' ').toStdString();
+            }
+            EXPECT_TRUE(QDir(Katalog.Path()).entryList(QDir::Files).isEmpty());
+        }
+}
 } // namespace
