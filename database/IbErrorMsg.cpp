@@ -19,6 +19,9 @@ constexpr int32_t CodeForeignKey = 335544466;
 constexpr int32_t CodeUserException = 335544517;
 constexpr int32_t CodePrimaryKey = 335544665;
 constexpr int32_t CodeConcurrentTransaction = 335544878;
+constexpr int32_t CodeNetReadError = 335544726;
+constexpr int32_t CodeNetWriteError = 335544727;
+constexpr int32_t CodeAttachmentShutdown = 335544856;
 
 const QString UnknownError = QStringLiteral("Nieznany błąd bazy danych");
 const QString SameRowExists = QStringLiteral("Taka pozycja w tabeli już istnieje.");
@@ -535,6 +538,12 @@ QString TranslateFibError(const EFbError& E, TvhDatabase* ADatabase)
                               : text;
     case CodeUserException:
         return UserExceptionText(E, ADatabase);
+    case CodeNetReadError:
+    case CodeNetWriteError:
+        return QStringLiteral("Połączenie z serwerem bazy danych zostało przerwane.");
+    case CodeAttachmentShutdown:
+        return QStringLiteral("Serwer bazy danych zakończył połączenie: baza danych jest zamykana albo połączenie "
+                              "zakończył administrator.");
     default:
         break;
     }

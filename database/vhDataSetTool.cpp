@@ -17,6 +17,7 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Variants.h"
+#include "platform/firebird/EFbError.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cstdint>
@@ -149,6 +150,12 @@ QString TvhDataSetTool::ObjectName() const
 
 void TvhDataSetTool::HandleException(const std::exception& ExceptObject, const QString& param)
 {
+    if (dynamic_cast<const EFbRowNotFound*>(&ExceptObject)) {
+        const Exception deleted(vhDataSetTool::DeletedRowText(TableName()));
+        HandleDbException(FIBCustomDataSet->Database(), ObjectName(), &deleted, FIBCustomDataSet->SelectSQL().join(u'\n'),
+                          param, FLastError, FLastIbError, FLastErrorStr, fParams);
+        return;
+    }
     HandleDbException(FIBCustomDataSet->Database(), ObjectName(), &ExceptObject, FIBCustomDataSet->SelectSQL().join(u'\n'),
                       param, FLastError, FLastIbError, FLastErrorStr, fParams);
 }

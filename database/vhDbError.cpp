@@ -26,6 +26,15 @@ constexpr int32_t CodeConnectionShutdown = 335544741;
 // Firebird 3 reports an attachment ended by the server or an administrator this way.
 constexpr int32_t CodeAttachmentShutdown = 335544856;
 constexpr int32_t CodeNetworkError = 335544721;
+// The client's own codes for a connection that broke under it: reading from it, writing to it.
+constexpr int32_t CodeNetReadError = 335544726;
+constexpr int32_t CodeNetWriteError = 335544727;
+
+bool IsLostConnection(int32_t code)
+{
+    return code == CodeConnectionLost || code == CodeConnectionShutdown || code == CodeAttachmentShutdown
+           || code == CodeNetReadError || code == CodeNetWriteError;
+}
 
 bool NetworkErrorFlag = false;
 TDbDisconnectCallback DbDisconnectCallback;
@@ -184,8 +193,7 @@ void HandleDbException(QObject* AObject, const QString& AObjectName, const std::
         LastIbError = *fbError;
         LastDbErrorCode = fbError->IBErrorCode();
         LastDbErrorPolMessage = TranslateFibError(*fbError, database);
-        if (fbError->IsServerError() && (LastDbErrorCode == CodeConnectionLost || LastDbErrorCode == CodeConnectionShutdown
-                                         || LastDbErrorCode == CodeAttachmentShutdown)) {
+        if (fbError->IsServerError() && IsLostConnection(LastDbErrorCode)) {
             if (DbDisconnectCallback)
                 DbDisconnectCallback(*E);
             return;

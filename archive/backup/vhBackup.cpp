@@ -15,7 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QRandomGenerator>
 #include <QStringList>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace VhBackupServices {
 
@@ -166,6 +170,50 @@ void TvhRestore::Run()
     TLokalizacjaBazyFile location(FLocationFile);
     location.Load();
     const QString folder = FDestinationDirectory.isEmpty() ? location.DatabaseDir() : FDestinationDirectory;
+    const QStringList files = DatabaseFiles(folder, location.DatabaseFileExt());
+    const QString target = files.first();
+    if (!QFileInfo(folder).isDir())
+        throw Exception(QStringLiteral("Katalog bazy danych \"") + folder
+                        + QStringLiteral("\" nie jest dostępny na tym komputerze; odtwarzanie bazy nie zostało rozpoczęte."));
+    if (!FReplaceOldDatabase)
+        for (const QString& file : files)
+            if (QFileInfo::exists(file))
+                throw Exception(QStringLiteral("Baza danych \"") + file
+                                + QStringLiteral("\" już istnieje; odtwarzanie bez zastąpienia bazy nie zostało rozpoczęte."));
+    // The backup is restored into a new file beside the database first: only a complete restore takes the
+    // database's place, a refused or incomplete one leaves it as it was.
+    const QString temporary = Global::JoinPath(folder, QStringLiteral(".") + QFileInfo(target).fileName()
+                                                           + QStringLiteral(".odtwarzanie_")
+                                                           + QString::number(QRandomGenerator::global()->generate(), 36));
+    const auto refused = [&target](const std::exception& e) {
+        return Exception(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się; baza \"") + target
+                         + QStringLiteral("\" pozostała bez zmian.^Błąd: ") + ExceptionMessage(e));
+    };
+    try {
+        RestoreInto(location, {temporary}, {});
+    } catch (const std::exception& e) {
+        QFile::remove(temporary);
+        throw refused(e);
+    }
+    if (files.size() == 1) {
+        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            QFile::remove(temporary);
+            throw refused(Exception(QStringLiteral("Nie można zastąpić bazy nową: ") + why));
+        }
+    } else {
+        // The names of the further files are written inside the first one: a database of several files cannot
+        // be renamed into place. The backup has been proved complete above; the files are restored now.
+        QFile::remove(temporary);
+        RestoreInto(location, files, DatabasePageCounts());
+    }
+    // A temporary restore wrote another file than the database these settings are about.
+    if (!FTempRestore)
+        SettingsAfterwards(location, folder);
+}
+
+void TvhRestore::RestoreInto(const TLokalizacjaBazyFile& location, const QStringList& files, const QList<int32_t>& pages)
+{
     TFbServices services;
     VhBackupServices::Attach(services, location);
     services.SetOnOutputLine([this](const QString& line) {
@@ -176,15 +224,9 @@ void TvhRestore::Run()
     options.Replace = FReplaceOldDatabase;
     options.NoShadow = !FShadowFiles;
     options.DeactivateIndexes = FBezIndeksow;
-    {
-        // Detached also after a failed restore; the restore's error is then the one reported, not the detach's.
-        const TFinally detach([&services] { services.Detach(); });
-        services.Restore(BackupFiles(), DatabaseFiles(folder, location.DatabaseFileExt()), DatabasePageCounts(),
-                         FRozmiarStrony, options, FPodajPrzebiegOperacji);
-    }
-    // A temporary restore wrote another file than the database these settings are about.
-    if (!FTempRestore)
-        SettingsAfterwards(location, folder);
+    // Detached also after a failed restore; the restore's error is then the one reported, not the detach's.
+    const TFinally detach([&services] { services.Detach(); });
+    services.Restore(BackupFiles(), files, pages, FRozmiarStrony, options, FPodajPrzebiegOperacji);
 }
 
 void TvhRestore::SettingsAfterwards(const TLokalizacjaBazyFile& location, const QString& folder)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -105,6 +107,7 @@ public:
 
 private:
     void SettingsAfterwards(const TLokalizacjaBazyFile& location, const QString& folder);
+    void RestoreInto(const TLokalizacjaBazyFile& location, const QStringList& files, const QList<int32_t>& pages);
 
     QString FLocationFile;
     QString FNazwaBazy;

@@ -18,7 +18,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -223,13 +226,17 @@ bool TArchiw::ZaWczesnie(const QDate& today)
 void TArchiw::RotujKatalog(const QString& kat, const QDate& today)
 {
     const auto arch = [&kat](int n) { return Join(kat, QStringLiteral("Arch%1").arg(n, 2, 10, QLatin1Char('0'))); };
+    // A numbered folder that is a link leads elsewhere: nothing is moved there or out of it.
+    for (int n = 1; n <= std::max(IleKopiiPrzechowywac, 1); ++n)
+        if (QFileInfo(arch(n)).isSymLink())
+            throw Exception(QStringLiteral("Katalog kopii ") + arch(n)
+                            + QStringLiteral(" jest dowiązaniem do innego miejsca; kopie w tym katalogu nie zostały przesunięte."));
     QDir().mkpath(arch(IleKopiiPrzechowywac));
     wlasKopii = WlasKopii::Czytaj(Join(arch(1), P.Firma + QStringLiteral(".ini")));
     if (wlasKopii.DataArch == WlasKopii::DzienOd1899(today))
         return;
     for (int n = IleKopiiPrzechowywac - 1; n >= 1; --n) {
         const QString from = Join(arch(n), P.Firma);
-        const QString to = Join(arch(n + 1), P.Firma);
         wlasKopii = WlasKopii::Czytaj(from + QStringLiteral(".ini"));
         QDir().mkpath(arch(n));
         QDir().mkpath(arch(n + 1));
@@ -238,23 +245,10 @@ void TArchiw::RotujKatalog(const QString& kat, const QDate& today)
             if (source.isEmpty())
                 continue;
             const QString target = Join(arch(n + 1), QFileInfo(source).fileName());
-            QFile::remove(target);
-            if (!QFile::copy(source, target))
-                throw Exception(QStringLiteral("Nie można przenieść ") + source);
-            QFile::remove(source);
-        }
-    }
-}
-
-void TArchiw::Rotuj(const QDate& today)
-{
-    for (const QString& kat : P.ArchiwKat) {
-        if (kat.isEmpty())
-            continue;
-        try {
-            RotujKatalog(kat, today);
-        } catch (const std::exception&) {
-            // A folder that cannot be rotated keeps its copies; the others still rotate.
+            if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+                DeleteOrRaise(target);
+            if (!QFile::rename(source, target))
+                throw Exception(QStringLiteral("Nie można przenieść ") + source + QStringLiteral(" do ") + target);
         }
     }
 }
@@ -280,79 +274,138 @@ bool TArchiw::Kopia(const QString& nazwaBazy, const QString& naglowek)
         backup.Run();
     } catch (const std::exception& e) {
         postep->EndStepIt();
-        InfOk(ExceptionMessage(e));
+        InfOk(QStringLiteral("Kopia danych nie została wykonana: nie udało się wykonać kopii bazy \"") + nazwaBazy
+              + QStringLiteral("\". Poprzednie kopie pozostały bez zmian.^Błąd serwera bazy danych: ") + ExceptionMessage(e));
         return false;
     }
     postep->EndStepIt();
     return true;
 }
 
-void TArchiw::Pakuj(const QString& fileList)
+QString TArchiw::ArchiveExt() const
 {
-    const QString base = Join(FSourceDir, P.Firma);
+    return P.RodzajArchiwizacja == Global::raVhp ? QStringLiteral("vhp") : P.InnyPakerExt;
+}
+
+void TArchiw::Pakuj(const QString& fileList, const QString& staging)
+{
+    const QString base = Join(staging, P.Firma);
+    const QString name = Join(FSourceDir, P.Firma + u'.' + ArchiveExt());
     if (P.RodzajArchiwizacja == Global::raVhp) {
         pakowacz.SetDontCareEmptyArch(true);
         pakowacz.SetRootDir(Root);
         if (!pakowacz.PakExecuteEx(QStringLiteral("+y+w"), FTemp, fileList, base))
-            throw Exception(QStringLiteral("Nie udało się spakować kopii ") + base);
-        const QRegularExpression volume(QStringLiteral("^V\\d\\d$"));
-        for (const QString& name : FilesOf(FSourceDir, P.Firma)) {
-            const QString ext = Suffix(name).toUpper();
-            if (ext != QStringLiteral("VHP") && !volume.match(ext).hasMatch())
-                DeleteOrRaise(Join(FSourceDir, name));
-        }
-        return;
+            throw Exception(QStringLiteral("Nie udało się spakować kopii ") + name);
+    } else {
+        TPakerManager manager;
+        manager.SetRodzajArchiwizacja(Global::raInny);
+        manager.SetInnyPakerExePath(P.InnyPakerExePath);
+        manager.SetInnyPakerExt(P.InnyPakerExt);
+        manager.SetInnyPakerParams(P.InnyPakerParams);
+        QStringList report;
+        manager.SetOutputList(&report);
+        if (!manager.Pakuj(staging, FTemp, fileList, base))
+            throw Exception(QStringLiteral("Nie udało się spakować kopii ") + name + u'^'
+                            + report.filter(QStringLiteral("     Error ")).join(u'^').replace(staging, FSourceDir).simplified());
     }
-    TPakerManager manager;
-    manager.SetRodzajArchiwizacja(Global::raInny);
-    manager.SetInnyPakerExePath(P.InnyPakerExePath);
-    manager.SetInnyPakerExt(P.InnyPakerExt);
-    manager.SetInnyPakerParams(P.InnyPakerParams);
-    if (!manager.Pakuj(FSourceDir, FTemp, fileList, base))
-        throw Exception(QStringLiteral("Nie udało się spakować kopii ") + base);
-    for (const QString& name : FilesOf(FSourceDir, P.Firma))
-        if (Suffix(name).toUpper() != P.InnyPakerExt.toUpper())
-            DeleteOrRaise(Join(FSourceDir, name));
+    // A packer may end well and still write nothing: a copy without its archive is no copy.
+    const QString archive = PakVolumes::FindFileNoCase(base + u'.' + ArchiveExt());
+    if (archive.isEmpty() || QFileInfo(archive).size() == 0)
+        throw Exception(QStringLiteral("Program pakujący nie utworzył archiwum kopii danych ") + name);
+
+    if (P.RodzajArchiwizacja == Global::raVhp) {
+        int pieces = 0;
+        for (const QString& file : FilesOf(staging, P.Firma))
+            if (Suffix(file).startsWith(u'V', Qt::CaseInsensitive))
+                ++pieces;
+        FWlasArch.IloscDyskietek = uint8_t(std::min(pieces, 255));
+    } else {
+        FWlasArch.IloscDyskietek = 1;
+    }
+    FWlasArch.ArchiveExt = ArchiveExt();
+    WlasKopii::Zapisz(base + QStringLiteral(".ini"), FWlasArch);
 }
 
-void TArchiw::KopiujDo(const QString& kat)
+void TArchiw::KopiujDo(const QString& staging, const QString& target)
 {
+    const QString from = Join(staging, P.Firma);
+    // The archive before its descriptor: a descriptor stands only beside a whole archive.
+    QStringList pieces;
+    for (int i = 1; i <= FWlasArch.IloscDyskietek; ++i)
+        pieces << PieceName(from, i, FWlasArch.ArchiveExt);
+    pieces.removeDuplicates();
+    pieces << PieceName(from, 0, FWlasArch.ArchiveExt);
+    for (const QString& piece : std::as_const(pieces)) {
+        const QString source = PakVolumes::FindFileNoCase(piece);
+        if (source.isEmpty())
+            throw Exception(QStringLiteral("Brak części kopii ") + piece);
+        const QString dest = Join(target, QFileInfo(source).fileName());
+        QString failure;
+        bool copied = false;
+        for (int attempt = 0; attempt < CopyAttempts && !copied; ++attempt) {
+            QFile::remove(dest);
+            QFile file(source);
+            copied = file.copy(dest) && QFileInfo(dest).size() == QFileInfo(source).size();
+            failure = file.errorString();
+        }
+        if (!copied) {
+            QFile::remove(dest);
+            throw Exception(QStringLiteral("Nie można skopiować ") + QFileInfo(source).fileName() + QStringLiteral(": ") + failure);
+        }
+    }
+}
+
+bool TArchiw::CzescKopii(const QString& name, const TWlasKopii& stara) const
+{
+    if (!name.startsWith(P.Firma + u'.', Qt::CaseInsensitive))
+        return false;
+    const QString ext = Suffix(name).toUpper();
+    static const QRegularExpression volume(QStringLiteral("^V\\d\\d$"));
+    return ext == QStringLiteral("INI") || ext == QStringLiteral("VHP") || volume.match(ext).hasMatch()
+           || ext == ArchiveExt().toUpper() || ext == stara.ArchiveExt.toUpper();
+}
+
+void TArchiw::Umiesc(const QString& kat, const QString& staging, const QDate& today)
+{
+    if (P.ArchiwIloscKopii != 0)
+        RotujKatalog(kat, today);
     const QString target = Join(kat, PodKatalog);
-    const QString from = Join(FSourceDir, P.Firma);
-    wlasKopii = WlasKopii::Czytaj(from + QStringLiteral(".ini"));
-    for (int i = 0; i < wlasKopii.IloscDyskietek; ++i) {
-        if (i == 0) {
-            for (const QString& name : FilesOf(target, P.Firma))
-                DeleteOrRaise(Join(target, name));
-            if (!MakeFolder(target))
-                throw Exception(QStringLiteral("Nie można utworzyć katalogu: ") + target);
+    if (!MakeFolder(target))
+        throw Exception(QStringLiteral("Nie można utworzyć katalogu: ") + target);
+    // The old copy moves aside first and comes back when the new one cannot be put in its place.
+    QTemporaryDir old(Join(kat, QStringLiteral(".stara_") + P.Firma + QStringLiteral("_XXXXXX")));
+    if (!old.isValid())
+        throw Exception(QStringLiteral("Nie można utworzyć katalogu tymczasowego w ") + kat + QStringLiteral(": ")
+                        + old.errorString());
+    const TWlasKopii stara = WlasKopii::Czytaj(Join(target, P.Firma + QStringLiteral(".ini")));
+    QStringList movedOld;
+    QStringList placed;
+    const auto rollBack = [&] {
+        for (const QString& name : std::as_const(placed))
+            QFile::rename(Join(target, name), Join(staging, name));
+        for (const QString& name : std::as_const(movedOld))
+            QFile::rename(Join(old.path(), name), Join(target, name));
+    };
+    try {
+        for (const QString& name : QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (!CzescKopii(name, stara))
+                continue;
+            if (!QFile::rename(Join(target, name), Join(old.path(), name)))
+                throw Exception(QStringLiteral("Nie można przenieść poprzedniej kopii ") + Join(target, name));
+            movedOld << name;
         }
-        const auto copy = [&](int piece) {
-            const QString source = PakVolumes::FindFileNoCase(PieceName(from, piece, wlasKopii.ArchiveExt));
-            if (source.isEmpty())
-                throw Exception(QStringLiteral("Brak części kopii ") + PieceName(from, piece, wlasKopii.ArchiveExt));
-            const QString dest = Join(target, QFileInfo(source).fileName());
-            for (int attempt = 0; attempt < CopyAttempts; ++attempt)
-                if (Global::CopyFileChecked(source, dest, true))
-                    return;
-            throw Exception(QStringLiteral("Nie można skopiować ") + source);
-        };
-        if (i == 0)
-            copy(0);
-        copy(i + 1);
-    }
-}
-
-void TArchiw::KopiujDoInnych()
-{
-    for (const QString& kat : P.ArchiwKat) {
-        if (kat.isEmpty() || kat == SourceDirKopia)
-            continue;
-        try {
-            KopiujDo(kat);
-        } catch (const std::exception&) {
-            // A further copy folder that fails is given up; the copy in the first folder stands.
+        QStringList pieces = FilesOf(staging, P.Firma);
+        const QString descriptor = P.Firma + QStringLiteral(".ini");
+        pieces.removeAll(descriptor);
+        pieces << descriptor;
+        for (const QString& name : std::as_const(pieces)) {
+            if (!QFile::rename(Join(staging, name), Join(target, name)))
+                throw Exception(QStringLiteral("Nie można umieścić kopii w ") + Join(target, name));
+            placed << name;
         }
+    } catch (...) {
+        rollBack();
+        throw;
     }
 }
 
@@ -393,8 +446,6 @@ bool TArchiw::Wykonaj()
         throw Exception(QStringLiteral("Nie można utworzyć żadnego katalogu kopii danych"));
     if (ZaWczesnie(now.date()))
         return false;
-    if (P.ArchiwIloscKopii != 0)
-        Rotuj(now.date());
 
     FTemp = TempDir.isEmpty() ? Join(Global::GetTempDir(), QStringLiteral("KOPIABAZY")) : TempDir;
     QDir().mkpath(FTemp);
@@ -407,33 +458,63 @@ bool TArchiw::Wykonaj()
         proba.SetKatalogArch(FTemp);
         proba.SprawdzKatalogArch();
     } catch (const std::exception& e) {
-        InfOk(ExceptionMessage(e));
+        InfOk(QStringLiteral("Kopia danych nie została wykonana. Poprzednie kopie pozostały bez zmian.^") + ExceptionMessage(e));
         return false;
     }
     if (!Kopia(bazaSystemu, QStringLiteral("Archiwizacja bazy systemowej")))
         return false;
     if (!Kopia(bazaFirmy, QStringLiteral("Archiwizacja bazy firmy: ") + P.Firma))
         return false;
-    // The descriptor says that the copy was made: the old one goes before its archive is replaced, so that a
-    // packing that fails leaves no copy that looks made.
-    const QString descriptor = Join(FSourceDir, P.Firma + QStringLiteral(".ini"));
-    if (QFileInfo::exists(descriptor))
-        DeleteOrRaise(descriptor);
-    Pakuj(bazaSystemu + QStringLiteral(".gbk;") + bazaFirmy + QStringLiteral(".gbk"));
 
-    if (P.RodzajArchiwizacja == Global::raVhp) {
-        int pieces = 0;
-        for (const QString& name : FilesOf(FSourceDir, P.Firma))
-            if (Suffix(name).startsWith(u'V', Qt::CaseInsensitive))
-                ++pieces;
-        FWlasArch.IloscDyskietek = uint8_t(std::min(pieces, 255));
-    } else {
-        FWlasArch.IloscDyskietek = 1;
-        FWlasArch.ArchiveExt = P.InnyPakerExt;
+    // The new copy is made whole beside the copies first; the copies rotate and it takes its place only then,
+    // so that a copy that fails leaves the earlier ones as they were.
+    QTemporaryDir staging(Join(SourceDirKopia, QStringLiteral(".kopia_") + P.Firma + QStringLiteral("_XXXXXX")));
+    if (!staging.isValid())
+        throw Exception(QStringLiteral("Nie można utworzyć katalogu tymczasowego kopii w ") + SourceDirKopia
+                        + QStringLiteral(": ") + staging.errorString());
+    Pakuj(bazaSystemu + QStringLiteral(".gbk;") + bazaFirmy + QStringLiteral(".gbk"), staging.path());
+
+    struct TDalszaKopia {
+        QString Kat;
+        std::unique_ptr<QTemporaryDir> Staging;
+    };
+    std::vector<TDalszaKopia> dalsze;
+    QStringList nieudane;
+    const auto nieudana = [&nieudane](const QString& kat, const std::exception& e) {
+        nieudane << QStringLiteral("Kopii danych nie zapisano w katalogu ") + kat + QStringLiteral(": ") + ExceptionMessage(e);
+    };
+    for (const QString& kat : P.ArchiwKat) {
+        if (kat.isEmpty() || kat == SourceDirKopia)
+            continue;
+        try {
+            if (!MakeFolder(Join(kat, PodKatalog)))
+                throw Exception(QStringLiteral("Nie można utworzyć katalogu: ") + Join(kat, PodKatalog));
+            auto dir = std::make_unique<QTemporaryDir>(Join(kat, QStringLiteral(".kopia_") + P.Firma + QStringLiteral("_XXXXXX")));
+            if (!dir->isValid())
+                throw Exception(QStringLiteral("Nie można utworzyć katalogu tymczasowego: ") + dir->errorString());
+            KopiujDo(staging.path(), dir->path());
+            dalsze.push_back({kat, std::move(dir)});
+        } catch (const std::exception& e) {
+            nieudana(kat, e);
+        }
     }
-    WlasKopii::Zapisz(Join(FSourceDir, P.Firma + QStringLiteral(".ini")), FWlasArch);
-    KopiujDoInnych();
-    return true;
+    bool made = true;
+    try {
+        Umiesc(SourceDirKopia, staging.path(), now.date());
+    } catch (const std::exception& e) {
+        nieudana(SourceDirKopia, e);
+        made = false;
+    }
+    for (const TDalszaKopia& dalsza : dalsze) {
+        try {
+            Umiesc(dalsza.Kat, dalsza.Staging->path(), now.date());
+        } catch (const std::exception& e) {
+            nieudana(dalsza.Kat, e);
+        }
+    }
+    if (!nieudane.isEmpty())
+        InfOk(nieudane.join(u'^') + QStringLiteral("^Kopie zapisane wcześniej w tych katalogach pozostały bez zmian."));
+    return made;
 }
 
 bool WykonajArchiwizacje(TArchiw& archiw) { return archiw.Wykonaj(); }
@@ -444,8 +525,9 @@ bool Archiwizuj(TArchiw& archiw)
         return false;
     try {
         return WykonajArchiwizacje(archiw);
-    } catch (const std::exception&) {
-        InfOk(QStringLiteral("Nie udało się stworzenie kopii danych."));
+    } catch (const std::exception& e) {
+        InfOk(QStringLiteral("Nie udało się stworzenie kopii danych.^") + ExceptionMessage(e)
+              + QStringLiteral("^Poprzednie kopie pozostały bez zmian."));
         return false;
     }
 }

@@ -78,12 +78,20 @@ public:
 private:
     bool ZnajdzKatalog();
     bool ZaWczesnie(const QDate& today);
-    void Rotuj(const QDate& today);
+    // Moves the copies of one copy folder down one numbered folder; a numbered folder that is a link refuses.
     void RotujKatalog(const QString& kat, const QDate& today);
     bool Kopia(const QString& nazwaBazy, const QString& naglowek);
-    void Pakuj(const QString& fileList);
-    void KopiujDoInnych();
-    void KopiujDo(const QString& kat);
+    QString ArchiveExt() const;
+    // Packs the backups into the new copy in the staging folder and describes it there; a copy without its
+    // archive raises.
+    void Pakuj(const QString& fileList, const QString& staging);
+    // Copies the new copy's archive, then its descriptor, into another staging folder.
+    void KopiujDo(const QString& staging, const QString& target);
+    // Rotates the copy folder and puts the complete copy of the staging folder in place of the old one;
+    // a failure leaves the old copy where it was.
+    void Umiesc(const QString& kat, const QString& staging, const QDate& today);
+    // Whether a file of the copy folder belongs to a copy (the descriptor, an archive or its volumes).
+    bool CzescKopii(const QString& name, const TWlasKopii& stara) const;
 
     TArchiwParams P;
     Tpaker pakowacz;

@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 TChoiceOfPackFile ChoiceOfPackFileHook;
 
@@ -24,6 +28,29 @@ QString EntryPath(const QString& entry)
 }
 
 QString PackExt(Global::TRodzajArchiwizacja kind) { return kind == Global::raInny ? QStringLiteral(".zip") : QStringLiteral(".vhp"); }
+
+// A name beside the archive that no file has, with the archive's extension, which some packers need.
+QString TemporaryName(const QString& archive)
+{
+    const QFileInfo info(archive);
+    QTemporaryFile file(info.dir().filePath(QStringLiteral(".~") + info.completeBaseName() + QStringLiteral("_XXXXXX.")
+                                            + info.suffix()));
+    if (!file.open())
+        return info.dir().filePath(QStringLiteral(".~") + info.fileName());
+    // Only the name is kept: a packer adds to an archive it finds instead of writing a new one.
+    return file.fileName();
+}
+
+// Puts the packed archive in place of the archive; empty when done, otherwise why not.
+QString ReplaceWith(const QString& packed, const QString& archive)
+{
+    if (!QFileInfo(packed).isFile() || QFileInfo(packed).size() == 0)
+        return QStringLiteral("Program pakujący nie utworzył archiwum ") + archive;
+    if (std::rename(QFile::encodeName(packed).constData(), QFile::encodeName(archive).constData()) != 0)
+        return QStringLiteral("Nie można zapisać archiwum ") + archive + QStringLiteral(": ")
+               + QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+}
 
 } // namespace
 
@@ -117,30 +144,40 @@ bool TPakerManager::PakujInny(const QString& AZipFileDir, const QString& ASource
     runner.SetStdInOutProcess(true);
     runner.SetOutputcontrol(FOutputList);
     bool result = false;
+    QString archive;
+    QString temporary;
     for (int i = 0; i < AFiles.size(); ++i) {
-        const QString base = ArchiveName(AZipFileDir, AFiles, FJedenPlikArchiwum ? 0 : i, ANazwaPlikArchive);
-        const QString suffix = QFileInfo(base).suffix();
-        const QString archive = (suffix.isEmpty() ? base : base.left(base.size() - suffix.size() - 1)) + u'.' + FInnyPakerExt;
-        if (i == 0 || !FJedenPlikArchiwum) {
-            try {
-                Global::DeleteFileChecked(archive);
-            } catch (const std::exception& e) {
-                BladOk(ExceptionMessage(e), 100);
-            }
+        const bool first = i == 0 || !FJedenPlikArchiwum;
+        if (first) {
+            const QString base = ArchiveName(AZipFileDir, AFiles, FJedenPlikArchiwum ? 0 : i, ANazwaPlikArchive);
+            const QString suffix = QFileInfo(base).suffix();
+            archive = (suffix.isEmpty() ? base : base.left(base.size() - suffix.size() - 1)) + u'.' + FInnyPakerExt;
+            temporary = TemporaryName(archive);
         }
         const QString source = QFileInfo(EntryPath(AFiles[i])).fileName();
         // A packer that could not be run names its reason instead of an exit code it never gave.
         QString failure;
         try {
-            result = runner.Run(PackerArguments(FInnyPakerParams, archive, source));
+            result = runner.Run(PackerArguments(FInnyPakerParams, temporary, source));
         } catch (const std::exception& e) {
             failure = ExceptionMessage(e);
             result = false;
         }
         Report(source + QStringLiteral(" -> \"") + archive + u'"' + (result ? QStringLiteral(" - OK") : QStringLiteral(" - BŁĄD")));
         if (!result) {
+            QFile::remove(temporary);
             Report(QStringLiteral("     Error Code: ") + QString::number(runner.ExitCode()));
             Report(QStringLiteral("     Error Msg: ") + (failure.isEmpty() ? runner.ExitCodeString() : failure));
+            break;
+        }
+        if (i + 1 < AFiles.size() && FJedenPlikArchiwum)
+            continue;
+        // A packer may end well and write nothing; an earlier archive is replaced only by a whole new one.
+        failure = ReplaceWith(temporary, archive);
+        if (!failure.isEmpty()) {
+            QFile::remove(temporary);
+            Report(QStringLiteral("     Error Msg: ") + failure);
+            result = false;
             break;
         }
     }

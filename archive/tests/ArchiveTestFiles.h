@@ -4,9 +4,14 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QString>
+#include <algorithm>
+#include <map>
+#include <sys/mount.h>
 
 namespace arctest {
 
@@ -24,6 +29,53 @@ inline QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file system of the given size mounted over an empty folder for the life of the object (root only); what
+// the folder held before is hidden meanwhile.
+class TSmallFileSystem {
+public:
+    TSmallFileSystem(const QString& folder, const QByteArray& size) : FFolder(folder)
+    {
+        QDir().mkpath(folder);
+        const QByteArray options = "size=" + size + ",mode=0700";
+        FMounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~TSmallFileSystem()
+    {
+        if (FMounted)
+            ::umount2(QFile::encodeName(FFolder).constData(), MNT_DETACH);
+    }
+    TSmallFileSystem(const TSmallFileSystem&) = delete;
+    TSmallFileSystem& operator=(const TSmallFileSystem&) = delete;
+    bool Mounted() const { return FMounted; }
+    // Fills the file system with a file until only about keep bytes are free.
+    void FillLeaving(int64_t keep) const
+    {
+        QStorageInfo storage(FFolder);
+        storage.refresh();
+        QFile filler(QDir(FFolder).filePath(QStringLiteral("wypelnienie")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Append));
+        const int64_t size = std::max<int64_t>(0, storage.bytesAvailable() - keep);
+        ASSERT_EQ(filler.write(QByteArray(size, 'x')), size);
+    }
+
+private:
+    QString FFolder;
+    bool FMounted = false;
+};
+
+// Every file under the folder (hidden ones too) with its bytes, by its path within the folder.
+inline std::map<QString, QByteArray> Tree(const QString& folder)
+{
+    std::map<QString, QByteArray> tree;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        tree[QDir(folder).relativeFilePath(path)] = QFileInfo(path).isDir() ? QByteArray("<katalog>") : ReadFile(path);
+    }
+    return tree;
 }
 
 } // namespace arctest

@@ -78,14 +78,32 @@ protected:
         return params;
     }
 
-    // One run on the given day at 9:07.
-    void RunOn(const TArchiwParams& params, const QDate& day)
+    // One run on the given day at 9:07; whether it made the copy.
+    bool RunOn(const TArchiwParams& params, const QDate& day)
     {
         TArchiw archiw(params);
         archiw.LocationFile = P("baza.set");
         archiw.TempDir = P("temp");
         archiw.Now = [day] { return QDateTime(day, QTime(9, 7)); };
-        Archiwizuj(archiw);
+        return Archiwizuj(archiw);
+    }
+
+    // A packer of the test: a shell script with the given body.
+    QString Packer(const QString& name, const QByteArray& body) const
+    {
+        const QString path = P(name);
+        arctest::WriteFile(path, "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    }
+
+    static TArchiwParams Zip(TArchiwParams params, const QString& packer = QStringLiteral("/usr/bin/zip"))
+    {
+        params.RodzajArchiwizacja = Global::raInny;
+        params.InnyPakerExePath = packer;
+        params.InnyPakerExt = QStringLiteral("zip");
+        params.InnyPakerParams = QStringLiteral("-q @PLIKARCHIWUM @PLIKZRODLO");
+        return params;
     }
 
     vhtest::TempDir work;
@@ -148,25 +166,119 @@ TEST_F(ArchiwTest, MissingDatabasesAndFoldersEndTheRunWithAMessage)
     params.ArchiwKat[0] = QStringLiteral("wzgledny/nie/tworzony");
     params.ArchiwKat[1].clear();
     RunOn(params, QDate(2024, 3, 1));
-    EXPECT_EQ(Messages, QStringList{QStringLiteral("Nie udało się stworzenie kopii danych.")});
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Nie udało się stworzenie kopii danych.^Nie można utworzyć żadnego")));
 }
 
-// A packing that fails shows its reason and leaves no descriptor of a copy that was not made.
-TEST_F(ArchiwTest, AFailedPackingLeavesNoCopyThatLooksMade)
+// A copy that fails at any step leaves every copy folder as it was, says so and makes no copy that looks made:
+// the copies are neither moved down nor replaced, a copy of the same day stays.
+TEST_F(ArchiwTest, AFailedCopyLeavesTheEarlierCopiesAsTheyWere)
 {
-    const TArchiwParams params = Params(0, 0);
-    RunOn(params, QDate(2024, 3, 1));
-    const QString copy = P("kopie1/2024_03_01");
-    ASSERT_TRUE(QFileInfo::exists(copy + QStringLiteral("/FIRMA.ini")));
-    ASSERT_TRUE(QFile::remove(copy + QStringLiteral("/FIRMA.VHP")));
-    ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("/FIRMA.VHP")));
+    const TArchiwParams params = Zip(Params(3, 0));
+    ASSERT_TRUE(RunOn(params, QDate(2024, 1, 1)));
+    ASSERT_TRUE(RunOn(params, QDate(2024, 1, 2))) << Messages.join(u'\n').toStdString();
+    ASSERT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    const auto before1 = arctest::Tree(P("kopie1"));
+    const auto before2 = arctest::Tree(P("kopie2"));
+    ASSERT_TRUE(before1.count(QStringLiteral("Arch02/FIRMA.zip")));
+    const QByteArray firma = ReadFile(P("baza/FIRMA.fdb"));
+
+    struct TCase {
+        const char* Name;
+        QString Packer;
+        QDate Day;
+        const char* Says;
+        const char* Why;
+        bool BrokenDatabase = false;
+    };
+    const TCase cases[] = {
+        {"packer fails", Packer(QStringLiteral("blad.sh"), "exit 1"), QDate(2024, 1, 3), "Nie udało się stworzenie kopii danych.^", "Error Code: "},
+        {"same day", Packer(QStringLiteral("blad.sh"), "exit 1"), QDate(2024, 1, 2), "Nie udało się stworzenie kopii danych.^", "Error Code: "},
+        {"packer killed", Packer(QStringLiteral("zabity.sh"), "kill -9 $$"), QDate(2024, 1, 3), "Nie udało się stworzenie kopii danych.^", "Error Code: "},
+        {"no archive", Packer(QStringLiteral("nic.sh"), "exit 0"), QDate(2024, 1, 3),
+         "Nie udało się stworzenie kopii danych.^", "Program pakujący nie utworzył archiwum "},
+        {"empty archive", Packer(QStringLiteral("pusty.sh"), ": > \"$1\""), QDate(2024, 1, 2),
+         "Nie udało się stworzenie kopii danych.^", "Program pakujący nie utworzył archiwum "},
+        {"backup fails", QStringLiteral("/usr/bin/zip"), QDate(2024, 1, 3),
+         "Kopia danych nie została wykonana: nie udało się wykonać kopii bazy \"FIRMA\". Poprzednie kopie pozostały bez "
+         "zmian.^Błąd serwera bazy danych: ",
+         "", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Messages.clear();
+        if (c.BrokenDatabase)
+            arctest::WriteFile(P("baza/FIRMA.fdb"), QByteArray(8192, 'x'));
+        EXPECT_FALSE(RunOn(Zip(params, c.Packer), c.Day));
+        if (c.BrokenDatabase)
+            arctest::WriteFile(P("baza/FIRMA.fdb"), firma);
+        ASSERT_FALSE(Messages.isEmpty());
+        EXPECT_TRUE(Messages.last().startsWith(QString::fromUtf8(c.Says))) << Messages.last().toStdString();
+        EXPECT_TRUE(Messages.last().contains(QString::fromUtf8(c.Why))) << Messages.last().toStdString();
+        EXPECT_TRUE(arctest::Tree(P("kopie1")) == before1);
+        EXPECT_TRUE(arctest::Tree(P("kopie2")) == before2);
+    }
+    // The engine's own words follow the Polish ones.
+    EXPECT_GT(Messages.last().size(), Messages.last().indexOf(QStringLiteral("bazy danych: ")) + 14);
     Messages.clear();
-    RunOn(params, QDate(2024, 3, 1));
-    ASSERT_EQ(Messages.size(), 2) << Messages.join(u'\n').toStdString();
-    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("000 - Nie można utworzyć pliku \"") + copy)) << Messages[0].toStdString();
-    EXPECT_EQ(Messages[1], QStringLiteral("Nie udało się stworzenie kopii danych."));
-    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/FIRMA.ini")));
-    EXPECT_EQ(WlasKopii::Czytaj(copy + QStringLiteral("/FIRMA.ini")).DataArch, 0);
+    ASSERT_TRUE(RunOn(params, QDate(2024, 1, 3)));
+    EXPECT_EQ(WlasKopii::Czytaj(P("kopie1/Arch03/FIRMA.ini")).Czas.date(), QDate(2024, 1, 1));
+}
+
+// A copy folder on a full disk gets no part of the new copy and keeps its copies; the other folder gets the copy
+// and the message names the folder that failed. A full first folder makes no copy anywhere.
+TEST_F(ArchiwTest, AFullCopyFolderKeepsItsCopies)
+{
+    arctest::TSmallFileSystem disk1(P("kopie1"), "4m");
+    arctest::TSmallFileSystem disk2(P("kopie2"), "4m");
+    if (!disk1.Mounted() || !disk2.Mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const TArchiwParams params = Params(3, 0);
+    ASSERT_TRUE(RunOn(params, QDate(2024, 1, 1)));
+    const int64_t size = QFileInfo(P("kopie1/Arch01/FIRMA.VHP")).size();
+    ASSERT_GT(size, 0);
+    disk2.FillLeaving(size / 2);
+    const auto before2 = arctest::Tree(P("kopie2"));
+
+    ASSERT_TRUE(RunOn(params, QDate(2024, 1, 2)));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Kopii danych nie zapisano w katalogu ") + P("kopie2") + u':'))
+        << Messages[0].toStdString();
+    EXPECT_TRUE(arctest::Tree(P("kopie2")) == before2);
+    EXPECT_EQ(WlasKopii::Czytaj(P("kopie1/Arch01/FIRMA.ini")).Czas.date(), QDate(2024, 1, 2));
+    EXPECT_EQ(WlasKopii::Czytaj(P("kopie1/Arch02/FIRMA.ini")).Czas.date(), QDate(2024, 1, 1));
+
+    disk1.FillLeaving(size / 2);
+    const auto before1 = arctest::Tree(P("kopie1"));
+    Messages.clear();
+    EXPECT_FALSE(RunOn(params, QDate(2024, 1, 3)));
+    ASSERT_FALSE(Messages.isEmpty());
+    EXPECT_TRUE(Messages.last().startsWith(QStringLiteral("Nie udało się stworzenie kopii danych.^"))) << Messages.last().toStdString();
+    EXPECT_TRUE(arctest::Tree(P("kopie1")) == before1);
+    EXPECT_TRUE(arctest::Tree(P("kopie2")) == before2);
+}
+
+// A numbered copy folder that is a link to a folder elsewhere is neither followed nor written into: that copy
+// folder keeps its copies and is named; the other one rotates.
+TEST_F(ArchiwTest, TheRotationDoesNotFollowALink)
+{
+    const TArchiwParams params = Params(3, 0);
+    ASSERT_TRUE(RunOn(params, QDate(2024, 1, 1)));
+    ASSERT_TRUE(RunOn(params, QDate(2024, 1, 2)));
+    QDir().mkpath(P("gdzie_indziej"));
+    ASSERT_TRUE(QDir(P("kopie1/Arch03")).removeRecursively());
+    ASSERT_TRUE(QFile::link(P("gdzie_indziej"), P("kopie1/Arch03")));
+    const auto before1 = arctest::Tree(P("kopie1"));
+    Messages.clear();
+    EXPECT_FALSE(RunOn(params, QDate(2024, 1, 3)));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Kopii danych nie zapisano w katalogu ") + P("kopie1")))
+        << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].contains(QStringLiteral("dowiązaniem")));
+    EXPECT_TRUE(QDir(P("gdzie_indziej")).isEmpty());
+    EXPECT_TRUE(arctest::Tree(P("kopie1")) == before1);
+    EXPECT_EQ(WlasKopii::Czytaj(P("kopie2/Arch03/FIRMA.ini")).Czas.date(), QDate(2024, 1, 1));
+    EXPECT_EQ(WlasKopii::Czytaj(P("kopie2/Arch01/FIRMA.ini")).Czas.date(), QDate(2024, 1, 3));
 }
 
 // On the loopback server the server writes the backups as its own user: a temporary folder it may not write
@@ -195,7 +307,9 @@ TEST_F(ArchiwTest, TheServerMustBeAbleToWriteTheTemporaryFolder)
     QFile::setPermissions(P("temp"), open);
     RunOn(params, QDate(2024, 6, 3));
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Nie można zapisać kopii bazy danych w katalogu \"") + P("temp")))
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Kopia danych nie została wykonana. Poprzednie kopie pozostały bez "
+                                                      "zmian.^Nie można zapisać kopii bazy danych w katalogu \"")
+                                       + P("temp")))
         << Messages[0].toStdString();
     EXPECT_TRUE(QDir(P("temp")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_06_03/FIRMA.VHP")));

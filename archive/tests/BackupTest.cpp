@@ -6,11 +6,17 @@
 #include "platform/firebird/FbServices.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/ToolRun.h"
+#include "archive/tests/ArchiveTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <chrono>
+#include <future>
+#include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -218,6 +224,129 @@ TEST(Backup, TheLoopbackServerRestoresIntoTwoFiles)
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("NOWA.fdb"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("NOWA.fdbK"))));
     EXPECT_EQ(CountRows(QStringLiteral("127.0.0.1/3050:") + QDir(folder).filePath(QStringLiteral("NOWA.fdb"))), 2);
+}
+
+// A console that is never written: whoever reads it waits. It takes the place of standard input while it lives.
+class TSilentConsole {
+public:
+    TSilentConsole()
+    {
+        FSaved = ::dup(0);
+        if (::pipe(FPipe) == 0)
+            ::dup2(FPipe[0], 0);
+    }
+    ~TSilentConsole()
+    {
+        Release();
+        ::dup2(FSaved, 0);
+        ::close(FSaved);
+        ::close(FPipe[0]);
+    }
+    TSilentConsole(const TSilentConsole&) = delete;
+    TSilentConsole& operator=(const TSilentConsole&) = delete;
+    // Ends a read that waits, so that a test that failed can still end.
+    void Release()
+    {
+        if (FPipe[1] >= 0) {
+            ::close(FPipe[1]);
+            FPipe[1] = -1;
+        }
+    }
+
+private:
+    int FSaved = -1;
+    int FPipe[2] = {-1, -1};
+};
+
+// A restore of a damaged backup (cut short, empty, random) is refused and leaves the database it was to replace
+// byte for byte as it was, with nothing beside it; it never waits for the console. A whole backup replaces it.
+void RefusedRestoresLeaveTheDatabase(const QString& folder, const QString& location, const QString& name)
+{
+    const QString live = QDir(folder).filePath(name + QStringLiteral(".fdb"));
+    const QString gbk = QDir(folder).filePath(name + QStringLiteral(".gbk"));
+    TvhBackup backup(location);
+    backup.SetNazwaBazy(name);
+    backup.SetKatalogArch(folder);
+    backup.Run();
+    QFile gbkFile(gbk);
+    ASSERT_TRUE(gbkFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = gbkFile.readAll();
+    gbkFile.close();
+    ASSERT_GT(whole.size(), 100000);
+    QByteArray random(whole.size(), '\0');
+    std::mt19937 gen(116);
+    for (auto& b : random)
+        b = char(gen());
+    const QByteArray liveBytes = arctest::ReadFile(live);
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+    TSilentConsole console;
+    for (const QByteArray& bad : {whole.left(whole.size() / 2), QByteArray(), random}) {
+        SCOPED_TRACE(bad.size());
+        arctest::WriteFile(QDir(folder).filePath(QStringLiteral("ZLA.gbk")), bad);
+        QFile::setPermissions(QDir(folder).filePath(QStringLiteral("ZLA.gbk")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                                  | QFileDevice::ReadOther);
+        TvhRestore restore(location);
+        restore.SetNazwaBazy(name);
+        restore.SetNazwaArchiwum(QStringLiteral("ZLA"));
+        restore.SetKatalogArch(folder);
+        restore.SetReplaceOldDatabase(true);
+        restore.SetPodajPrzebiegOperacji(true);
+        auto run = std::async(std::launch::async, [&restore]() -> QString {
+            try {
+                restore.Run();
+                return QStringLiteral("success");
+            } catch (const std::exception& e) {
+                return ExceptionMessage(e);
+            }
+        });
+        if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            console.Release();
+            FAIL() << "the restore waits for the console";
+        }
+        const QString outcome = run.get();
+        EXPECT_TRUE(outcome.startsWith(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się; baza \"") + live
+                                       + QStringLiteral("\" pozostała bez zmian.^Błąd: ")))
+            << outcome.toStdString();
+        EXPECT_TRUE(arctest::ReadFile(live) == liveBytes);
+        QFile::remove(QDir(folder).filePath(QStringLiteral("ZLA.gbk")));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+    }
+    TvhRestore restore(location);
+    restore.SetNazwaBazy(name);
+    restore.SetNazwaArchiwum(name);
+    restore.SetKatalogArch(folder);
+    restore.SetReplaceOldDatabase(true);
+    restore.Run();
+    EXPECT_FALSE(arctest::ReadFile(live) == liveBytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+const QString ManyRows = QStringLiteral(
+    "CREATE TABLE POZ (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));\n"
+    "INSERT INTO POZ VALUES (1, 'pierwsza');\n"
+    "CREATE TABLE DANE (ID INTEGER, T VARCHAR(200));\n"
+    "SET TERM ^ ;\n"
+    "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3000) DO BEGIN "
+    "INSERT INTO DANE VALUES (:I, UUID_TO_CHAR(GEN_UUID()) || UUID_TO_CHAR(GEN_UUID())); I = I + 1; END END^\n"
+    "SET TERM ; ^\n");
+
+TEST(Restore, ARefusedRestoreLeavesTheDatabaseEmbedded)
+{
+    vhtest::TempFirebirdDatabase file(ManyRows);
+    vhtest::TempDir dbDir;
+    OwnedCopy(file, dbDir.Path());
+    vhtest::TempDir settings;
+    RefusedRestoresLeaveTheDatabase(dbDir.Path(), WriteLocation(settings.Path(), dbDir.Path(), false), QStringLiteral("BAZA"));
+}
+
+TEST(Restore, ARefusedRestoreLeavesTheDatabaseOnTheServer)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, ManyRows);
+    const QString folder = QFileInfo(file->FilePath()).absolutePath();
+    vhtest::TempDir settings;
+    RefusedRestoresLeaveTheDatabase(folder, WriteLocation(settings.Path(), folder, true),
+                                    QFileInfo(file->FilePath()).completeBaseName());
 }
 
 } // namespace

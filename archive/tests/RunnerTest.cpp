@@ -170,6 +170,41 @@ TEST_F(PakerManagerTest, ZipIsTheExternalPackerAndItsArchivesUnpack)
     EXPECT_TRUE(report.contains(QStringLiteral("Nie znaleziono pliku :^") + P("brak/zip")));
 }
 
+// An earlier archive is replaced only by a whole new one: a packer that fails, is killed or ends well without
+// writing its archive leaves it as it was and nothing beside it, and the failure is reported.
+TEST_F(PakerManagerTest, AnEarlierArchiveStaysUntilTheNewOneIsWhole)
+{
+    WriteFile(P("K/FIRMA.gbk"), QByteArray("firma ").repeated(5000));
+    WriteFile(P("K/INNA.gbk"), QByteArray("inna ").repeated(5000));
+    TPakerManager manager;
+    QStringList report;
+    manager.SetOutputList(&report);
+    manager.SetRodzajArchiwizacja(Global::raInny);
+    manager.SetInnyPakerExt(QStringLiteral("zip"));
+    manager.SetInnyPakerParams(QStringLiteral("-q @PLIKARCHIWUM @PLIKZRODLO"));
+    manager.SetInnyPakerExePath(QStringLiteral("/usr/bin/zip"));
+    QDir().mkpath(P("Z"));
+    ASSERT_TRUE(manager.Pakuj(P("Z"), P("K"), QStringList{P("K/FIRMA.gbk")}, P("Z/BAZA")));
+    const QByteArray earlier = ReadFile(P("Z/BAZA.zip"));
+    ASSERT_FALSE(earlier.isEmpty());
+    for (const char* body : {"exit 3", "kill -9 $$", "exit 0", ": > \"$1\""}) {
+        SCOPED_TRACE(body);
+        WriteFile(P("paker.sh"), QByteArray("#!/bin/sh\n") + body + "\n");
+        QFile::setPermissions(P("paker.sh"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        manager.SetInnyPakerExePath(P("paker.sh"));
+        report.clear();
+        EXPECT_FALSE(manager.Pakuj(P("Z"), P("K"), QStringList{P("K/INNA.gbk")}, P("Z/BAZA")));
+        EXPECT_EQ(ReadFile(P("Z/BAZA.zip")), earlier);
+        EXPECT_EQ(QDir(P("Z")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("BAZA.zip")});
+        EXPECT_EQ(report.filter(QStringLiteral("     Error Msg: ")).size(), 1) << report.join(u'\n').toStdString();
+    }
+    // A whole new archive replaces the earlier one and holds only what was packed now.
+    manager.SetInnyPakerExePath(QStringLiteral("/usr/bin/zip"));
+    ASSERT_TRUE(manager.Pakuj(P("Z"), P("K"), QStringList{P("K/INNA.gbk")}, P("Z/BAZA")));
+    const vhtest::TToolResult list = vhtest::RunTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), P("Z/BAZA.zip")});
+    EXPECT_EQ(list.Out.trimmed(), QStringLiteral("INNA.gbk"));
+}
+
 TEST_F(PakerManagerTest, BackupArchivesAreFoundByTheirNames)
 {
     for (const char* name : {"BAZA_gbk.vhp", "BAZA_gbk1.VHP", "BAZA_gbkk.vhp"})

@@ -48,7 +48,8 @@ TEST(IbErrorMsgTableTest, EveryCodeWithoutARowIsUnknown)
     for (int32_t code = 335544300; code <= 335544740; ++code) {
         SCOPED_TRACE(code);
         const QString text = TranslateFibError(ServerError(code), nullptr);
-        if (HasRow(code))
+        // The client's read and write errors of a broken connection have their own text.
+        if (HasRow(code) || code == 335544726 || code == 335544727)
             EXPECT_NE(text, Unknown);
         else
             EXPECT_EQ(text, Unknown);

@@ -412,4 +412,45 @@ TEST_F(vhQueryTest, PostGivesUpAfterTheRetriesWithoutQuestion)
     EXPECT_EQ(LastDbErrorCode, 335544336);
 }
 
+// A post of a row another user deleted meanwhile writes nothing and is no success: the error handler tells the
+// user, in the window and in the mode without windows, and the query keeps the edit with the user's values.
+TEST_F(vhQueryTest, APostOfARowAnotherUserDeletedFails)
+{
+    auto query = EditableKraje(FTr);
+    ASSERT_TRUE(query->vhEdit(QStringLiteral("-l")));
+    ASSERT_EQ(query->FieldByName("ID_KRAJ")->AsInteger(), 1);
+    query->FieldByName("NAZWA")->SetAsString(QStringLiteral("Nowa nazwa"));
+    {
+        TvhDatabase db;
+        vhdbtest::ConnectEmbedded(db, FFile);
+        TvhTransaction other;
+        other.SetDefaultDatabase(&db);
+        other.StartTransaction();
+        ASSERT_TRUE(other.WykonajSQL(QStringLiteral("DELETE FROM KRAJ WHERE ID_KRAJ = 1")));
+        other.Commit();
+    }
+    const QString deleted = QStringLiteral("Wiersz został usunięty przez innego użytkownika.^Tabela: \"KRAJ\"");
+    {
+        vhdbtest::TMessageCapture messages;
+        EXPECT_THROW(query->vhPost(QString()), EAbort);
+        ASSERT_EQ(messages.Texts.size(), 1);
+        EXPECT_TRUE(messages.Texts[0].endsWith(deleted)) << messages.Texts[0].toStdString();
+    }
+    EXPECT_EQ(query->State(), dsEdit);
+    EXPECT_EQ(query->FieldByName("NAZWA")->AsString(), QStringLiteral("Nowa nazwa"));
+    {
+        TDbErrorHandlingTypeScope mode(htBezOkna);
+        try {
+            query->vhPost(QString());
+            FAIL() << "the post of a deleted row succeeded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), deleted);
+        }
+    }
+    EXPECT_EQ(query->State(), dsEdit);
+    EXPECT_TRUE(query->vhCancel(QString()));
+    EXPECT_TRUE(FTr.vhCommit(QString()));
+    EXPECT_TRUE(NazwaOf(1).isEmpty());
+}
+
 } // namespace

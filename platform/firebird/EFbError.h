@@ -52,3 +52,9 @@ private:
     QStringList FMessageLines;
     QList<int32_t> FGDSCodes;
 };
+
+// An update or a delete of a data set's row that touched no row: another user deleted the row (or changed its
+// key) since it was read. Nothing was written.
+class EFbRowNotFound : public EDatabaseError {
+    using EDatabaseError::EDatabaseError;
+};

@@ -821,6 +821,17 @@ void TFbDataSet::AfterWrite()
         UpdateTransaction()->CommitRetaining();
 }
 
+void TFbDataSet::CheckTouched(TFbStatement& statement, TFbStatementType kind)
+{
+    // A procedure or a view's trigger counts no rows of its own; a plain update or delete that touched none
+    // wrote nothing.
+    const bool none = statement.StatementType() == kind && statement.RowsAffected() == 0;
+    statement.Close();
+    if (none)
+        throw EFbRowNotFound(DataSetName() + QStringLiteral(": the row was not found; another user deleted it or "
+                                                            "changed its key, nothing was written"));
+}
+
 void TFbDataSet::InternalPost(TRecordBuffer record, const std::byte* oldRecord)
 {
     if (FCachedUpdates)
@@ -829,7 +840,7 @@ void TFbDataSet::InternalPost(TRecordBuffer record, const std::byte* oldRecord)
     if (!oldRecord && FAutoUpdateOptions.WhenGetGenID == wgBeforePost)
         NumberNewRow(record);
     TFbStatement& statement = RunModify(oldRecord ? TModify::Update : TModify::Insert, record, oldRecord);
-    statement.Close();
+    CheckTouched(statement, TFbStatementType::Update);
     if (FRefreshAfterPost && !IsEmptyText(FRefreshSQL))
         RefreshInto(record, oldRecord);
     AfterWrite();
@@ -839,7 +850,7 @@ void TFbDataSet::InternalDelete(const std::byte* record)
 {
     if (FCachedUpdates)
         return;
-    RunModify(TModify::Delete, record, record).Close();
+    CheckTouched(RunModify(TModify::Delete, record, record), TFbStatementType::Delete);
     AfterWrite();
 }
 

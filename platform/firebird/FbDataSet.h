@@ -146,6 +146,8 @@ private:
     TFbStatement& RunModify(TModify kind, const std::byte* record, const std::byte* oldRecord);
     void BindRowParams(TFbStatement& statement, const std::byte* record, const std::byte* oldRecord);
     bool RefreshInto(TRecordBuffer record, const std::byte* oldRecord);
+    // Closes an update or delete; one that touched no row raises EFbRowNotFound.
+    void CheckTouched(TFbStatement& statement, TFbStatementType kind);
     void NumberNewRow(TRecordBuffer record);
     void AfterWrite();
 

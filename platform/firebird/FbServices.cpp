@@ -2,11 +2,14 @@
 
 #include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbApi.h"
+#include "platform/rtl/Finally.h"
 
 #include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <fcntl.h>
 #include <ibase.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +17,37 @@ int ReadLength(const QByteArray& buffer, qsizetype at)
 {
     return int(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buffer.constData() + at), 2));
 }
+
+// The line of a restore that has read the whole backup and written the whole database.
+constexpr char RestoreEndLine[] = "gbak:finishing, closing, and going home";
+
+// Standard input reads the null device while it lives, so that nothing waits on the console.
+class TNoConsoleInput {
+public:
+    explicit TNoConsoleInput(bool active)
+    {
+        if (!active)
+            return;
+        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null < 0)
+            return;
+        FSaved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+        ::dup2(null, 0);
+        ::close(null);
+    }
+    ~TNoConsoleInput()
+    {
+        if (FSaved < 0)
+            return;
+        ::dup2(FSaved, 0);
+        ::close(FSaved);
+    }
+    TNoConsoleInput(const TNoConsoleInput&) = delete;
+    TNoConsoleInput& operator=(const TNoConsoleInput&) = delete;
+
+private:
+    int FSaved = -1;
+};
 
 } // namespace
 
@@ -194,11 +228,24 @@ void TFbServices::Restore(const QStringList& BackupFiles, const QStringList& Dat
     if (Options.DeactivateIndexes)
         options |= isc_spb_res_deactivate_idx;
     spb.Int(isc_spb_options, options);
-    if (Verbose)
-        spb.Tag(isc_spb_verbose);
+    // The output is always asked for: its last line tells a complete restore from one that stopped at the end of
+    // a backup cut short, which the server ends as if it were done.
+    spb.Tag(isc_spb_verbose);
+    // The engine in this process asks for a further volume on the console; it finds none there.
+    const TNoConsoleInput noConsole(FServerName.isEmpty());
+    bool complete = false;
+    const TOutputLine onLine = FOnOutputLine;
+    FOnOutputLine = [&complete, &onLine, Verbose](const QString& line) {
+        complete = complete || line.trimmed() == QLatin1String(RestoreEndLine);
+        if (Verbose && onLine)
+            onLine(line);
+    };
+    const TFinally restoreOnLine([this, &onLine] { FOnOutputLine = onLine; });
     CheckedService()->start(&status, spb.Length(), spb.Buffer());
     ReadLines();
     WaitForEnd();
+    if (!complete)
+        throw EFbError(QStringLiteral("The restore did not reach its end: the backup is incomplete or damaged"));
 }
 
 void TFbServices::ReadLines()

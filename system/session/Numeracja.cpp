@@ -1,11 +1,15 @@
 #include "system/session/Numeracja.h"
 
+#include "database/vhDataSetTool.h"
 #include "database/vhDatabase.h"
+#include "database/vhDbError.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTransaction.h"
 #include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
+#include "foundation/messages/uKomunikatyQOR.h"
+#include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 #include "tables/generated/system-database.h"
 
@@ -15,6 +19,11 @@ THakiNumeracji HakiNumeracji;
 
 // Internal to this file; named so that a unity build does not mix it with its neighbours' helpers.
 namespace numeracja {
+
+// A unique key taken by a row of another transaction that has not committed it yet.
+constexpr int32_t CodeDuplicateUncommitted = 335544349;
+// The pause between attempts on a held series, as the lock's own loop makes.
+constexpr int SeriaRetryWaitMs = 500;
 
 // Names spliced into a statement: only plain identifiers, so no outside text changes what it does.
 const QString& NazwaSql(const QString& AName)
@@ -123,16 +132,22 @@ bool DodajSerie(systemdb::TQNUMERACJA& query, const TKluczNumeracji& k, int32_t&
 }
 
 // Finds the series ACondition selects (AMarks fills the marks' parameters when it names them), or creates
-// it from AKlucz in a transaction of its own committed at once, so that another workstation sees it. The series key is unique: a workstation creating the same series at the
-// same moment waits for the first one's row and then finds it. False when neither happened.
+// it from AKlucz in a transaction of its own committed at once, so that another workstation sees it. The series
+// key is unique: while another workstation holds the same new series uncommitted, the post retries it for a few
+// seconds as any held row, then asks whether to go on where a person can answer; a workstation that committed it
+// meanwhile makes the next attempt find it. False when neither happened.
 bool UtworzSerie(TFbDatabase& ADatabase, const QString& ACondition, const TKluczNumeracji* AMarks,
                  const TKluczNumeracji& AKlucz, int32_t& ID_Numeracja)
 {
+    const int limit = vhDataSetTool::LockSleepCount(QString());
+    int held = 0;
     for (int proba = 0; proba < 2; ++proba) {
+        if (held > 0)
+            Global::WaitMs(SeriaRetryWaitMs);
         TvhTransaction own;
         own.SetDefaultDatabase(&ADatabase);
         own.Params() = {QStringLiteral("write"), QStringLiteral("read_committed"), QStringLiteral("rec_version"),
-                        QStringLiteral("wait"), QStringLiteral("lock_timeout=30")};
+                        QStringLiteral("nowait")};
         std::unique_ptr<systemdb::TQNUMERACJA> ownQuery(
             TvhQuery::NewEditable<systemdb::TQNUMERACJA>(nullptr, &own, true, true, false));
         TvhZakresTransakcji zakres(own, TvhRodzajZakresu::Poziom, QStringLiteral("-e-a"));
@@ -147,6 +162,17 @@ bool UtworzSerie(TFbDatabase& ADatabase, const QString& ACondition, const TKlucz
             Wymagaj(zakres.Commit());
             return true;
         }
+        // The key is taken by a row this transaction cannot see: another workstation's new series, not yet
+        // committed. It is waited for as a held row is: a few seconds, then the question or the refusal.
+        if (LastDbErrorCode != CodeDuplicateUncommitted)
+            continue;
+        if (++held > limit) {
+            if (TopDbErrorHandlingType() != htOknoIAbort || !MoznaZapytac()
+                || !PytanieDomTak(QString::fromUtf8(SeriaZakladanaPytanie), 100))
+                return false;
+            held = 0;
+        }
+        proba = -1;
     }
     return false;
 }

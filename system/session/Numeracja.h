@@ -24,6 +24,8 @@ extern THakiNumeracji HakiNumeracji;
 
 // The message of a series held by another transaction.
 inline constexpr const char* NumeracjaZablokowanaText = "Nie można nadać numeracji - jest zablokowana.";
+inline constexpr const char* SeriaZakladanaPytanie =
+    "Ta seria numeracji jest właśnie zakładana na innym stanowisku, które jeszcze nie zapisało swojej pracy.^Powtórzyć?";
 // The first-number question's limits.
 inline constexpr int32_t PierwszyNumerMin = 1;
 inline constexpr int32_t PierwszyNumerMax = 9999999;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <latch>
 #include <memory>
@@ -146,6 +147,31 @@ TEST_F(NumeracjaTest, ASecondAttachmentIsBlockedUntilTheFirstEnds)
         EXPECT_EQ(got, id);
         ASSERT_TRUE(TrB.vhRollback(QString()));
     }
+    EXPECT_EQ(Serie().size(), 1);
+}
+
+// A workstation that asks for a series another one has created and not committed yet waits a few seconds, as for
+// any held row, and then asks whether to go on: No refuses with the message; after the other one committed, the
+// series it made is found.
+TEST_F(NumeracjaTest, ASeriesAnotherWorkstationHoldsUncommittedIsABoundedWait)
+{
+    ASSERT_TRUE(TrB.WykonajSQL(QStringLiteral(
+        "INSERT INTO NUMERACJA (ID_NUMERACJA, ID_TABELI1, ID_TABELI2, ID_TABELI3, ID_ROKOBR, ID_MIESOBR, ID_GRUPADOK, "
+        "ID_SPISDOK, ID_UZYTKOWNIK, DODOZNNR, DODOZNNR2, ID_AKWIZYTOR, ID_RAPORTKBI, ID_MSCWYSTDOK, ROKKAL, NREWIDENCJI) "
+        "VALUES (500, 1, 2, 3, 4, 5, 6, 7, 0, 'FV', '', 0, 0, 0, 0, 0)")));
+    PresetAnswers = {TKomButtonType::kNie};
+    const auto start = std::chrono::steady_clock::now();
+    int32_t id = 0;
+    EXPECT_FALSE(DM->ZablokujNumeracje(&TrA, 1, 2, 3, 4, 5, 6, 7, "FV", id));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_TRUE(PresetAnswers.isEmpty()) << "the question was not asked";
+    EXPECT_EQ(Komunikaty.Texts, QStringList{Zablokowana});
+    ASSERT_TRUE(TrA.vhRollback(QString()));
+
+    ASSERT_TRUE(TrB.vhCommit(QString()));
+    ASSERT_TRUE(TrA.vhBeginTrans(QString()));
+    EXPECT_TRUE(DM->ZablokujNumeracje(&TrA, 1, 2, 3, 4, 5, 6, 7, "FV", id));
+    EXPECT_EQ(id, 500);
     EXPECT_EQ(Serie().size(), 1);
 }
 
