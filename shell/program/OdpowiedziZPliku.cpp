@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -35,8 +36,10 @@ namespace {
 constexpr int KodBezOdpowiedzi = 3;
 // How long "czekajNa" waits for its window unless its step says.
 constexpr int CzasCzekaniaNaOkno = 60000;
-// How long an idle window is left to end what its first picture set going before its paints are counted.
+// An idle window has settled when it has not painted for this long after its first picture; a busy machine may
+// keep it loading longer, a window that paints on never settles: its paints are counted after the bound.
 constexpr int CzasUspokojenia = 100;
+constexpr int MaksCzasUspokajania = 3000;
 // The paints an idle window may make while watched: a caret's blink, a late first read of its data.
 constexpr int MaksMalowanBezczynnie = 3;
 
@@ -52,12 +55,12 @@ bool KrokZNazwa(const QString& APole)
 }
 
 // "czekajNa=<window class>[/<ms>]", "czekajNaCzasomierz=<timer>[/<ms>]": what is waited for and the bound of the wait.
-std::pair<QString, int> CzekanieNaOkno(const QString& ATekst)
+std::pair<QString, int> CzekanieNaOkno(const QString& ATekst, const QString& ACo = QStringLiteral("okno"))
 {
     const QString klasa = ATekst.section(u'/', 0, 0).trimmed();
     const int limit = ATekst.contains(u'/') ? ATekst.section(u'/', 1).trimmed().toInt() : CzasCzekaniaNaOkno;
     if (klasa.isEmpty() || limit <= 0)
-        throw Exception(QStringLiteral("Niezrozumiałe czekanie na \"%1\".").arg(ATekst));
+        throw Exception(QStringLiteral("Niezrozumiałe czekanie na %1 \"%2\".").arg(ACo, ATekst));
     return {klasa, limit};
 }
 
@@ -211,7 +214,7 @@ TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent)
     for (const TOkno& okno : std::as_const(FOkna))
         for (const auto& [pole, tekst] : okno.Kroki)
             if (pole == QStringLiteral("czekajNaCzasomierz")) {
-                CzekanieNaOkno(tekst);
+                CzekanieNaOkno(tekst, QStringLiteral("czasomierz"));
             } else if (pole == QStringLiteral("czekajNa")) {
                 const QString klasa = CzekanieNaOkno(tekst).first;
                 const auto tejKlasy = [&klasa](const TOkno& AOkno) { return AOkno.Klasa == klasa; };
@@ -299,7 +302,7 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz)
             continue;
         }
         if (pole == QStringLiteral("czekajNaCzasomierz")) {
-            const auto [nazwa, limit] = CzekanieNaOkno(tekst);
+            const auto [nazwa, limit] = CzekanieNaOkno(tekst, QStringLiteral("czasomierz"));
             const QPointer<QTimer> czasomierz = okno->findChild<QTimer*>(nazwa);
             if (czasomierz.isNull()) {
                 qCritical().noquote() << QStringLiteral("Brak czasomierza \"%1\" w oknie %2").arg(nazwa, KlasaOkna(okno.data()));
@@ -408,12 +411,17 @@ void TOdpowiedziZPliku::SprawdzBezczynnosc(QWidget* AWindow)
         QTimer::singleShot(AMs, &petla, &QEventLoop::quit);
         petla.exec();
     };
-    przebieg(CzasUspokojenia);
-    if (okno.isNull() || !okno->isVisible())
-        return;
     FLiczoneOkno = okno;
-    FMalowania = 0;
-    przebieg(FBezczynneMs);
+    QElapsedTimer uspokajanie;
+    uspokajanie.start();
+    do {
+        FMalowania = 0;
+        przebieg(CzasUspokojenia);
+    } while (FMalowania > 0 && !okno.isNull() && uspokajanie.elapsed() < MaksCzasUspokajania);
+    if (!okno.isNull() && okno->isVisible()) {
+        FMalowania = 0;
+        przebieg(FBezczynneMs);
+    }
     FLiczoneOkno = nullptr;
     if (!okno.isNull() && FMalowania > MaksMalowanBezczynnie)
         KoniecMalowania(okno, FMalowania, FBezczynneMs);

@@ -35,9 +35,10 @@
 //                                  once since it was shown (60000 ms at most, else exit code 3)
 //   czekajNaCzasomierz=<timer>[/<ms>]  waits likewise while the window's timer of that object name runs: until
 //                                  it has run out and its handler has run (at once when it is not running)
-//   Bezczynne=<ms>                 every window answered is first painted, then its paints (its controls' too)
-//                                  are counted for <ms> after a settling tenth of a second: an idle window
-//                                  paints next to nothing, and one that paints more ends the run with exit code 3
+//   Bezczynne=<ms>                 every window answered is first painted and left to settle (a tenth of a
+//                                  second without a paint, 3 s at most), then its paints (its controls' too) are
+//                                  counted for <ms>: an idle window paints next to nothing, and one that paints
+//                                  more ends the run with exit code 3
 //   Zrzut=<file.png>               the main window's picture once started
 //   Zamknij                        the main window is closed once started
 class TOdpowiedziZPliku : public QObject {
