@@ -6,6 +6,7 @@
 #include "database/vhGlobals.h"
 #include "database/vhKonfigDb.h"
 #include "database/vhSerwerInfo.h"
+#include "foundation/messages/RaportPozycji.h"
 #include "foundation/messages/komunikaty.h"
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
@@ -823,6 +824,23 @@ bool TvhDatabase::JestDeaktywowanyIndex()
 void TvhDatabase::LoadListaDeactiveIndexesToRaport(QStringList& AStringList)
 {
     AStringList.clear();
+    ForEachDeactiveIndex([&AStringList](const QString& ATable, const QString& AIndex) { AStringList << ATable + u';' + AIndex; });
+}
+
+void TvhDatabase::LoadListaDeactiveIndexesToRaport(TRaportPozycji& ARaport)
+{
+    ARaport.ClearRaport();
+    QString previous;
+    bool first = true;
+    ForEachDeactiveIndex([&](const QString& ATable, const QString& AIndex) {
+        ARaport.AddPoz(ATable + QStringLiteral(" - ") + AIndex, first || ATable != previous, false);
+        previous = ATable;
+        first = false;
+    });
+}
+
+void TvhDatabase::ForEachDeactiveIndex(const std::function<void(const QString& ATable, const QString& AIndex)>& AEach)
+{
     const bool fromProcedure = ProcedureExists(QStringLiteral("GET_NIEAKTYWNEINDEKSY"));
     TvhTransaction transaction;
     transaction.SetDefaultDatabase(this);
@@ -842,7 +860,7 @@ void TvhDatabase::LoadListaDeactiveIndexesToRaport(QStringList& AStringList)
         }
         if (query.vhOpen(QString())) {
             for (; !query.Eof(); query.Next())
-                AStringList << query.Fields()[1]->AsString().trimmed() + u';' + query.Fields()[0]->AsString().trimmed();
+                AEach(query.Fields()[1]->AsString().trimmed(), query.Fields()[0]->AsString().trimmed());
         }
         query.vhClose(QString());
     }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class TRaportPozycji;
 class TSqlPlanPreProc;
 class TvhConfigDb;
 class TvhDatabase;
@@ -118,6 +119,8 @@ public:
     bool JestDeaktywowanyIndex();
     // Lines "table;index" of the inactive indexes.
     void LoadListaDeactiveIndexesToRaport(QStringList& AStringList);
+    // The inactive indexes as lines "table - index" of the report, a separator line at each new table.
+    void LoadListaDeactiveIndexesToRaport(TRaportPozycji& ARaport);
     // Quiet: every failure answers false.
     bool AktywujIndex(const QString& AIndexName, TvhTransaction& AEditTrans, TvhSQL& ASql);
     bool StartStopTriggers(const QString& aTableName, bool aStart);
@@ -223,6 +226,8 @@ private:
     bool FirstRow(const QString& sql, const QStringList& params, const std::function<void(TvhSQL&)>& read = {});
     // FirstRow with the names upper-cased.
     bool HasRow(const QString& sql, const QStringList& names);
+    // The inactive user indexes, table by table, in a private read-only transaction.
+    void ForEachDeactiveIndex(const std::function<void(const QString& ATable, const QString& AIndex)>& AEach);
     // Names from one column of a catalogue query whose one parameter is a LIKE pattern.
     QStringList NamesLike(const QString& sql, const QString& pattern, TvhTransaction& Trans);
     // The index of a "PK_" or "FK_" constraint (empty when there is no such constraint), else the name.

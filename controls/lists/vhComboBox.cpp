@@ -470,13 +470,6 @@ void TvhCustomComboBox::resizeEvent(QResizeEvent* event)
     UpdateButtonPanel();
 }
 
-void TvhCustomComboBox::paintEvent(QPaintEvent* event)
-{
-    QLineEdit::paintEvent(event);
-    if (FContent->isVisible())
-        FContent->update();
-}
-
 void TvhCustomComboBox::ButtonClick()
 {
     if (!ListShown())

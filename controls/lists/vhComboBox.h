@@ -187,7 +187,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
     // Runs a step the user started: an error is shown, and the control stays as it was.
     static void RunGuarded(const std::function<void()>& step);

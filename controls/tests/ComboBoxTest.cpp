@@ -4,6 +4,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exception.h"
+#include "testing/IdlePaints.h"
 
 #include "controls/lists/SlownikBtn.h"
 
@@ -323,3 +324,18 @@ TEST_F(DBComboBoxTest, AReadOnlyDataSetKeepsItsValue)
 }
 
 } // namespace
+
+// A combo box standing idle paints nothing, in both looks: its paint asks nothing of its button.
+TEST(ComboBoxLook, AnIdleComboBoxPaintsNothing)
+{
+    for (const char* style : {"Fusion", "Windows"}) {
+        SCOPED_TRACE(style);
+        QApplication::setStyle(QStyleFactory::create(QLatin1String(style)));
+        auto* combo = new TvhComboBox;
+        combo->AddInt(QStringLiteral("Magazyn główny"), 1);
+        TTestForm form(combo);
+        form.Other->setFocus();
+        EXPECT_LE(vhtest::PaintsWhileIdle(&form), 1);
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}

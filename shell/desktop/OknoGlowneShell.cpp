@@ -67,12 +67,11 @@ void ZainstalujPowlokeOknaGlownego()
             std::make_shared<TMenedzerOkienMDI>(TvhFormListaOkienMDI::Shared(), ATabs, std::move(AObrazOkna)));
     };
     MainHooks.PokazOProgramie = [] { ShowAboutProg(); };
+    // Made at each opening: the company and user in use change between openings, and a cancel goes back to
+    // the company of this one.
     MainHooks.ZmienFirme = [](QWidget* AOwner) {
-        auto* okno = AOwner->findChild<TfZmianaFirmy*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!okno)
-            okno = new TfZmianaFirmy(AOwner, GlobalSystemTransaction, GlobalIdUzytkownik,
-                                     Konfig ? Konfig->AktFirma() : 0);
-        return okno->RUN();
+        TfZmianaFirmy okno(AOwner, GlobalSystemTransaction, GlobalIdUzytkownik, Konfig ? Konfig->AktFirma() : 0);
+        return okno.RUN();
     };
     MainHooks.PokazBlad = [](const QString& AText, const QString& ACaption) { ShowErrorDialog(AText, ACaption); };
 }

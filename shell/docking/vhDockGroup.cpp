@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+
 using json = nlohmann::ordered_json;
 
 bool DockingActive = false;
@@ -45,6 +47,18 @@ const json& ArrayMember(const json& aValue, const char* aName)
     return aValue;
 }
 
+// A record id of IdList: only a whole number that fits the id, never one converted out of its range.
+int32_t WindowId(const json& aValue)
+{
+    const bool fits = aValue.is_number_unsigned()
+                          ? aValue.get<uint64_t>() <= uint64_t(INT32_MAX)
+                          : aValue.is_number_integer() && aValue.get<int64_t>() >= INT32_MIN && aValue.get<int64_t>() <= INT32_MAX;
+    if (!fits)
+        throw Exception(QStringLiteral("The member \"IdList\" of a window set holds %1, which is no record id.")
+                            .arg(QString::fromStdString(aValue.dump())));
+    return static_cast<int32_t>(aValue.get<int64_t>());
+}
+
 std::unique_ptr<TvhDockGroup> GroupFromJson(const json& aObject)
 {
     if (!aObject.is_object())
@@ -60,7 +74,7 @@ std::unique_ptr<TvhDockGroup> GroupFromJson(const json& aObject)
         group->Name = FromUtf8(it->get<std::string>());
     if (const auto it = aObject.find("IdList"); it != aObject.end()) {
         for (const json& id : ArrayMember(*it, "IdList"))
-            group->IdList.append(id.get<int32_t>());
+            group->IdList.append(WindowId(id));
     }
     return group;
 }

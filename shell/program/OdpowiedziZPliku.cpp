@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -35,23 +36,31 @@ namespace {
 constexpr int KodBezOdpowiedzi = 3;
 // How long "czekajNa" waits for its window unless its step says.
 constexpr int CzasCzekaniaNaOkno = 60000;
+// An idle window has settled when it has not painted for this long after its first picture; a busy machine may
+// keep it loading longer, a window that paints on never settles: its paints are counted after the bound.
+constexpr int CzasUspokojenia = 100;
+constexpr int MaksCzasUspokajania = 3000;
+// The paints an idle window may make while watched: a caret's blink, a late first read of its data.
+constexpr int MaksMalowanBezczynnie = 3;
 
 // The steps whose text is a name, a key or a number: the spaces around it do not count.
 bool KrokZNazwa(const QString& APole)
 {
-    static const QStringList kroki = {QStringLiteral("klik"),     QStringLiteral("klawisz"), QStringLiteral("czekaj"),
-                                      QStringLiteral("czekajNa"), QStringLiteral("zrzut"),   QStringLiteral("wybierz"),
+    static const QStringList kroki = {QStringLiteral("klik"),          QStringLiteral("klawisz"),
+                                      QStringLiteral("czekaj"),        QStringLiteral("czekajNa"),
+                                      QStringLiteral("czekajNaObraz"), QStringLiteral("czekajNaCzasomierz"),
+                                      QStringLiteral("zrzut"),         QStringLiteral("wybierz"),
                                       QStringLiteral("menu")};
     return kroki.contains(APole);
 }
 
-// "czekajNa=<window class>[/<ms>]": the class waited for and the bound of the wait.
-std::pair<QString, int> CzekanieNaOkno(const QString& ATekst)
+// "czekajNa=<window class>[/<ms>]", "czekajNaCzasomierz=<timer>[/<ms>]": what is waited for and the bound of the wait.
+std::pair<QString, int> CzekanieNaOkno(const QString& ATekst, const QString& ACo = QStringLiteral("okno"))
 {
     const QString klasa = ATekst.section(u'/', 0, 0).trimmed();
     const int limit = ATekst.contains(u'/') ? ATekst.section(u'/', 1).trimmed().toInt() : CzasCzekaniaNaOkno;
     if (klasa.isEmpty() || limit <= 0)
-        throw Exception(QStringLiteral("Niezrozumiałe czekanie na okno \"%1\".").arg(ATekst));
+        throw Exception(QStringLiteral("Niezrozumiałe czekanie na %1 \"%2\".").arg(ACo, ATekst));
     return {klasa, limit};
 }
 
@@ -148,6 +157,15 @@ bool OknoPostepu(const QWidget* AOkno)
     std::_Exit(KodBezOdpowiedzi);
 }
 
+// A window that paints while nothing happens keeps a core busy for as long as it stands open.
+[[noreturn]] void KoniecMalowania(const QWidget* AOkno, int AMalowania, int ACzasMs)
+{
+    qCritical().noquote()
+        << QStringLiteral("Okno maluje się bez przerwy: %1 (%2 razy w %3 ms)").arg(KlasaOkna(AOkno)).arg(AMalowania).arg(ACzasMs);
+    std::fflush(stderr);
+    std::_Exit(KodBezOdpowiedzi);
+}
+
 } // namespace
 
 TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent) : QObject(AParent)
@@ -165,6 +183,10 @@ TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent)
             AutoAnswerOn = true;
         } else if (linia.startsWith(QStringLiteral("Zrzut="))) {
             FZrzut = linia.section(u'=', 1);
+        } else if (linia.startsWith(QStringLiteral("Bezczynne="))) {
+            FBezczynneMs = linia.section(u'=', 1).trimmed().toInt();
+            if (FBezczynneMs <= 0)
+                throw Exception(QStringLiteral("Niezrozumiały czas bezczynności \"%1\".").arg(linia));
         } else if (linia == QStringLiteral("Zamknij")) {
             FZamknij = true;
         } else if (linia.contains(u':')) {
@@ -188,10 +210,12 @@ TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent)
             throw Exception(QStringLiteral("Niezrozumiały wiersz pliku odpowiedzi: %1").arg(linia));
         }
     }
-    // A window no line answers would be waited for in vain.
+    // A window no line answers would be waited for in vain; a wait for a timer names it and its bound.
     for (const TOkno& okno : std::as_const(FOkna))
         for (const auto& [pole, tekst] : okno.Kroki)
-            if (pole == QStringLiteral("czekajNa")) {
+            if (pole == QStringLiteral("czekajNaCzasomierz")) {
+                CzekanieNaOkno(tekst, QStringLiteral("czasomierz"));
+            } else if (pole == QStringLiteral("czekajNa")) {
                 const QString klasa = CzekanieNaOkno(tekst).first;
                 const auto tejKlasy = [&klasa](const TOkno& AOkno) { return AOkno.Klasa == klasa; };
                 if (std::none_of(FOkna.cbegin(), FOkna.cend(), tejKlasy))
@@ -208,8 +232,31 @@ bool TOdpowiedziZPliku::eventFilter(QObject* watched, QEvent* event)
         auto* widget = AObiekt->isWidgetType() ? static_cast<QWidget*>(AObiekt) : nullptr;
         return widget && (widget->isWindow() || widget->inherits("TfRE_formaPozycjaRozmiary"));
     };
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (FLiczoneOkno && (widget == FLiczoneOkno || FLiczoneOkno->isAncestorOf(widget)))
+            ++FMalowania;
+        // The window the painted control stands in has its first picture.
+        for (; widget && !okno(widget); widget = widget->parentWidget()) {}
+        if (widget && !FOdmalowane.contains(widget)) {
+            FOdmalowane.insert(widget);
+            emit Zmiana(QPrivateSignal());
+        }
+        return false;
+    }
+    if (event->type() == QEvent::Timer) {
+        // Its handler has run by the time a queued call comes.
+        if (auto* czasomierz = qobject_cast<QTimer*>(watched); czasomierz && !czasomierz->objectName().isEmpty())
+            QMetaObject::invokeMethod(this, [this] { emit Zmiana(QPrivateSignal()); }, Qt::QueuedConnection);
+        return false;
+    }
+    if (event->type() == QEvent::Hide && okno(watched)) {
+        emit Zmiana(QPrivateSignal());
+        return false;
+    }
     if (event->type() == QEvent::Show && okno(watched)) {
         auto* okno = static_cast<QWidget*>(watched);
+        FOdmalowane.remove(okno);
         const QString klasa = KlasaOkna(watched);
         const QString tekstOkna = TekstOkna(okno);
         bool odpowiedziane = false;
@@ -240,12 +287,29 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz)
     const QPointer<QWidget> okno = AWindow;
     // The lines ended before the last step that is not a wait began, and those its waits have taken since.
     QHash<QString, int> przed = FOdpowiedziane;
+    if (FBezczynneMs > 0)
+        SprawdzBezczynnosc(AWindow);
     for (const auto& [pole, tekst] : AOdpowiedz.Kroki) {
         if (okno.isNull())
             break;
         if (pole == QStringLiteral("czekajNa")) {
             const auto [klasa, limit] = CzekanieNaOkno(tekst);
             CzekajNa(klasa, ++przed[klasa], limit);
+            continue;
+        }
+        if (pole == QStringLiteral("czekajNaObraz")) {
+            CzekajNaObraz(okno);
+            continue;
+        }
+        if (pole == QStringLiteral("czekajNaCzasomierz")) {
+            const auto [nazwa, limit] = CzekanieNaOkno(tekst, QStringLiteral("czasomierz"));
+            const QPointer<QTimer> czasomierz = okno->findChild<QTimer*>(nazwa);
+            if (czasomierz.isNull()) {
+                qCritical().noquote() << QStringLiteral("Brak czasomierza \"%1\" w oknie %2").arg(nazwa, KlasaOkna(okno.data()));
+                continue;
+            }
+            CzekajAz([czasomierz] { return czasomierz.isNull() || !czasomierz->isActive(); },
+                     QStringLiteral("%1.%2").arg(KlasaOkna(okno.data()), nazwa), limit);
             continue;
         }
         if (pole != QStringLiteral("czekaj"))
@@ -315,6 +379,52 @@ void TOdpowiedziZPliku::CzekajNa(const QString& AKlasa, int AIle, int ALimitMs)
     });
     QTimer::singleShot(ALimitMs, &petla, [AKlasa, ALimitMs] { KoniecCzekania(AKlasa, ALimitMs); });
     petla.exec();
+}
+
+void TOdpowiedziZPliku::CzekajAz(const std::function<bool()>& AWarunek, const QString& ACo, int ALimitMs)
+{
+    if (AWarunek())
+        return;
+    QEventLoop petla;
+    connect(this, &TOdpowiedziZPliku::Zmiana, &petla, [&petla, &AWarunek] {
+        if (AWarunek())
+            petla.quit();
+    });
+    QTimer::singleShot(ALimitMs, &petla, [ACo, ALimitMs] { KoniecCzekania(ACo, ALimitMs); });
+    petla.exec();
+}
+
+void TOdpowiedziZPliku::CzekajNaObraz(QWidget* AWindow)
+{
+    const QPointer<QWidget> okno = AWindow;
+    // A window closed meanwhile makes no picture.
+    CzekajAz([this, okno] { return okno.isNull() || !okno->isVisible() || FOdmalowane.contains(okno.data()); },
+             QStringLiteral("obraz okna %1").arg(KlasaOkna(AWindow)), CzasCzekaniaNaOkno);
+}
+
+void TOdpowiedziZPliku::SprawdzBezczynnosc(QWidget* AWindow)
+{
+    const QPointer<QWidget> okno = AWindow;
+    CzekajNaObraz(AWindow);
+    const auto przebieg = [](int AMs) {
+        QEventLoop petla;
+        QTimer::singleShot(AMs, &petla, &QEventLoop::quit);
+        petla.exec();
+    };
+    FLiczoneOkno = okno;
+    QElapsedTimer uspokajanie;
+    uspokajanie.start();
+    do {
+        FMalowania = 0;
+        przebieg(CzasUspokojenia);
+    } while (FMalowania > 0 && !okno.isNull() && uspokajanie.elapsed() < MaksCzasUspokajania);
+    if (!okno.isNull() && okno->isVisible()) {
+        FMalowania = 0;
+        przebieg(FBezczynneMs);
+    }
+    FLiczoneOkno = nullptr;
+    if (!okno.isNull() && FMalowania > MaksMalowanBezczynnie)
+        KoniecMalowania(okno, FMalowania, FBezczynneMs);
 }
 
 void TOdpowiedziZPliku::PoStarcie(QWidget* AMainWindow) const

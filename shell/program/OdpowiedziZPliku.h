@@ -3,13 +3,17 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Answers the program's windows from a file, for runs without a person (the end-to-end test). Each line:
 //   Komunikaty=<answer>            every message gets the answer (kTak, kNie, kOK, ...), unseen
 //   <window class>: tekst=<part>; <field>=<text>; klik=<button>; klawisz=<key>; wybierz=<list>:<item>;
-//                   czekaj=<ms>; czekajNa=<window class>[/<ms>]; zrzut=<file.png>; menu=<menu>
+//                   czekaj=<ms>; czekajNa=<window class>[/<ms>]; czekajNaObraz; czekajNaCzasomierz=<timer>[/<ms>];
+//                   zrzut=<file.png>; menu=<menu>
 //                                  the next window of that class shown whose caption or texts hold the part
 //                                  (any window of the class without "tekst") gets, in their order, the texts
 //                                  in its line edits named so, clicks of its buttons (by name, else by caption
@@ -27,6 +31,14 @@
 //                                  began: at once if one has; a second wait in a row for the class waits for
 //                                  a second window. When <ms> (60000 unless given) pass first, the run ends
 //                                  with exit code 3 and the class on stderr. A class no line answers is refused.
+//   czekajNaObraz                  waits, other windows answering meanwhile, until the window has been painted
+//                                  once since it was shown (60000 ms at most, else exit code 3)
+//   czekajNaCzasomierz=<timer>[/<ms>]  waits likewise while the window's timer of that object name runs: until
+//                                  it has run out and its handler has run (at once when it is not running)
+//   Bezczynne=<ms>                 every window answered is first painted and left to settle (a tenth of a
+//                                  second without a paint, 3 s at most), then its paints (its controls' too) are
+//                                  counted for <ms>: an idle window paints next to nothing, and one that paints
+//                                  more ends the run with exit code 3
 //   Zrzut=<file.png>               the main window's picture once started
 //   Zamknij                        the main window is closed once started
 class TOdpowiedziZPliku : public QObject {
@@ -43,6 +55,8 @@ public:
 signals:
     // A line's steps have all run.
     void Odpowiedziano(QPrivateSignal);
+    // A window was painted for the first time since shown or hidden, or a named timer ran out.
+    void Zmiana(QPrivateSignal);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,10 +72,23 @@ private:
     void Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz);
     // Runs the event loop until AIle lines of the class have ended their steps.
     void CzekajNa(const QString& AKlasa, int AIle, int ALimitMs);
+    // Runs the event loop until the condition holds, checked at each change; ACo names the wait of a run ended
+    // when ALimitMs pass first.
+    void CzekajAz(const std::function<bool()>& AWarunek, const QString& ACo, int ALimitMs);
+    void CzekajNaObraz(QWidget* AWindow);
+    // The window's paints are counted while idle; too many end the run.
+    void SprawdzBezczynnosc(QWidget* AWindow);
 
     QList<TOkno> FOkna;
     // The lines whose steps have all run, by window class.
     QHash<QString, int> FOdpowiedziane;
     QString FZrzut;
     bool FZamknij = false;
+    // Windows painted since they were last shown.
+    QSet<const QWidget*> FOdmalowane;
+    // How long every answered window is watched idle; 0: not watched.
+    int FBezczynneMs = 0;
+    // The window whose paints are being counted, and their count.
+    QPointer<QWidget> FLiczoneOkno;
+    int FMalowania = 0;
 };

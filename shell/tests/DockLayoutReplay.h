@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rtl/Exception.h"
+#include "shell/docking/vhDockGroup.h"
 #include "shell/docking/vhDockTree.h"
 
 #include <QByteArray>
@@ -11,7 +12,8 @@
 #include <QString>
 #include <memory>
 
-// The dock layout reader's whole path over outside bytes, shared by the fuzzer and the corpus test. A main
+// The dock layout reader's whole path over outside bytes, shared by the fuzzer and the corpus test: a layout
+// stream, or a file of window sets (a JSON array) whose sets carry layouts. A main
 // window named as the program's holds the dock site with three docked windows ("Kontrahenci", "Towary",
 // "Dokumenty") and a caption panel ("VHCaptionPanel"); a hidden dockable window ("BankiFirmy") and a shown
 // dialog ("Pytanie") float beside it. The bytes are read into the site's tree; a layout the tree takes is written and
@@ -122,6 +124,37 @@ inline TResult LoadAndCheck(const QByteArray& aBytes)
     }
     cleanUp();
     return result;
+}
+
+// A file of window sets: refused with the reader's error, or read into sets that write and read back to
+// themselves, each set's layout going through LoadAndCheck.
+inline TResult LoadSetsAndCheck(const QByteArray& aBytes)
+{
+    TvhDockGroups groups;
+    try {
+        groups = vhDockGroups::FromJson(aBytes);
+    } catch (const Exception& e) {
+        return {TOutcome::Refused, e.Message()};
+    }
+    const QByteArray written = vhDockGroups::ToJson(groups);
+    try {
+        if (vhDockGroups::ToJson(vhDockGroups::FromJson(written)) != written)
+            return {TOutcome::Broken, QStringLiteral("the written window sets read back otherwise")};
+    } catch (const Exception& e) {
+        return {TOutcome::Broken, QStringLiteral("the written window sets do not read back: ") + e.Message()};
+    }
+    for (const auto& group : groups) {
+        const TResult layout = LoadAndCheck(vhDockGroups::DecodeLayout(group->HexStream));
+        if (layout.Outcome == TOutcome::Broken)
+            return layout;
+    }
+    return {};
+}
+
+// The bytes as a file of window sets when they open a JSON array, else as a layout stream.
+inline TResult ReplayAndCheck(const QByteArray& aBytes)
+{
+    return aBytes.trimmed().startsWith('[') ? LoadSetsAndCheck(aBytes) : LoadAndCheck(aBytes);
 }
 
 } // namespace DockLayoutReplay

@@ -1,8 +1,9 @@
-// Window-set layouts from outside (a user's settings file) through the whole reader, as the fuzzer runs them. The
-// folder docklayouts holds layouts the tree takes ("ok-...") and damaged or forged ones (every other name is refused
-// with the reader's error): one naming the main window that holds the site ("fre_mnu"), the site's caption panel, a
-// floating dialog, zones nested 65 deep, a child count beyond the stream, names cut or too long. The large hostile
-// layouts are made here rather than stored.
+// Window-set layouts and files of window sets (".json") from outside (a user's settings file) through the whole
+// reader, as the fuzzer runs them. The folder docklayouts holds those the reader takes ("ok-...") and damaged or
+// forged ones (every other name is refused with the reader's error): a set's record id beyond 32 bits, a layout
+// naming the main window that holds the site ("fre_mnu"), the site's caption panel, a floating dialog, zones
+// nested 65 deep, a child count beyond the stream, names cut or too long. The large hostile layouts are made here
+// rather than stored.
 #include "shell/tests/DockLayoutReplay.h"
 
 #include <QDataStream>
@@ -33,10 +34,10 @@ TEST(DockLayoutReplayTest, EveryCorpusFileEndsInItsOutcome)
     for (const QString& name : files) {
         QFile file(corpus.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        const DockLayoutReplay::TResult result = DockLayoutReplay::LoadAndCheck(file.readAll());
+        const DockLayoutReplay::TResult result = DockLayoutReplay::ReplayAndCheck(file.readAll());
         const TOutcome expected = name.startsWith(QStringLiteral("ok-")) ? TOutcome::Applied : TOutcome::Refused;
         EXPECT_EQ(OutcomeName(result.Outcome), OutcomeName(expected)) << name.toStdString() << ": " << result.Error.toStdString();
-        if (result.Outcome == TOutcome::Refused) {
+        if (result.Outcome == TOutcome::Refused && !name.endsWith(QStringLiteral(".json"))) {
             EXPECT_TRUE(result.Error.startsWith(QStringLiteral("Uszkodzony układ zestawu okien: "))) << name.toStdString();
         }
     }

@@ -36,8 +36,8 @@ const TScopeRow Scopes[] = {
 // The button picture of a scope is its tree picture's name with this ending.
 const QString BtnBitmapSuffix = QStringLiteral("_32_16");
 
-// A picture of the program's resources by name; empty where the program carries none of that name.
-QImage BitmapResource(const QString& name) { return QImage(QStringLiteral(":/bitmaps/") + name); }
+// A picture of the program's resources by name.
+QImage BitmapResource(const QString& name) { return QImage(QStringLiteral(":/bitmaps/%1.png").arg(name)); }
 
 std::unique_ptr<TKonfigReadSave> StoreOf(int index)
 {

@@ -63,7 +63,11 @@ void TLMKMProtocol::Start()
     if (FServerThread.joinable())
         return;
     FStop = false;
-    FServerThread = std::thread([this] { ServerThread(); });
+    FServerEnded = false;
+    FServerThread = std::thread([this] {
+        ServerThread();
+        FServerEnded = true;
+    });
 }
 
 void TLMKMProtocol::Stop()

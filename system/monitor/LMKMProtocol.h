@@ -66,6 +66,8 @@ public:
     // The port the listening socket took (the configured one unless that was 0); 0 before it listened.
     uint16_t Port() const { return FPort.load(); }
     bool ServerOK() const { return FServerOK.load(); }
+    // The server thread has run to its end (stopped, or unable to listen): nobody can connect any more.
+    bool ServerEnded() const { return FServerEnded.load(); }
     bool LoginOK() const { return FLoginOK.load(); }
 
 private:
@@ -90,6 +92,7 @@ private:
     std::atomic<bool> FLoginOK{false};
     std::thread FServerThread;
     std::atomic<bool> FServerOK{false};
+    std::atomic<bool> FServerEnded{false};
     std::atomic<bool> FStop{false};
     std::mutex FNazwaLock;
     QString FNazwaBazy;

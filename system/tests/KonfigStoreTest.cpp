@@ -1,6 +1,7 @@
 #include "system/config/KonfigTypesReg.h"
 #include "system/tests/SystemTestSupport.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 using systest::TSystemAndCompany;
@@ -41,6 +42,7 @@ TEST_F(KonfigStoreTest, SixScopesWithTheirNamesPlacesAndRights)
          "Zmiana dla użytkownika (ID)", "ICNK_K_USER_FIRM"},
     };
     EXPECT_TRUE(Register.ReadParamsFromDatabase);
+    QList<QImage> pictures;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(c.type->helptopic, QString::fromUtf8(c.code));
@@ -56,7 +58,17 @@ TEST_F(KonfigStoreTest, SixScopesWithTheirNamesPlacesAndRights)
         EXPECT_FALSE(c.type->PrawoDoEdycji());
         EXPECT_EQ(c.type->BitmapName, QString::fromUtf8(c.bitmap));
         EXPECT_EQ(c.type->BtnBitmapName, QString::fromUtf8(c.bitmap) + QStringLiteral("_32_16"));
+        // The tree's picture, and the button's: the picture and its greyed form side by side.
+        EXPECT_EQ(c.type->Bitmap.size(), QSize(16, 16));
+        EXPECT_EQ(c.type->BtnBitmap.size(), QSize(32, 16));
+        EXPECT_EQ(c.type->BtnBitmap.copy(0, 0, 16, 16).convertToFormat(QImage::Format_ARGB32),
+                  c.type->Bitmap.convertToFormat(QImage::Format_ARGB32));
+        pictures << c.type->Bitmap.convertToFormat(QImage::Format_ARGB32);
     }
+    // Each scope has a picture of its own.
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        for (qsizetype j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << i << " " << j;
 }
 
 TEST_F(KonfigStoreTest, SaveInsertsThenUpdatesAndLoadFindsTheRow)

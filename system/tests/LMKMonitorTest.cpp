@@ -354,7 +354,7 @@ TEST(LMKMonitor, ATakenPortEndsTheServerForGood)
     TSQLMonitor sql;
     TLMKMonitor monitor(settings, &sql);
     monitor.Start(true);
-    QThread::msleep(200);
+    ASSERT_TRUE(WaitFor([&] { return monitor.Protocol()->ServerEnded(); }));
     EXPECT_FALSE(monitor.Protocol()->ServerOK());
 }
 

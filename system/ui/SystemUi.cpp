@@ -31,11 +31,7 @@ void Zainstaluj()
     ZainstalujOknaLogowania();
     ZainstalujZmianeHasla();
     ZainstalujNumeracjeWOknach();
-    EditRegister::PokazRejestrOper = [](int32_t AWindowId, int32_t ARowId) {
-        TfRE_RejestrOper window;
-        window.Mcreate(biblStr::rboFirma, AWindowId, ARowId, false, QString());
-        window.Run();
-    };
+    ZainstalujRejestrOper();
     EditRegister::RejestrDlaBazy = [](const TFbDatabase* ADatabase) -> TRejestrOper* {
         if (DMsystem == nullptr)
             return nullptr;

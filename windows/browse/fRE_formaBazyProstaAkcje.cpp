@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStatusBar>
+#include <QToolButton>
 
 void TfRE_formaBazyProsta::UtworzAkcje()
 {
@@ -118,7 +119,9 @@ void TfRE_formaBazyProsta::UtworzAkcje()
         if (GetOknaEdModalne())
             return;
         OdswiezMenuOkienEd();
-        FPM_ShowEdWindows->popup(FDBGrid->mapToGlobal(QPoint(0, 0)));
+        // Under the button of the toolbar.
+        const QToolButton* przycisk = FP_przyciski->findChild<QToolButton*>(QStringLiteral("SB_PokazOknoEd"));
+        FPM_ShowEdWindows->popup(przycisk->mapToGlobal(QPoint(0, przycisk->height() + 4)));
     });
     Podlacz(AD_PokazRejestr, [this] {
         const int64_t id = GetIdDoRejOper();
@@ -127,7 +130,9 @@ void TfRE_formaBazyProsta::UtworzAkcje()
             return;
         }
         if (EditRegister::PokazRejestrOper)
-            EditRegister::PokazRejestrOper(FWndId_RejOper, static_cast<int32_t>(id));
+            // Both enumerations of the database kind keep one order.
+            EditRegister::PokazRejestrOper(static_cast<biblStr::TRodzajBazyOkna>(FRodzajBazyOkna), FWndId_RejOper,
+                                           static_cast<int32_t>(id));
     });
 }
 

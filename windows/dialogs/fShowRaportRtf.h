@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/forms/XPForm.h"
+#include "foundation/messages/RaportPozycji.h"
 
 #include <QSet>
 #include <QStringList>
@@ -35,7 +36,7 @@ protected:
 // The processing report: plain lines in the rich edit, a mirror of them, and an HTML page of titled sections
 // whose rows carry the lines. Shown at the end of an operation; never shown in an unattended server, and handed
 // as one text to an active message redirect instead of being shown.
-class TfShowRaportRtf : public TXPForm {
+class TfShowRaportRtf : public TXPForm, public TRaportPozycji {
     Q_OBJECT
 
 public:
@@ -60,7 +61,7 @@ public:
     QAction* AP_WyslijMailem = nullptr;
     QAction* AO_Zamknij = nullptr;
 
-    void AddPoz(const QString& APoz, bool AWithSepLine = false, bool AError = false);
+    void AddPoz(const QString& APoz, bool AWithSepLine = false, bool AError = false) override;
     void AddLine(const QString& AText, const QString& ATime);
     void AddLines(const QStringList& ATextList, bool ASingleRow);
     void AddListPoz(const QStringList& AStringList) { AddLines(AStringList, false); }
@@ -83,7 +84,7 @@ public:
     void DisableWriteToBuf() { FBufforEnabled = false; }
     void StoreBuf();
     void ClearBuf();
-    void ClearRaport();
+    void ClearRaport() override;
     void ClearOpisPodgrupyBuf();
 
     bool ContainsPoz(const QString& APoz) const;

@@ -7,7 +7,7 @@
 
 namespace EditRegister {
 
-std::function<void(int32_t AWindowId, int32_t ARowId)> PokazRejestrOper;
+std::function<void(biblStr::TRodzajBazyOkna ARodzajBazy, int32_t AWindowId, int32_t ARowId)> PokazRejestrOper;
 std::function<TRejestrOper*(const TFbDatabase* ADatabase)> RejestrDlaBazy;
 
 bool ZapiszZmiane(TvhQuery& AQuery, Global::Tklawisz AKey, int64_t AIdGdzie)

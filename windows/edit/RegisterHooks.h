@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalEnums.h"
 
 #include <cstdint>
@@ -12,9 +13,9 @@ class TvhQuery;
 // The operation register of the system's windows, reached by edit windows and edit data modules.
 namespace EditRegister {
 
-// Shows the register entries of one row of a window, modally, for the company database. Empty: the
-// program keeps no register window, and asking for it does nothing.
-extern std::function<void(int32_t AWindowId, int32_t ARowId)> PokazRejestrOper;
+// Shows the register entries of one row of a window, modally, from the register of the window's database (the
+// company's or the system's). Empty: the program keeps no register window, and asking for it does nothing.
+extern std::function<void(biblStr::TRodzajBazyOkna ARodzajBazy, int32_t AWindowId, int32_t ARowId)> PokazRejestrOper;
 
 // The register that takes the changes made in a database (the system or the company one). Empty, or
 // null for the database: no register, changes are not written.

@@ -1077,7 +1077,7 @@ void TREformaEDYCJAv2::PokazRejestrOper(int32_t AWindowId, int64_t ARowId)
     if (ARowId < std::numeric_limits<int32_t>::min() || ARowId > std::numeric_limits<int32_t>::max())
         throw ERangeError(QStringLiteral("Range check error"));
     if (EditRegister::PokazRejestrOper)
-        EditRegister::PokazRejestrOper(AWindowId, static_cast<int32_t>(ARowId));
+        EditRegister::PokazRejestrOper(biblStr::rboFirma, AWindowId, static_cast<int32_t>(ARowId));
 }
 
 int32_t TREformaEDYCJAv2::PodajIdRekordu()

@@ -1,6 +1,7 @@
 #include "controls/grids/DataSetTableModel.h"
 #include "windows/browse/ListaDM.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
+#include "controls/buttons/vhMenuPanel.h"
 #include "controls/grids/KrDBGrid.h"
 
 #include "database/vhGlobals.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +148,9 @@ TEST_F(BrowseEditDispatchTest, ANonModalEditIsBroughtUpAgainListedInTheMenuAndHo
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     list.DBGrid()->setFocus();
     QStringList menu;
+    bool menuShown = false;
+    QRect menuAt;
+    QPoint underButton;
     int modulesDuringEdit = 0;
     bool openAfterClose = false;
     QTimer::singleShot(50, &list, [&] {
@@ -154,9 +159,16 @@ TEST_F(BrowseEditDispatchTest, ANonModalEditIsBroughtUpAgainListedInTheMenuAndHo
         // The same row again brings its window up; no second module is made.
         QTest::keyClick(list.DBGrid(), Qt::Key_F5);
         modulesDuringEdit = list.ListaDMV2()->Count();
-        list.OdswiezMenuOkienEd();
+        // The menu pops up under its button.
+        list.AW_ShowEdWindow->trigger();
         for (QAction* action : list.PM_ShowEdWindows()->actions())
             menu << action->text();
+        auto* button = list.P_przyciski()->findChild<QToolButton*>(QStringLiteral("SB_PokazOknoEd"));
+        ASSERT_NE(button, nullptr);
+        menuShown = list.PM_ShowEdWindows()->isVisible();
+        menuAt = list.PM_ShowEdWindows()->geometry();
+        underButton = button->mapToGlobal(QPoint(0, button->height() + 4));
+        list.PM_ShowEdWindows()->hide();
         list.close();
         openAfterClose = list.isVisible() && list.GetLastCloseAction() == caNone;
         window->Nazwa->setText(QStringLiteral("Rzeczpospolita"));
@@ -165,6 +177,11 @@ TEST_F(BrowseEditDispatchTest, ANonModalEditIsBroughtUpAgainListedInTheMenuAndHo
     QTest::keyClick(list.DBGrid(), Qt::Key_F5);
     EXPECT_EQ(modulesDuringEdit, 1);
     EXPECT_EQ(menu, QStringList(QStringLiteral("Popraw (F5) : Polska")));
+    EXPECT_TRUE(menuShown);
+    // Moved left only as far as the screen's edge asks.
+    EXPECT_EQ(menuAt.top(), underButton.y());
+    EXPECT_LE(menuAt.left(), underButton.x());
+    EXPECT_GT(menuAt.right(), underButton.x());
     EXPECT_TRUE(openAfterClose);
     EXPECT_EQ(messages.Texts, QStringList(QStringLiteral("Na oknie : \"Kraje\"^jesteś w trakcie edycji.^^"
                                                          "Zapisz lub anuluj zmiany.")));

@@ -3,6 +3,7 @@
 #include "windows/browse/BrowseHooks.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
 #include "windows/browse/propSaverFBP.h"
+#include "windows/edit/RegisterHooks.h"
 #include "windows/dialogs/fRE_sort.h"
 
 #include "database/tests/FirmaTest.h"
@@ -433,3 +434,25 @@ TEST_F(BrowseListToolsTest, CountingIsRefusedWhileTheAdvancedGridFilters)
 }
 
 } // namespace
+
+// "Rejestr operacji" shows the register of the row in the window's own database: the company's unless the window
+// works on the system database.
+TEST_F(BrowseListToolsTest, TheOperationRegisterOfARowIsTheOneOfTheWindowsDatabase)
+{
+    QList<biblStr::TRodzajBazyOkna> rodzaje;
+    QList<int32_t> okna;
+    EditRegister::PokazRejestrOper = [&](biblStr::TRodzajBazyOkna ARodzajBazy, int32_t AWindowId, int32_t) {
+        rodzaje << ARodzajBazy;
+        okna << AWindowId;
+    };
+    for (const TRodzajBazyOkna rodzaj : {rboNone, rboSystem}) {
+        TMiastaList list(FTr);
+        list.FRodzajBazyOkna = rodzaj;
+        list.Mcreate(false);
+        list.SetWndIdRejOper(4560);
+        list.AD_PokazRejestr->trigger();
+    }
+    EditRegister::PokazRejestrOper = nullptr;
+    EXPECT_EQ(rodzaje, (QList<biblStr::TRodzajBazyOkna>{biblStr::rboFirma, biblStr::rboSystem}));
+    EXPECT_EQ(okna, (QList<int32_t>{4560, 4560}));
+}

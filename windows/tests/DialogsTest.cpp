@@ -1,4 +1,7 @@
 #include "windows/dialogs/CzytajCos.h"
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "database/vhDatabase.h"
+#include "testing/FirebirdFixture.h"
 #include "windows/dialogs/fShowRaportRtf.h"
 #include "windows/dialogs/oPytajTekstAsk.h"
 
@@ -12,6 +15,7 @@
 #include <QTextDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,6 +169,36 @@ TEST(ShowRaportRtfTest, LinesAreKeptErrorsCountedAndClearingEmptiesAll)
     EXPECT_EQ(report.ErrorCount(), 0);
     EXPECT_TRUE(report.RE_Raport->RichEdit()->toPlainText().isEmpty());
     EXPECT_TRUE(report.GetAsHtml(false).trimmed().isEmpty());
+}
+
+// The inactive indexes of a database in the report window: "table - index", a separator line at each new table,
+// what the window held before gone.
+TEST(ShowRaportRtfTest, TheInactiveIndexesOfADatabaseAreListedTableByTable)
+{
+    const vhtest::TempFirebirdDatabase file(QStringLiteral(R"(
+CREATE TABLE TABELA_A (ID INTEGER, KOD VARCHAR(10));
+CREATE TABLE TABELA_B (ID INTEGER, KOD VARCHAR(10), NAZWA VARCHAR(10));
+CREATE INDEX IX_A_KOD ON TABELA_A (KOD);
+CREATE INDEX IX_B_KOD ON TABELA_B (KOD);
+CREATE INDEX IX_B_NAZWA ON TABELA_B (NAZWA);
+CREATE INDEX IX_B_ID ON TABELA_B (ID);
+ALTER INDEX IX_A_KOD INACTIVE;
+ALTER INDEX IX_B_KOD INACTIVE;
+ALTER INDEX IX_B_NAZWA INACTIVE;
+)"));
+    TvhDatabase database;
+    vhdbtest::ConnectEmbedded(database, file);
+    TfShowRaportRtf report;
+    report.AddPoz(QStringLiteral("stara"));
+    database.LoadListaDeactiveIndexesToRaport(report);
+    QStringList lines = report.poz();
+    // Within a table the order of its indexes is the server's.
+    std::sort(lines.begin() + 3, lines.end());
+    EXPECT_EQ(lines, (QStringList{TfShowRaportRtf::SepLine53, QStringLiteral("TABELA_A - IX_A_KOD"),
+                                  TfShowRaportRtf::SepLine53, QStringLiteral("TABELA_B - IX_B_KOD"),
+                                  QStringLiteral("TABELA_B - IX_B_NAZWA")}))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(report.ErrorCount(), 0);
 }
 
 TEST(ShowRaportRtfTest, ProgramLinesKeepTheirColumnsInAFixedPitchFont)

@@ -318,7 +318,10 @@ TEST_F(EditDataModuleTest, AnAddCommittedFromTheWindowGoesOnAsAnEditOfTheSavedRo
 TEST(EditWindowRegisterTest, TheRegisterGetsTheWindowAndRowAndTheWindowItsHooksBeforeGoing)
 {
     QList<QPair<int32_t, int32_t>> shown;
-    EditRegister::PokazRejestrOper = [&shown](int32_t AWindowId, int32_t ARowId) { shown << qMakePair(AWindowId, ARowId); };
+    EditRegister::PokazRejestrOper = [&shown](biblStr::TRodzajBazyOkna ARodzajBazy, int32_t AWindowId, int32_t ARowId) {
+        EXPECT_EQ(ARodzajBazy, biblStr::rboFirma);
+        shown << qMakePair(AWindowId, ARowId);
+    };
     {
         TMiastoWindow window;
         window.PokazRejestrOper(4560, 20001);

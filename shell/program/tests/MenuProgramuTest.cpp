@@ -66,13 +66,16 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
         const char* Pozycja;
         // The windows the item shows, each with its answer.
         QStringList Okna;
+        // A step of the main window after the item's.
+        const char* Potem = nullptr;
     } pozycje[] = {
         {"AN_ParamNaDate", {QStringLiteral("TfParamNaDateWart:")}},
         {"AN_DefDok", {QStringLiteral("TfDefDok:")}},
         {"AN_DefDokParam", {QStringLiteral("TfDefDokIParametryNaDate: tekst=Parametry; klawisz=Esc")}},
         {"MI_KonfiguracjaProgramu", {QStringLiteral("TfDefDokIParametryNaDate: klawisz=Esc")}},
         {"AN_BankiFirmy", {QStringLiteral("TfBankiFirmy:")}},
-        {"AN_Uzytkownicy", {QStringLiteral("TfUzytkownicy:")}},
+        // The list's delayed read of its details is waited for.
+        {"AN_Uzytkownicy", {QStringLiteral("TfUzytkownicy: czekajNaCzasomierz=Tdetails")}, "czekajNa=TfUzytkownicy"},
         {"AN_DaneUzytkownika", {QStringLiteral("TfUzytkownicyEd: klawisz=Esc")}},
         {"AN_ZmianaHasla", {QStringLiteral("TfUzytkownicyZmianaHasla: klawisz=Esc")}},
         // The alerts' panel pops up from the status bar's button.
@@ -104,11 +107,14 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
     QStringList okna;
     for (const auto& pozycja : pozycje) {
         klik << QStringLiteral("klik=%1").arg(QLatin1String(pozycja.Pozycja));
+        if (pozycja.Potem != nullptr)
+            klik << QLatin1String(pozycja.Potem);
         okna << pozycja.Okna;
     }
     const QString obraz = Dir.File(QStringLiteral("menu.png"));
-    // The users' list reads its details half a second after it opens: the exit waits that out, as a time.
-    ASSERT_EQ(Uruchom(QStringList{QStringLiteral("TfProgramMNU: %1; czekaj=1200; zrzut=%2; klik=AO_Exit")
+    // Every window is watched idle: it paints next to nothing.
+    ASSERT_EQ(Uruchom(QStringList{QStringLiteral("Bezczynne=300"),
+                                  QStringLiteral("TfProgramMNU: %1; zrzut=%2; klik=AO_Exit")
                                       .arg(klik.join(QStringLiteral("; ")), obraz)}
                       + okna + QStringList{Wyjscie}),
               0)
@@ -219,8 +225,8 @@ TEST_F(MenuProgramuTest, TheDatedParametersEditWindowOpensTheTranslationEditor)
                        QStringLiteral("TfParamNaDateWart: klik=AD_Popraw"),
                        QStringLiteral("TfKomunikat: tekst=Czy na pewno poprawić; klik=Tak"),
                        // Each window is painted before its buttons are clicked.
-                       QStringLiteral("TfParamNaDateWartEd: czekaj=300; klik=BBTranslate; klik=BBanuluj"),
-                       QStringLiteral("TFTranslationMgrEd: tekst=Tłumaczenie danych; czekaj=300; klik=BBanuluj"),
+                       QStringLiteral("TfParamNaDateWartEd: czekajNaObraz; klik=BBTranslate; klik=BBanuluj"),
+                       QStringLiteral("TFTranslationMgrEd: tekst=Tłumaczenie danych; czekajNaObraz; klik=BBanuluj"),
                        Wyjscie}),
               0)
         << Log.toStdString();
@@ -239,10 +245,11 @@ TEST_F(MenuProgramuTest, AListsCommandOpensASecondWindowOfTheList)
         << Log.toStdString();
 }
 
-// A list's "Wydruki definiowane" opens the print window, and its "Zaawansowane" the printout's column options.
+// A list's "Wydruki definiowane" opens the print window, idle there, and its "Zaawansowane" the printout's column
+// options.
 TEST_F(MenuProgramuTest, AListsDefinedPrintLeadsToThePrintWindowAndItsAdvancedOptions)
 {
-    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
+    ASSERT_EQ(Uruchom({QStringLiteral("Bezczynne=300"), QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
                        QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"), QStringLiteral("TfPostepOp_V3:"),
                        QStringLiteral("TfPrintWindow: tekst=Kolumny na wydruku; klik=Zaawansowane; klik=Zamknij"),
                        QStringLiteral("TfPrintTableAdvanceParams: klik=Anuluj"),

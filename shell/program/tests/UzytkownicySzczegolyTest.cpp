@@ -26,13 +26,13 @@ protected:
 // program ends, opens the list with its details at the next start.
 TEST_F(UzytkownicySzczegolyTest, TheDetailsOnTheRightShowAlsoAtTheNextOpening)
 {
-    // The list reads its details half a second after its row changed: the list's line outlasts that.
+    // The list reads its details a moment after its row changed: the list's line waits for that read.
     ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekajNa=TfUzytkownicy; klik=AO_Exit"),
-                       QStringLiteral("TfUzytkownicy: klik=AW_SzczLewa; czekaj=1200"), Wyjscie}),
+                       QStringLiteral("TfUzytkownicy: klik=AW_SzczLewa; czekajNaCzasomierz=Tdetails"), Wyjscie}),
               0)
         << Log.toStdString();
     ASSERT_EQ(UruchomPonownie({QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekajNa=TfUzytkownicy; klik=AO_Exit"),
-                               QStringLiteral("TfUzytkownicy: czekaj=1200"), Wyjscie}),
+                               QStringLiteral("TfUzytkownicy: czekajNaCzasomierz=Tdetails"), Wyjscie}),
               0)
         << Log.toStdString();
 }

@@ -11,6 +11,7 @@
 #include "system/config/Konfiguracja.h"
 #include "system/register/ui/DM_RejestrOper.h"
 #include "system/register/RejestrOperOpis.h"
+#include "windows/edit/RegisterHooks.h"
 
 #include <QKeyEvent>
 #include <QTableView>
@@ -30,6 +31,15 @@ bool DostepDoRejestruOper(biblStr::TRodzajBazyOkna ARodzajBazy, const std::funct
         return true;
     Inf(QStringLiteral("Brak dostępu. Tylko administrator może przeglądać rejestr operacji."), 100);
     return false;
+}
+
+void ZainstalujRejestrOper()
+{
+    EditRegister::PokazRejestrOper = [](biblStr::TRodzajBazyOkna ARodzajBazy, int32_t AWindowId, int32_t ARowId) {
+        TfRE_RejestrOper window;
+        window.Mcreate(ARodzajBazy, AWindowId, ARowId, false, QString());
+        window.Run();
+    };
 }
 
 TfRE_RejestrOper::TfRE_RejestrOper(QWidget* AOwner) : TfRE_formaBazyProsta(AOwner)

@@ -13,6 +13,9 @@ class TDMrejestrOper;
 // decide instead. A refusal is told to the user.
 bool DostepDoRejestruOper(biblStr::TRodzajBazyOkna ARodzajBazy, const std::function<bool()>& APrawoOkna);
 
+// Fills the windows' hook of the register of one row with this window, over the database the caller names.
+void ZainstalujRejestrOper();
+
 // "Rejestr operacji": the register entries of one record, optionally narrowed to the caller's windows
 // and register sources; an edit key shows the current entry.
 class TfRE_RejestrOper : public TfRE_formaBazyProsta {

@@ -8,6 +8,7 @@
 #include "system/register/ui/oRejestrOperEd.h"
 #include "system/ui/tests/OknaTestSupport.h"
 #include "system/tests/SystemTestSupport.h"
+#include "windows/edit/RegisterHooks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -156,4 +157,26 @@ TEST_F(RejestrOperOknaTest, OnlyAdministratorsMayBrowseTheRegister)
     EXPECT_TRUE(DostepDoRejestruOper(biblStr::rboFirma, [] { return true; }));
     EXPECT_FALSE(DostepDoRejestruOper(biblStr::rboFirma, [] { return false; }));
     EXPECT_EQ(Komunikaty.Texts.size(), 1);
+}
+
+// The windows' hook shows the register of the database the caller names: a system window's row reads the system
+// database's register.
+TEST_F(RejestrOperOknaTest, TheHookShowsTheRegisterOfTheDatabaseItIsGiven)
+{
+    TKonfig konf;
+    // An administrator may browse either register.
+    konf.SetAktUser(7);
+    ZainstalujRejestrOper();
+    QList<const TFbDatabase*> bazy;
+    QList<int> wiersze;
+    TPrzyOknie<TfRE_RejestrOper> przy([&](TfRE_RejestrOper& o) {
+        bazy << o.QueryMain()->Database();
+        wiersze << o.QueryMain()->vhRecordCount(QString());
+        o.close();
+    });
+    EditRegister::PokazRejestrOper(biblStr::rboSystem, 60100, 42);
+    EditRegister::PokazRejestrOper = nullptr;
+    EXPECT_EQ(bazy, QList<const TFbDatabase*>{&Db.System});
+    EXPECT_EQ(wiersze, QList<int>{1});
+    EXPECT_TRUE(Komunikaty.Texts.isEmpty()) << Komunikaty.Texts.join(u'\n').toStdString();
 }
