@@ -157,6 +157,20 @@ bool TdrukFisk::GotowaDoDokumentu(TDokFisk& DokFisk)
     return RowneDatyDrFiskiNAGL(DokFisk, true);
 }
 
+void TdrukFisk::OdmowaWysylki(TDokFisk& DokFisk, const QString& powod)
+{
+    BladOk(QStringLiteral("Paragon nie został wysłany do drukarki fiskalnej.\r%1").arg(powod), 100);
+    DokFisk.DokFiskalny = 2;
+}
+
+void TdrukFisk::WynikNieznany(TDokFisk& DokFisk)
+{
+    BladOk(QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, czy go "
+                          "wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz paragon ponownie."),
+           100);
+    DokFisk.DokFiskalny = DrukFisk::DokFiskalnyNieznany;
+}
+
 void TdrukFisk::WyswDataiCzasDrFisk()
 {
     if (BladTrans)
@@ -306,6 +320,14 @@ QByteArray DopelnijObetnij(const QByteArray& text, int32_t width)
 QByteArray LiczbaZZerami(int64_t value, int32_t width)
 {
     return QByteArray::number(value).rightJustified(width, '0');
+}
+
+bool MaZnakSterujacy(const QByteArray& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](char ch) {
+        const auto bajt = static_cast<uint8_t>(ch);
+        return bajt < 0x20 || bajt == 0x7F;
+    });
 }
 
 } // namespace DrukFisk

@@ -47,7 +47,9 @@ private:
 };
 
 // A sale to be registered on a fiscal printer, independent of the printer. DokFiskalny is the outcome: 0 as
-// made, 1 accepted as fiscal, 2 not printed.
+// made, 1 accepted as fiscal, 2 not printed, 3 unknown (the printer took the end of the receipt but its answer was
+// lost and it could not be asked afterwards: the user is told to look at the printer; a caller never prints such
+// a document again on its own).
 struct TDokFisk {
     TDateTime DataD;
     int32_t DokFiskalny = 0;
@@ -93,6 +95,8 @@ struct TKonfFisk {
     bool KonfOxuPozwolNaDrukZInnaData = false;
     // An external driver program still running after this many seconds is ended and reported as error 4.
     int32_t LimitCzasuProgramu = 300;
+    // The milliseconds a Posnet printer has for the end of a receipt and its status, all reads together.
+    int32_t LimitCzasuZakonczenia = 60000;
 };
 
 // The printer clock last read by a driver, or last set by the program and accepted by the printer; 0 until
@@ -173,6 +177,10 @@ protected:
     // Sends the clock to the printer; true when the printer accepted it. None here: a driver that cannot
     // set a given time keeps nothing.
     virtual bool WyslijCzasDrFisk(TDateTime aCzas);
+    // A document that cannot be sent whole: the reason is shown, nothing is sent, the document is not printed.
+    void OdmowaWysylki(TDokFisk& DokFisk, const QString& powod);
+    // The end of a receipt went out and its answer was lost, and the printer could not tell whether it printed.
+    void WynikNieznany(TDokFisk& DokFisk);
     // Opens the configured serial port with the driver's line settings and empties its buffers; false
     // when any step failed (each step reports its own failure).
     bool OtworzPortDrukarki(TBaud aRate, TParity aParity, THwHand aHwHand, TSwHand aSwHand, int32_t LenIn,
@@ -246,5 +254,9 @@ int32_t RokRaportu(int32_t rok);
 QByteArray DopelnijObetnij(const QByteArray& text, int32_t width);
 // The number right-aligned and zero-padded to the width; a longer number is not cut.
 QByteArray LiczbaZZerami(int64_t value, int32_t width);
+// Whether a text holds a control character (below space, or DEL), which would break a printer's frame.
+bool MaZnakSterujacy(const QByteArray& text);
+// The outcome of a document whose printing cannot be known.
+constexpr int32_t DokFiskalnyNieznany = 3;
 
 } // namespace DrukFisk

@@ -58,15 +58,20 @@ QByteArray CyfryDaty(TDateTime data)
     return cyfry;
 }
 
-// A number of 0 to 4294967295 as 4 bytes, lowest first.
-QByteArray CzteryBajty(int64_t liczba)
+// A number of 0 to 4294967295 as 4 bytes, lowest first; ERangeError naming what does not fit.
+QByteArray CzteryBajty(int64_t liczba, const QString& co, const QByteArray& tekst)
 {
     if (liczba < 0 || liczba > 0xFFFFFFFFLL)
-        throw ERangeError(QStringLiteral("Liczba %1 poza zakresem czterech bajtów drukarki Elzab").arg(liczba));
+        throw ERangeError(QStringLiteral("%1 %2 nie mieści się w polu drukarki Elzab.").arg(co, QString::fromLatin1(tekst)));
     QByteArray bajty(4, '\0');
     for (int i = 0; i < 4; ++i)
         bajty[i] = static_cast<char>((liczba >> (8 * i)) & 0xFF);
     return bajty;
+}
+
+QByteArray Kwota(Currency kwota, const QString& co)
+{
+    return CzteryBajty(kwota.Raw() / 100, co, TdrukFisk::CurrencyToString(kwota, ',', 2));
 }
 
 } // namespace
@@ -94,15 +99,19 @@ void TdfElzabWspolny::send_string(const QByteArray& s, bool SprawdzBlad)
 
 void TdfElzabWspolny::SprBlad()
 {
+    // A send that failed may have gone out in part.
+    FOdpowiedzUtracona = true;
     if (BladTrans)
         return;
     uint8_t odpowiedz = 0;
-    BladTrans = !OdbierzBajt(odpowiedz) || odpowiedz != ACK;
+    const bool odebrano = OdbierzBajt(odpowiedz);
+    FOdpowiedzUtracona = !odebrano || (odpowiedz != ACK && odpowiedz != NAK);
+    BladTrans = !odebrano || odpowiedz != ACK;
 }
 
 QByteArray TdfElzabWspolny::real_to_4byte(Currency liczba)
 {
-    return CzteryBajty(liczba.Raw() / 100);
+    return Kwota(liczba, QStringLiteral("Kwota"));
 }
 
 void TdfElzabWspolny::header(Currency kwota)
@@ -122,13 +131,13 @@ QByteArray TdfElzabWspolny::LiniaParagonu(const QByteArray& nazwa, Currency ilos
     QByteArray linia(1, ' ');
     linia += DrukFisk::DopelnijObetnij(nazwa, 28);
     linia += '0';
-    linia += CzteryBajty(ilo);
+    linia += CzteryBajty(ilo, QStringLiteral("ilość"), CurrencyToString(ilosc, ',', 4));
     linia += static_cast<char>(d);
     linia += DrukFisk::DopelnijObetnij(Jedn, 4);
-    linia += real_to_4byte(Cena);
+    linia += Kwota(Cena, QStringLiteral("cena"));
     linia += ESC;
     linia += ptu;
-    linia += real_to_4byte(Wartosc);
+    linia += Kwota(Wartosc, QStringLiteral("wartość"));
     return linia;
 }
 
@@ -292,19 +301,96 @@ void TdfElzabWspolny::SprawdzStatus(bool tylkoPoBledzie)
     BladTrans = przed;
 }
 
+QString TdfElzabWspolny::NiewysylalnyParagon(TDokFisk& DokFisk)
+{
+    const int32_t ile = DokFisk.pozycje.Count();
+    if (ile < 1 || ile > 256)
+        return QStringLiteral("Paragon musi mieć od 1 do 256 pozycji, ma %1.").arg(ile);
+    try {
+        Kwota(DokFisk.WartoscBrutto, QStringLiteral("Wartość paragonu"));
+    } catch (const ERangeError& e) {
+        return e.Message();
+    }
+    for (int32_t i = 0; i < ile; ++i) {
+        DokFisk.pozycje.NraktPoz = i;
+        const QByteArray nazwa = IndeksDrukarki(DokFisk);
+        const Tpozycja& poz = DokFisk.pozycje.AktPoz();
+        try {
+            LiniaParagonu(nazwa, poz.ilosc, poz.Jm, poz.ZnakStawki, poz.CenaBrutto, poz.WartoscBrutto);
+        } catch (const ERangeError& e) {
+            return QStringLiteral("Pozycja %1: %2").arg(i + 1).arg(e.Message());
+        }
+    }
+    return QString();
+}
+
+bool TdfElzabWspolny::LicznikParagonow(uint16_t& nr)
+{
+    Zapytanie('f', 2);
+    if (BladTrans || FNakZapytania)
+        return false;
+    nr = static_cast<uint16_t>(static_cast<uint8_t>(BufDrFisk[0]) | (static_cast<uint8_t>(BufDrFisk[1]) << 8));
+    return true;
+}
+
+void TdfElzabWspolny::ZatwierdzParagon(TDokFisk& DokFisk, bool znanyLicznik, uint16_t nrPrzed)
+{
+    zatwierdzDok();
+    if (!BladTrans) {
+        DokFisk.DokFiskalny = 1;
+        return;
+    }
+    if (FOdpowiedzUtracona) {
+        // The printer may have printed the receipt: its receipt number tells.
+        const auto nastepny = static_cast<uint16_t>(nrPrzed + 1);
+        uint16_t nrPo = 0;
+        const bool znany = znanyLicznik && LicznikParagonow(nrPo) && (nrPo == nrPrzed || nrPo == nastepny);
+        if (znany && nrPo == nastepny) {
+            BladTrans = false;
+            DokFisk.DokFiskalny = 1;
+            return;
+        }
+        BladTrans = true;
+        if (!znany) {
+            // A receipt still open must not stop the next one; whether the cancel is taken tells nothing sure.
+            AnulujDok();
+            BladTrans = true;
+            WynikNieznany(DokFisk);
+            return;
+        }
+    }
+    SprawdzStatus(true);
+    DokFisk.DokFiskalny = 2;
+    AnulujDok();
+}
+
 void TdfElzabWspolny::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
 {
+    // Checked before anything goes out, so that a value the printer cannot take leaves no receipt open.
+    const QString niewysylalny = NiewysylalnyParagon(DokFisk);
+    if (!niewysylalny.isEmpty()) {
+        OdmowaWysylki(DokFisk, niewysylalny);
+        return;
+    }
     BladTrans = false;
     if (!GotowaDoDokumentu(DokFisk))
         return;
+    uint16_t nrPrzed = 0;
+    const bool znanyLicznik = LicznikParagonow(nrPrzed);
+    BladTrans = false;
     header(DokFisk.WartoscBrutto);
     if (BladTrans) {
+        const bool utracona = FOdpowiedzUtracona;
         SprawdzStatus(true);
+        // The printer may have opened the receipt: it is cancelled, so that the next one can start.
+        if (utracona)
+            AnulujDok();
+        BladTrans = true;
+        BladOk(QStringLiteral("Drukarka fiskalna nie przyjęła nagłówka paragonu.\r") + NieFiskalny, 100);
+        DokFisk.DokFiskalny = 2;
         return;
     }
     const int32_t ile = DokFisk.pozycje.Count();
-    if (ile < 1 || ile > 256)
-        throw ERangeError(QStringLiteral("Paragon Elzab musi mieć od 1 do 256 pozycji, ma %1").arg(ile));
     bool bladLinii = false;
     for (int32_t i = 0; i < ile && !bladLinii; ++i) {
         DokFisk.pozycje.NraktPoz = i;
@@ -325,14 +411,7 @@ void TdfElzabWspolny::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
     }
     zatwierdzPOZYCJE(Currency(), Currency(), Currency(), DokFisk.CiagDok);
     BladTrans = false;
-    zatwierdzDok();
-    if (BladTrans) {
-        SprawdzStatus(true);
-        DokFisk.DokFiskalny = 2;
-        AnulujDok();
-    } else {
-        DokFisk.DokFiskalny = 1;
-    }
+    ZatwierdzParagon(DokFisk, znanyLicznik, nrPrzed);
     if (KonfFisk.WysuwSzuflada)
         OtwarcieSzuflady();
 }
@@ -371,6 +450,7 @@ void TdfElzab::Komenda(uint8_t kod, const QByteArray& dane, bool czekajNaAck)
 void TdfElzab::Zapytanie(uint8_t kod, int n)
 {
     BufDrFisk = QByteArray(256, '\0');
+    FNakZapytania = false;
     send_string(QByteArray(1, ESC) + static_cast<char>(kod), false);
     if (BladTrans)
         return;
@@ -381,8 +461,10 @@ void TdfElzab::Zapytanie(uint8_t kod, int n)
             BladTrans = true;
             return;
         }
-        if (bajt == ACK || bajt == NAK)
+        if (bajt == ACK || bajt == NAK) {
+            FNakZapytania = bajt == NAK;
             break;
+        }
         if (++pominiete > MaksPominietych) {
             BladTrans = true;
             return;
@@ -444,6 +526,7 @@ void TdfElzabDLL::Komenda(uint8_t kod, const QByteArray& dane, bool czekajNaAck)
     std::copy(dane.cbegin(), dane.cend(), BufBajtowDoPOsl.begin());
     BladTrans = !FRS232ELZAB->RSSSequence(kod, czekajNaAck ? 1 : 0, static_cast<uint8_t>(dane.size()),
                                           BufBajtowOdebr, BufBajtowDoPOsl);
+    FOdpowiedzUtracona = BladTrans && !FRS232ELZAB->OdrzuconaNak();
 }
 
 void TdfElzabDLL::Zapytanie(uint8_t kod, int n)

@@ -51,6 +51,19 @@ protected:
     // Whether the periodic report explains the status also after a success.
     virtual bool StatusPoRaporcieZawsze() const = 0;
     void SprawdzStatus(bool tylkoPoBledzie);
+
+    // The last awaited answer did not come or was neither ACK nor NAK: the printer may have done the command.
+    bool FOdpowiedzUtracona = false;
+    // The last query was answered by NAK.
+    bool FNakZapytania = false;
+
+private:
+    // The header, every line and their count checked before anything is sent; an empty text when all fit.
+    QString NiewysylalnyParagon(TDokFisk& DokFisk);
+    // The printer's receipt number; false when it cannot be read.
+    bool LicznikParagonow(uint16_t& nr);
+    // The confirmation of the receipt and its outcome; a lost answer is checked against the receipt number.
+    void ZatwierdzParagon(TDokFisk& DokFisk, bool znanyLicznik, uint16_t nrPrzed);
 };
 
 // Elzab over the serial line.

@@ -7,6 +7,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QElapsedTimer>
 #include <cmath>
 
 namespace {
@@ -16,7 +17,6 @@ constexpr uint8_t BityStatusu = 0x60;
 constexpr uint8_t BitPoprawnejKomendy = 0x04;
 constexpr int MaksPominietychPosnet = 2000;
 constexpr int MaksOdpowiedzPosnet = 255;
-constexpr int32_t CzasZakonczenia = 60000;
 const QString NieFiskalnyPosnet = QStringLiteral("Dokument nie jest przyjęty jako fiskalny.");
 
 QByteArray LiczbyPosnet(std::initializer_list<int> liczby)
@@ -101,24 +101,36 @@ QByteArray TdfPosnet::ZamienStandardLiter(const QByteArray& we, uint8_t)
     return TdrukFisk::ZamienStandardLiter(we, 1);
 }
 
-void TdfPosnet::Wyslij(const QByteArray& ramka, bool zEnq)
+void TdfPosnet::Wyslij(const QByteArray& ramka, bool zEnq, int32_t limitMs)
 {
+    QElapsedTimer czas;
+    czas.start();
+    FStatusUtracony = false;
     BladTrans = !FRS232->SendString(ramka, QByteArray());
     if (BladTrans || !zEnq)
         return;
     FRS232->SendByte(DrukFisk::ENQ, QByteArray());
     uint8_t ostatni = 0;
+    bool status = false;
     int bezStatusu = 0;
-    while (bezStatusu < 3) {
+    while (!status && bezStatusu < 3) {
+        if (limitMs > 0) {
+            const qint64 zostalo = limitMs - czas.elapsed();
+            if (zostalo <= 0)
+                break;
+            FRS232->SetTimeOuts(static_cast<int32_t>(zostalo), static_cast<int32_t>(zostalo), QByteArray());
+        }
         uint8_t bajt = 0;
         const bool odebrano = FRS232->RecByte(bajt, QByteArray());
         if (odebrano)
             ostatni = bajt;
-        if (odebrano && (bajt & BityStatusu) == BityStatusu)
-            break;
-        bezStatusu = odebrano && bajt == XOFF ? 0 : bezStatusu + 1;
+        status = odebrano && (bajt & BityStatusu) == BityStatusu;
+        if (!status)
+            bezStatusu = odebrano && bajt == XOFF ? 0 : bezStatusu + 1;
     }
-    BladTrans = (ostatni & BitPoprawnejKomendy) == 0;
+    // Bytes that are no status byte confirm nothing, whatever bits they carry.
+    FStatusUtracony = !status;
+    BladTrans = !status || (ostatni & BitPoprawnejKomendy) == 0;
 }
 
 void TdfPosnet::KomendaZOdpowiedzia(const QByteArray& body, bool zSuma)
@@ -301,6 +313,9 @@ void TdfPosnet::WyslijNaglowek(const QByteArray& aNrDok)
 QByteArray TdfPosnet::RamkaPozycji(TDokFisk& DokFisk, int32_t numer)
 {
     const QByteArray nazwa = IndeksDrukarki(DokFisk);
+    if (DrukFisk::MaZnakSterujacy(nazwa))
+        throw ERangeError(
+            QStringLiteral("Pozycja %1: nazwa zawiera znak sterujący, którego drukarka Posnet nie przyjmie.").arg(numer));
     const Tpozycja& poz = DokFisk.pozycje.AktPoz();
     const int32_t miejsca = std::max(KonfFisk.PilGl, 0);
     QByteArray ilosc = CurrencyToString(poz.ilosc, '.', miejsca).rightJustified(miejsca + 6, ' ');
@@ -346,37 +361,106 @@ void TdfPosnet::RaportBledu(const char* nazwa)
     BladOkAnsi(QByteArray(nazwa) + '\r' + Global::convertToAnsiString(NieFiskalnyPosnet), 100);
 }
 
+bool TdfPosnet::LiczbaParagonow(int64_t& liczba)
+{
+    KomendaZOdpowiedzia("0#s", true);
+    if (BladTrans)
+        return false;
+    const QByteArray tekst = BufDrFisk.mid(5);
+    const auto stawki = static_cast<int>(std::nearbyint(tekst.count('/') / 2.0 - 2));
+    TPolaStatusu pola(tekst);
+    for (int i = 0; i < 8; ++i)
+        pola.Pole(';');
+    pola.Pole('/');
+    for (int i = 0; i < stawki; ++i)
+        pola.Pole('/');
+    bool liczbowa = false;
+    liczba = pola.Pole('/').toLongLong(&liczbowa);
+    return liczbowa;
+}
+
+void TdfPosnet::Anuluj()
+{
+    Wyslij(TRS232USBPOSNET::BuildFrame("0$e"), true);
+    RaportBledu("[LBTREXIT]");
+    BladTrans = true;
+}
+
+void TdfPosnet::ZakonczParagon(TDokFisk& DokFisk, bool znanyLicznik, int64_t licznikPrzed)
+{
+    const int32_t limit = KonfFisk.LimitCzasuZakonczenia;
+    FRS232->SetTimeOuts(limit, limit, QByteArray());
+    Wyslij(RamkaZakonczenia(DokFisk), true, limit);
+    FRS232->SetTimeOuts(DrukFisk::CzasZwykly, DrukFisk::CzasZwykly, QByteArray());
+    if (!BladTrans) {
+        DokFisk.DokFiskalny = 1;
+        return;
+    }
+    if (FStatusUtracony) {
+        // The printer may have printed the receipt: its counter tells.
+        int64_t licznikPo = 0;
+        const bool znany = znanyLicznik && LiczbaParagonow(licznikPo)
+                           && (licznikPo == licznikPrzed || licznikPo == licznikPrzed + 1);
+        if (znany && licznikPo == licznikPrzed + 1) {
+            BladTrans = false;
+            DokFisk.DokFiskalny = 1;
+            return;
+        }
+        BladTrans = true;
+        if (!znany) {
+            // A receipt still open must not stop the next one; whether the cancel is taken tells nothing sure.
+            Wyslij(TRS232USBPOSNET::BuildFrame("0$e"), true);
+            BladTrans = true;
+            WynikNieznany(DokFisk);
+            return;
+        }
+    }
+    RaportBledu("[LBTREXIT]");
+    Anuluj();
+    DokFisk.DokFiskalny = 2;
+}
+
 void TdfPosnet::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
 {
+    // Every line is made before anything goes out, so that a line the printer cannot take leaves no receipt open.
+    QList<QByteArray> linie;
+    try {
+        for (int32_t i = 0; i < DokFisk.pozycje.Count(); ++i) {
+            DokFisk.pozycje.NraktPoz = i;
+            linie << RamkaPozycji(DokFisk, i + 1);
+        }
+    } catch (const ERangeError& e) {
+        OdmowaWysylki(DokFisk, e.Message());
+        return;
+    }
     if (!GotowaDoDokumentu(DokFisk))
         return;
     Global::TKlepsydraScope klepsydra;
+    int64_t licznikPrzed = 0;
+    const bool znanyLicznik = LiczbaParagonow(licznikPrzed);
     WyslijNaglowek(DokFisk.CiagDok);
     if (BladTrans) {
+        const bool utracony = FStatusUtracony;
         RaportBledu("[LBTRSHDR]");
+        if (!utracony)
+            return;
+        // The printer may have opened the receipt: it is cancelled, so that the next one can start.
+        Anuluj();
+        DokFisk.DokFiskalny = 2;
         return;
     }
     bool blad = false;
-    for (int32_t i = 0; !blad && i < DokFisk.pozycje.Count(); ++i) {
+    for (int32_t i = 0; !blad && i < linie.size(); ++i) {
         DokFisk.pozycje.NraktPoz = i;
-        Wyslij(RamkaPozycji(DokFisk, i + 1), true);
+        Wyslij(linie[i], true);
         blad = BladTrans;
         RaportBledu("[LBTRSLN]");
     }
-    if (!blad) {
-        FRS232->SetTimeOuts(CzasZakonczenia, CzasZakonczenia, QByteArray());
-        Wyslij(RamkaZakonczenia(DokFisk), true);
-        blad = BladTrans;
-        FRS232->SetTimeOuts(DrukFisk::CzasZwykly, DrukFisk::CzasZwykly, QByteArray());
-        RaportBledu("[LBTREXIT]");
-    }
     if (blad) {
-        Wyslij(TRS232USBPOSNET::BuildFrame("0$e"), true);
-        RaportBledu("[LBTREXIT]");
-        BladTrans = true;
+        Anuluj();
         DokFisk.DokFiskalny = 2;
     } else {
-        DokFisk.DokFiskalny = 1;
+        ZakonczParagon(DokFisk, znanyLicznik, licznikPrzed);
     }
     if (KonfFisk.WysuwSzuflada)
         OtwarcieSzuflady();

@@ -23,7 +23,8 @@ public:
 
     // Completes a frame that begins with ESC "P" by the checksum of what follows and the end bytes.
     static QByteArray DodajSumeKontrolna(const QByteArray& poczatek);
-    // The line of the current position with its number.
+    // The line of the current position with its number; ERangeError (a text for the user) for a name with a
+    // control character, which would split or end the frame.
     QByteArray RamkaPozycji(TDokFisk& DokFisk, int32_t numer);
     // The end of the receipt: the plain form, or the 2001 form with the cashier and the change.
     QByteArray RamkaZakonczenia(const TDokFisk& DokFisk) const;
@@ -34,14 +35,21 @@ protected:
     TdfPosnet();
     bool WyslijCzasDrFisk(TDateTime aCzas) override;
 
-    // Sends a frame; with zEnq the status byte decides BladTrans.
-    void Wyslij(const QByteArray& ramka, bool zEnq);
+    // Sends a frame; with zEnq the status byte decides BladTrans, and no status byte at all (FStatusUtracony)
+    // is a failure too. A limit bounds the sending and all the reads of the status together.
+    void Wyslij(const QByteArray& ramka, bool zEnq, int32_t limitMs = 0);
     // Sends the frame of a body and reads the one frame of the reply into BufDrFisk.
     void KomendaZOdpowiedzia(const QByteArray& body, bool zSuma);
 
     bool FHom2001 = false;
+    bool FStatusUtracony = false;
 
 private:
+    // The receipt counter of the status reply; false when it cannot be read.
+    bool LiczbaParagonow(int64_t& liczba);
+    // The end of the receipt and its outcome; a lost status is checked against the receipt counter.
+    void ZakonczParagon(TDokFisk& DokFisk, bool znanyLicznik, int64_t licznikPrzed);
+    void Anuluj();
     // After a failed command: the printer's status is asked, the command's name shown, BladTrans stays set.
     void RaportBledu(const char* nazwa);
 };

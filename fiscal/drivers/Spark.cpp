@@ -104,6 +104,8 @@ QByteArray TdfSpark::ZamienStandardLiter(const QByteArray& we, uint8_t)
 
 void TdfSpark::PotwierdzonaWysylka(int32_t aOpoznienie)
 {
+    // A frame that may have gone out in part is as uncertain as one whose answer did not come.
+    FOdpowiedzUtracona = true;
     if (!FRS232->SendString(seqTrans, QByteArray())) {
         BladTrans = true;
         return;
@@ -112,6 +114,7 @@ void TdfSpark::PotwierdzonaWysylka(int32_t aOpoznienie)
         Czekaj(aOpoznienie);
     uint8_t odpowiedz = 0;
     const bool odebrano = FRS232->RecByte(odpowiedz, QByteArray());
+    FOdpowiedzUtracona = !odebrano || (odpowiedz != ACK && odpowiedz != NAK && odpowiedz != ENQ);
     if (odebrano && odpowiedz == ENQ) {
         FRS232->SendByte(ACK, QByteArray());
         const bool przed = BladTrans;
@@ -308,13 +311,24 @@ void TdfSpark::StatusDrFisk()
 QByteArray TdfSpark::RamkaPozycji(TDokFisk& DokFisk)
 {
     const Tpozycja& poz = DokFisk.pozycje.AktPoz();
+    const QString pozycja = QStringLiteral("Pozycja %1: ").arg(DokFisk.pozycje.NraktPoz + 1);
     const char litera = QChar::fromLatin1(poz.ZnakStawki).toUpper().toLatin1();
     const char stawka = litera >= 'A' && litera <= 'Z' ? static_cast<char>(0x20 + (litera - 'A' + 1)) : 0x20;
-    const QByteArray cena = DrukFisk::LiczbaZZerami(poz.CenaBrutto.Raw() / 100, 8);
-    const QByteArray ilosc = Spark108 ? DrukFisk::LiczbaZZerami(poz.ilosc.Raw() / 100, 5)
-                                      : DrukFisk::LiczbaZZerami(poz.ilosc.Raw() / 10, 8);
+    const int64_t grosze = poz.CenaBrutto.Raw() / 100;
+    if (grosze < 0 || grosze > 99999999)
+        throw ERangeError(pozycja + QStringLiteral("cena %1 nie mieści się w polu drukarki Spark (od 0 do 999999,99).")
+                                        .arg(QString::fromLatin1(CurrencyToString(poz.CenaBrutto, ',', 2))));
+    const int32_t cyfryIlosci = Spark108 ? 5 : 8;
+    const int64_t ilosc = Spark108 ? poz.ilosc.Raw() / 100 : poz.ilosc.Raw() / 10;
+    if (ilosc < 0 || QByteArray::number(ilosc).size() > cyfryIlosci)
+        throw ERangeError(pozycja + QStringLiteral("ilość %1 nie mieści się w polu drukarki Spark (%2 cyfr).")
+                                        .arg(QString::fromLatin1(CurrencyToString(poz.ilosc, ',', 3)))
+                                        .arg(cyfryIlosci));
     const QByteArray nazwa = DrukFisk::DopelnijObetnij(PolskieLiteryDrukarki(IndeksDrukarki(DokFisk)), 28);
-    return Ramka(stawka + cena + ilosc + "01" + nazwa);
+    if (DrukFisk::MaZnakSterujacy(nazwa))
+        throw ERangeError(pozycja + QStringLiteral("nazwa zawiera znak sterujący, którego drukarka Spark nie przyjmie."));
+    return Ramka(stawka + DrukFisk::LiczbaZZerami(grosze, 8) + DrukFisk::LiczbaZZerami(ilosc, cyfryIlosci) + "01"
+                 + nazwa);
 }
 
 bool TdfSpark::WyslijParagonu(const QByteArray& komenda, int32_t aOpoznienie)
@@ -341,24 +355,63 @@ void TdfSpark::SprawdzenieBledu()
 
 void TdfSpark::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
 {
+    // Every line is made before anything goes out, so that a line the printer cannot take leaves no receipt open.
+    QList<QByteArray> linie;
+    try {
+        for (int32_t i = 0; i < DokFisk.pozycje.Count(); ++i) {
+            DokFisk.pozycje.NraktPoz = i;
+            linie << RamkaPozycji(DokFisk);
+        }
+    } catch (const ERangeError& e) {
+        OdmowaWysylki(DokFisk, e.Message());
+        return;
+    }
     if (!GotowaDoDokumentu(DokFisk))
         return;
     Global::TKlepsydraScope klepsydra;
     bool blad = !WyslijParagonu(Ramka("PC0100001" + DrukFisk::DopelnijObetnij(DokFisk.CiagDok, 16)), 0);
     Czekaj(50);
-    for (int32_t i = 0; !blad && i < DokFisk.pozycje.Count(); ++i) {
+    for (int32_t i = 0; !blad && i < linie.size(); ++i) {
         DokFisk.pozycje.NraktPoz = i;
-        blad = !WyslijParagonu(RamkaPozycji(DokFisk), 50);
+        blad = !WyslijParagonu(linie[i], 50);
         Czekaj(50);
     }
-    if (!blad)
-        blad = !WyslijParagonu(Ramka("18"), 0);
-    if (blad) {
+    if (!blad) {
+        ZakonczParagon(DokFisk);
+        return;
+    }
+    WyslijParagonu(Ramka("7"), 0);
+    DokFisk.DokFiskalny = 2;
+}
+
+void TdfSpark::ZakonczParagon(TDokFisk& DokFisk)
+{
+    const bool przed = BladTrans;
+    BladTrans = false;
+    seqTrans = Ramka("18");
+    PotwierdzonaWysylka(0);
+    if (!BladTrans) {
+        BladTrans = przed;
+        DokFisk.DokFiskalny = 1;
+        return;
+    }
+    if (!FOdpowiedzUtracona) {
+        SprawdzenieBledu();
         WyslijParagonu(Ramka("7"), 0);
         DokFisk.DokFiskalny = 2;
-    } else {
-        DokFisk.DokFiskalny = 1;
+        return;
     }
+    // The printer may have printed: only a cancel it takes shows that the receipt was still open.
+    BladTrans = false;
+    seqTrans = Ramka("7");
+    PotwierdzonaWysylka(0);
+    if (BladTrans) {
+        WynikNieznany(DokFisk);
+    } else {
+        BladOk(QStringLiteral("Dokument nie jest przyjęty jako fiskalny."), 100);
+        DokFisk.DokFiskalny = 2;
+    }
+    BladTrans = true;
 }
 
 void TdfSpark::WysylajFvDoDrukarkiFisk(TDokFisk&)

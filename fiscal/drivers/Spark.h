@@ -29,6 +29,8 @@ public:
     static uint8_t SumaKontrolna(const QByteArray& odStxDoEtx);
     // The Windows-1250 Polish letters in the printer's code table; names over 255 bytes raise ERangeError.
     static QByteArray PolskieLiteryDrukarki(const QByteArray& text);
+    // The line of the current position; ERangeError (a text for the user) for a price or quantity beyond its
+    // field or a name with a control character, which the frame cannot carry.
     QByteArray RamkaPozycji(TDokFisk& DokFisk);
 
 protected:
@@ -38,11 +40,17 @@ protected:
     bool Spark108 = false;
 
 private:
+    bool FOdpowiedzUtracona = false;
+
+    // Sets BladTrans unless ACK came; FOdpowiedzUtracona when no answer of the printer's came at all.
     void PotwierdzonaWysylka(int32_t aOpoznienie);
     void KomendaZOdpowiedzia(const QByteArray& komenda, bool zSuma);
     // One send of the receipt; on failure the printer is asked whether it took the document.
     bool WyslijParagonu(const QByteArray& komenda, int32_t aOpoznienie);
     void SprawdzenieBledu();
+    // The end of the receipt and its outcome; a lost acknowledgement is checked by cancelling: a receipt that the
+    // printer still lets cancel was not printed.
+    void ZakonczParagon(TDokFisk& DokFisk);
     static QByteArray DwieCyfry(int value);
     static QByteArray Rok(int year);
 };

@@ -159,9 +159,19 @@ bool TRS232ELZAB::RSSSequence(uint8_t ControlCode, uint8_t QuantityOfBytesToRece
     const bool ok = F.RSSequence(ControlCode, QuantityOfBytesToReceive, QuantityOfBytesToSend, InputBuffer.data(),
                                  doWyslania.data())
                     == 0;
-    if (!ok)
+    if (!ok) {
+        const auto bufor = std::make_unique<char[]>(RozmiarTekstuBledu + 1);
+        bufor[0] = '\0';
+        char* tekst = bufor.get();
+        F.IsError(&tekst, &FError);
         ShowElzabError("+k");
+    }
     return ok;
+}
+
+bool TRS232ELZAB::OdrzuconaNak() const
+{
+    return FError == KodNAK;
 }
 
 void TRS232ELZAB::ShowElzabError(const QByteArray& typ)

@@ -47,9 +47,13 @@ public:
     bool RecChar(char& C, const QByteArray& typ);
     bool SendString(const QByteArray& S, const QByteArray& typ);
     bool Flush(const QByteArray& typ);
-    // Sends the command with its data and receives the answer in one exchange; failures are always shown.
+    // Sends the command with its data and receives the answer in one exchange; failures are always shown and
+    // leave the library's error code in FError.
     bool RSSSequence(uint8_t ControlCode, uint8_t QuantityOfBytesToReceive, uint8_t QuantityOfBytesToSend,
                      TBuforBajtow& InputBuffer, const TBuforBajtow& OutputBuffer);
+
+    // The last exchange failed because the printer answered NAK (not for a lost or garbled answer).
+    bool OdrzuconaNak() const;
 
     int32_t FError = 0;
     bool FPortIsOpen = false;

@@ -4,6 +4,8 @@
 #include "platform/rtl/Exception.h"
 #include "testing/fiscal/SymulatorElzab.h"
 
+#include <functional>
+
 namespace {
 
 using fiscaltest::TDriverTest;
@@ -25,14 +27,16 @@ protected:
     vhtest::TEnvGuard FWinSeria{"WINSERIA_URZADZENIE", FSymulator.Urzadzenie().toLocal8Bit()};
     TDokFisk FDok;
 
-    std::unique_ptr<TdfElzabWspolny> Sterownik()
+    std::unique_ptr<TdfElzabWspolny> Sterownik() { return Sterownik(FSymulator); }
+
+    std::unique_ptr<TdfElzabWspolny> Sterownik(const TSymulatorElzab& symulator)
     {
         std::unique_ptr<TdfElzabWspolny> elzab;
         if (GetParam())
             elzab = TdrukFisk::Utworz<TdfElzabDLL>(QStringLiteral(WINSERIA_DIR));
         else
             elzab = TdrukFisk::Utworz<TdfElzab>();
-        Przygotuj(*elzab, FSymulator.Urzadzenie());
+        Przygotuj(*elzab, symulator.Urzadzenie());
         elzab->KonfFisk.ilZnNazwa = 12;
         elzab->KonfFisk.PilGl = 3;
         return elzab;
@@ -108,14 +112,15 @@ TEST_P(ElzabTest, AReceiptGoesOutCommandByCommand)
     elzab->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 1);
     EXPECT_TRUE(FShown.isEmpty()) << FShown.join('|').toStdString();
-    EXPECT_EQ(FSymulator.Kody(), QByteArray("5u5 \x06\x06\x07\x09$W"));
+    // The receipt number is read before the header.
+    EXPECT_EQ(FSymulator.Kody(), QByteArray("5u5f \x06\x06\x07\x09$W"));
     const QList<TSymulatorElzab::TKomenda> komendy = FSymulator.Komendy();
-    EXPECT_EQ(komendy[3].dane, QByteArray("\xD2\x04\x00\x00", 4));
+    EXPECT_EQ(komendy[4].dane, QByteArray("\xD2\x04\x00\x00", 4));
     // Eight letters, digits and commas: two dots make up the ten.
-    EXPECT_EQ(komendy[4].dane.mid(1, 28), QByteArray("Mleko 3,2%..").leftJustified(28));
-    EXPECT_EQ(komendy[5].dane.mid(1, 28), QByteArray("Chleb.....").leftJustified(28));
+    EXPECT_EQ(komendy[5].dane.mid(1, 28), QByteArray("Mleko 3,2%..").leftJustified(28));
+    EXPECT_EQ(komendy[6].dane.mid(1, 28), QByteArray("Chleb.....").leftJustified(28));
     // The serial driver sends the number in code page 852, the library driver as it stands.
-    EXPECT_EQ(komendy[7].dane, GetParam() ? QByteArray("6PAR/\xB3/1\n") : QByteArray("6PAR/\x88/1\n"));
+    EXPECT_EQ(komendy[8].dane, GetParam() ? QByteArray("6PAR/\xB3/1\n") : QByteArray("6PAR/\x88/1\n"));
     EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), FSymulator.Zegar);
 }
 
@@ -127,7 +132,7 @@ TEST_P(ElzabTest, ARefusedConfirmationCancelsTheReceipt)
     auto elzab = Sterownik();
     elzab->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 2);
-    EXPECT_EQ(FSymulator.Kody(), QByteArray("5u5 \x06\x06\x07\x09$TU#"));
+    EXPECT_EQ(FSymulator.Kody(), QByteArray("5u5f \x06\x06\x07\x09$TU#"));
     // The library port shows every refused exchange itself.
     QStringList expected{QStringLiteral("Nastąpiło unieważnienie paragonu.") + NieFiskalny};
     if (GetParam())
@@ -135,14 +140,111 @@ TEST_P(ElzabTest, ARefusedConfirmationCancelsTheReceipt)
     EXPECT_EQ(FShown, expected);
 }
 
-TEST_P(ElzabTest, ARefusedHeaderEndsWithTheStatus)
+// A header refused, or one whose answer is garbled (the printer may have opened the receipt, which is then
+// cancelled), leaves the document not printed, with a message; the next receipt prints.
+TEST_P(ElzabTest, AHeaderNotTakenIsNotPrintedAndSaysSo)
 {
-    FSymulator.NakDla = {' '};
-    Dokument();
+    const struct {
+        bool odrzucony;
+        bool znieksztalcony;
+        QByteArray kody;
+    } przypadki[] = {
+        {true, false, "5u5f TU"},
+        {false, true, "5u5f TU#"},
+        {true, true, "5u5f TU#"},
+    };
+    const QString komunikat = QStringLiteral("Drukarka fiskalna nie przyjęła nagłówka paragonu.") + NieFiskalny;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.kody.toStdString());
+        TSymulatorElzab symulator;
+        vhtest::TEnvGuard winSeria{"WINSERIA_URZADZENIE", symulator.Urzadzenie().toLocal8Bit()};
+        if (p.odrzucony)
+            symulator.NakDla = {' '};
+        if (p.znieksztalcony)
+            symulator.ZnieksztalconeDla = {' '};
+        FDok = TDokFisk();
+        Dokument();
+        auto elzab = Sterownik(symulator);
+        elzab->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, 2);
+        EXPECT_EQ(symulator.Kody(), p.kody);
+        ASSERT_FALSE(FShown.isEmpty());
+        EXPECT_EQ(FShown.last(), komunikat);
+
+        symulator.NakDla.clear();
+        symulator.ZnieksztalconeDla.clear();
+        FShown.clear();
+        FDok = TDokFisk();
+        Dokument();
+        elzab->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, 1);
+        EXPECT_TRUE(FShown.isEmpty()) << FShown.join('|').toStdString();
+    }
+}
+
+// A confirmation whose answer is garbled is judged by the receipt number, read before the header and again.
+TEST_P(ElzabTest, AGarbledConfirmationIsJudgedByTheReceiptNumber)
+{
+    for (const bool wydrukowany : {true, false}) {
+        SCOPED_TRACE(wydrukowany);
+        TSymulatorElzab symulator;
+        vhtest::TEnvGuard winSeria{"WINSERIA_URZADZENIE", symulator.Urzadzenie().toLocal8Bit()};
+        symulator.ZnieksztalconeDla = {'$'};
+        if (!wydrukowany)
+            symulator.NakDla = {'$'};
+        FDok = TDokFisk();
+        Dokument();
+        auto elzab = Sterownik(symulator);
+        elzab->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, wydrukowany ? 1 : 2);
+        EXPECT_EQ(symulator.NrParagonu, wydrukowany ? 1235 : 1234);
+        EXPECT_EQ(symulator.Kody(), wydrukowany ? QByteArray("5u5f \x06\x06\x07\x09$f")
+                                                 : QByteArray("5u5f \x06\x06\x07\x09$fTU#"));
+        FShown.clear();
+    }
+}
+
+// A receipt the printer's fields cannot carry is refused before anything is sent, and the next one prints.
+TEST_P(ElzabTest, AReceiptBeyondItsFieldsIsRefusedBeforeAnythingIsSent)
+{
+    const struct {
+        std::function<void(TDokFisk&)> zmiana;
+        QString powod;
+    } przypadki[] = {
+        {[](TDokFisk& d) { d.pozycje.Items(1).CenaBrutto = Kwota("-1"); },
+         QStringLiteral("Pozycja 2: cena -1,00 nie mieści się w polu drukarki Elzab.")},
+        {[](TDokFisk& d) { d.pozycje.Items(0).WartoscBrutto = Kwota("-3"); },
+         QStringLiteral("Pozycja 1: wartość -3,00 nie mieści się w polu drukarki Elzab.")},
+        {[](TDokFisk& d) { d.pozycje.Items(1).ilosc = Kwota("4294967.296"); },
+         QStringLiteral("Pozycja 2: ilość 4294967,2960 nie mieści się w polu drukarki Elzab.")},
+        {[](TDokFisk& d) { d.pozycje.Items(1).ilosc = Kwota("-1"); },
+         QStringLiteral("Pozycja 2: ilość -1,0000 nie mieści się w polu drukarki Elzab.")},
+        {[](TDokFisk& d) { d.WartoscBrutto = Kwota("-12.34"); },
+         QStringLiteral("Wartość paragonu -12,34 nie mieści się w polu drukarki Elzab.")},
+        {[](TDokFisk& d) { d.pozycje = TlistaPozycji(); }, QStringLiteral("Paragon musi mieć od 1 do 256 pozycji, ma 0.")},
+        {[](TDokFisk& d) {
+             for (int i = 0; i < 255; ++i)
+                 d.pozycje.Add().NazwaM = "Bulka";
+         },
+         QStringLiteral("Paragon musi mieć od 1 do 256 pozycji, ma 257.")},
+    };
     auto elzab = Sterownik();
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.powod.toStdString());
+        FDok = TDokFisk();
+        Dokument();
+        p.zmiana(FDok);
+        elzab->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, 2);
+        EXPECT_TRUE(FSymulator.Kody().isEmpty()) << FSymulator.Kody().toHex().toStdString();
+        EXPECT_EQ(FShown, QStringList{QStringLiteral("Paragon nie został wysłany do drukarki fiskalnej.\r") + p.powod});
+        FShown.clear();
+    }
+    FDok = TDokFisk();
+    Dokument();
     elzab->WysylajDoDrukarkiFisk(FDok);
-    EXPECT_EQ(FDok.DokFiskalny, 0);
-    EXPECT_EQ(FSymulator.Kody(), QByteArray("5u5 TU"));
+    EXPECT_EQ(FDok.DokFiskalny, 1);
+    EXPECT_TRUE(FShown.isEmpty()) << FShown.join('|').toStdString();
 }
 
 TEST_P(ElzabTest, StatusBitsAreExplainedInOrder)

@@ -50,8 +50,14 @@ protected:
     template <typename Drukarka>
     std::unique_ptr<Drukarka> Sterownik()
     {
+        return Sterownik<Drukarka>(FSymulator);
+    }
+
+    template <typename Drukarka>
+    std::unique_ptr<Drukarka> Sterownik(const TSymulatorPosnet& symulator)
+    {
         auto drukarka = TdrukFisk::Utworz<Drukarka>();
-        Przygotuj(*drukarka, FSymulator.Urzadzenie());
+        Przygotuj(*drukarka, symulator.Urzadzenie());
         drukarka->KonfFisk.ilZnNazwa = 5;
         drukarka->KonfFisk.PilGl = 3;
         return drukarka;
@@ -91,7 +97,7 @@ TEST_F(PosnetTest, AReceiptGoesOutWithAStatusEnquiryAfterEachCommand)
     posnet->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 1);
     EXPECT_EQ(FSymulator.Tresci(),
-              (QList<QByteArray>{"0#c", "0#c", "0;1$hKOMP. PAR/1\r", "1$lMleko\r    2.000\rA/      2.50/5.00/",
+              (QList<QByteArray>{"0#c", "0#c", "0#s", "0;1$hKOMP. PAR/1\r", "1$lMleko\r    2.000\rA/      2.50/5.00/",
                                  "2$lChleb\r    1.000\rA/      3.70/3.70/", "3$lMaslo\r    1.000\rA/      0.00/0.00/",
                                  "1;0$e01A\r10.00/8.70/", "0#c", "1$d"}));
     EXPECT_TRUE(FSymulator.Ramki()[0].zSuma);
@@ -111,10 +117,10 @@ TEST_F(PosnetTest, ARefusedLineIsReportedAndTheReceiptCancelled)
     posnet->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 2);
     const QList<QByteArray> tresci = FSymulator.Tresci();
-    ASSERT_EQ(tresci.size(), 7);
-    EXPECT_TRUE(tresci[4].startsWith("2$lChleb"));
-    EXPECT_EQ(tresci[5], "0#s");
-    EXPECT_EQ(tresci[6], "0$e");
+    ASSERT_EQ(tresci.size(), 8);
+    EXPECT_TRUE(tresci[5].startsWith("2$lChleb"));
+    EXPECT_EQ(tresci[6], "0#s");
+    EXPECT_EQ(tresci[7], "0$e");
     EXPECT_EQ(FShown, QStringList{QStringLiteral("[LBTRSLN]\rDokument nie jest przyjęty jako fiskalny.")});
     EXPECT_TRUE(posnet->BladTrans);
 
@@ -132,11 +138,10 @@ TEST_F(PosnetTest, ARefusedLineIsReportedAndTheReceiptCancelled)
 TEST_F(PosnetTest, TheStatusByteDecidesWhetherACommandWasTaken)
 {
     auto posnet = Sterownik<TdfPosnet>();
-    const QList<QPair<QByteArray, bool>> przypadki = {{"\x64", true},
-                                                      {"\x62", false},
-                                                      {"\x01\x02\x04", true},
-                                                      {"\x04\x04\x01", false},
-                                                      {"\x01\x6C", true}};
+    // Only a status byte confirms a command: bytes without its two bits do not, whatever else they carry.
+    const QList<QPair<QByteArray, bool>> przypadki = {{"\x64", true},          {"\x62", false},
+                                                      {"\x01\x02\x04", false}, {"\x04\x04\x01", false},
+                                                      {"DDD", false},          {"\x01\x6C", true}};
     for (const auto& [bajty, przyjeta] : przypadki) {
         FSymulator.BajtyEnq = bajty;
         FShown.clear();
@@ -144,6 +149,102 @@ TEST_F(PosnetTest, TheStatusByteDecidesWhetherACommandWasTaken)
         EXPECT_EQ(posnet->BladTrans, !przyjeta) << bajty.toHex().toStdString();
         EXPECT_EQ(FShown, przyjeta ? QStringList() : QStringList{QStringLiteral("Otwarcie szuflady nie jest możliwe.")})
             << bajty.toHex().toStdString();
+    }
+}
+
+// The end whose status is lost is judged by the printer's receipt counter, read before the header and again.
+TEST_F(PosnetTest, AnEndWithoutItsStatusIsJudgedByTheReceiptCounter)
+{
+    const struct {
+        bool przyjete;
+        QByteArray bajtyEnq;
+        int32_t wynik;
+    } przypadki[] = {
+        {false, "DDD", 2},
+        {true, "DDD", 1},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.bajtyEnq.toHex().toStdString() + (p.przyjete ? " printed" : " refused"));
+        TSymulatorPosnet symulator(TSymulatorPosnet::TTryb::Enq);
+        symulator.BajtyEnqDlaTresci["$e01A"] = p.bajtyEnq;
+        if (!p.przyjete)
+            symulator.KodDlaTresci["$e01A"] = 1;
+        FDok = TDokFisk();
+        Dokument();
+        auto posnet = Sterownik<TdfPosnet>(symulator);
+        posnet->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, p.wynik);
+        EXPECT_EQ(symulator.LiczbaParagonow, p.przyjete ? 43 : 42);
+        const QList<QByteArray> tresci = symulator.Tresci();
+        ASSERT_GE(tresci.size(), 9);
+        EXPECT_EQ(tresci[2], "0#s");
+        EXPECT_EQ(tresci[7], "1;0$e01A\r10.00/8.70/");
+        EXPECT_EQ(tresci[8], "0#s");
+        if (p.przyjete) {
+            EXPECT_EQ(tresci.size(), 9);
+            EXPECT_TRUE(FShown.isEmpty()) << FShown.join('|').toStdString();
+        } else {
+            EXPECT_EQ(tresci.mid(9), (QList<QByteArray>{"0#s", "0$e"}));
+            EXPECT_EQ(FShown, QStringList{QStringLiteral("[LBTREXIT]\rDokument nie jest przyjęty jako fiskalny.")});
+        }
+        FShown.clear();
+    }
+}
+
+// A printer silent after the end has the end's limit for all its reads together, not for each read.
+TEST_F(PosnetTest, TheEndWaitsForItsStatusNoLongerThanItsLimit)
+{
+    Dokument();
+    FSymulator.BajtyEnqDlaTresci["$e01A"] = QByteArray();
+    auto posnet = Sterownik<TdfPosnet>();
+    posnet->KonfFisk.LimitCzasuZakonczenia = 700;
+    QElapsedTimer zegar;
+    zegar.start();
+    posnet->WysylajDoDrukarkiFisk(FDok);
+    const qint64 czas = zegar.elapsed();
+    EXPECT_GE(czas, 700);
+    EXPECT_LT(czas, 1400);
+    EXPECT_EQ(FDok.DokFiskalny, 1) << "the receipt counter went up";
+    EXPECT_EQ(FSymulator.LiczbaParagonow, 43);
+    EXPECT_EQ(posnet->Port().ReadTO, 5000);
+}
+
+// A header whose status is lost may have opened the receipt: it is cancelled and the next receipt prints.
+TEST_F(PosnetTest, AHeaderWithoutItsStatusIsCancelled)
+{
+    Dokument();
+    FSymulator.BajtyEnqDlaTresci["$h"] = "DDD";
+    auto posnet = Sterownik<TdfPosnet>();
+    posnet->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 2);
+    EXPECT_EQ(FSymulator.Tresci().mid(3), (QList<QByteArray>{"0;1$hKOMP. PAR/1\r", "0#s", "0$e"}));
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("[LBTRSHDR]\rDokument nie jest przyjęty jako fiskalny.")});
+
+    FSymulator.BajtyEnqDlaTresci.clear();
+    FShown.clear();
+    TDokFisk nastepny;
+    nastepny.DataD = FDok.DataD;
+    nastepny.pozycje.Add().NazwaM = "Chleb";
+    posnet->WysylajDoDrukarkiFisk(nastepny);
+    EXPECT_EQ(nastepny.DokFiskalny, 1);
+    EXPECT_EQ(FSymulator.LiczbaParagonow, 43);
+    EXPECT_TRUE(FShown.isEmpty()) << FShown.join('|').toStdString();
+}
+
+// A name with a control character would split the line frame: nothing is sent.
+TEST_F(PosnetTest, ANameWithAControlCharacterIsRefusedBeforeAnythingIsSent)
+{
+    for (const QByteArray& nazwa : {QByteArray("Mle\rko"), QByteArray("Mle\x1Bko")}) {
+        Dokument();
+        FDok.pozycje.Items(1).NazwaM = nazwa;
+        auto posnet = Sterownik<TdfPosnet>();
+        posnet->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, 2);
+        EXPECT_TRUE(FSymulator.Ramki().isEmpty());
+        EXPECT_EQ(FShown, QStringList{QStringLiteral("Paragon nie został wysłany do drukarki fiskalnej.\rPozycja 2: nazwa "
+                                                     "zawiera znak sterujący, którego drukarka Posnet nie przyjmie.")});
+        FShown.clear();
+        FDok = TDokFisk();
     }
 }
 
@@ -206,7 +307,7 @@ TEST_F(PosnetTest, TheVariantsChangeTheHeaderAndTheEnd)
     EXPECT_EQ(posnet2001->Typ(), drfPosnet2001);
     posnet2001->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 1);
-    EXPECT_EQ(FSymulator.Tresci()[2], "0$h");
+    EXPECT_EQ(FSymulator.Tresci()[3], "0$h");
     EXPECT_EQ(FSymulator.Tresci().last(), "0;0;0;0;1;0;0;1;0;0;1;0$y\rJ.Kowalski\rPAR/1\r8.70/8.70/0.00/10.00/1.30/");
 
     posnet2001->Port().CloseCom();

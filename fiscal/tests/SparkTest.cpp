@@ -119,6 +119,99 @@ TEST_F(SparkTest, ARefusedLineCancelsTheReceipt)
     EXPECT_TRUE(spark->BladTrans);
 }
 
+// The end printed with its acknowledgement garbled is not reported as not printed: the printer refuses the cancel
+// of a receipt it has closed. An end it refused (its NAK garbled) is cancelled.
+TEST_F(SparkTest, AGarbledAcknowledgementOfTheEndIsCheckedByTheCancel)
+{
+    const struct {
+        bool wydrukowany;
+        int32_t wynik;
+        QString komunikat;
+    } przypadki[] = {
+        {true, DrukFisk::DokFiskalnyNieznany, QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu")},
+        {false, 2, QStringLiteral("Dokument nie jest przyjęty jako fiskalny.")},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.wydrukowany);
+        TSymulatorSpark symulator;
+        symulator.ZnieksztalconeDla = {"18"};
+        if (!p.wydrukowany)
+            symulator.NakDla = {"18"};
+        Dokument(QDate(2026, 12, 13));
+        auto spark = Sterownik<TdfSpark>(symulator);
+        spark->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, p.wynik);
+        EXPECT_EQ(symulator.IleParagonow(), p.wydrukowany ? 1 : 0);
+        EXPECT_EQ(symulator.Komendy().mid(5), (QList<QByteArray>{"18", "7"}));
+        ASSERT_EQ(FShown.size(), 1);
+        EXPECT_TRUE(FShown[0].startsWith(p.komunikat)) << FShown[0].toStdString();
+
+        // The next receipt goes out as usual.
+        symulator.ZnieksztalconeDla.clear();
+        symulator.NakDla.clear();
+        FShown.clear();
+        TDokFisk nastepny;
+        nastepny.DataD = FDok.DataD;
+        nastepny.pozycje.Add().NazwaM = "Chleb";
+        spark->WysylajDoDrukarkiFisk(nastepny);
+        EXPECT_EQ(nastepny.DokFiskalny, 1);
+        EXPECT_EQ(symulator.IleParagonow(), p.wydrukowany ? 2 : 1);
+        FDok.pozycje = TlistaPozycji();
+        FShown.clear();
+    }
+}
+
+// A line the frame cannot carry whole is refused before anything goes to the printer.
+TEST_F(SparkTest, ALineBeyondItsFieldsIsRefusedBeforeAnythingIsSent)
+{
+    const struct {
+        bool wersja108;
+        const char* cena;
+        const char* ilosc;
+        QByteArray nazwa;
+        QString powod;
+    } przypadki[] = {
+        {false, "1000000", "1", "Mleko", QStringLiteral("Pozycja 2: cena 1000000,00")},
+        {false, "-0.01", "1", "Mleko", QStringLiteral("Pozycja 2: cena -0,01")},
+        {false, "1", "-1", "Mleko", QStringLiteral("Pozycja 2: ilość -1,000")},
+        {false, "1", "100000", "Mleko", QStringLiteral("Pozycja 2: ilość 100000,000")},
+        {true, "1", "1000", "Mleko", QStringLiteral("Pozycja 2: ilość 1000,000")},
+        {false, "1", "1", QByteArray("Mle\x03ko"), QStringLiteral("Pozycja 2: nazwa zawiera znak sterujący")},
+        {false, "1", "1", QByteArray("Mle\rko"), QStringLiteral("Pozycja 2: nazwa zawiera znak sterujący")},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.powod.toStdString());
+        TSymulatorSpark symulator(p.wersja108);
+        Dokument(QDate(2026, 12, 13));
+        Tpozycja& poz = FDok.pozycje.Items(1);
+        poz.CenaBrutto = Currency::FromDecimalText(QString::fromLatin1(p.cena));
+        poz.ilosc = Currency::FromDecimalText(QString::fromLatin1(p.ilosc));
+        poz.NazwaM = p.nazwa;
+        std::unique_ptr<TdfSpark> spark;
+        if (p.wersja108)
+            spark = Sterownik<TdfSpark108>(symulator);
+        else
+            spark = Sterownik<TdfSpark105>(symulator);
+        spark->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, 2);
+        EXPECT_TRUE(symulator.Komendy().isEmpty());
+        ASSERT_EQ(FShown.size(), 1);
+        EXPECT_TRUE(FShown[0].startsWith(QStringLiteral("Paragon nie został wysłany do drukarki fiskalnej.\r") + p.powod))
+            << FShown[0].toStdString();
+        FShown.clear();
+        FDok.pozycje = TlistaPozycji();
+    }
+    // The largest values that fit go out.
+    TSymulatorSpark symulator;
+    Dokument(QDate(2026, 12, 13));
+    FDok.pozycje.Items(1).CenaBrutto = Currency::FromDecimalText(QStringLiteral("999999.99"));
+    FDok.pozycje.Items(1).ilosc = Currency::FromDecimalText(QStringLiteral("99999.999"));
+    auto spark = Sterownik<TdfSpark>(symulator);
+    spark->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 1);
+    EXPECT_EQ(symulator.Komendy()[4].mid(1, 16), QByteArray("9999999999999999"));
+}
+
 TEST_F(SparkTest, ADocumentOfAnotherDayIsNotPrinted)
 {
     TSymulatorSpark symulator;

@@ -131,12 +131,17 @@ void TSymulatorElzab::Wykonaj(char kod, const QByteArray& dane)
     }
     if (Milczy || BezOdpowiedzi(kod))
         return;
+    if (kod == '$' && !NakDla.contains(kod)) {
+        std::lock_guard lock(FMutex);
+        ++NrParagonu;
+    }
     const QByteArray daneZapytania = DaneZapytania(kod);
     QByteArray odpowiedz(daneZapytania.isEmpty() ? 0 : SmieciPrzedOdpowiedzia, 'x');
+    const char znieksztalcony = 0x7F;
     if (NakDla.contains(kod))
-        odpowiedz += NAK + QByteArray(daneZapytania.size(), '\0');
+        odpowiedz += (ZnieksztalconeDla.contains(kod) ? znieksztalcony : NAK) + QByteArray(daneZapytania.size(), '\0');
     else
-        odpowiedz += ACK + daneZapytania;
+        odpowiedz += (ZnieksztalconeDla.contains(kod) ? znieksztalcony : ACK) + daneZapytania;
     Wyslij(odpowiedz);
 }
 

@@ -9,7 +9,7 @@
 namespace vhtest {
 
 // An Elzab fiscal printer: ESC, a command byte and its fixed-width data; ACK or NAK, followed for queries by
-// their data bytes. Bytes outside a command are ignored.
+// their data bytes. Bytes outside a command are ignored. A confirmed receipt ('$') counts in NrParagonu.
 class TSymulatorElzab : public TSymulatorPty {
 public:
     struct TKomenda {
@@ -33,6 +33,8 @@ public:
     uint8_t Status2 = 0;
     // Commands answered with NAK.
     QSet<char> NakDla;
+    // Commands whose ACK or NAK is garbled on the line (0x7F).
+    QSet<char> ZnieksztalconeDla;
     bool Milczy = false;
     // Bytes sent before the answer of each query, which the driver must skip.
     int SmieciPrzedOdpowiedzia = 0;

@@ -70,7 +70,11 @@ void TSymulatorPosnet::Odebrano(uint8_t bajt)
                 std::lock_guard lock(FMutex);
                 ++FEnq;
             }
-            if (!Milczy)
+            if (Milczy)
+                return;
+            if (FBajtyEnqRamki)
+                Wyslij(*FBajtyEnqRamki);
+            else
                 Wyslij(BajtyEnq.isEmpty() ? QByteArray(1, static_cast<char>(FOstatniaPrzyjeta ? 0x64 : 0x62)) : BajtyEnq);
         }
         return;
@@ -112,8 +116,14 @@ void TSymulatorPosnet::Ramka(const QByteArray& ramka)
         FRamki.append(odebrana);
     }
     const QByteArray kod = KodKomendy(odebrana.tresc);
-    const int kodStatusu = KodStatusu(odebrana, kod);
+    int kodStatusu = KodStatusu(odebrana, kod);
+    if (FTryb == TTryb::Enq)
+        kodStatusu = StanParagonu(odebrana.tresc, kod, kodStatusu);
     FOstatniaPrzyjeta = kodStatusu == 0;
+    FBajtyEnqRamki.reset();
+    for (auto it = BajtyEnqDlaTresci.cbegin(); it != BajtyEnqDlaTresci.cend(); ++it)
+        if (odebrana.tresc.contains(it.key()))
+            FBajtyEnqRamki = it.value();
     if (Milczy)
         return;
     if (PominRamek > 0) {
@@ -123,6 +133,26 @@ void TSymulatorPosnet::Ramka(const QByteArray& ramka)
     if (OpoznienieMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(OpoznienieMs));
     Odpowiedz(odebrana.tresc, kod, kodStatusu);
+}
+
+int TSymulatorPosnet::StanParagonu(const QByteArray& tresc, const QByteArray& kodKomendy, int kodStatusu)
+{
+    const bool anulowanie = tresc == "0$e";
+    if (kodStatusu != 0)
+        return kodStatusu;
+    if (anulowanie) {
+        const bool otwarty = FParagonOtwarty;
+        FParagonOtwarty = false;
+        return otwarty ? 0 : 1;
+    }
+    if (kodKomendy == "$h") {
+        FParagonOtwarty = true;
+    } else if ((kodKomendy == "$e" || kodKomendy == "$y") && FParagonOtwarty) {
+        FParagonOtwarty = false;
+        std::lock_guard lock(FMutex);
+        ++LiczbaParagonow;
+    }
+    return 0;
 }
 
 int TSymulatorPosnet::KodStatusu(const TRamka& ramka, const QByteArray& kodKomendy) const

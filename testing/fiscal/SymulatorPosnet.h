@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QSet>
+#include <optional>
 
 namespace vhtest {
 
@@ -14,6 +15,8 @@ namespace vhtest {
 // In the Thermal mode every command is answered by a status frame ESC "P" code "#Z" ESC "\", the clock
 // ("#c") and status ("#s") queries first by their data frame. In the ENQ mode data frames alone answer the
 // queries, and a lone ENQ is answered by the status byte of the last command (0x64 taken, 0x62 refused).
+// In the ENQ mode a header ("$h") opens a receipt, its end ("$e" or "$y") prints it and counts it in LiczbaParagonow, and the
+// cancel "0$e" closes it; a cancel without an open receipt is refused.
 class TSymulatorPosnet : public TSymulatorPty {
 public:
     enum class TTryb { Thermal, Enq };
@@ -65,6 +68,9 @@ public:
     bool SumaWOdpowiedzi = false;
     // In the ENQ mode: the bytes that answer ENQ instead of the status byte.
     QByteArray BajtyEnq;
+    // In the ENQ mode: after a frame whose body holds the text, the bytes that answer ENQ instead of the status
+    // byte (none when empty).
+    QMap<QByteArray, QByteArray> BajtyEnqDlaTresci;
 
 protected:
     void Odebrano(uint8_t bajt) override;
@@ -73,6 +79,8 @@ private:
     void Ramka(const QByteArray& ramka);
     void Odpowiedz(const QByteArray& tresc, const QByteArray& kodKomendy, int kodStatusu);
     int KodStatusu(const TRamka& ramka, const QByteArray& kodKomendy) const;
+    // The receipt's state after a frame; the status code, which refuses a cancel without an open receipt.
+    int StanParagonu(const QByteArray& tresc, const QByteArray& kodKomendy, int kodStatusu);
     QByteArray DaneZegara() const;
     QByteArray DaneStatusu(bool pelny) const;
     QByteArray RamkaDanych(const QByteArray& tresc) const;
@@ -83,6 +91,9 @@ private:
     QList<TRamka> FRamki;
     int FEnq = 0;
     bool FOstatniaPrzyjeta = true;
+    bool FParagonOtwarty = false;
+    // The answer of the next ENQ when the last frame has one of its own.
+    std::optional<QByteArray> FBajtyEnqRamki;
 };
 
 } // namespace vhtest

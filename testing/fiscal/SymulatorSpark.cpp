@@ -1,5 +1,7 @@
 #include "testing/fiscal/SymulatorSpark.h"
 
+#include <algorithm>
+
 namespace vhtest {
 
 namespace {
@@ -38,6 +40,12 @@ int TSymulatorSpark::IleEnq() const
 {
     std::lock_guard lock(FMutex);
     return FEnq;
+}
+
+int TSymulatorSpark::IleParagonow() const
+{
+    std::lock_guard lock(FMutex);
+    return FParagony;
 }
 
 void TSymulatorSpark::Odebrano(uint8_t bajt)
@@ -80,18 +88,30 @@ void TSymulatorSpark::Ramka(const QByteArray& komenda, uint8_t suma)
     uint8_t oczekiwana = ETX;
     for (const char ch : komenda)
         oczekiwana ^= static_cast<uint8_t>(ch);
-    bool odrzuc = oczekiwana != suma;
-    for (const QByteArray& poczatek : NakDla)
-        odrzuc = odrzuc || komenda.startsWith(poczatek);
-    if (odrzuc) {
-        Wyslij(QByteArray(1, NAK));
+    const auto jedna = [&komenda](const QList<QByteArray>& poczatki) {
+        return std::any_of(poczatki.cbegin(), poczatki.cend(),
+                           [&komenda](const QByteArray& poczatek) { return komenda.startsWith(poczatek); });
+    };
+    const char znieksztalcony = 0x7F;
+    const bool anulowanieBezParagonu = komenda == "7" && !FParagonOtwarty;
+    if (oczekiwana != suma || jedna(NakDla) || anulowanieBezParagonu) {
+        Wyslij(QByteArray(1, jedna(ZnieksztalconeDla) ? znieksztalcony : NAK));
         return;
+    }
+    if (komenda.startsWith("PC")) {
+        FParagonOtwarty = true;
+    } else if (komenda == "7") {
+        FParagonOtwarty = false;
+    } else if (komenda == "18" && FParagonOtwarty) {
+        FParagonOtwarty = false;
+        std::lock_guard lock(FMutex);
+        ++FParagony;
     }
     if (komenda == "S1") {
         Wyslij(ZepsutaOdpowiedz ? QByteArray(300, 'x') : OdpowiedzS1());
         return;
     }
-    Wyslij(QByteArray(1, ACK));
+    Wyslij(QByteArray(1, jedna(ZnieksztalconeDla) ? znieksztalcony : ACK));
 }
 
 QByteArray TSymulatorSpark::OdpowiedzS1() const

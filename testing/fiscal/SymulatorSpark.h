@@ -10,7 +10,8 @@ namespace vhtest {
 
 // A Spark fiscal printer: frames STX, command, ETX and an XOR checksum, answered by ACK, NAK or a reply frame.
 // "S1" answers the status fields from character 4, separated by line feeds, and the clock at character 33
-// (firmware 1.08) or 59; ENQ alone answers a status frame.
+// (firmware 1.08) or 59; ENQ alone answers a status frame. "PC" opens a receipt, "18" prints it and "7"
+// cancels it; the cancel is refused when no receipt is open.
 class TSymulatorSpark : public TSymulatorPty {
 public:
     explicit TSymulatorSpark(bool wersja108 = false);
@@ -28,6 +29,10 @@ public:
     QList<QByteArray> NakDla;
     // Nothing is answered at all.
     bool Milczy = false;
+    // Commands whose first characters are one of these get their ACK or NAK garbled on the line (0x7F).
+    QList<QByteArray> ZnieksztalconeDla;
+    // The receipts printed.
+    int IleParagonow() const;
     // "S1" is answered with a stream of bytes without an end.
     bool ZepsutaOdpowiedz = false;
 
@@ -43,6 +48,8 @@ private:
     QByteArray FRamka;
     QList<QByteArray> FKomendy;
     int FEnq = 0;
+    bool FParagonOtwarty = false;
+    int FParagony = 0;
 };
 
 } // namespace vhtest
