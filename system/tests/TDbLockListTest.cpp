@@ -1,6 +1,8 @@
 #include "database/uSoapGlobal.h"
 #include "database/vhDbError.h"
+#include "platform/net/SoapClient.h"
 #include "platform/rtl/Exception.h"
+#include "system/locks/KonfiguracjaSoap.h"
 #include "system/locks/uLockSessionBean.h"
 #include "system/locks/vhDbLocks.h"
 #include "system/session/SystemSessionParams.h"
@@ -420,7 +422,8 @@ protected:
             QStringList args;
             for (const QJsonValue& arg : request.value(QStringLiteral("args")).toArray())
                 args << (arg.isString() ? arg.toString() : QString::number(arg.toInt()));
-            calls << request.value(QStringLiteral("operation")).toString() + u' ' + args.join(u',');
+            calls << request.value(QStringLiteral("operation")).toString() + u' ' + args.join(u',')
+                         + (request.value(QStringLiteral("failed")).toBool() ? QStringLiteral(" !") : QString());
         }
         return calls;
     }
@@ -473,6 +476,69 @@ TEST_F(TDbLockListSerwerTest, LocksLiveOnTheServerAndAConflictIsRefused)
                                         QStringLiteral("getConflictList 42,504,10"),
                                         QStringLiteral("getConflictList 42,504,10")}));
     EXPECT_TRUE(LockRows().isEmpty());
+}
+
+// A lock whose conflicts cannot be read is released; a release the lock server does not confirm is repeated at the
+// session's next lock, so that the lock does not shut the others out while the session lives.
+TEST_F(TDbLockListSerwerTest, AFailedReleaseIsRepeatedAtTheNextLock)
+{
+    SoapGlobal::SetSoapSessionId(SessionB);
+    Stub.Fail({QStringLiteral("getConflictList"), QStringLiteral("unLockUser")});
+    EXPECT_THROW(ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QStringLiteral("-k"), 0, 0), ESoapError);
+    EXPECT_EQ(ListB->Count(), 0);
+    Stub.Fail({});
+    EXPECT_EQ(ListB->AddLock(Reg(Okresowa), 0, QStringLiteral("przeliczenie"), false, QStringLiteral("-k"), 0, 0), 502);
+
+    SoapGlobal::SetSoapSessionId(SessionA);
+    EXPECT_EQ(ListA->AddLock(Reg(Okres), 0, QStringLiteral("okres"), false, QStringLiteral("-k"), 0, 0), 503);
+    EXPECT_EQ(UserCalls(), (QStringList{QStringLiteral("lockUser 42,5,0,11,FV 1"),
+                                        QStringLiteral("getConflictList 42,501,10 !"),
+                                        QStringLiteral("unLockUser 42,501 !"),
+                                        QStringLiteral("unLockUser 42,501"),
+                                        QStringLiteral("lockUser 42,0,0,14,przeliczenie"),
+                                        QStringLiteral("getConflictList 42,502,14"),
+                                        QStringLiteral("getConflictList 42,502,14"),
+                                        QStringLiteral("lockUser 41,0,0,10,okres"),
+                                        QStringLiteral("getConflictList 41,503,11"),
+                                        QStringLiteral("getConflictList 41,503,11")}));
+    EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 0);
+}
+
+// A release of a lock the lock server does not confirm takes the lock off the list and is repeated by the refresh
+// until the server confirms it, and once more before the session ends.
+TEST_F(TDbLockListSerwerTest, AFailedReleaseIsRepeatedAtTheRefreshAndAtTheEndOfTheSession)
+{
+    SoapGlobal::SetSoapSessionId(SessionB);
+    const int32_t pierwsza = ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QStringLiteral("-k"), 0, 0);
+    const int32_t druga = ListB->AddLock(Reg(Dokument), 6, QStringLiteral("FV 2"), false, QStringLiteral("-k"), 0, 0);
+    ASSERT_EQ(druga, 502);
+    Stub.Fail({QStringLiteral("unLockUser")});
+    EXPECT_THROW(ListB->DeleteLock(pierwsza), ESoapError);
+    EXPECT_EQ(ListB->Count(), 1);
+    // The server is still away at the first refresh, back at the second.
+    DbLockTimeDelta()->OnTimer();
+    Stub.Fail({});
+    DbLockTimeDelta()->OnTimer();
+    EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 0);
+
+    Stub.Fail({QStringLiteral("unLockUser")});
+    EXPECT_THROW(ListB->DeleteLock(druga), ESoapError);
+    EXPECT_EQ(ListB->Count(), 0);
+    Stub.Fail({});
+    KonfiguracjaSoap::WyrejestrujSesjeSoap();
+    EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 0);
+    EXPECT_EQ(UserCalls(), (QStringList{QStringLiteral("lockUser 42,5,0,11,FV 1"),
+                                        QStringLiteral("getConflictList 42,501,10"),
+                                        QStringLiteral("getConflictList 42,501,10"),
+                                        QStringLiteral("lockUser 42,6,0,11,FV 2"),
+                                        QStringLiteral("getConflictList 42,502,10"),
+                                        QStringLiteral("getConflictList 42,502,10"),
+                                        QStringLiteral("unLockUser 42,501 !"),
+                                        QStringLiteral("unLockUser 42,501 !"),
+                                        QStringLiteral("unLockUser 42,501"),
+                                        QStringLiteral("unLockUser 42,502 !"),
+                                        QStringLiteral("unLockUser 42,502"),
+                                        QStringLiteral("unRegisterSession 42")}));
 }
 
 } // namespace
