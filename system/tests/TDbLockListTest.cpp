@@ -10,9 +10,12 @@
 #include "testing/SoapStub.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QFile>
 
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
 
 using locktest::Rows;
 
@@ -539,6 +542,68 @@ TEST_F(TDbLockListSerwerTest, AFailedReleaseIsRepeatedAtTheRefreshAndAtTheEndOfT
                                         QStringLiteral("unLockUser 42,502 !"),
                                         QStringLiteral("unLockUser 42,502"),
                                         QStringLiteral("unRegisterSession 42")}));
+}
+
+// The two workstations on a system database as the installation makes it, with its own lock procedures.
+class TDbLockListInstalacjaTest : public locktest::TDwieStacje {
+protected:
+    TDbLockListInstalacjaTest() : TDwieStacje(InstalowanaBaza()) {}
+
+    void SetUp() override
+    {
+        File.Execute(QStringLiteral("INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, LOGIN, NAZWISKOIMIE) VALUES (5, 'ANNA', 'Nowak Anna');\n"
+                                    "INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, LOGIN, NAZWISKOIMIE) VALUES (7, 'JAN', 'Kowalski Jan');"));
+        TDwieStacje::SetUp();
+        LockDefList().AddDef(std::make_unique<TLockDef>(Okresowa));
+    }
+
+    // The generated system schema and the installation's script, whose closing commit the test database does itself.
+    static QString InstalowanaBaza()
+    {
+        QString ddl;
+        for (const char* plik : {TABLES_SYSTEM_SCHEMA_FILE, VH_DEMO_SYSTEM_SQL}) {
+            QFile skrypt(QString::fromUtf8(plik));
+            EXPECT_TRUE(skrypt.open(QIODevice::ReadOnly)) << plik;
+            ddl += QString::fromUtf8(skrypt.readAll()) + u'\n';
+        }
+        ddl.remove(QRegularExpression(QStringLiteral("^COMMIT;$"), QRegularExpression::MultilineOption));
+        // The workstations log in as another user than the database's owner.
+        for (const char* procedura : {"LS_CHECK_BLOKADA", "LS_LOCK_BLOKADA", "LS_DELETE_BLOKADA"})
+            ddl += QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO PUBLIC;\n").arg(QLatin1String(procedura));
+        return ddl + QStringLiteral("GRANT USAGE ON EXCEPTION BLOKADA_ZAJETA TO PUBLIC;\n");
+    }
+
+    TDbErrorHandlingTypeScope Errors{htBezOkna};
+    vhdbtest::TMessageCapture Messages;
+
+    TLockDef Okresowa{14, {14}, QStringLiteral("Długie przeliczenie"), false, ldtActiveTransactionPeriod, false};
+};
+
+// A period lock stays held while its owner restarts the hold: another workstation trying it between the
+// restart's commit and the hold taken again is refused, and so after it.
+TEST_F(TDbLockListInstalacjaTest, APeriodLockIsHeldThroughTheRestartOfItsHold)
+{
+    TLockDef& okresowa = *LockDefList().GetDefOperacji(Okresowa.Operacja);
+    ASSERT_GT(ListA->AddLock(okresowa, 0, QStringLiteral("przeliczenie"), false, QStringLiteral("-k"), 0, 0), 0);
+    TDbLock& blokada = *ListA->GetLock(0);
+    bool wPrzerwie = false;
+    int32_t drugaStacja = 0;
+    blokada.TransactionLck().OnTransactionEnded = [&](TFbTransaction&) {
+        if (std::exchange(wPrzerwie, true))
+            return;
+        drugaStacja = ListB->AddLock(okresowa, 0, QStringLiteral("przeliczenie"), false, QStringLiteral("-k"), 0, 0);
+    };
+    for (int tick = 0; tick <= 10; ++tick)
+        DbLockTimeDelta()->OnTimer();
+    blokada.TransactionLck().OnTransactionEnded = nullptr;
+    ASSERT_TRUE(wPrzerwie);
+    EXPECT_EQ(drugaStacja, -1);
+    EXPECT_TRUE(blokada.IsLocked());
+    EXPECT_EQ(ListB->AddLock(okresowa, 0, QStringLiteral("przeliczenie"), false, QStringLiteral("-k"), 0, 0), -1);
+    EXPECT_EQ(ListB->Count(), 0);
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+    EXPECT_EQ(Rows(File, QStringLiteral("SELECT ID_UZYTKOWNIK, OPERACJA, ID_OBIEKTU, NAZWAOBIEKTU FROM BLOKADA")),
+              QStringList{QStringLiteral("5|14|0|przeliczenie")});
 }
 
 } // namespace
