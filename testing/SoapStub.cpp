@@ -21,7 +21,13 @@ QString ModeName(SoapStub::TMode mode)
 
 SoapStub::SoapStub(const QString& namespaceUri, TMode mode)
 {
-    Start(QStringLiteral("soap_stub.py"), {ModeName(mode), QStringLiteral("--namespace"), namespaceUri});
+    Start(QStringLiteral("soap_stub.py"), {ModeName(mode), QStringLiteral("--namespace"), namespaceUri,
+                                           QStringLiteral("--fail"), FDir.File(QStringLiteral("fail"))});
+}
+
+void SoapStub::Fail(const QStringList& operations)
+{
+    FDir.Write(QStringLiteral("fail"), operations.join(u'\n').toUtf8());
 }
 
 QString SoapStub::BaseAddress() const { return QStringLiteral("http://127.0.0.1:%1/lock").arg(Port()); }

@@ -3,6 +3,7 @@
 #include "testing/ScriptStub.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vhtest {
 
@@ -14,7 +15,9 @@ public:
     explicit SoapStub(const QString& namespaceUri, TMode mode = TMode::Serve);
     // The lock server's base address; each service lies at <base>/<bean>.
     QString BaseAddress() const;
-    // Requests() holds, for each request: path, operation, args, result, or "rejected" with the reason.
+    // From now on the lock server fails these operations with HTTP 503 (none: it answers every one again).
+    void Fail(const QStringList& operations);
+    // Requests() holds, for each request: path, operation, args, result, "failed", or "rejected" with the reason.
 };
 
 } // namespace vhtest

@@ -7,7 +7,8 @@ the lock server does and appends one JSON line per request to the log file. A re
 SOAP fault with status 500 naming what was wrong.
 
 Modes: "serve" answers; "refuse" answers every request with HTTP 503; "silent" accepts requests and
-never answers. Prints "READY <port>" once listening.
+never answers. In "serve", an operation named in the file given by --fail (one a line) is answered with HTTP 503
+and logged as failed, as long as the file names it. Prints "READY <port>" once listening.
 """
 import argparse
 import datetime
@@ -161,9 +162,17 @@ def main():
     parser.add_argument("mode", choices=["serve", "refuse", "silent"])
     parser.add_argument("--namespace", required=True)
     parser.add_argument("--log", required=True)
+    parser.add_argument("--fail", required=True)
     options = parser.parse_args()
     server_state = LockServer()
     log_mutex = threading.Lock()
+
+    def failing():
+        try:
+            with open(options.fail, encoding="utf-8") as names:
+                return set(names.read().split())
+        except FileNotFoundError:
+            return set()
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -197,6 +206,12 @@ def main():
                     raise Rejected("SOAPAction %r is not empty" % self.headers.get("SOAPAction"))
                 operation, args = parse(body, options.namespace, BEANS[bean])
                 entry.update(operation=operation, args=args)
+                if operation in failing():
+                    entry["failed"] = True
+                    with log_mutex, open(options.log, "a", encoding="utf-8") as log:
+                        log.write(json.dumps(entry) + "\n")
+                    self.reply(503, b"unavailable")
+                    return
                 result = server_state.call(bean, operation, args)
                 entry["result"] = result
                 payload, status = answer(operation, options.namespace, result), 200

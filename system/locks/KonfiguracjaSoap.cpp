@@ -3,9 +3,27 @@
 #include "database/uSoapGlobal.h"
 #include "platform/net/SoapClient.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/locks/uLockSessionBean.h"
+#include "system/locks/uLockUserBean.h"
 
+#include <QList>
+#include <QLoggingCategory>
 #include <QTimer>
+#include <utility>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSoapSesja, "vh.soapsession")
+
+// The releases the lock server did not confirm: the session and the lock.
+QList<std::pair<int32_t, int32_t>>& Zalegle()
+{
+    static QList<std::pair<int32_t, int32_t>> zalegle;
+    return zalegle;
+}
+
+} // namespace
 
 namespace KonfiguracjaSoap {
 
@@ -60,9 +78,44 @@ void WyrejestrujSesjeSoap()
 {
     if (!BlokadySoapAktywne())
         return;
-    GetLockSessionBean()->unRegisterSession(GetSoapSessionId());
+    PowtorzZwolnieniaSoap();
+    const int32_t sesja = GetSoapSessionId();
+    // The server drops what the session still holds along with the session.
+    const auto zSesji = [sesja](const std::pair<int32_t, int32_t>& zwolnienie) { return zwolnienie.first == sesja; };
+    const TFinally zapomnij([&zSesji] { Zalegle().removeIf(zSesji); });
+    GetLockSessionBean()->unRegisterSession(sesja);
     SoapGlobal::SetBlokadySOAP(false);
 }
+
+void ZwolnijBlokadeSoap(int32_t idBlokady)
+{
+    const int32_t sesja = GetSoapSessionId();
+    try {
+        GetLockUserBean()->unLockUser(sesja, idBlokady);
+    } catch (const std::exception&) {
+        if (!Zalegle().contains(std::pair{sesja, idBlokady}))
+            Zalegle().append({sesja, idBlokady});
+        throw;
+    }
+}
+
+void PowtorzZwolnieniaSoap()
+{
+    while (!Zalegle().isEmpty()) {
+        const auto [sesja, idBlokady] = Zalegle().first();
+        try {
+            GetLockUserBean()->unLockUser(sesja, idBlokady);
+        } catch (const std::exception& e) {
+            // The server is still away: the next pass tries again rather than waiting out each release now.
+            qCWarning(lcSoapSesja).noquote() << "The release of lock" << idBlokady << "of session" << sesja
+                                             << "failed again:" << ExceptionMessage(e);
+            return;
+        }
+        Zalegle().removeFirst();
+    }
+}
+
+int ZalegleZwolnieniaSoap() { return int(Zalegle().size()); }
 
 void SoapPing()
 {

@@ -44,8 +44,16 @@ TSoapClient BeanClient(const QString& beanName);
 void RejestrujSesjeSoap();
 // In lock-server mode: ends the session held so far and holds id instead.
 void UstawSoapSessionId(int32_t id);
-// In lock-server mode: ends the session; the mode goes off, the id stays.
+// In lock-server mode: ends the session, after one more try of its kept releases; the mode goes off, the id stays.
 void WyrejestrujSesjeSoap();
+// Releases an application lock of the session on the lock server. A release the server does not confirm is kept
+// with its session and raised: left behind, the lock would shut every other workstation out while the session lives.
+void ZwolnijBlokadeSoap(int32_t idBlokady);
+// Repeats the kept releases of the session, the oldest first; the first that fails again ends the pass, and it
+// and the rest stay kept. Never raises.
+void PowtorzZwolnieniaSoap();
+// The kept releases of the session.
+int ZalegleZwolnieniaSoap();
 // In lock-server mode: keeps the session alive.
 void SoapPing();
 // In lock-server mode: a tick every 1000 ms, enabled; otherwise the timer is left as it is.

@@ -192,7 +192,10 @@ bool TDbLock::DbLock(const QString& param)
             try {
                 UnlockRow(true);
             } catch (const std::exception& cleanup) {
-                qCWarning(lcDbLocks).noquote() << "The lock row" << FId_Blokada << "was left behind:" << ExceptionMessage(cleanup);
+                // On the lock server the session keeps the release and repeats it.
+                qCWarning(lcDbLocks).noquote() << (FNaSerwerze ? "The release of lock" : "The lock row") << FId_Blokada
+                                               << (FNaSerwerze ? "is kept for a retry:" : "was left behind:")
+                                               << ExceptionMessage(cleanup);
             }
         }
         throw;
@@ -212,6 +215,7 @@ bool TDbLock::RegisterLock()
 {
     FNaSerwerze = KonfiguracjaSoap::BlokadySoapAktywne();
     if (FNaSerwerze) {
+        KonfiguracjaSoap::PowtorzZwolnieniaSoap();
         FId_Blokada = GetLockUserBean()->lockUser(KonfiguracjaSoap::GetSoapSessionId(), FId_Obiektu, FId_Firma,
                                                   FLockDef->Operacja, FNazwaObiektu);
         return true;
@@ -447,7 +451,7 @@ bool TDbLock::IsLocked() const
 void TDbLock::UnlockRow(bool deleteRow)
 {
     if (FNaSerwerze) {
-        GetLockUserBean()->unLockUser(KonfiguracjaSoap::GetSoapSessionId(), FId_Blokada);
+        KonfiguracjaSoap::ZwolnijBlokadeSoap(FId_Blokada);
         FIsLocked = false;
         return;
     }
@@ -601,7 +605,14 @@ void TDbLockList::DeleteLock(int32_t IdLock)
     for (auto it = FItems.begin(); it != FItems.end(); ++it) {
         if ((*it)->Id_Blokada() != IdLock)
             continue;
-        (*it)->DbUnLock();
+        try {
+            (*it)->DbUnLock();
+        } catch (const std::exception&) {
+            // A release the lock server did not confirm is kept and repeated by the session: the lock leaves the list.
+            if ((*it)->NaSerwerze())
+                FItems.erase(it);
+            throw;
+        }
         FItems.erase(it);
         return;
     }
@@ -743,6 +754,8 @@ void TDbLockTimeDelta::UnRegisterLockList(TDbLockList* ADbLockList) { FList.remo
 void TDbLockTimeDelta::OnTimer()
 {
     FTimer->stop();
+    if (KonfiguracjaSoap::BlokadySoapAktywne())
+        KonfiguracjaSoap::PowtorzZwolnieniaSoap();
     const QList<TDbLockList*> lists = FList;
     for (TDbLockList* list : lists) {
         for (const auto& lock : list->FItems) {

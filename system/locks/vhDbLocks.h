@@ -150,6 +150,8 @@ public:
     TLockDefType Typ() const { return FTyp; }
     void SetTyp(TLockDefType Value) { FTyp = Value; }
     TvhTransaction& TransactionLck() const { return *FTransactionLck; }
+    // Registered on the lock server rather than in the database.
+    bool NaSerwerze() const { return FNaSerwerze; }
     int32_t RefreshCount() const { return FRefreshCount; }
 
 private:

@@ -157,6 +157,7 @@ using systest::Rows;
 class TDwieStacje : public ::testing::Test {
 protected:
     explicit TDwieStacje(bool modern) : File(LockDdl(modern)) {}
+    explicit TDwieStacje(const QString& ddl) : File(ddl) {}
 
     void SetUp() override
     {

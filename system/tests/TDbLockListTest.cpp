@@ -1,6 +1,8 @@
 #include "database/uSoapGlobal.h"
 #include "database/vhDbError.h"
+#include "platform/net/SoapClient.h"
 #include "platform/rtl/Exception.h"
+#include "system/locks/KonfiguracjaSoap.h"
 #include "system/locks/uLockSessionBean.h"
 #include "system/locks/vhDbLocks.h"
 #include "system/session/SystemSessionParams.h"
@@ -8,9 +10,12 @@
 #include "testing/SoapStub.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QFile>
 
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <utility>
 
 using locktest::Rows;
 
@@ -420,7 +425,8 @@ protected:
             QStringList args;
             for (const QJsonValue& arg : request.value(QStringLiteral("args")).toArray())
                 args << (arg.isString() ? arg.toString() : QString::number(arg.toInt()));
-            calls << request.value(QStringLiteral("operation")).toString() + u' ' + args.join(u',');
+            calls << request.value(QStringLiteral("operation")).toString() + u' ' + args.join(u',')
+                         + (request.value(QStringLiteral("failed")).toBool() ? QStringLiteral(" !") : QString());
         }
         return calls;
     }
@@ -473,6 +479,131 @@ TEST_F(TDbLockListSerwerTest, LocksLiveOnTheServerAndAConflictIsRefused)
                                         QStringLiteral("getConflictList 42,504,10"),
                                         QStringLiteral("getConflictList 42,504,10")}));
     EXPECT_TRUE(LockRows().isEmpty());
+}
+
+// A lock whose conflicts cannot be read is released; a release the lock server does not confirm is repeated at the
+// session's next lock, so that the lock does not shut the others out while the session lives.
+TEST_F(TDbLockListSerwerTest, AFailedReleaseIsRepeatedAtTheNextLock)
+{
+    SoapGlobal::SetSoapSessionId(SessionB);
+    Stub.Fail({QStringLiteral("getConflictList"), QStringLiteral("unLockUser")});
+    EXPECT_THROW(ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QStringLiteral("-k"), 0, 0), ESoapError);
+    EXPECT_EQ(ListB->Count(), 0);
+    Stub.Fail({});
+    EXPECT_EQ(ListB->AddLock(Reg(Okresowa), 0, QStringLiteral("przeliczenie"), false, QStringLiteral("-k"), 0, 0), 502);
+
+    SoapGlobal::SetSoapSessionId(SessionA);
+    EXPECT_EQ(ListA->AddLock(Reg(Okres), 0, QStringLiteral("okres"), false, QStringLiteral("-k"), 0, 0), 503);
+    EXPECT_EQ(UserCalls(), (QStringList{QStringLiteral("lockUser 42,5,0,11,FV 1"),
+                                        QStringLiteral("getConflictList 42,501,10 !"),
+                                        QStringLiteral("unLockUser 42,501 !"),
+                                        QStringLiteral("unLockUser 42,501"),
+                                        QStringLiteral("lockUser 42,0,0,14,przeliczenie"),
+                                        QStringLiteral("getConflictList 42,502,14"),
+                                        QStringLiteral("getConflictList 42,502,14"),
+                                        QStringLiteral("lockUser 41,0,0,10,okres"),
+                                        QStringLiteral("getConflictList 41,503,11"),
+                                        QStringLiteral("getConflictList 41,503,11")}));
+    EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 0);
+}
+
+// A release of a lock the lock server does not confirm takes the lock off the list and is repeated by the refresh
+// until the server confirms it, and once more before the session ends.
+TEST_F(TDbLockListSerwerTest, AFailedReleaseIsRepeatedAtTheRefreshAndAtTheEndOfTheSession)
+{
+    SoapGlobal::SetSoapSessionId(SessionB);
+    const int32_t pierwsza = ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QStringLiteral("-k"), 0, 0);
+    const int32_t druga = ListB->AddLock(Reg(Dokument), 6, QStringLiteral("FV 2"), false, QStringLiteral("-k"), 0, 0);
+    ASSERT_EQ(druga, 502);
+    Stub.Fail({QStringLiteral("unLockUser")});
+    EXPECT_THROW(ListB->DeleteLock(pierwsza), ESoapError);
+    EXPECT_EQ(ListB->Count(), 1);
+    // The server is still away at the first refresh, back at the second.
+    DbLockTimeDelta()->OnTimer();
+    Stub.Fail({});
+    DbLockTimeDelta()->OnTimer();
+    EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 0);
+
+    Stub.Fail({QStringLiteral("unLockUser")});
+    EXPECT_THROW(ListB->DeleteLock(druga), ESoapError);
+    EXPECT_EQ(ListB->Count(), 0);
+    Stub.Fail({});
+    KonfiguracjaSoap::WyrejestrujSesjeSoap();
+    EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 0);
+    EXPECT_EQ(UserCalls(), (QStringList{QStringLiteral("lockUser 42,5,0,11,FV 1"),
+                                        QStringLiteral("getConflictList 42,501,10"),
+                                        QStringLiteral("getConflictList 42,501,10"),
+                                        QStringLiteral("lockUser 42,6,0,11,FV 2"),
+                                        QStringLiteral("getConflictList 42,502,10"),
+                                        QStringLiteral("getConflictList 42,502,10"),
+                                        QStringLiteral("unLockUser 42,501 !"),
+                                        QStringLiteral("unLockUser 42,501 !"),
+                                        QStringLiteral("unLockUser 42,501"),
+                                        QStringLiteral("unLockUser 42,502 !"),
+                                        QStringLiteral("unLockUser 42,502"),
+                                        QStringLiteral("unRegisterSession 42")}));
+}
+
+// The two workstations on a system database as the installation makes it, with its own lock procedures.
+class TDbLockListInstalacjaTest : public locktest::TDwieStacje {
+protected:
+    TDbLockListInstalacjaTest() : TDwieStacje(InstalowanaBaza()) {}
+
+    void SetUp() override
+    {
+        File.Execute(QStringLiteral("INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, LOGIN, NAZWISKOIMIE) VALUES (5, 'ANNA', 'Nowak Anna');\n"
+                                    "INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, LOGIN, NAZWISKOIMIE) VALUES (7, 'JAN', 'Kowalski Jan');"));
+        TDwieStacje::SetUp();
+        LockDefList().AddDef(std::make_unique<TLockDef>(Okresowa));
+    }
+
+    // The generated system schema and the installation's script, whose closing commit the test database does itself.
+    static QString InstalowanaBaza()
+    {
+        QString ddl;
+        for (const char* plik : {TABLES_SYSTEM_SCHEMA_FILE, VH_DEMO_SYSTEM_SQL}) {
+            QFile skrypt(QString::fromUtf8(plik));
+            EXPECT_TRUE(skrypt.open(QIODevice::ReadOnly)) << plik;
+            ddl += QString::fromUtf8(skrypt.readAll()) + u'\n';
+        }
+        ddl.remove(QRegularExpression(QStringLiteral("^COMMIT;$"), QRegularExpression::MultilineOption));
+        // The workstations log in as another user than the database's owner.
+        for (const char* procedura : {"LS_CHECK_BLOKADA", "LS_LOCK_BLOKADA", "LS_DELETE_BLOKADA"})
+            ddl += QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO PUBLIC;\n").arg(QLatin1String(procedura));
+        return ddl + QStringLiteral("GRANT USAGE ON EXCEPTION BLOKADA_ZAJETA TO PUBLIC;\n");
+    }
+
+    TDbErrorHandlingTypeScope Errors{htBezOkna};
+    vhdbtest::TMessageCapture Messages;
+
+    TLockDef Okresowa{14, {14}, QStringLiteral("Długie przeliczenie"), false, ldtActiveTransactionPeriod, false};
+};
+
+// A period lock stays held while its owner restarts the hold: another workstation trying it between the
+// restart's commit and the hold taken again is refused, and so after it.
+TEST_F(TDbLockListInstalacjaTest, APeriodLockIsHeldThroughTheRestartOfItsHold)
+{
+    TLockDef& okresowa = *LockDefList().GetDefOperacji(Okresowa.Operacja);
+    ASSERT_GT(ListA->AddLock(okresowa, 0, QStringLiteral("przeliczenie"), false, QStringLiteral("-k"), 0, 0), 0);
+    TDbLock& blokada = *ListA->GetLock(0);
+    bool wPrzerwie = false;
+    int32_t drugaStacja = 0;
+    blokada.TransactionLck().OnTransactionEnded = [&](TFbTransaction&) {
+        if (std::exchange(wPrzerwie, true))
+            return;
+        drugaStacja = ListB->AddLock(okresowa, 0, QStringLiteral("przeliczenie"), false, QStringLiteral("-k"), 0, 0);
+    };
+    for (int tick = 0; tick <= 10; ++tick)
+        DbLockTimeDelta()->OnTimer();
+    blokada.TransactionLck().OnTransactionEnded = nullptr;
+    ASSERT_TRUE(wPrzerwie);
+    EXPECT_EQ(drugaStacja, -1);
+    EXPECT_TRUE(blokada.IsLocked());
+    EXPECT_EQ(ListB->AddLock(okresowa, 0, QStringLiteral("przeliczenie"), false, QStringLiteral("-k"), 0, 0), -1);
+    EXPECT_EQ(ListB->Count(), 0);
+    EXPECT_TRUE(Messages.Texts.isEmpty());
+    EXPECT_EQ(Rows(File, QStringLiteral("SELECT ID_UZYTKOWNIK, OPERACJA, ID_OBIEKTU, NAZWAOBIEKTU FROM BLOKADA")),
+              QStringList{QStringLiteral("5|14|0|przeliczenie")});
 }
 
 } // namespace

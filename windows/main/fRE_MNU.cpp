@@ -441,11 +441,28 @@ void TfRE_MNU::ZrobFormularz()
     connect(T_Relogin, &QTimer::timeout, this, &TfRE_MNU::ZmianaUzytkownika);
     connect(T_FirmaChange, &QTimer::timeout, this, &TfRE_MNU::ZmianaFirmy);
     connect(TimerPanel, &QTimer::timeout, this, &TfRE_MNU::PokazPanel);
-    connect(T_SoapPing, &QTimer::timeout, this, [] { KonfiguracjaSoap::SoapPing(); });
+    connect(T_SoapPing, &QTimer::timeout, this, &TfRE_MNU::PodtrzymajSesjeSoap);
 
     connect(SB_ListaOkien, &QToolButton::clicked, this, &TfRE_MNU::PokazListeOkien);
     connect(P_ikony, &QFrame::customContextMenuRequested, this,
             [this](const QPoint& APos) { PM_PanelIkony->popup(P_ikony->mapToGlobal(APos)); });
+}
+
+// A lock server gone or hanging costs one wait of the call's time-out and one message: the keep-alive stops, so
+// neither a new message nor a new wait comes with every tick.
+void TfRE_MNU::PodtrzymajSesjeSoap()
+{
+    T_SoapPing->stop();
+    try {
+        KonfiguracjaSoap::SoapPing();
+    } catch (const std::exception& E) {
+        BladOk(QStringLiteral("Utracono połączenie z serwerem blokad:\r\n%1\r\n\r\nSesja stanowiska na serwerze blokad "
+                              "nie jest już podtrzymywana. Zakończ pracę i uruchom program ponownie.")
+                   .arg(ExceptionMessage(E)),
+               100);
+        return;
+    }
+    T_SoapPing->start();
 }
 
 void TfRE_MNU::ZrobAkcje()

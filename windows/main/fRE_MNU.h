@@ -320,6 +320,8 @@ private:
     void Krok(const QString& ACzynnosc, int32_t APostep, bool ARepaint = false);
     void PokazPanel();
     void UlozLoga();
+    // One tick of the lock server's keep-alive (T_SoapPing).
+    void PodtrzymajSesjeSoap();
 
     void WybierzOknoZMenu(int AIndex);
     // Closes a listed window with its MDI frame.

@@ -1,4 +1,5 @@
 #include "shell/program/tests/ProgramNaDemo.h"
+#include "shell/program/tests/ProgramPodTestem.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/ToolRun.h"
 
@@ -6,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -121,6 +123,40 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
         << Log.toStdString();
     EXPECT_TRUE(QFile::exists(obraz));
     // The copy of the company: its archive with both databases' backups and its descriptor.
+    QStringList pliki;
+    for (QDirIterator it(kopie, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        pliki << QFileInfo(it.next()).fileName();
+    pliki.sort();
+    EXPECT_EQ(pliki, (QStringList{QStringLiteral("FIRMA01.VHP"), QStringLiteral("FIRMA01.ini")})) << pliki.join(u' ').toStdString();
+}
+
+// An ordinary user with a right to one company of two archives that company alone: "Archiwizuj wszystko" copies
+// no company he may not work in.
+TEST_F(MenuProgramuTest, TheArchiveOffersOnlyTheCompaniesOfTheUser)
+{
+    ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AO_Exit"), Wyjscie}), 0) << Log.toStdString();
+    const QDir baza(Dir.File(QStringLiteral("BAZA")));
+    ASSERT_TRUE(QFile::copy(baza.filePath(QStringLiteral("FIRMA01.gdb")), baza.filePath(QStringLiteral("FIRMA02.gdb"))));
+    // JAN's password "Jan.2026", hashed beforehand with a fixed salt.
+    Isql(baza.filePath(QStringLiteral("systemvh.gdb")),
+         QStringLiteral("INSERT INTO FIRMA (ID_FIRMA, IDENTYFIKATOR, NAZWA, OPIS, ODDZIAL, JESTBAZADD, ZMIANA_UZYT) "
+                        "VALUES (2, 'FIRMA02', 'Druga firma', 'Druga firma', 0, 0, 0);\n"
+                        "INSERT INTO GRUPAUZYT (ID_GRUPAUZYT, NAZWAGRUPY) VALUES (2, 'Księgowość');\n"
+                        "INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, ID_GRUPAUZYT, LOGIN, NAZWISKOIMIE, HASLO, DATAZMIANYHASLA, "
+                        "AKTYWNY, ID_REGULYHASEL) VALUES (2, 2, 'JAN', 'Kowalski Jan', "
+                        "'pbkdf2-sha256$1000$AAECAwQFBgcICQoLDA0ODw$-1n9asuO4k0AUZj5Wx-6aJmDN9PEh_Bm"
+                        "$-xq-Mujp3foOBQ5aA6KIgdXADI5j6SfA', CURRENT_TIMESTAMP, 1, 1);\n"
+                        "INSERT INTO PRAWODOFIRMY (ID_UZYTKOWNIK, ID_FIRMA) VALUES (2, 1)"));
+    const QString kopie = Dir.File(QStringLiteral("kopie"));
+    QProcess program;
+    programtest::Przygotuj(
+        program, Dir,
+        {QStringLiteral("TfLogin: E_uzyt=JAN; E_haslo=Jan.2026; klik=BitBtn1"),
+         QStringLiteral("TfProgramMNU: klik=AN_Archiwizacja; klik=AO_Exit"),
+         QStringLiteral("TfArchiw: edArch=%1; klik=CBWszys; klik=BitBtn2; klawisz=Esc").arg(kopie),
+         QStringLiteral("TfKomunikat: tekst=Utworzono kopie danych:; klik=OK"), Wyjscie});
+    program.start(Dir.File(QStringLiteral("LumerakQOR")), {});
+    ASSERT_EQ(programtest::CzekajNaKoniec(program, Log, 150000), 0) << Log.toStdString();
     QStringList pliki;
     for (QDirIterator it(kopie, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         pliki << QFileInfo(it.next()).fileName();
