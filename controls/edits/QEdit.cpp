@@ -154,6 +154,23 @@ bool VariantToAmount(const QVariant& value, uint8_t decimals, Currency& amount)
     }
 }
 
+// The amount with the precision's decimals; where rounding to them would leave the range of amounts, with as
+// many decimals as it has, so that what is shown reads back as the amount given.
+QString ShownAmount(Currency amount, uint8_t decimals)
+{
+    const QString rounded = Global::CurrToStrRounded(amount, decimals, QString());
+    Currency back;
+    if (TryStrToCurr(WithoutThousandsAndCurrency(rounded), back))
+        return rounded;
+    int64_t fraction = amount.Raw() % Currency::Scale;
+    uint8_t needed = 4;
+    while (needed > decimals && fraction % 10 == 0) {
+        fraction /= 10;
+        --needed;
+    }
+    return Global::CurrToStrRounded(amount, needed, QString());
+}
+
 // Runs the enter or exit event. Nothing leaves a focus handler: a failure is shown here. False when it failed.
 bool RunFocusEvent(const TQEdit::TEditNotifyEvent& event, TQEdit* sender)
 {
@@ -391,7 +408,7 @@ void TQEdit::SetValue(const QVariant& value)
     case TDOUBLE: {
         Currency amount;
         if (VariantToAmount(value, Fprecyzja, amount))
-            shown = Global::CurrToStrRounded(amount, Fprecyzja, QString());
+            shown = ShownAmount(amount, Fprecyzja);
         break;
     }
     case TINTEGER_Z_SEPARATOR:

@@ -4,6 +4,7 @@
 #include "database/DefFields.h"
 #include "platform/data/Field.h"
 #include "platform/data/FieldText.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 
 #include <QEvent>
@@ -13,26 +14,27 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <limits>
+
 QString DefaultAmountFormat = QStringLiteral(",##0.00");
 
 namespace {
 
-// Cells hold plain decimal text with the decimal separator of the settings.
-bool TryCellNumber(const QString& text, Currency& value)
+const QString BeyondTheRange = QStringLiteral("Suma przekracza zakres kwot");
+
+bool Beyond(__int128 sum)
+{
+    return sum < std::numeric_limits<int64_t>::min() || sum > std::numeric_limits<int64_t>::max();
+}
+
+// Cells hold plain decimal text with the decimal separator of the settings, or the message of a sum beyond
+// the range of amounts, shown as it is.
+QString FormattedCell(const QString& text)
 {
     int64_t raw = 0;
     if (!FieldText::TryStrToScaled(text, 4, raw))
-        return false;
-    value = Currency::FromRaw(raw);
-    return true;
-}
-
-QString FormattedCell(const QString& text)
-{
-    Currency value;
-    if (!TryCellNumber(text, value))
-        return {};
-    return FieldText::FormatScaled(DefaultAmountFormat, value.Raw(), 4);
+        return text;
+    return FieldText::FormatScaled(DefaultAmountFormat, raw, 4);
 }
 
 // Cells without a value are filled with the empty colour; numbers are formatted, right-aligned.
@@ -220,6 +222,7 @@ void TSummary::Reset()
 {
     setColumnCount(0);
     fCalculatedColumnsIndex.clear();
+    fCalculatedValues.clear();
     fCalculatedSelectedValues.clear();
     ShowSelected(false);
 }
@@ -275,13 +278,21 @@ void TSummary::CalculateAll()
 {
     if (!fDataSet->Active() || fLocalQuery->Transaction() == nullptr || fCalculatedColumnsIndex.empty())
         return;
+    // The database sums in 64 bits: an amount's sum goes there in parts that cannot overflow (whole
+    // billions, the whole rest, the fraction), joined here in 128 bits.
     QStringList select;
     for (std::size_t k = 0; k < fCalculatedColumnsIndex.size(); ++k) {
         const TColumn& column = fGrid->Columns(fCalculatedColumnsIndex[k].GridColumn);
         QString name = GetFieldSqlName(column.Field);
         if (name.size() >= column.FieldName.size() && !name.endsWith(column.FieldName))
             name = column.FieldName;
-        select << QStringLiteral("sum(%1) AS %2%3").arg(name, column.FieldName).arg(k);
+        if (fCalculatedColumnsIndex[k].Integer) {
+            select << QStringLiteral("sum(%1) AS S%2A").arg(name).arg(k);
+            continue;
+        }
+        select << QStringLiteral("sum(cast(trunc(%1) as bigint) / 1000000000) AS S%2A").arg(name).arg(k)
+               << QStringLiteral("sum(mod(cast(trunc(%1) as bigint), 1000000000)) AS S%2B").arg(name).arg(k)
+               << QStringLiteral("sum(%1 - trunc(%1)) AS S%2C").arg(name).arg(k);
     }
     fLocalQuery->SetSqlSelect(select.join(u','));
     FPBProgres->show();
@@ -299,30 +310,45 @@ void TSummary::CalculateAll()
                                          : fLocalQuery->SqlWhereProg() + QStringLiteral(" and ") + AdditionalSqlWhere);
     if (fLocalQuery->Transaction() != fDataSet->Transaction())
         fLocalQuery->SetTransaction(fDataSet->Transaction());
-    TArrayCurrency sums(fCalculatedColumnsIndex.size());
+    std::vector<__int128> sums(fCalculatedColumnsIndex.size());
     const TFinally close([this] {
         fLocalQuery->Close();
         FPBProgres->hide();
     });
     if (!fLocalQuery->vhOpen(QString()))
         return;
+    const auto part = [this](std::size_t k, char which) -> const TField* {
+        const TField* field = fLocalQuery->FindField(QStringLiteral("S%1%2").arg(k).arg(QLatin1Char(which)));
+        return field != nullptr && !field->IsNull() ? field : nullptr;
+    };
     for (std::size_t k = 0; k < fCalculatedColumnsIndex.size(); ++k) {
-        const QString name = fGrid->Columns(fCalculatedColumnsIndex[k].GridColumn).FieldName + QString::number(k);
-        const TField* field = fLocalQuery->FindField(name);
-        if (field == nullptr || field->IsNull())
+        const TField* whole = part(k, 'A');
+        if (fCalculatedColumnsIndex[k].Integer || whole == nullptr) {
+            sums[k] = whole != nullptr ? __int128(whole->AsLargeInt()) * Currency::Scale : 0;
             continue;
-        sums[k] = sums[k] + (fCalculatedColumnsIndex[k].Integer ? Currency::FromRaw(field->AsLargeInt() * Currency::Scale)
-                                                                : field->AsCurrency());
+        }
+        const TField* rest = part(k, 'B');
+        const TField* fraction = part(k, 'C');
+        sums[k] = (__int128(whole->AsLargeInt()) * 1000000000 + (rest != nullptr ? rest->AsLargeInt() : 0)) *
+                      Currency::Scale +
+                  (fraction != nullptr ? fraction->AsCurrency().Raw() : 0);
     }
-    for (std::size_t k = 0; k < sums.size(); ++k)
-        SetCellText(AllRow(), fCalculatedColumnsIndex[k].SummaryColumn, FieldText::CurrToStr(sums[k]));
+    fCalculatedValues = sums;
+    ShowSums(AllRow(), sums);
+}
+
+void TSummary::ShowSums(int row, const std::vector<__int128>& sums)
+{
+    for (std::size_t k = 0; k < sums.size() && k < fCalculatedColumnsIndex.size(); ++k)
+        SetCellText(row, fCalculatedColumnsIndex[k].SummaryColumn,
+                    Beyond(sums[k]) ? BeyondTheRange : FieldText::CurrToStr(Currency::FromRaw(int64_t(sums[k]))));
 }
 
 void TSummary::CalculateSelected()
 {
     if (!fDataSet->Active() || fCalculatedColumnsIndex.empty())
         return;
-    fCalculatedSelectedValues.assign(fCalculatedColumnsIndex.size(), Currency());
+    fCalculatedSelectedValues.assign(fCalculatedColumnsIndex.size(), 0);
     if (fDataSet->MarkCount() > 0 && fDataSet->MarkEnabled()) {
         FPBProgres->show();
         TDataSetTableModel& model = *fGrid->GridModel();
@@ -336,7 +362,7 @@ void TSummary::CalculateSelected()
                 for (std::size_t k = 0; k < fCalculatedColumnsIndex.size(); ++k) {
                     const TField* field = fGrid->Columns(fCalculatedColumnsIndex[k].GridColumn).Field;
                     if (field != nullptr && !field->IsNull())
-                        fCalculatedSelectedValues[k] = fCalculatedSelectedValues[k] + field->AsCurrency();
+                        fCalculatedSelectedValues[k] += field->AsCurrency().Raw();
                 }
             });
         }
@@ -344,35 +370,30 @@ void TSummary::CalculateSelected()
     }
     if (!fShowSelected)
         return;
-    for (std::size_t k = 0; k < fCalculatedSelectedValues.size(); ++k)
-        SetCellText(SelectedRow(), fCalculatedColumnsIndex[k].SummaryColumn,
-                    FieldText::CurrToStr(fCalculatedSelectedValues[k]));
+    ShowSums(SelectedRow(), fCalculatedSelectedValues);
 }
 
 void TSummary::MarkChanged(QObject*, biblStr::TOnMarkChangeType MarkType)
 {
     if (fCalculatedSelectedValues.empty() || fDataSet == nullptr || !fDataSet->MarkEnabled())
         return;
-    const int all = AllRow();
     for (std::size_t k = 0; k < fCalculatedSelectedValues.size(); ++k) {
-        const int column = fCalculatedColumnsIndex[k].SummaryColumn;
         const TField* field = fGrid->Columns(fCalculatedColumnsIndex[k].GridColumn).Field;
-        const Currency current = field != nullptr && !field->IsNull() ? field->AsCurrency() : Currency();
-        Currency& sum = fCalculatedSelectedValues[k];
+        const __int128 current = field != nullptr && !field->IsNull() ? field->AsCurrency().Raw() : 0;
+        const __int128 all = k < fCalculatedValues.size() ? fCalculatedValues[k] : 0;
+        __int128& sum = fCalculatedSelectedValues[k];
         switch (MarkType) {
-        case biblStr::mtMarkAllRows: sum = CellValue(all, column); break;
-        case biblStr::mtUnMarkAllRows: sum = Currency(); break;
-        case biblStr::mtMarkRow: sum = sum + current; break;
-        case biblStr::mtUnMarkRow: sum = sum - current; break;
-        case biblStr::mtReverseMarkRows: sum = fDataSet->RowMarked() ? sum + current : sum - current; break;
-        case biblStr::mtReverseMarkAllRows: sum = CellValue(all, column) - sum; break;
+        case biblStr::mtMarkAllRows: sum = all; break;
+        case biblStr::mtUnMarkAllRows: sum = 0; break;
+        case biblStr::mtMarkRow: sum += current; break;
+        case biblStr::mtUnMarkRow: sum -= current; break;
+        case biblStr::mtReverseMarkRows: sum += fDataSet->RowMarked() ? current : -current; break;
+        case biblStr::mtReverseMarkAllRows: sum = all - sum; break;
         }
     }
     if (fDataSet->MarkCount() > 0) {
         ShowSelected(true);
-        for (std::size_t k = 0; k < fCalculatedSelectedValues.size(); ++k)
-            SetCellText(SelectedRow(), fCalculatedColumnsIndex[k].SummaryColumn,
-                        FieldText::CurrToStr(fCalculatedSelectedValues[k]));
+        ShowSums(SelectedRow(), fCalculatedSelectedValues);
     } else {
         ShowSelected(false);
     }
@@ -447,31 +468,23 @@ void TSummary::SetCellText(int row, int column, const QString& text)
     cell->setToolTip(FormattedCell(text));
 }
 
-Currency TSummary::CellValue(int row, int column) const
+Currency TSummary::SumOf(const QString& aFieldName, const std::vector<__int128>& sums) const
 {
-    const auto* cell = item(row, column);
-    Currency value;
-    if (cell != nullptr && TryCellNumber(cell->text(), value))
-        return value;
+    for (std::size_t k = 0; k < fCalculatedColumnsIndex.size() && k < sums.size(); ++k) {
+        if (fGrid->Columns(fCalculatedColumnsIndex[k].GridColumn).FieldName != aFieldName)
+            continue;
+        if (Beyond(sums[k]))
+            throw EOverflow(BeyondTheRange);
+        return Currency::FromRaw(int64_t(sums[k]));
+    }
     return {};
 }
 
-Currency TSummary::GetSum(const QString& aFieldName) const
-{
-    for (const TEntry& entry : fCalculatedColumnsIndex)
-        if (fGrid->Columns(entry.GridColumn).FieldName == aFieldName)
-            return CellValue(AllRow(), entry.SummaryColumn);
-    return {};
-}
+Currency TSummary::GetSum(const QString& aFieldName) const { return SumOf(aFieldName, fCalculatedValues); }
 
 Currency TSummary::GetSumZazn(const QString& aFieldName) const
 {
-    if (!fShowSelected)
-        return {};
-    for (const TEntry& entry : fCalculatedColumnsIndex)
-        if (fGrid->Columns(entry.GridColumn).FieldName == aFieldName)
-            return CellValue(SelectedRow(), entry.SummaryColumn);
-    return {};
+    return fShowSelected ? SumOf(aFieldName, fCalculatedSelectedValues) : Currency();
 }
 
 void TSummary::ColWidthsChanged()

@@ -57,7 +57,8 @@ public:
     void Start();
     void AddCalculateColumns(const QStringList& Value);
     void RemoveCalculateColumns() { fCalculatedColumns.clear(); }
-    // The sum of a summed field over all rows, over the marked rows (0 while none is marked).
+    // The sum of a summed field over all rows, over the marked rows (0 while none is marked); EOverflow for a
+    // sum beyond the range of amounts, which the row shows as its message.
     Currency GetSum(const QString& aFieldName) const;
     Currency GetSumZazn(const QString& aFieldName) const;
     bool SelectedRowShown() const { return fShowSelected; }
@@ -90,7 +91,9 @@ private:
     int AllRow() const { return rowCount() - 1; }
     int SelectedRow() const { return fShowHeader ? 1 : 0; }
     void SetCellText(int row, int column, const QString& text);
-    Currency CellValue(int row, int column) const;
+    // The sums of the row over all rows or over the marked rows, each a figure or the message of the range.
+    void ShowSums(int row, const std::vector<__int128>& sums);
+    Currency SumOf(const QString& aFieldName, const std::vector<__int128>& sums) const;
     int Offset() const;
     void ColumnMoved(int from, int to);
     void ColWidthsChanged();
@@ -107,7 +110,9 @@ private:
     std::unique_ptr<TvhQuery> fLocalQuery;
     std::vector<TEntry> fCalculatedColumnsIndex;
     QStringList fCalculatedColumns;
-    TArrayCurrency fCalculatedSelectedValues;
+    // Ten-thousandths, wider than an amount: a total is judged only when it is shown or handed on.
+    std::vector<__int128> fCalculatedValues;
+    std::vector<__int128> fCalculatedSelectedValues;
     std::function<void(QObject*)> foldOnColWidthsChanged;
     std::function<void(QObject*, int)> foldOnScrolling;
     std::function<void(int, int)> foldOnGridColumnMoved;

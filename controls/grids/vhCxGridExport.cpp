@@ -1,12 +1,16 @@
 #include "controls/grids/vhCxGridExport.h"
 
 #include "controls/grids/vhCxGridModel.h"
+#include "platform/data/ExactSum.h"
 #include "platform/data/Field.h"
+#include "platform/data/VariantIntegers.h"
 #include "platform/rtl/Exception.h"
 #include "platform/xls/XlsWriter.h"
 
 #include <QSaveFile>
 #include <QXmlStreamWriter>
+
+#include <optional>
 
 #include <xlsxwriter.h>
 
@@ -36,6 +40,23 @@ bool IsNumberField(TFieldType type)
 }
 
 bool IsDateField(TFieldType type) { return type == ftDate || type == ftDateTime || type == ftTimeStamp; }
+
+// The value as a spreadsheet number; none where a double would change it: an amount or a whole number of more
+// than 15 significant digits goes out as the text the grid shows.
+std::optional<double> ExactNumber(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<Currency>()) {
+        const Currency amount = value.value<Currency>();
+        return XlsHoldsExactly(amount.Raw()) ? std::optional(amount.ToDouble()) : std::nullopt;
+    }
+    if (VarIsWhole(value)) {
+        const int64_t whole = VarIntegerToInt64(value);
+        return XlsHoldsExactly(whole) ? std::optional(double(whole)) : std::nullopt;
+    }
+    if (!value.canConvert<double>())
+        return std::nullopt;
+    return value.toDouble();
+}
 
 // A file written in full or not at all.
 class TExportFile {
@@ -122,9 +143,11 @@ void TvhCxGridExporter::CollectRows(const QModelIndex& parent, int level, bool t
                         cell.Text = FModel.ShownText(column, *field);
                         // A value the column shows in words goes out as those words.
                         const bool wartosc = typed && !field->IsNull() && cell.Text == field->DisplayText();
-                        if (wartosc && IsNumberField(field->DataType())) {
+                        const std::optional<double> number =
+                            wartosc && IsNumberField(field->DataType()) ? ExactNumber(field->Value()) : std::nullopt;
+                        if (number) {
                             cell.Kind = 1;
-                            cell.Number = field->AsFloat();
+                            cell.Number = *number;
                         } else if (wartosc && IsDateField(field->DataType())) {
                             cell.Kind = 2;
                             cell.Number = XlsDateSerial(field->AsDateTime());
@@ -150,9 +173,11 @@ TvhCxGridExporter::TLine TvhCxGridExporter::GroupFooter(const QModelIndex& group
         const TcxSummaryKind kind = FModel.Columns()[column].GroupFooterKind;
         if (typed && kind != skNone) {
             const QVariant value = FModel.GroupSummary(group, column, kind);
-            if (value.isValid() && !value.isNull() && value.canConvert<double>()) {
+            const std::optional<double> number =
+                value.isValid() && !value.isNull() ? ExactNumber(value) : std::nullopt;
+            if (number) {
                 cell.Kind = 1;
-                cell.Number = value.toDouble();
+                cell.Number = *number;
             }
         }
         line.Cells.push_back(std::move(cell));
@@ -172,10 +197,13 @@ std::vector<TvhCxGridExporter::TLine> TvhCxGridExporter::Lines(bool ATyped) cons
         for (int column : FColumns) {
             TCell cell{FModel.FooterText(column)};
             const QVariant value = FModel.FooterValue(column);
-            if (ATyped && value.isValid() && !value.isNull() && value.canConvert<double>() &&
-                FModel.Columns()[column].FooterKind != skNone) {
+            const std::optional<double> number =
+                ATyped && value.isValid() && !value.isNull() && FModel.Columns()[column].FooterKind != skNone
+                    ? ExactNumber(value)
+                    : std::nullopt;
+            if (number) {
                 cell.Kind = 1;
-                cell.Number = value.toDouble();
+                cell.Number = *number;
             }
             any = any || !cell.Text.isEmpty();
             footer.Cells.push_back(std::move(cell));

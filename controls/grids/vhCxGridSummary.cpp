@@ -22,14 +22,6 @@ double AsNumber(const QVariant& value)
 
 bool IsAmount(const QVariant& value) { return value.metaType() == QMetaType::fromType<Currency>(); }
 
-// The mean of an amount rounded half away from zero to its four decimals; other means as a double.
-QVariant Average(const TExactSum& sum, qlonglong count)
-{
-    if (const std::optional<Currency> amount = sum.Amount())
-        return QVariant::fromValue(Global::MulDivRounded(*amount, Currency(1), Currency(int64_t(count)), 4));
-    return sum.AsDouble() / double(count);
-}
-
 } // namespace
 
 QVariant Calculate(TcxSummaryKind kind, const std::vector<QVariant>& values)
@@ -62,7 +54,7 @@ QVariant Calculate(TcxSummaryKind kind, const std::vector<QVariant>& values)
     case skSum:
         return sum.Value();
     case skAverage:
-        return Average(sum, counted);
+        return sum.Mean(counted);
     case skMin:
     case skMax:
         return best;

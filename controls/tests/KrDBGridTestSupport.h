@@ -34,7 +34,8 @@ inline QByteArray PictureBytes()
     return bytes;
 }
 
-// Contractors with ids, texts (one holding a line break), NUMERIC(15,2) amounts, dates and a picture.
+// Contractors with ids, texts (one holding a line break), NUMERIC(15,2) amounts, dates and a picture; amounts
+// at the ends of their range.
 inline QString Schema()
 {
     return QStringLiteral(R"(
@@ -47,6 +48,14 @@ INSERT INTO KONTRAH VALUES (4, 'K04', 'Celina', 0.75, '2026-04-20', 'cztery', NU
 INSERT INTO KONTRAH VALUES (5, 'K05', 'Dąb', 1000.10, '2026-05-25', 'pięć', NULL);
 INSERT INTO KONTRAH VALUES (6, 'K06', 'Ela', 3.00, '2026-06-30', 'sześć', NULL);
 GRANT ALL ON KONTRAH TO PUBLIC;
+CREATE TABLE KWOTY (ID_KONTRAH INTEGER NOT NULL PRIMARY KEY, KWOTA NUMERIC(18,4));
+INSERT INTO KWOTY VALUES (1, 900000000000000);
+INSERT INTO KWOTY VALUES (2, 900000000000000);
+INSERT INTO KWOTY VALUES (3, -900000000000000);
+INSERT INTO KWOTY VALUES (4, 1);
+INSERT INTO KWOTY VALUES (5, -922337203685477.5808);
+INSERT INTO KWOTY VALUES (6, 0);
+GRANT ALL ON KWOTY TO PUBLIC;
 )")
         .arg(QString::fromLatin1(PictureBytes().toHex()));
 }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -132,6 +134,27 @@ TEST(QEditTest, AmountsKeepEveryDigitOnLeavingAndOnesBeyondTheRangeAreRefused)
         if (taken) {
             edit->setFocus();
             EXPECT_EQ(edit->text(), QString::fromUtf8(c.Typed));
+        }
+    }
+    // The ends of the range read back as given: where rounding to the precision would leave the range, the
+    // edit shows every decimal of the amount instead.
+    const Currency maks = Currency::FromRaw(std::numeric_limits<int64_t>::max());
+    const Currency min = Currency::FromRaw(std::numeric_limits<int64_t>::min());
+    const std::tuple<uint8_t, Currency, const char*> ends[] = {
+        {0, maks, "922\u00A0337\u00A0203\u00A0685\u00A0477,5807"},
+        {1, maks, "922\u00A0337\u00A0203\u00A0685\u00A0477,5807"},
+        {3, maks, "922\u00A0337\u00A0203\u00A0685\u00A0477,5807"},
+        {0, min, "-922\u00A0337\u00A0203\u00A0685\u00A0477,5808"},
+        {0, Currency::FromDecimalText(QStringLiteral("922337203685477.5")), "922\u00A0337\u00A0203\u00A0685\u00A0477,5"},
+        {2, Currency::FromDecimalText(QStringLiteral("922337203685477.5")), "922\u00A0337\u00A0203\u00A0685\u00A0477,50"},
+        {0, Currency::FromDecimalText(QStringLiteral("922337203685476.5")), "922\u00A0337\u00A0203\u00A0685\u00A0477"},
+    };
+    for (const auto& [precision, value, shown] : ends) {
+        edit->SetPrecision(precision);
+        edit->SetValue(QVariant::fromValue(value));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(shown)) << int(precision) << " " << shown;
+        if (std::string_view(shown).find(',') != std::string_view::npos) {
+            EXPECT_EQ(VarToCurrency(edit->GetValue()), value) << int(precision) << " " << shown;
         }
     }
     // A number no amount can hold is shown as none.

@@ -3,9 +3,13 @@
 
 #include "platform/data/FieldText.h"
 #include "platform/data/Variants.h"
+#include "platform/rtl/Exception.h"
 
 #include <QLayout>
 #include <QScrollBar>
+
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -36,7 +40,9 @@ TEST_F(SummaryTest, TheAllRowsSumsComeFromOneAggregateOverTheGridQuerysFromAndWh
     FQuery->vhOpen(QString());
     TSummary summary(&FForm);
     StartSummary(summary);
-    EXPECT_EQ(summary.LocalQuery().SqlSelect(), QStringLiteral("sum(K.CENA) AS CENA0"));
+    EXPECT_EQ(summary.LocalQuery().SqlSelect(),
+              QStringLiteral("sum(cast(trunc(K.CENA) as bigint) / 1000000000) AS S0A,"
+                             "sum(mod(cast(trunc(K.CENA) as bigint), 1000000000)) AS S0B,sum(K.CENA - trunc(K.CENA)) AS S0C"));
     EXPECT_EQ(summary.GetSum(QStringLiteral("CENA")), Sum(QStringLiteral("CENA"), QStringLiteral("WHERE ID_KONTRAH <> 6")));
     EXPECT_EQ(summary.GetSum(QStringLiteral("ID_KONTRAH")), Currency());
     EXPECT_EQ(summary.rowCount(), 1);
@@ -44,8 +50,70 @@ TEST_F(SummaryTest, TheAllRowsSumsComeFromOneAggregateOverTheGridQuerysFromAndWh
 
     summary.CalculatedColumnsType = cd_Currency | cd_Integer;
     summary.Start();
-    EXPECT_EQ(summary.LocalQuery().SqlSelect(), QStringLiteral("sum(K.ID_KONTRAH) AS ID_KONTRAH0,sum(K.CENA) AS CENA1"));
+    EXPECT_TRUE(summary.LocalQuery().SqlSelect().startsWith(QStringLiteral("sum(K.ID_KONTRAH) AS S0A,sum(cast(trunc(K.CENA)")));
     EXPECT_EQ(summary.GetSum(QStringLiteral("ID_KONTRAH")), Currency(15));
+}
+
+// The database sums in 64 bits, so a total that fits is shown exactly whatever the rows on the way, one beyond
+// the range of amounts shows the message and is handed on by no one, and the lowest amount reads back.
+TEST_F(SummaryTest, AmountsAtTheEndsOfTheRangeSumExactly)
+{
+    const auto amount = [](const char* text) { return Currency::FromDecimalText(QString::fromLatin1(text)); };
+    const struct {
+        const char* Ids;
+        std::optional<Currency> Sum;
+    } cases[] = {
+        {"1, 2, 3", amount("900000000000000")},
+        {"3, 1, 2, 4", amount("900000000000001")},
+        {"1, 2, 4", std::nullopt},
+        {"5, 6", Currency::FromRaw(std::numeric_limits<int64_t>::min())},
+        {"3, 5", std::nullopt},
+    };
+    TSummary summary(&FForm);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ids);
+        FQuery->Close();
+        FQuery->SqlSet(QStringLiteral("K.ID_KONTRAH, K.KWOTA"), QStringLiteral("KWOTY K"),
+                       QStringLiteral("K.ID_KONTRAH IN (%1)").arg(QString::fromLatin1(c.Ids)), QString(), QString(),
+                       QStringLiteral("K.ID_KONTRAH"), QStringLiteral("ASC"));
+        FQuery->vhOpen(QString());
+        if (summary.Grid() == nullptr) {
+            FGrid->SetDataSource(&FSource);
+            StartSummary(summary);
+        }
+        const QTableWidgetItem* cell = summary.item(0, 1 + FGrid->FindColumnIndex(QStringLiteral("KWOTA")));
+        ASSERT_NE(cell, nullptr);
+        if (c.Sum) {
+            EXPECT_EQ(summary.GetSum(QStringLiteral("KWOTA")), *c.Sum);
+            EXPECT_EQ(cell->text(), FieldText::CurrToStr(*c.Sum));
+            EXPECT_EQ(cell->toolTip(), FieldText::FormatScaled(DefaultAmountFormat, c.Sum->Raw(), 4));
+        } else {
+            EXPECT_THROW(summary.GetSum(QStringLiteral("KWOTA")), EOverflow);
+            EXPECT_EQ(cell->text(), QStringLiteral("Suma przekracza zakres kwot"));
+            EXPECT_EQ(cell->toolTip(), QStringLiteral("Suma przekracza zakres kwot"));
+        }
+    }
+
+    // Marked rows whose total passes the range show the message, and the next mark brings the figure back.
+    FQuery->Close();
+    FQuery->SqlSet(QStringLiteral("K.ID_KONTRAH, K.KWOTA"), QStringLiteral("KWOTY K"), QStringLiteral("K.ID_KONTRAH < 5"),
+                   QString(), QString(), QStringLiteral("K.ID_KONTRAH"), QStringLiteral("ASC"));
+    FQuery->vhOpen(QString());
+    FQuery->PrepareMark();
+    summary.Start();
+    const auto marked = [&] { return summary.item(0, 1 + FGrid->FindColumnIndex(QStringLiteral("KWOTA")))->text(); };
+    ClickIndicator(0);
+    ClickIndicator(1);
+    ASSERT_TRUE(summary.SelectedRowShown());
+    EXPECT_EQ(marked(), QStringLiteral("Suma przekracza zakres kwot"));
+    EXPECT_THROW(summary.GetSumZazn(QStringLiteral("KWOTA")), EOverflow);
+    ClickIndicator(2);
+    EXPECT_EQ(summary.GetSumZazn(QStringLiteral("KWOTA")), amount("900000000000000"));
+    EXPECT_EQ(marked(), FieldText::CurrToStr(amount("900000000000000")));
+    FQuery->ReverseMarkAllRows();
+    EXPECT_EQ(summary.GetSumZazn(QStringLiteral("KWOTA")), amount("1"));
+    FQuery->MarkAllRows();
+    EXPECT_EQ(summary.GetSumZazn(QStringLiteral("KWOTA")), amount("900000000000001"));
 }
 
 TEST_F(SummaryTest, TheMarkedRowsRowComesAndGoesWithTheMarksAndReverseAllGivesAllMinusMarked)

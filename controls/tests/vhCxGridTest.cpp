@@ -105,6 +105,13 @@ TEST(vhCxGridSummary, AmountsAndWholeNumbersAreSummedAndShownExactly)
          " 123 456 789 012 347,68"},
         {vhCxSummary::Calculate(skSum, {qlonglong(9007199254740992), 1}), " 9 007 199 254 740 993,00"},
         {vhCxSummary::Calculate(skAverage, {amount("922337203685477.58"), amount("0")}), " 461 168 601 842 738,79"},
+        // Only the total is judged: the running totals on the way pass beyond the range.
+        {vhCxSummary::Calculate(skSum, {amount("700000000000000.5"), amount("0"), amount("700000000000000.5"),
+                                        amount("0"), amount("-700000000000000.5")}),
+         " 700 000 000 000 000,50"},
+        {vhCxSummary::Calculate(skAverage, {amount("922337203685477.58"), amount("922337203685477.58")}),
+         " 922 337 203 685 477,58"},
+        {vhCxSummary::Calculate(skSum, {qlonglong(9223372036854775807), 1, -2}), " 9 223 372 036 854 775 806,00"},
     };
     for (const auto& [value, expected] : shown)
         EXPECT_EQ(vhCxSummary::Format(value, cxSummaryFormat), QString::fromUtf8(expected)) << expected;
@@ -176,15 +183,14 @@ TEST_F(CxGridAmountsFixture, FootersSumAmountsAndQuantitiesExactly)
 }
 
 // A grid whose footers hold a total beyond the range exports as it shows: the footer cells carry the message as
-// text, every other total stays a number.
+// text. An amount or a quantity a double would change goes into a workbook as the digits the grid shows, every
+// other one as a number.
 TEST_F(CxGridAmountsFixture, ATotalBeyondTheRangeExportsAsItsMessage)
 {
     OpenWith(QStringLiteral("REGION:0##-1#-1#0#-1#1#KWOTA:1;ILOSC:1#KWOTA:1;ILOSC:1"), SalesColumns);
     const vhtest::TempDir dir;
     const QString text = dir.File(QStringLiteral("s.txt"));
-    const QString xls = dir.File(QStringLiteral("s.xls"));
     ASSERT_NO_THROW(FGrid->ExportTo(TcxExportKind::Text, text));
-    ASSERT_NO_THROW(FGrid->ExportTo(TcxExportKind::XLS, xls));
     const QString message = QStringLiteral("Suma przekracza zakres liczb całkowitych");
     QFile file(text);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -192,17 +198,35 @@ TEST_F(CxGridAmountsFixture, ATotalBeyondTheRangeExportsAsItsMessage)
     ASSERT_GE(lines.size(), 2);
     const qsizetype ilosc = lines.constFirst().split(u'\t').indexOf(QStringLiteral("ILOSC"));
     EXPECT_EQ(lines.constLast().split(u'\t').value(ilosc), message) << lines.constLast().toStdString();
-    const vhtest::TToolResult cells = vhtest::RunTool(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys, xlrd\nsheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                        "for r in range(sheet.nrows):\n"
-                        "    print('|'.join(repr(c.value) if c.ctype == 2 else str(c.value) for c in sheet.row(r)))\n"),
-         xls});
-    ASSERT_EQ(cells.ExitCode, 0) << cells.Err.toStdString();
-    // The amounts' total is a number of the workbook (a double there), the quantities' the message.
-    EXPECT_TRUE(cells.Out.contains(QRegularExpression(QStringLiteral("\\|12345678901236\\d\\.\\d+\\|") + message)))
-        << cells.Out.toStdString();
+    // Each cell as N: and the number a reader gets, or T: and its text without blanks.
+    const std::pair<TcxExportKind, const char*> books[] = {
+        {TcxExportKind::XLS, "import sys, xlrd\nsheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                             "rows = [[c.value if c.ctype == 2 else str(c.value) for c in sheet.row(r)] "
+                             "for r in range(sheet.nrows)]\n"},
+        {TcxExportKind::XLSX, "import sys, openpyxl\nsheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+                              "rows = [['' if v is None else v for v in row] for row in sheet.iter_rows(values_only=True)]\n"},
+    };
+    for (const auto& [kind, reader] : books) {
+        const QString book = dir.File(kind == TcxExportKind::XLS ? QStringLiteral("s.xls") : QStringLiteral("s.xlsx"));
+        ASSERT_NO_THROW(FGrid->ExportTo(kind, book));
+        const vhtest::TToolResult cells = vhtest::RunTool(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QString::fromUtf8(reader) +
+                 QStringLiteral("for row in rows:\n"
+                                "    print('|'.join('N:' + repr(v) if isinstance(v, (int, float)) else "
+                                "'T:' + ''.join(str(v).split()) for v in row))\n"),
+             book});
+        ASSERT_EQ(cells.ExitCode, 0) << cells.Err.toStdString();
+        const QString out = cells.Out;
+        SCOPED_TRACE(out.toStdString());
+        // The row of 123456789012345,67 and 9007199254740993, and the amounts' total of 123456789012365,68.
+        EXPECT_TRUE(out.contains(QStringLiteral("|T:123456789012345,67|T:9007199254740993|")));
+        EXPECT_TRUE(out.contains(QStringLiteral("|T:123456789012365,68|T:") + QString(message).remove(u' ')));
+        // A cent and a dime stay numbers.
+        EXPECT_TRUE(out.contains(QStringLiteral("|N:0.01|")));
+        EXPECT_TRUE(out.contains(QStringLiteral("|N:0.1|")));
+    }
 }
 
 // ---- columns and settings

@@ -5,6 +5,16 @@
 
 #include <limits>
 
+namespace {
+
+QString BeyondMessage(bool amount)
+{
+    return amount ? QStringLiteral("Suma przekracza zakres kwot")
+                  : QStringLiteral("Suma przekracza zakres liczb całkowitych");
+}
+
+} // namespace
+
 bool VarIsWhole(const QVariant& v)
 {
     if (!VarIsInteger(v))
@@ -20,30 +30,43 @@ bool TExactSum::AddExact(const QVariant& value)
     if (FKind == TKind::Float || (!amount && !VarIsWhole(value)))
         return false;
     const bool toAmount = amount || FKind == TKind::Amount;
-    qint64 step = amount ? value.value<Currency>().Raw() : VarIntegerToInt64(value);
-    bool overflow = toAmount && FKind == TKind::Whole && __builtin_mul_overflow(FExact, Currency::Scale, &FExact);
-    overflow = overflow || (toAmount && !amount && __builtin_mul_overflow(step, Currency::Scale, &step));
-    overflow = overflow || __builtin_add_overflow(FExact, step, &FExact);
+    __int128 step = amount ? value.value<Currency>().Raw() : VarIntegerToInt64(value);
+    if (toAmount && FKind == TKind::Whole)
+        FExact *= Currency::Scale;
+    if (toAmount && !amount)
+        step *= Currency::Scale;
     FKind = toAmount ? TKind::Amount : TKind::Whole;
-    if (overflow)
-        throw EOverflow(toAmount ? QStringLiteral("Suma przekracza zakres kwot")
-                                 : QStringLiteral("Suma przekracza zakres liczb całkowitych"));
+    // 128 bits hold more than 2^50 values of the widest kind: a bound no data set reaches, still checked.
+    if (__builtin_add_overflow(FExact, step, &FExact))
+        throw EOverflow(BeyondMessage(toAmount));
     return true;
 }
 
 void TExactSum::AddFloat(double value)
 {
-    FFloat = AsDouble() + value;
+    FFloat = (FKind == TKind::Whole || FKind == TKind::Amount ? ExactAsDouble() : FFloat) + value;
     FKind = TKind::Float;
+}
+
+qint64 TExactSum::Exact() const
+{
+    if (FExact < std::numeric_limits<qint64>::min() || FExact > std::numeric_limits<qint64>::max())
+        throw EOverflow(BeyondMessage(FKind == TKind::Amount));
+    return qint64(FExact);
+}
+
+double TExactSum::ExactAsDouble() const
+{
+    return FKind == TKind::Amount ? double(FExact) / double(Currency::Scale) : double(FExact);
 }
 
 QVariant TExactSum::Value() const
 {
     switch (FKind) {
     case TKind::Whole:
-        return qlonglong(FExact);
+        return qlonglong(Exact());
     case TKind::Amount:
-        return QVariant::fromValue(Currency::FromRaw(FExact));
+        return QVariant::fromValue(Currency::FromRaw(Exact()));
     case TKind::Float:
     case TKind::None:
         break;
@@ -54,7 +77,7 @@ QVariant TExactSum::Value() const
 std::optional<Currency> TExactSum::Amount() const
 {
     if (FKind == TKind::Amount)
-        return Currency::FromRaw(FExact);
+        return Currency::FromRaw(Exact());
     return std::nullopt;
 }
 
@@ -62,12 +85,22 @@ double TExactSum::AsDouble() const
 {
     switch (FKind) {
     case TKind::Whole:
-        return double(FExact);
+        return double(Exact());
     case TKind::Amount:
-        return Currency::FromRaw(FExact).ToDouble();
+        return Currency::FromRaw(Exact()).ToDouble();
     case TKind::Float:
     case TKind::None:
         break;
     }
     return FFloat;
+}
+
+QVariant TExactSum::Mean(qlonglong count) const
+{
+    if (FKind != TKind::Amount)
+        return (FKind == TKind::Whole ? ExactAsDouble() : FFloat) / double(count);
+    // Half away from zero; the mean of amounts lies within their range whatever their total.
+    const __int128 magnitude = FExact < 0 ? -FExact : FExact;
+    const __int128 rounded = (magnitude + count / 2) / count;
+    return QVariant::fromValue(Currency::FromRaw(qint64(FExact < 0 ? -rounded : rounded)));
 }

@@ -305,9 +305,10 @@ bool TryStrToScaled(const QString& text, int scale, int64_t& value)
         digits = QStringLiteral("0");
     bool ok = false;
     const qulonglong magnitude = digits.toULongLong(&ok);
-    if (!ok || magnitude > qulonglong(INT64_MAX))
+    // A negative number reaches one further than a positive one: -2^63.
+    if (!ok || magnitude > qulonglong(INT64_MAX) + (negative ? 1 : 0))
         return false;
-    value = negative ? -int64_t(magnitude) : int64_t(magnitude);
+    value = negative ? int64_t(0 - magnitude) : int64_t(magnitude);
     return true;
 }
 

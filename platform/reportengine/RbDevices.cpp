@@ -1,5 +1,7 @@
 #include "platform/reportengine/RbDevices.h"
 
+#include "platform/data/ExactSum.h"
+#include "platform/data/VariantIntegers.h"
 #include "platform/data/Variants.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/reportengine/RbError.h"
@@ -210,7 +212,9 @@ private:
         if (value.isNull())
             return {};
         if (value.metaType() == QMetaType::fromType<Currency>())
-            return {TXlsCell::TKind::Number, value.value<Currency>().ToDouble(), {}};
+            return XlsAmountCell(value.value<Currency>());
+        if (VarIsWhole(value))
+            return XlsWholeCell(VarIntegerToInt64(value));
         if (value.metaType().id() == QMetaType::Bool || value.metaType().id() == QMetaType::QString)
             return {TXlsCell::TKind::Text, 0.0, RbExpr::DisplayText(value)};
         if (VarIsDateTime(value))

@@ -498,6 +498,27 @@ QVariant RoundedAmount(Currency value, double decimals, const QString& text)
     return AmountOf(units * unit, text);
 }
 
+// A whole number rounded to the given decimals, half away from zero: it stays whole, and beyond 64 bits it goes
+// on as a floating value, as whole arithmetic does.
+QVariant RoundedWhole(qlonglong value, double decimals)
+{
+    if (decimals >= 0)
+        return value;
+    if (decimals < -19)
+        return qlonglong(0);
+    __int128 unit = 1;
+    for (int i = 0; i < -int(decimals); ++i)
+        unit *= 10;
+    const __int128 rest = value % unit;
+    __int128 units = value / unit;
+    if (2 * (rest < 0 ? -rest : rest) >= unit)
+        units += value < 0 ? -1 : 1;
+    const __int128 rounded = units * unit;
+    if (rounded < std::numeric_limits<qlonglong>::min() || rounded > std::numeric_limits<qlonglong>::max())
+        return double(rounded);
+    return qlonglong(rounded);
+}
+
 QVariant Binary(const QString& op, const TOperandValue& a, const TOperandValue& b, const QString& text)
 {
     if (op == u"&")
@@ -613,13 +634,13 @@ QVariant Builtin(const QString& name, const QVariantList& args, const QString& t
     if (is("Round")) {
         if (args.size() != 1 && args.size() != 2)
             Fail(text, QStringLiteral("Round przyjmuje 1 lub 2 argumenty"));
-        if (IsAmount(args[0])) {
-            const double decimals = args.size() == 2 ? Number(args[1], text) : 0.0;
-            if (decimals == std::trunc(decimals))
-                return RoundedAmount(args[0].value<Currency>(), decimals, text);
-        }
+        const double decimals = args.size() == 2 ? Number(args[1], text) : 0.0;
+        if (IsAmount(args[0]) && decimals == std::trunc(decimals))
+            return RoundedAmount(args[0].value<Currency>(), decimals, text);
+        if (!args[0].isNull() && VarIsWhole(args[0]) && decimals == std::trunc(decimals))
+            return RoundedWhole(VarIntegerToInt64(args[0]), decimals);
         const double value = Number(args[0], text);
-        const double scale = std::pow(10.0, args.size() == 2 ? Number(args[1], text) : 0.0);
+        const double scale = std::pow(10.0, decimals);
         // Beyond what a double holds either way: far past the last digit nothing is rounded, far before the
         // first every digit is.
         if (scale == 0)
@@ -762,17 +783,36 @@ void TExpression::AggregateStep(const TNode* node, TContext& context, TSum& sum)
 
 bool TExpression::IsCount(const TNode* node) { return node->Kind == TNodeKind::Count; }
 
+namespace {
+
+[[noreturn]] void FailBeyond(const QString& expression, const EOverflow& e)
+{
+    QString what = e.Message();
+    what[0] = what[0].toLower();
+    Fail(expression, what);
+}
+
+} // namespace
+
 void TSum::Add(const QVariant& value, const QString& expression)
 {
     if (value.isNull())
         return;
+    FExpression = expression;
     try {
         if (!FSum.AddExact(value))
             FSum.AddFloat(Number(value, expression));
     } catch (const EOverflow& e) {
-        QString what = e.Message();
-        what[0] = what[0].toLower();
-        Fail(expression, what);
+        FailBeyond(expression, e);
+    }
+}
+
+QVariant TSum::Value() const
+{
+    try {
+        return FSum.Value();
+    } catch (const EOverflow& e) {
+        FailBeyond(FExpression, e);
     }
 }
 

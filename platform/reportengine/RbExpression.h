@@ -41,12 +41,13 @@ public:
 // reads 0.
 class TSum {
 public:
-    // A total beyond the range of amounts or of whole numbers is an error that names the expression.
     void Add(const QVariant& value, const QString& expression);
-    QVariant Value() const { return FSum.Value(); }
+    // A total beyond the range of amounts or of whole numbers is an error that names the expression.
+    QVariant Value() const;
 
 private:
     TExactSum FSum;
+    QString FExpression;
 };
 
 // A parsed expression. Parsing and evaluation raise EReportError.

@@ -2,6 +2,7 @@
 
 #include "platform/xls/CompoundDocument.h"
 #include "platform/xls/WorkbookStream.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <QSaveFile>
 #include <cmath>
@@ -27,6 +28,29 @@ void CheckCell(const QString& sheet, int row, int col)
 } // namespace
 
 // Excel counts 1900-02-29, a day that never was: its serials before March 1900 are one less than ours.
+bool XlsHoldsExactly(int64_t digits)
+{
+    // 15 significant digits come back from a double whatever its exponent; 16 do not always.
+    uint64_t magnitude = digits < 0 ? uint64_t(0) - uint64_t(digits) : uint64_t(digits);
+    while (magnitude != 0 && magnitude % 10 == 0)
+        magnitude /= 10;
+    return magnitude < 1000000000000000ULL;
+}
+
+TXlsCell XlsAmountCell(Currency value)
+{
+    if (XlsHoldsExactly(value.Raw()))
+        return {TXlsCell::TKind::Number, value.ToDouble(), {}};
+    return {TXlsCell::TKind::Text, 0.0, value.ToDecimalText().replace(u'.', FormatSettings().DecimalSeparator)};
+}
+
+TXlsCell XlsWholeCell(int64_t value)
+{
+    if (XlsHoldsExactly(value))
+        return {TXlsCell::TKind::Number, double(value), {}};
+    return {TXlsCell::TKind::Text, 0.0, QString::number(value)};
+}
+
 double XlsDateSerial(TDateTime value)
 {
     const double days = value.Value();
@@ -81,7 +105,7 @@ void TXlsSheet::SetText(int row, int col, const QString& text)
 
 void TXlsSheet::SetNumber(int row, int col, double value) { Cell(row, col) = TCell{TCellKind::Number, value, {}}; }
 
-void TXlsSheet::SetCurrency(int row, int col, Currency value) { SetNumber(row, col, value.ToDouble()); }
+void TXlsSheet::SetCurrency(int row, int col, Currency value) { Cell(row, col) = XlsAmountCell(value); }
 
 void TXlsSheet::SetDate(int row, int col, TDateTime value)
 {

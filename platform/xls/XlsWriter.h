@@ -32,6 +32,14 @@ struct TXlsCell {
     QString Text;
 };
 
+// True when a double holds every digit of the figure (at most 15 significant digits, wherever its decimal
+// point), so that every reader shows the very figure. `digits` is an amount's ten-thousandths or a whole number.
+bool XlsHoldsExactly(int64_t digits);
+// The cell of an amount: a number when a double holds it to its last digit, else its exact digits as text.
+TXlsCell XlsAmountCell(Currency value);
+// The cell of a whole number: likewise.
+TXlsCell XlsWholeCell(int64_t value);
+
 // Raises EXlsError for a name Excel refuses: empty, longer than 31 characters, with one of : \ / ? * [ ],
 // beginning or ending with an apostrophe, "History", or one of `used` (case-insensitive).
 void CheckXlsSheetName(const QString& name, const QStringList& used);
@@ -58,6 +66,7 @@ public:
     // Each setter replaces what the cell held before.
     void SetText(int row, int col, const QString& text);
     void SetNumber(int row, int col, double value);
+    // A number when a double holds it to its last digit, else its exact digits as text.
     void SetCurrency(int row, int col, Currency value);
     // A number shown as a date, with the time of day when the value has one.
     void SetDate(int row, int col, TDateTime value);

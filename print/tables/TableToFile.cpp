@@ -22,6 +22,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
 #include <typeinfo>
 #include <vector>
 
@@ -139,9 +140,20 @@ struct TColSumArk {
     bool Lp = false;
     bool Group = false;
     bool CanSum = true;
-    Currency Sum;
+    // Ten-thousandths, wider than an amount: only the group's total has to fit.
+    __int128 Sum = 0;
+    bool Summed = false;
     QString Field;
 };
+
+// A group's total with every digit and no trailing zeros; a total beyond the range of amounts is refused,
+// naming its column.
+QString SumText(__int128 total, const QString& column)
+{
+    if (total < std::numeric_limits<int64_t>::min() || total > std::numeric_limits<int64_t>::max())
+        throw EOverflow(QStringLiteral("Suma kolumny \"%1\" przekracza zakres kwot").arg(column.trimmed()));
+    return Currency::FromRaw(int64_t(total)).ToDecimalText().replace(u'.', FormatSettings().DecimalSeparator);
+}
 
 // Text cells (plain texts, amounts, dates) are written with their printed text, multi-style cells with their
 // text with markup, other cells not at all.
@@ -420,13 +432,10 @@ QList<QStringList> TTableToArk::Summarise(const QList<QStringList>& aLines, cons
                     if (!thousands.isNull())
                         value.remove(thousands);
                     Currency amount;
-                    if (TryStrToCurr(value.trimmed(), amount)) {
-                        sum.Sum += amount;
-                        sum.Field = FloatToStrF(static_cast<long double>(sum.Sum.Raw()) / Currency::Scale,
-                                                TFloatFormat::ffGeneral, 18, 0);
-                    } else {
-                        sum.Field = QStringLiteral("---");
-                    }
+                    sum.Summed = TryStrToCurr(value.trimmed(), amount);
+                    if (sum.Summed)
+                        sum.Sum += amount.Raw();
+                    sum.Field = sum.Summed ? QString() : QStringLiteral("---");
                 } else if (sum.Field.isEmpty()) {
                     sum.Field = line.at(f);
                 }
@@ -435,10 +444,12 @@ QList<QStringList> TTableToArk::Summarise(const QList<QStringList>& aLines, cons
             ++i;
         }
         QStringList summary;
-        for (TColSumArk& sum : sums) {
-            summary << sum.Field;
+        for (int f = 0; f < sums.size(); ++f) {
+            TColSumArk& sum = sums[f];
+            summary << (sum.Summed ? SumText(sum.Sum, header.value(f)) : sum.Field);
             sum.Field.clear();
-            sum.Sum = Currency();
+            sum.Sum = 0;
+            sum.Summed = false;
         }
         result << summary;
     }

@@ -33,6 +33,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
+#include <optional>
 
 TFkalk* Fkalk = nullptr;
 
@@ -135,18 +137,25 @@ bool PozaZakresem(const QString& AText)
     return !TryStrToCurr(tekst, kwota) && TryStrToFloat(tekst, liczba);
 }
 
-// Adds the amount to the total, or takes it away; false, with the total started anew from 0, when the total
-// would lie beyond the range of amounts.
-bool Dodaj(Currency& ASuma, Currency AKwota, bool AOdejmij = false)
-{
-    try {
-        ASuma = AOdejmij ? ASuma - AKwota : ASuma + AKwota;
-        return true;
-    } catch (const EOverflow&) {
-        ASuma = Currency();
-        return false;
+// A total of amounts kept wider than their range, so that whatever the order of the amounts only the total
+// itself has to be an amount.
+class TSumaKwot {
+public:
+    void Dodaj(Currency AKwota, bool AOdejmij = false) { FRaw += AOdejmij ? -__int128(AKwota.Raw()) : AKwota.Raw(); }
+    void Zeruj() { FRaw = 0; }
+    // The total; none when no amount can hold it.
+    std::optional<Currency> Wynik() const
+    {
+        if (FRaw < std::numeric_limits<int64_t>::min() || FRaw > std::numeric_limits<int64_t>::max())
+            return std::nullopt;
+        return Currency::FromRaw(int64_t(FRaw));
     }
-}
+
+private:
+    __int128 FRaw = 0;
+};
+
+const QString KomunikatZakresu = QStringLiteral("Przekroczono zakres");
 
 // The value rounded to the decimals; false when no amount can hold it.
 bool Zaokraglij(long double AWartosc, uint8_t APrecyzja, Currency& AKwota)
@@ -180,7 +189,7 @@ TFkalk::TFkalk(QWidget* AOwner) : TXPForm(AOwner)
     UtworzKomponenty();
     UtworzAkcje();
     UtworzSiatki();
-    UstawSume(0);
+    UstawSume(Currency());
 }
 
 TFkalk::~TFkalk()
@@ -416,19 +425,36 @@ QString TFkalk::Status() const { return SB_Info->text(); }
 void TFkalk::Komunikat(bool ABlad, const QString& ATekst)
 {
     SB_Info->setText((ABlad ? QStringLiteral("!!!") : QString()) + u' ' + ATekst);
+    FKomunikatZakresu = false;
 }
 
 void TFkalk::ZakresPrzekroczony()
 {
     QApplication::beep();
-    Komunikat(true, QStringLiteral("Przekroczono zakres"));
+    Komunikat(true, KomunikatZakresu);
+    FKomunikatZakresu = true;
 }
 
-void TFkalk::UstawSume(Currency ASuma)
+void TFkalk::ZakresWporzadku()
+{
+    if (!FKomunikatZakresu)
+        return;
+    SB_Info->clear();
+    FKomunikatZakresu = false;
+}
+
+void TFkalk::UstawSume(std::optional<Currency> ASuma)
 {
     FSuma = ASuma;
+    // A total beyond the range is no figure: the field says so, as text that no focus turns into a number.
+    if (!ASuma) {
+        QE_suma->Settypdanych(TSTRING);
+        QE_suma->setText(KomunikatZakresu);
+        return;
+    }
+    QE_suma->Settypdanych(TDOUBLE);
     QE_suma->SetPrecision(uint8_t(PREC));
-    QE_suma->SetValue(QVariant::fromValue(ASuma));
+    QE_suma->SetValue(QVariant::fromValue(*ASuma));
 }
 
 void TFkalk::ZmianaStrony(int ATab)
@@ -583,18 +609,22 @@ void TFkalk::SG_KeyPress(char16_t& Key)
             SG->SetCells(1, wiersz, QStringLiteral("-"));
         const char16_t znak = Key;
         Key = 0;
+        bool odrzucony = false;
         if (SG_SelectCell(2, wiersz)) {
             SG->SetCell(2, wiersz);
             if (kwota && SG->OpenEditor())
-                FiltrujKwote(znak);
+                odrzucony = !FiltrujKwote(znak);
         }
         SG_Suma();
+        if (odrzucony)
+            ZakresPrzekroczony();
         return;
     }
     if (SG->Col() != 2)
         return;
     if (SG->Cells(1, wiersz).isEmpty())
         SG->SetCells(1, wiersz, QStringLiteral("+"));
+    bool odrzucony = false;
     if (Key == 13) {
         Key = 0;
         // An amount no amount can hold stays in its editor, whichever way it came there.
@@ -612,27 +642,29 @@ void TFkalk::SG_KeyPress(char16_t& Key)
         Key = 0;
         SG->SetCells(1, wiersz, QStringLiteral("-"));
     } else if (Key != 8 && Key != 3) {
-        FiltrujKwote(Key);
+        odrzucony = !FiltrujKwote(Key);
         Key = 0;
     }
     SG_Suma();
+    // The refused key's message outlasts the total computed after it.
+    if (odrzucony)
+        ZakresPrzekroczony();
 }
 
-void TFkalk::FiltrujKwote(char16_t AKey)
+bool TFkalk::FiltrujKwote(char16_t AKey)
 {
     QLineEdit* editor = SG->InplaceEditor();
     if (!editor)
-        return;
+        return true;
     QString tekst = editor->text();
     int kursor = editor->hasSelectedText() ? int(editor->selectionStart()) : editor->cursorPosition();
     const int zaznaczone = editor->hasSelectedText() ? int(editor->selectedText().size()) : 0;
     QEditFiltrujZnak(tekst, AKey, TDOUBLE, uint8_t(PREC), kursor, zaznaczone);
-    if (PozaZakresem(tekst)) {
-        ZakresPrzekroczony();
-        return;
-    }
+    if (PozaZakresem(tekst))
+        return false;
     editor->setText(tekst);
     editor->setCursorPosition(kursor);
+    return true;
 }
 
 void TFkalk::SG_KeyDown(int& Key)
@@ -710,7 +742,7 @@ void TFkalk::SG_Uklad()
 
 void TFkalk::SG_Suma()
 {
-    Currency suma;
+    TSumaKwot suma;
     bool zakres = false;
     for (int r = 1; r < SG->RowCount(); ++r) {
         const QString tekst = SG->Cells(2, r);
@@ -720,19 +752,20 @@ void TFkalk::SG_Suma()
         if (!CzytajKwote(tekst, kwota)) {
             zakres = zakres || PozaZakresem(tekst);
             QApplication::beep();
-            suma = Currency();
+            suma.Zeruj();
             continue;
         }
         const QString znak = SG->Cells(1, r);
-        if ((znak.startsWith(u'+') || znak.startsWith(u'-')) && !Dodaj(suma, kwota, znak.startsWith(u'-'))) {
-            zakres = true;
-            QApplication::beep();
-        }
+        if (znak.startsWith(u'+') || znak.startsWith(u'-'))
+            suma.Dodaj(kwota, znak.startsWith(u'-'));
     }
-    if (zakres)
-        Komunikat(true, QStringLiteral("Przekroczono zakres"));
+    const std::optional<Currency> wynik = suma.Wynik();
+    if (zakres || !wynik)
+        ZakresPrzekroczony();
+    else
+        ZakresWporzadku();
     if (ActiveSG == 0)
-        UstawSume(suma);
+        UstawSume(wynik);
 }
 
 // The sheet.
@@ -817,17 +850,19 @@ bool TFkalk::SGA_SelectCell(int ACol, int ARow)
 void TFkalk::SGA_Suma()
 {
     // The results as their cells show them: each is its memory cell's value, rounded to an amount.
-    Currency suma;
-    bool zakres = false;
+    TSumaKwot suma;
     for (int r = 1; r < SGA->RowCount(); ++r) {
         Currency wynik;
-        if (CzytajKwote(SGA->Cells(2, r), wynik) && !Dodaj(suma, wynik))
-            zakres = true;
+        if (CzytajKwote(SGA->Cells(2, r), wynik))
+            suma.Dodaj(wynik);
     }
-    if (zakres)
+    const std::optional<Currency> wynik = suma.Wynik();
+    if (!wynik)
         ZakresPrzekroczony();
+    else
+        ZakresWporzadku();
     if (ActiveSG == 1)
-        UstawSume(suma);
+        UstawSume(wynik);
 }
 
 // The change.
@@ -849,8 +884,10 @@ void TFkalk::PoliczReszte()
     }
     if (zakres)
         ZakresPrzekroczony();
+    else
+        ZakresWporzadku();
     if (ActiveSG == 2)
-        UstawSume(reszta);
+        UstawSume(zakres ? std::nullopt : std::optional<Currency>(reszta));
     for (int r = 1; r < SG_Reszta->RowCount(); ++r) {
         for (int c = 0; c < 4; ++c)
             SG_Reszta->SetCells(c, r, QString());
@@ -928,17 +965,17 @@ void TFkalk::PoliczWierszNoty(int ARow)
         Komunikat(false, QStringLiteral("OK"));
     else
         Komunikat(true, QStringLiteral("Błędna wartość spowodowana błędem we wzorach"));
-    Currency suma;
-    bool zakres = false;
+    TSumaKwot suma;
     for (int r = 1; r < SG_Nota->RowCount(); ++r) {
         Currency odsetki;
-        if (CzytajKwote(SG_Nota->Cells(4, r), odsetki) && !Dodaj(suma, odsetki))
-            zakres = true;
+        if (CzytajKwote(SG_Nota->Cells(4, r), odsetki))
+            suma.Dodaj(odsetki);
     }
-    if (zakres)
+    const std::optional<Currency> wynik = suma.Wynik();
+    if (!wynik)
         ZakresPrzekroczony();
     if (ActiveSG == 3)
-        UstawSume(suma);
+        UstawSume(wynik);
 }
 
 void TFkalk::SG_Nota_KeyPress(char16_t& Key)
@@ -1008,13 +1045,13 @@ void TFkalk::Wyczysc()
 
 void TFkalk::PrzepiszDoSumatora()
 {
-    QString wartosc;
-    if (ActiveSG == 1)
-        wartosc = SGA->Cells(2, SGA->Row());
-    else if (ActiveSG >= 2)
-        wartosc = QE_suma->text();
-    else
+    if (ActiveSG == 0)
         return;
+    if (ActiveSG >= 2 && !FSuma) {
+        ZakresPrzekroczony();
+        return;
+    }
+    const QString wartosc = ActiveSG == 1 ? SGA->Cells(2, SGA->Row()) : QE_suma->text();
     int wiersz = 0;
     if (SG->RowCount() < 18) {
         for (int r = 1; r < SG->RowCount() && wiersz == 0; ++r) {
@@ -1039,13 +1076,17 @@ void TFkalk::ZamknijPrzepisz()
         return;
     if (QApplication::focusWidget() == QE_KwWplacona) {
         const QString wplacona = QE_KwWplacona->text();
+        // Refused, and the change of the amount before it goes with it.
         if (PozaZakresem(wplacona)) {
-            ZakresPrzekroczony();
+            PoliczReszte();
             return;
         }
         Wynik = Global::StrToCurrNoThousands(wplacona);
+    } else if (FSuma) {
+        Wynik = *FSuma;
     } else {
-        Wynik = FSuma;
+        ZakresPrzekroczony();
+        return;
     }
     accept();
 }
@@ -1054,8 +1095,7 @@ void TFkalk::UstawPrecyzje(int APrecyzja)
 {
     PREC = APrecyzja;
     MI_Precyzje[APrecyzja]->setChecked(true);
-    QE_suma->SetPrecision(uint8_t(PREC));
-    QE_suma->SetValue(QVariant::fromValue(FSuma));
+    UstawSume(FSuma);
     SG_Suma();
 }
 

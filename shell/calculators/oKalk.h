@@ -6,6 +6,7 @@
 #include <QList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -97,12 +98,16 @@ private:
     void Komunikat(bool ABlad, const QString& ATekst);
     // An amount or a total beyond the range of amounts: a beep and the amount fields' message.
     void ZakresPrzekroczony();
-    void UstawSume(Currency ASuma);
+    // Takes back the range's message once the computation it came from fits again.
+    void ZakresWporzadku();
+    // The total, or the range's message in its place.
+    void UstawSume(std::optional<Currency> ASuma);
 
     // The tape.
     void SG_KeyPress(char16_t& Key);
     // Types the key into the amount's editor through the numeric filter, at the caret.
-    void FiltrujKwote(char16_t AKey);
+    // False, with the editor as it was, when the key would take the amount beyond the range.
+    bool FiltrujKwote(char16_t AKey);
     void SG_KeyDown(int& Key);
     bool SG_SelectCell(int ACol, int ARow);
     void SG_Uklad();
@@ -131,7 +136,9 @@ private:
     std::unique_ptr<TobNotaOdsetkowa> FObNotaOdsetkowa;
     bool FNotaUtworzona = false;
     bool FObNotaOdsetkowaAdded = false;
-    Currency FSuma;
+    // The page's total; none while it lies beyond the range of amounts.
+    std::optional<Currency> FSuma;
+    bool FKomunikatZakresu = false;
 };
 
 // The program's calculator; null where it was never made.

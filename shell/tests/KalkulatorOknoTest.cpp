@@ -169,9 +169,17 @@ TEST_F(KalkulatorOknoTest, TheTapeKeepsEveryDigitOfTheRange)
         okno.SG->SetCell(1, 4);
         Wpisz(QStringLiteral("900000000000000"));
         Klawisz(Qt::Key_Return);
-        // As an unreadable amount does, the row that takes the total beyond the range starts it anew.
-        EXPECT_EQ(okno.Status().toStdString(), "!!! Przekroczono zakres");
-        EXPECT_EQ(okno.QE_suma->text().toStdString(), "0,00");
+        // A total beyond the range is no figure: the message stands in its place, and nothing is handed on.
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(okno.Status().toStdString(), "!!! Przekroczono zakres") << i;
+            EXPECT_EQ(okno.QE_suma->text().toStdString(), "Przekroczono zakres") << i;
+            QTest::keyClick(&okno, Qt::Key_F10);
+            EXPECT_TRUE(okno.isVisible()) << i;
+            Wpisz(QStringLiteral("5"));
+            Klawisz(Qt::Key_Return);
+        }
+        okno.QE_suma->setFocus();
+        EXPECT_EQ(okno.QE_suma->text().toStdString(), "Przekroczono zakres");
         // A sheet result no amount can hold stops the sheet as a formula error does.
         okno.TabSet1->setCurrentIndex(1);
         okno.SGA->setFocus();
@@ -184,6 +192,48 @@ TEST_F(KalkulatorOknoTest, TheTapeKeepsEveryDigitOfTheRange)
         EXPECT_FALSE(okno.CanSelectA);
     });
     Okna::PokazKalkulator();
+}
+
+// The tape's total is exact whatever the order of its amounts: only the total has to fit. A total beyond the
+// range shows the message in its place and F10 refuses it; the message goes once the total fits again.
+TEST_F(KalkulatorOknoTest, TheTapeTotalIsExactWhateverTheOrderOfItsAmounts)
+{
+    TKalkTestowy okno(false);
+    Fkalk = &okno;
+    const auto bezTysiecy = [](QString tekst) { return tekst.remove(FormatSettings().ThousandSeparator).toStdString(); };
+    GdyPokazany(okno, [&] {
+        Wpisz(QStringLiteral("900000000000000"));
+        Klawisz(Qt::Key_Return);
+        Wpisz(QStringLiteral("900000000000000"));
+        Klawisz(Qt::Key_Return);
+        EXPECT_EQ(okno.QE_suma->text().toStdString(), "Przekroczono zakres");
+        EXPECT_EQ(okno.Status().toStdString(), "!!! Przekroczono zakres");
+        QTest::keyClick(&okno, Qt::Key_F10);
+        EXPECT_TRUE(okno.isVisible());
+        Wpisz(QStringLiteral("-900000000000000"));
+        Klawisz(Qt::Key_Return);
+        EXPECT_EQ(bezTysiecy(okno.QE_suma->text()), "900000000000000,00");
+        EXPECT_EQ(okno.Status().toStdString(), "");
+        QTest::keyClick(&okno, Qt::Key_F10);
+    });
+    ZainstalujKalkulatorWOknach();
+    Currency wynik;
+    EXPECT_TRUE(Okna::PokazKalkulatorPrzepisz(wynik, rpSumator, {}));
+    EXPECT_EQ(wynik, Currency(int64_t(900000000000000)));
+
+    // Taking away the row that went beyond brings the total back, and takes the message away.
+    GdyPokazany(okno, [&] {
+        okno.SG->SetCell(1, 3);
+        QTest::keyClick(okno.SG, Qt::Key_Delete);
+        EXPECT_EQ(okno.QE_suma->text().toStdString(), "Przekroczono zakres");
+        okno.SG->SetCell(1, 2);
+        QTest::keyClick(okno.SG, Qt::Key_Delete);
+        EXPECT_EQ(bezTysiecy(okno.QE_suma->text()), "900000000000000,00");
+        EXPECT_EQ(okno.Status().toStdString(), "");
+        QTest::keyClick(&okno, Qt::Key_F10);
+    });
+    EXPECT_TRUE(Okna::PokazKalkulatorPrzepisz(wynik, rpSumator, {}));
+    EXPECT_EQ(wynik, Currency(int64_t(900000000000000)));
 }
 
 TEST_F(KalkulatorOknoTest, TheGridsHaveTheirColumns)
@@ -348,20 +398,35 @@ TEST_F(KalkulatorOknoTest, AChangeBeyondTheRangeIsRefusedWithAMessage)
     const QList<Currency> wartosci = {Currency(int64_t(-900000000000000)), Currency(int64_t(900000000000000))};
     GdyPokazany(okno, [&] {
         EXPECT_EQ(okno.Status().toStdString(), "!!! Przekroczono zakres");
-        EXPECT_EQ(okno.QE_suma->text().toStdString(), "0,00");
+        EXPECT_EQ(okno.QE_suma->text().toStdString(), "Przekroczono zakres");
         EXPECT_EQ(okno.SG_Reszta->Cells(1, 1).toStdString(), "");
+        okno.QE_KwDoZaplaty->setFocus();
+        QTest::keyClick(&okno, Qt::Key_F10);
+        EXPECT_TRUE(okno.isVisible());
+        okno.QE_KwWplacona->setFocus();
         okno.QE_KwDoZaplaty->SetValue(QVariant::fromValue(Currency::FromDecimalText(QStringLiteral("12.30"))));
         ASSERT_EQ(QApplication::focusWidget(), okno.QE_KwWplacona);
         okno.QE_KwWplacona->selectAll();
         Wpisz(QStringLiteral("1234567890123456"));
         Klawisz(Qt::Key_Return);
-        EXPECT_EQ(okno.QE_suma->text().toStdString(), "0,00");
+        EXPECT_EQ(okno.QE_suma->text().toStdString(), "Przekroczono zakres");
         EXPECT_EQ(okno.SG_Reszta->Cells(1, 1).toStdString(), "");
         okno.QE_KwWplacona->selectAll();
         Wpisz(QStringLiteral("100"));
         Klawisz(Qt::Key_Return);
         EXPECT_EQ(okno.QE_suma->text().toStdString(), "87,70");
         EXPECT_EQ(okno.SG_Reszta->Cells(1, 1).toStdString(), "50");
+        EXPECT_EQ(okno.Status().toStdString(), "");
+        // F10 refuses a paid amount beyond the range, and the change of the amount before it goes too.
+        okno.QE_KwWplacona->selectAll();
+        Wpisz(QStringLiteral("1234567890123456"));
+        QTest::keyClick(&okno, Qt::Key_F10);
+        EXPECT_TRUE(okno.isVisible());
+        EXPECT_EQ(okno.Status().toStdString(), "!!! Przekroczono zakres");
+        EXPECT_EQ(okno.QE_suma->text().toStdString(), "Przekroczono zakres");
+        EXPECT_EQ(okno.SG_Reszta->Cells(1, 1).toStdString(), "");
+        okno.QE_KwWplacona->selectAll();
+        Wpisz(QStringLiteral("100"));
         QTest::keyClick(&okno, Qt::Key_F10);
     });
     Currency wynik;

@@ -226,6 +226,13 @@ TEST(FieldText, FormatsAndParsesDecimals)
     EXPECT_TRUE(FieldText::TryStrToScaled("12,005", 2, v));
     EXPECT_EQ(v, 1201);
     EXPECT_FALSE(FieldText::TryStrToScaled("1,2,3", 2, v));
+    // Both ends of 64 bits read; one past either end does not.
+    EXPECT_TRUE(FieldText::TryStrToScaled("-922337203685477,5808", 4, v));
+    EXPECT_EQ(v, std::numeric_limits<int64_t>::min());
+    EXPECT_TRUE(FieldText::TryStrToScaled("922337203685477,5807", 4, v));
+    EXPECT_EQ(v, std::numeric_limits<int64_t>::max());
+    EXPECT_FALSE(FieldText::TryStrToScaled("922337203685477,5808", 4, v));
+    EXPECT_FALSE(FieldText::TryStrToScaled("-922337203685477,5809", 4, v));
     EXPECT_EQ(FieldText::ScaledToStr(-5, 3), "-0,005");
     FormatSettings().DecimalSeparator = u'.';
     EXPECT_EQ(FieldText::FormatFloat("0.00", 2.345), "2.35");

@@ -38,6 +38,10 @@ INSERT INTO DUZE VALUES (2, 900000000000000, 9000000000000000000);
 CREATE TABLE OBROTY (ID INTEGER NOT NULL PRIMARY KEY, WN NUMERIC(18,2), MA NUMERIC(18,2));
 INSERT INTO OBROTY VALUES (1, 900000000000000.00, 0.01);
 INSERT INTO OBROTY VALUES (2, 0.01, 0.01);
+CREATE TABLE ZWROTY (ID INTEGER NOT NULL PRIMARY KEY, KWOTA NUMERIC(18,4), ILE BIGINT);
+INSERT INTO ZWROTY VALUES (1, 700000000000000.1234, 9000000000000000000);
+INSERT INTO ZWROTY VALUES (2, 700000000000000.1234, 9000000000000000000);
+INSERT INTO ZWROTY VALUES (3, -700000000000000.1234, -9000000000000000000);
 )";
 
 QString Definition(const QString& sql, const QString& detail, const QString& summary)
@@ -129,6 +133,22 @@ TEST_F(ExactAmountsTest, TheBalanceOfTotalsIsExact)
     ASSERT_EQ(text.ExitCode, 0) << text.Output.toStdString();
     for (const char* expected : {"Saldo: 899999999999999,99 / 899.999.999.999.999,99", "mniej / 900000000000000,00"})
         EXPECT_TRUE(text.Output.contains(QString::fromUtf8(expected))) << expected << "\n" << text.Output.toStdString();
+}
+
+// Running totals pass beyond the range on the way, the totals fit: whatever the order of the rows, they print.
+TEST_F(ExactAmountsTest, OnlyTheTotalIsJudgedNotTheRunningTotalsOnTheWay)
+{
+    for (const char* order : {"ID", "ID DESC"}) {
+        const QString pdf = FDir.File(QStringLiteral("zwroty %1.pdf").arg(QString::fromLatin1(order)));
+        PrintPdf(Definition(QStringLiteral("SELECT KWOTA, ILE FROM ZWROTY ORDER BY %1").arg(QString::fromLatin1(order)),
+                            QString(),
+                            Expression(0, QStringLiteral("'Suma: ' & FormatFloat('0.0000', Sum(KWOTA)) & ' / ' & Sum(ILE)"))),
+                 pdf);
+        const vhtest::TToolResult text = vhtest::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        ASSERT_EQ(text.ExitCode, 0) << text.Output.toStdString();
+        EXPECT_TRUE(text.Output.contains(QStringLiteral("Suma: 700000000000000,1234 / 9000000000000000000")))
+            << order << "\n" << text.Output.toStdString();
+    }
 }
 
 // A total beyond what an amount or a whole number holds stops the output with an error naming the

@@ -1,6 +1,7 @@
 #include "platform/xls/XlsWriter.h"
 
 #include "XlrdReader.h"
+#include "platform/rtl/FormatSettings.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 using xlstest::ReadWithXlrd;
@@ -144,6 +146,37 @@ TEST(XlsWriter, EveryCellTypeReadsBackWithXlrd)
 
     EXPECT_EQ(s["widths"]["0"].toInt(), 30 * 256);
     EXPECT_EQ(s["widths"]["3"].toInt(), 3200);
+}
+
+// An amount a double holds to its last digit is a number; one it would change goes in as its exact digits.
+TEST(XlsWriter, AmountsADoubleWouldChangeAreWrittenAsTheirDigits)
+{
+    TFormatSettingsGuard guard;
+    FormatSettings().DecimalSeparator = u',';
+    vhtest::TempDir dir;
+    TXlsWorkbook book;
+    TXlsSheet& sheet = book.AddSheet(QStringLiteral("Kwoty"));
+    const std::pair<const char*, QJsonValue> amounts[] = {
+        {"99999999999999.99", QStringLiteral("99999999999999,99")},
+        {"70368744177664.01", QStringLiteral("70368744177664,01")},
+        {"-922337203685477.5808", QStringLiteral("-922337203685477,5808")},
+        {"9999999999999.99", 9999999999999.99},
+        {"900000000000000", 900000000000000.0},
+        {"0.0001", 0.0001},
+    };
+    for (int r = 0; r < int(std::size(amounts)); ++r)
+        sheet.SetCurrency(r, 0, Currency::FromDecimalText(QString::fromLatin1(amounts[r].first)));
+    const QString path = dir.File(QStringLiteral("kwoty.xls"));
+    book.SaveToFile(path);
+    const QJsonObject s = ReadWithXlrd(path)["sheets"].toArray()[0].toObject();
+    for (int r = 0; r < int(std::size(amounts)); ++r) {
+        SCOPED_TRACE(amounts[r].first);
+        EXPECT_EQ(TypeAt(s, r, 0), amounts[r].second.isString() ? "text" : "number");
+        EXPECT_EQ(CellAt(s, r, 0)["value"], amounts[r].second);
+    }
+    EXPECT_FALSE(XlsHoldsExactly(std::numeric_limits<int64_t>::min()));
+    EXPECT_TRUE(XlsHoldsExactly(999999999999999));
+    EXPECT_FALSE(XlsHoldsExactly(1000000000000001));
 }
 
 TEST(XlsWriter, SeveralSheetsKeepTheirOrderNamesAndCells)

@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 #include <memory>
@@ -309,6 +310,56 @@ TEST(TableToFile, CsvSumsAlsoWhenTheLastCellIsNoText)
                                  "1|Y| \n"
                                  "Razem|Y|---\n"
                                  "\n");
+}
+
+// A group's total keeps every digit of its amounts; a total beyond the range of amounts is refused with a
+// message naming its column, and no line is written.
+TEST(TableToFile, CsvSumsAreExactAndATotalBeyondTheRangeIsRefused)
+{
+    TFormatSettingsGuard guard;
+    FormatSettings().DecimalSeparator = u',';
+    FormatSettings().ThousandSeparator = u' ';
+    TExport e;
+    e.Params.SetCalcFileSeparator(cfsSemiColon);
+    auto table = std::make_unique<TPrintTable>(8);
+    table->AddLpColumn();
+    table->AddTextColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), paLeft);
+    table->AddTextColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"), paRight);
+    for (const auto& [name, value] : {std::pair("X", "123 456 789 012 345,6789"), std::pair("Y", "900 000 000 000 000"),
+                                      std::pair("Y", "900 000 000 000 000"), std::pair("Y", "-900 000 000 000 000")}) {
+        table->NewRow();
+        table->AddText(QString::fromLatin1(name));
+        table->AddText(QString::fromLatin1(value));
+    }
+    table->SetColumnSum(QStringLiteral("NAZWA"));
+    const QString script = QStringLiteral("import sys, csv\n"
+                                          "for r in csv.reader(open(sys.argv[1], encoding='cp1250', "
+                                          "newline=''), delimiter=';'): print('|'.join(r))\n");
+    EXPECT_EQ(e.Python(script, e.Write(*table, ptCalcFile)).toStdString(),
+              "Lp|Nazwa|Kwota\n"
+              "1|X|123 456 789 012 345,6789\n"
+              "Razem|X|123456789012345,6789\n"
+              "1|Y|900 000 000 000 000\n"
+              "2|Y|900 000 000 000 000\n"
+              "3|Y|-900 000 000 000 000\n"
+              "Razem|Y|900000000000000\n"
+              "\n");
+
+    table->NewRow();
+    table->AddText(QStringLiteral("Y"));
+    table->AddText(QStringLiteral("900 000 000 000 000"));
+    const QStringList before = QDir(e.Dir.Path()).entryList(QDir::Files);
+    try {
+        e.Write(*table, ptCalcFile);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Suma kolumny \"Kwota\" przekracza zakres kwot"));
+    }
+    for (const QString& name : QDir(e.Dir.Path()).entryList(QDir::Files)) {
+        if (!before.contains(name)) {
+            EXPECT_EQ(QFileInfo(QDir(e.Dir.Path()).filePath(name)).size(), 0) << name.toStdString();
+        }
+    }
 }
 
 TEST(TableToFile, XmlHoldsColumnsAndRowsWithTheirIndexes)
