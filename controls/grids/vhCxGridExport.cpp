@@ -3,9 +3,9 @@
 #include "controls/grids/vhCxGridModel.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 #include "platform/xls/XlsWriter.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <xlsxwriter.h>
@@ -36,25 +36,6 @@ bool IsNumberField(TFieldType type)
 }
 
 bool IsDateField(TFieldType type) { return type == ftDate || type == ftDateTime || type == ftTimeStamp; }
-
-// A file written in full or not at all.
-class TExportFile {
-public:
-    explicit TExportFile(const QString& name) : FFile(name)
-    {
-        if (!FFile.open(QIODevice::WriteOnly))
-            throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(name, FFile.errorString()));
-    }
-    QIODevice& Device() { return FFile; }
-    void Commit()
-    {
-        if (!FFile.commit())
-            throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FFile.fileName(), FFile.errorString()));
-    }
-
-private:
-    QSaveFile FFile;
-};
 
 } // namespace
 
@@ -188,7 +169,7 @@ std::vector<TvhCxGridExporter::TLine> TvhCxGridExporter::Lines(bool ATyped) cons
 
 void TvhCxGridExporter::WriteText(const QString& AFileName) const
 {
-    TExportFile file(AFileName);
+    TWholeFile file(AFileName);
     QStringList out;
     const std::vector<QString> captions = Captions();
     out << QStringList(captions.begin(), captions.end()).join(u'\t');
@@ -204,7 +185,7 @@ void TvhCxGridExporter::WriteText(const QString& AFileName) const
 
 void TvhCxGridExporter::WriteHtml(const QString& AFileName) const
 {
-    TExportFile file(AFileName);
+    TWholeFile file(AFileName);
     QXmlStreamWriter xml(&file.Device());
     xml.setAutoFormatting(true);
     xml.writeDTD(QStringLiteral("<!DOCTYPE html>"));
@@ -246,7 +227,7 @@ void TvhCxGridExporter::WriteHtml(const QString& AFileName) const
 
 void TvhCxGridExporter::WriteXml(const QString& AFileName) const
 {
-    TExportFile file(AFileName);
+    TWholeFile file(AFileName);
     QXmlStreamWriter xml(&file.Device());
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
