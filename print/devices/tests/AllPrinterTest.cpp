@@ -259,7 +259,8 @@ TEST_F(AllPrinterTest, TheTextFileGetsItsClosingCodesOnlyAtTheEnd)
     EXPECT_TRUE(plik.endsWith(u".txt"));
     t.Drukarka.AddLinia(QStringLiteral("ł"));
     t.Drukarka.NewPage();
-    EXPECT_EQ(Czytaj(plik), QByteArray("\x1B@\x92\r\n"));
+    // Until the job ends its name holds no part of the printout: the file is put in place whole.
+    EXPECT_EQ(Czytaj(plik), QByteArray());
     t.Drukarka.EndDoc();
     EXPECT_EQ(Czytaj(plik), QByteArray("\x1B@\x92\r\n\fK\r\n"));
     EXPECT_EQ(Komunikaty(), QStringList(QStringLiteral("Utworzono pliki:^") + plik));
