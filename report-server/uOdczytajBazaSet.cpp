@@ -101,7 +101,7 @@ void TOdczytajBazaSet::Load()
             FLogRaport->Write(QStringLiteral("Błąd czytania pliku ustawień."), QStringLiteral("\r"), ExceptionMessage(e));
         Abort();
     }
-    if (!QFileInfo::exists(FFilePath))
+    if (!FIniFile->FileExists())
         Save();
 }
 

@@ -5,9 +5,9 @@
 #include "platform/data/Field.h"
 #include "platform/data/VariantIntegers.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 #include "platform/xls/XlsWriter.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <optional>
@@ -57,25 +57,6 @@ std::optional<double> ExactNumber(const QVariant& value)
         return std::nullopt;
     return value.toDouble();
 }
-
-// A file written in full or not at all.
-class TExportFile {
-public:
-    explicit TExportFile(const QString& name) : FFile(name)
-    {
-        if (!FFile.open(QIODevice::WriteOnly))
-            throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(name, FFile.errorString()));
-    }
-    QIODevice& Device() { return FFile; }
-    void Commit()
-    {
-        if (!FFile.commit())
-            throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FFile.fileName(), FFile.errorString()));
-    }
-
-private:
-    QSaveFile FFile;
-};
 
 } // namespace
 
@@ -216,7 +197,7 @@ std::vector<TvhCxGridExporter::TLine> TvhCxGridExporter::Lines(bool ATyped) cons
 
 void TvhCxGridExporter::WriteText(const QString& AFileName) const
 {
-    TExportFile file(AFileName);
+    TWholeFile file(AFileName);
     QStringList out;
     const std::vector<QString> captions = Captions();
     out << QStringList(captions.begin(), captions.end()).join(u'\t');
@@ -232,7 +213,7 @@ void TvhCxGridExporter::WriteText(const QString& AFileName) const
 
 void TvhCxGridExporter::WriteHtml(const QString& AFileName) const
 {
-    TExportFile file(AFileName);
+    TWholeFile file(AFileName);
     QXmlStreamWriter xml(&file.Device());
     xml.setAutoFormatting(true);
     xml.writeDTD(QStringLiteral("<!DOCTYPE html>"));
@@ -274,7 +255,7 @@ void TvhCxGridExporter::WriteHtml(const QString& AFileName) const
 
 void TvhCxGridExporter::WriteXml(const QString& AFileName) const
 {
-    TExportFile file(AFileName);
+    TWholeFile file(AFileName);
     QXmlStreamWriter xml(&file.Device());
     xml.setAutoFormatting(true);
     xml.writeStartDocument();

@@ -4,6 +4,7 @@
 #include "controls/tests/vhCxGridTestSupport.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/xls/XlsWriter.h"
+#include "testing/SmallDisk.h"
 #include "testing/ToolRun.h"
 
 #include <QAction>
@@ -266,4 +267,31 @@ TEST(CxGridExportLimits, ATextLongerThanACellHoldsFailsBothWorkbooksAndLeavesNoF
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
+}
+
+// An export the disk cannot hold says so naming the file, and the user's earlier file stays byte for byte.
+TEST_F(CxGridExportFixture, AnExportOnAFullDiskFailsAndKeepsTheEarlierFile)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QByteArray earlier = QByteArray("wcześniejszy eksport\r\n").repeated(200);
+    const std::pair<QAction* TvhCxGridPopupMenus::*, const char*> items[] = {
+        {&TvhCxGridPopupMenus::ExportToFileTxt, "g.txt"}, {&TvhCxGridPopupMenus::ExportToFileHTML, "g.html"}};
+    for (const auto& [item, name] : items)
+        disk.Write(QString::fromLatin1(name), earlier);
+    disk.Fill();
+    for (const auto& [item, name] : items) {
+        SCOPED_TRACE(name);
+        FAnswer = disk.File(QString::fromLatin1(name));
+        try {
+            (FGrid->PopupMenuItems()->*item)->trigger();
+            ADD_FAILURE() << "the export reported success";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(FAnswer));
+        }
+        QFile file(FAnswer);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+    }
+    EXPECT_EQ(disk.Entries(), (QStringList{QStringLiteral("g.html"), QStringLiteral("g.txt")}));
 }

@@ -7,6 +7,7 @@
 #include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QLoggingCategory>
 #include <QMetaProperty>
 #include <QPointer>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -99,11 +99,9 @@ bool SameBytes(const QByteArray& a, const QByteArray& b)
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("Nie można utworzyć pliku: ") + path);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku: ") + path);
+    TWholeFile file(path);
+    file.Write(bytes);
+    file.Commit();
 }
 
 void WriteCacheAtExit()

@@ -75,13 +75,22 @@ public:
     // a write never replaces content it could not see.
     TIniDocument(const QString& fileName, bool forWrite)
     {
-        QFile file(fileName);
-        if (!file.exists())
+        // Opened at once: a file replaced meanwhile by a rename is read old or new, never taken for missing.
+        const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT)
             return;
         FExists = true;
+        if (fd < 0) {
+            if (forWrite)
+                WriteError(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        QFile file;
         QByteArray bytes;
-        if (file.open(QIODevice::ReadOnly))
+        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
             bytes = file.readAll();
+        else
+            ::close(fd);
         if (file.error() != QFileDevice::NoError) {
             if (forWrite)
                 WriteError(fileName, file.errorString());
@@ -434,6 +443,14 @@ void TIniFile::ReadSectionValues(const QString& section, TStringList& strings) c
     for (const QString& key : document.Keys(section))
         lines << key + u'=' + document.Line(document.FindKey(section, key)).Value;
     Fill(strings, lines);
+}
+
+bool TIniFile::FileExists() const
+{
+    const int fd = ::open(QFile::encodeName(FFileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0 || errno != ENOENT;
 }
 
 bool TIniFile::SectionExists(const QString& section) const

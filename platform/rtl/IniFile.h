@@ -25,6 +25,8 @@ public:
     TIniFile(const QString& fileName, QFileDevice::Permissions newFilePermissions);
 
     const QString& FileName() const { return FFileName; }
+    // Whether the file is there: only a name not found is missing, a file that cannot be read is there.
+    bool FileExists() const;
     void SetNewFilePermissions(QFileDevice::Permissions permissions) { FNewFilePermissions = permissions; }
 
     // A key that is present with an empty value reads as empty, not as the default.

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -64,17 +65,21 @@ QByteArray Liczba(const TDbfWriter::TPole& pole, const QString& tekst)
 
 } // namespace
 
-TDbfWriter::~TDbfWriter()
+TDbfWriter::~TDbfWriter() = default;
+
+void TDbfWriter::Zapisz(const QByteArray& bajty)
 {
-    if (FPlik.isOpen())
-        FPlik.close();
+    try {
+        FPlik->Write(bajty);
+    } catch (const Exception&) {
+        FPlik.reset();
+        throw;
+    }
 }
 
-void TDbfWriter::Utworz(const QString& plik)
+void TDbfWriter::Utworz(const QString& plik, TWholeFile::TMode tryb)
 {
-    FPlik.setFileName(plik);
-    if (!FPlik.open(QIODevice::ReadWrite | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(plik, FPlik.errorString()));
+    FPlik = std::make_unique<TWholeFile>(plik, tryb);
     FRekordy = 0;
     const int dlugoscNaglowka = 32 + 32 * int(FPola.size()) + 1 + (FFormat == TFormat::FoxPro ? FoxProBackLink : 0);
     int dlugoscRekordu = 1;
@@ -104,8 +109,7 @@ void TDbfWriter::Utworz(const QString& plik)
     naglowek += char(0x0D);
     if (FFormat == TFormat::FoxPro)
         naglowek += QByteArray(FoxProBackLink, '\0');
-    if (FPlik.write(naglowek) != naglowek.size())
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, FPlik.errorString()));
+    Zapisz(naglowek);
 }
 
 QByteArray TDbfWriter::Wartosc(const TPole& pole, const QString& tekst) const
@@ -136,23 +140,25 @@ void TDbfWriter::DodajRekord(const QStringList& wartosci)
             rekord += Wartosc(FPola[i], wartosci.value(i));
     } catch (const Exception&) {
         // A table without one of its rows would pass for the whole one.
-        if (FPlik.isOpen())
-            FPlik.remove();
+        FPlik.reset();
         throw;
     }
-    if (FPlik.write(rekord) != rekord.size())
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FPlik.fileName(), FPlik.errorString()));
+    if (!FPlik)
+        throw EInOutError(QStringLiteral("Plik DBF nie jest otwarty do zapisu."));
+    Zapisz(rekord);
     ++FRekordy;
 }
 
 void TDbfWriter::Zamknij()
 {
-    if (!FPlik.isOpen())
+    if (!FPlik)
         return;
-    FPlik.write(QByteArray(1, char(0x1A)));
+    Zapisz(QByteArray(1, char(0x1A)));
     QByteArray liczba(4, '\0');
     UstawLE32(liczba, 0, FRekordy);
-    FPlik.seek(4);
-    FPlik.write(liczba);
-    FPlik.close();
+    const std::unique_ptr<TWholeFile> plik = std::move(FPlik);
+    if (!plik->Device().seek(4))
+        plik->Fail();
+    plik->Write(liczba);
+    plik->Commit();
 }

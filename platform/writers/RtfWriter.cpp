@@ -4,7 +4,6 @@
 #include "platform/rtl/Exception.h"
 
 #include <QBuffer>
-#include <QFile>
 
 #include <cmath>
 
@@ -130,7 +129,7 @@ void TRtfWriter::NowaStrona()
 // anchors frames at the next plain paragraph, so this one also keeps the page's frames on its page.
 QByteArray TRtfWriter::KoniecStrony() const { return "{" + PustyAkapit + ' ' + FKsztalty + "\\par}\n"; }
 
-void TRtfWriter::Zapisz(const QString& plik) const
+void TRtfWriter::Zapisz(const QString& plik, TWholeFile::TMode tryb) const
 {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0\n{\\fonttbl";
     const QList<QString> fonty = FFonty.isEmpty() ? QList<QString>{QStringLiteral("Times New Roman")} : FFonty;
@@ -146,7 +145,7 @@ void TRtfWriter::Zapisz(const QString& plik) const
     rtf += "\\paperw" + QByteArray::number(szer) + "\\paperh" + QByteArray::number(wys) + "\\margl" + Tw(FMarginesLewy)
            + "\\margr" + Tw(FMarginesPrawy) + "\\margt" + Tw(FMarginesGorny) + "\\margb" + Tw(FMarginesDolny)
            + (FPozioma ? "\\landscape" : "") + "\n" + FTresc + KoniecStrony() + "}\n";
-    QFile f(plik);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(rtf) != rtf.size())
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, f.errorString()));
+    TWholeFile f(plik, tryb);
+    f.Write(rtf);
+    f.Commit();
 }

@@ -9,6 +9,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WholeFile.h"
 #include "platform/writers/DbfWriter.h"
 #include "print/engine/KatalogWydrukow.h"
 #include "print/engine/PrintCanvasFactory.h"
@@ -19,7 +20,6 @@
 #include "print/tables/XMLSter.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <limits>
@@ -49,7 +49,7 @@ bool NamedIn(const QString& aName, const QStringList& aNames)
 // quoted when it holds the separator, a quote or a line break (RFC 4180).
 class TCsvWriter {
 public:
-    TCsvWriter(QFile& aFile, char16_t aSeparator) : fFile(aFile), fSeparator(aSeparator)
+    TCsvWriter(TWholeFile& aFile, char16_t aSeparator) : fFile(aFile), fSeparator(aSeparator)
     {
         fBuffer.reserve(BufferSize * 2);
     }
@@ -70,9 +70,7 @@ public:
 
     void Flush()
     {
-        if (fFile.write(fBuffer) != fBuffer.size())
-            throw EInOutError(
-                QStringLiteral("Cannot write the file %1: %2").arg(fFile.fileName(), fFile.errorString()));
+        fFile.Write(fBuffer);
         fBuffer.resize(0);
     }
 
@@ -114,7 +112,7 @@ private:
         fBuffer.truncate(out - fBuffer.constData());
     }
 
-    QFile& fFile;
+    TWholeFile& fFile;
     const char16_t fSeparator;
     QByteArray fBuffer;
     bool fFirstField = true;
@@ -346,7 +344,7 @@ void TTableToDBF::SaveToFile()
         }
         writer.DodajPole(field);
     }
-    writer.Utworz(fileName);
+    writer.Utworz(fileName, TWholeFile::TMode::Reserved);
     for (int32_t r = 0; r < fTable->RowCount(); ++r) {
         TTableRow* row = fTable->Row(r);
         QStringList values;
@@ -462,9 +460,7 @@ QList<QStringList> TTableToArk::Summarise(const QList<QStringList>& aLines, cons
 void TTableToArk::SaveToFile()
 {
     const QString fileName = MakeFileName();
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Cannot create the file %1: %2").arg(fileName, file.errorString()));
+    TWholeFile file(fileName, TWholeFile::TMode::Reserved);
     TCsvWriter writer(file, Separator(fParams->CalcFileSeparator()));
     QString columnList = fTable->GetColumnOrder();
     const QString constant = fTable->GetConstantColumns();
@@ -489,6 +485,7 @@ void TTableToArk::SaveToFile()
             writer.EndLine();
         });
         writer.Flush();
+        file.Commit();
         return;
     }
 
@@ -513,6 +510,7 @@ void TTableToArk::SaveToFile()
     }
     writer.EndBlock();
     writer.Flush();
+    file.Commit();
 }
 
 void TTableToXML::SaveToFile()
@@ -520,11 +518,9 @@ void TTableToXML::SaveToFile()
     PreparePrintedColumns(fTable->GetColumnOrder());
     const QList<TPrintColumn*>& columns = fTable->ListaKolumn()->PrintedList();
     const QString fileName = MakeFileName();
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Cannot write the XML file %1: %2").arg(fileName, file.errorString()));
+    TWholeFile file(fileName, TWholeFile::TMode::Reserved);
     // Written element by element: a document object of a large table would hold millions of nodes.
-    TXMLSterWriter xml(&file);
+    TXMLSterWriter xml(file);
     const auto element = [&xml](const QString& name, QStringView text) {
         xml.Open(name);
         xml.Text(text);
@@ -563,4 +559,5 @@ void TTableToXML::SaveToFile()
         xml.Close();
     });
     xml.Finish();
+    file.Commit();
 }

@@ -3,6 +3,7 @@
 #include "foundation/toolbox/GlobalDates.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -538,9 +539,9 @@ void TXMLSter::ZapiszAtr(QDomElement AEl, const QString& AName, const QString& A
 bool TXMLSter::ZapiszDoPlik(const QString& APlik, const QString& ACharsetEncoding)
 {
     const QByteArray data = Serialise(docXML, ACharsetEncoding);
-    QFile file(APlik);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
-        throw EInOutError(QStringLiteral("Cannot write the XML file %1: %2").arg(APlik, file.errorString()));
+    TWholeFile file(APlik);
+    file.Write(data);
+    file.Commit();
     return true;
 }
 
@@ -548,9 +549,11 @@ bool TXMLSter::ZapiszDoStream(QIODevice* AStream, const QString& ACharsetEncodin
 {
     const QByteArray data = Serialise(docXML, ACharsetEncoding);
     if (AStream->write(data) != data.size())
-        throw EInOutError(QStringLiteral("Cannot write the XML stream: %1").arg(AStream->errorString()));
+        throw EInOutError(QStringLiteral("Nie można zapisać strumienia XML: %1.").arg(AStream->errorString()));
     return true;
 }
+
+TXMLSterWriter::TXMLSterWriter(TWholeFile& aFile) : TXMLSterWriter(&aFile.Device()) { FFile = &aFile; }
 
 TXMLSterWriter::TXMLSterWriter(QIODevice* aDevice) : FDevice(aDevice)
 {
@@ -674,7 +677,9 @@ void TXMLSterWriter::Finish()
 
 void TXMLSterWriter::Flush()
 {
-    if (FDevice->write(FBuffer) != FBuffer.size())
-        throw EInOutError(QStringLiteral("Cannot write the XML document: %1").arg(FDevice->errorString()));
+    if (FFile)
+        FFile->Write(FBuffer);
+    else if (FDevice->write(FBuffer) != FBuffer.size())
+        throw EInOutError(QStringLiteral("Nie można zapisać dokumentu XML: %1.").arg(FDevice->errorString()));
     FBuffer.resize(0);
 }

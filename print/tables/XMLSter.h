@@ -12,6 +12,7 @@
 #include <vector>
 
 class QIODevice;
+class TWholeFile;
 
 enum TXMLStringFormat : uint8_t {
     txmlsfX,
@@ -111,6 +112,8 @@ class TXMLSterWriter {
 public:
     // Raises EInOutError whenever the device refuses bytes.
     explicit TXMLSterWriter(QIODevice* aDevice);
+    // Into a file made whole or not at all; its failures name the file.
+    explicit TXMLSterWriter(TWholeFile& aFile);
     TXMLSterWriter(const TXMLSterWriter&) = delete;
     TXMLSterWriter& operator=(const TXMLSterWriter&) = delete;
 
@@ -138,7 +141,8 @@ private:
     void EndStartTag();
     void Flush();
 
-    QIODevice* FDevice;
+    QIODevice* FDevice = nullptr;
+    TWholeFile* FFile = nullptr;
     QByteArray FBuffer;
     std::vector<TOpenElement> FOpen;
     bool FStartTagOpen = false;

@@ -6,6 +6,7 @@
 #include "platform/data/StdFields.h"
 #include "windows/tests/PinnedScreen.h"
 #include "windows/tests/WindowsTestSupport.h"
+#include "testing/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -361,4 +362,32 @@ TEST_F(PropSaverCacheTest, TheKeptImagesAreWrittenWhenTheProgramQuits)
     auto fromFile = Saver(12);
     ASSERT_TRUE(fromFile->LoadFromFile(QStringLiteral("okna")));
     EXPECT_EQ(fromFile->Tekst, QStringLiteral("przy wyjściu"));
+}
+
+// A window's settings saved on a full disk: the message, False, and the earlier settings file whole.
+TEST_F(PropSaverCacheTest, ASaveOnAFullDiskSaysSoAndKeepsTheEarlierFile)
+{
+    vhtest::SmallDisk disk(256);
+    VH_REQUIRE_SMALL_DISK(disk);
+    TpropSaver::SetUseCache(false);
+    auto saver = Saver(12);
+    saver->SetDirectory(disk.Path());
+    saver->Tekst = QStringLiteral("wcześniejsze");
+    ASSERT_TRUE(saver->SaveToFile());
+    QFile file(saver->PlainFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+    disk.Fill();
+    wintest::TMessages messages;
+    saver->Tekst = QStringLiteral("nowe");
+    EXPECT_FALSE(saver->SaveToFile());
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts.at(0).startsWith(QStringLiteral("Błąd zapisu ustawień okna o treści: Nie można zapisać pliku")))
+        << messages.Texts.at(0).toStdString();
+    EXPECT_TRUE(messages.Texts.at(0).contains(QStringLiteral("brak miejsca na dysku"))) << messages.Texts.at(0).toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(file).fileName()});
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -309,4 +311,29 @@ TEST(TIniFile, WritersInSeveralProcessesKeepEveryKey)
     EXPECT_EQ(Lines(list), QStringList{"Kept=1"});
     EXPECT_TRUE(ReadAll(path).startsWith("; shared by the workstations\n"));
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files), QStringList({"shared.ini"})) << "no lock file left";
+}
+
+// Another program replaces the file by a rename over and over: every read meets the old file or the new one,
+// never a missing one read as all defaults.
+TEST(TIniFile, AReadWhileAnotherProgramReplacesTheFileSeesAWholeFile)
+{
+    const vhtest::TempDir dir;
+    const QString path = dir.Write(QStringLiteral("u.ini"), "[S]\nKEY=0\n");
+    std::atomic<bool> stop = false;
+    std::thread writer([&] {
+        const QByteArray target = QFile::encodeName(path);
+        for (int i = 1; !stop; ++i) {
+            const QString temp = dir.Write(QStringLiteral(".u.ini.tmp"), "[S]\nKEY=" + QByteArray::number(i) + "\n");
+            std::rename(QFile::encodeName(temp).constData(), target.constData());
+        }
+    });
+    const TIniFile ini(path);
+    int missing = 0;
+    for (int i = 0; i < 3000; ++i) {
+        missing += ini.ReadString(QStringLiteral("S"), QStringLiteral("KEY"), QString()).isEmpty();
+        missing += !ini.FileExists();
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(missing, 0);
 }

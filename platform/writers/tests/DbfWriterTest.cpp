@@ -1,14 +1,18 @@
 #include "platform/rtl/Exception.h"
 #include "platform/writers/DbfWriter.h"
 #include "platform/writers/RtfWriter.h"
+#include "testing/SmallDisk.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
 #include "testing/ToolRun.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -159,3 +163,55 @@ TEST(RtfWriterTest, EachOfTheFourMarginsIsItsOwn)
 }
 
 } // namespace
+
+// A table or a document that does not fit on the disk fails naming the file; the user's earlier one stays as
+// it was and nothing else is left, also when the disk fills in the file's last kilobytes.
+TEST(WritersOnAFullDisk, FailAndKeepTheEarlierFile)
+{
+    const QByteArray wczesniejszy = QByteArray("wcześniejszy plik użytkownika\n").repeated(50);
+    const auto dbf = [](const QString& plik, int rekordy) {
+        TDbfWriter dbf(TDbfWriter::TFormat::FoxPro);
+        dbf.DodajPole({QStringLiteral("nazwa"), 'C', 100, 0});
+        dbf.Utworz(plik);
+        for (int i = 0; i < rekordy; ++i)
+            dbf.DodajRekord({QStringLiteral("Rekord %1").arg(i)});
+        dbf.Zamknij();
+    };
+    const auto rtf = [](const QString& plik, int akapity) {
+        TRtfWriter rtf(10, 10, false);
+        for (int i = 0; i < akapity; ++i)
+            rtf.Tekst(10, 10 + (i % 25) * 10, QStringLiteral("Akapit %1 dokumentu o wielu stronach").arg(i));
+        rtf.Zapisz(plik);
+    };
+    const struct {
+        const char* Nazwa;
+        std::function<void(const QString&, int)> Zapisz;
+        bool WOstatnichKilobajtach;
+    } przypadki[] = {
+        {"tabela.dbf", dbf, false},
+        {"tabela.dbf", dbf, true},
+        {"dokument.rtf", rtf, false},
+        {"dokument.rtf", rtf, true},
+    };
+    constexpr int Ilosc = 1500;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.Nazwa) + (p.WOstatnichKilobajtach ? " at the end" : " in the middle"));
+        vhtest::TempDir miara;
+        p.Zapisz(miara.File(QString::fromLatin1(p.Nazwa)), Ilosc);
+        const qint64 rozmiar = QFileInfo(miara.File(QString::fromLatin1(p.Nazwa))).size();
+        vhtest::SmallDisk dysk(512);
+        VH_REQUIRE_SMALL_DISK(dysk);
+        const QString plik = dysk.Write(QString::fromLatin1(p.Nazwa), wczesniejszy);
+        dysk.Fill(p.WOstatnichKilobajtach ? rozmiar - 1000 : rozmiar / 2);
+        try {
+            p.Zapisz(plik, Ilosc);
+            ADD_FAILURE() << "written";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(plik));
+        }
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), wczesniejszy);
+        EXPECT_EQ(dysk.Entries(), QStringList{QString::fromLatin1(p.Nazwa)});
+    }
+}

@@ -83,8 +83,9 @@ QString TPrintHtmlFile::Kolor() const
 void TPrintHtmlFile::ZapiszLinie(const QString& aLinia)
 {
     const QByteArray bajty = CodePage::Encode(aLinia, CodePage::Ansi) + "\r\n";
-    if (fTxtFile.write(bajty) != bajty.size())
-        throw EInOutError(QStringLiteral("Błąd zapisu pliku %1: %2").arg(fTxtFile.fileName(), fTxtFile.errorString()));
+    if (!fTxtFile)
+        throw EInOutError(QStringLiteral("Plik HTML wydruku nie jest rozpoczęty."));
+    fTxtFile->Write(bajty);
 }
 
 void TPrintHtmlFile::TextOut(TPrintLength X, TPrintLength Y, TPrintLength, const QString& aText)
@@ -145,9 +146,7 @@ void TPrintHtmlFile::BeginDoc()
     fFileCount = TakePrintFileNumber();
     const QString sciezka = PlikWydruku::Zarezerwuj(
         fPrintParamList, QStringLiteral("%1.%2.html").arg(fPrintParamList->FileNameForPrintToFile()).arg(fFileCount));
-    fTxtFile.setFileName(sciezka);
-    if (!fTxtFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(sciezka, fTxtFile.errorString()));
+    fTxtFile = std::make_unique<TWholeFile>(sciezka, TWholeFile::TMode::Reserved);
     const int32_t w = ToPkt(fPrintParamList->PageWidth());
     const int32_t h = ToPkt(fPrintParamList->PageHeight());
     for (const QString& linia :
@@ -174,5 +173,6 @@ void TPrintHtmlFile::EndDoc()
     ZapiszLinie(QStringLiteral("</div>"));
     ZapiszLinie(QStringLiteral("</body>"));
     ZapiszLinie(QStringLiteral("</html>"));
-    fTxtFile.close();
+    const std::unique_ptr<TWholeFile> plik = std::move(fTxtFile);
+    plik->Commit();
 }

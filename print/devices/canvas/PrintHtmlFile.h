@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/rtl/WholeFile.h"
 #include "print/engine/PrintCanvas.h"
 
-#include <QFile>
+#include <memory>
 
 // The printout as one HTML file: every page a block of the class "strona", every text and line an
 // absolutely placed element in pixels at 96 dpi. The file is Windows-1250 with CR LF line ends.
@@ -53,7 +54,7 @@ private:
     void ZapiszLinie(const QString& aLinia);
     QString Kolor() const;
 
-    QFile fTxtFile;
+    std::unique_ptr<TWholeFile> fTxtFile;
     double fDPI = 96;
     QString fFontName;
     int32_t fSize = 8;

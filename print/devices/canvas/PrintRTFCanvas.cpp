@@ -6,6 +6,7 @@
 #include "print/engine/PrintFileCounter.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 #include "platform/writers/RtfWriter.h"
 
 #include <cmath>
@@ -96,5 +97,6 @@ void TPrintRTFCanvas::EndDoc()
 {
     fExportToRTF = nullptr;
     const std::unique_ptr<TRtfWriter> dokument = std::move(fDokument);
-    dokument->Zapisz(fPlik);
+    // The name was taken by an empty file of this printout: a failure removes it as well.
+    dokument->Zapisz(fPlik, TWholeFile::TMode::Reserved);
 }

@@ -4,6 +4,7 @@
 #include "platform/rtl/Finally.h"
 #include "platform/writers/DbfWriter.h"
 #include "platform/rtl/GifEncoder.h"
+#include "platform/rtl/WholeFile.h"
 #include "platform/writers/RtfPaintDevice.h"
 #include "platform/writers/RtfWriter.h"
 #include "print/devices/pdf/ExportToPdf.h"
@@ -13,7 +14,6 @@
 #include "print/devices/printer/PrinterPort.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
@@ -35,15 +35,11 @@ const QByteArray KoniecWierszaTekstu = QByteArrayLiteral("\r\n");
 
 constexpr Qt::Alignment OdLewejGory = Qt::AlignLeft | Qt::AlignTop;
 
-// Bytes into an output's own file; while the file is not open they are dropped.
-void ZapiszDoPliku(QFile& plik, const QByteArray& bajty, bool flush)
+// Bytes into an output's own file; while no file is begun they are dropped.
+void ZapiszDoPliku(const std::unique_ptr<TWholeFile>& plik, const QByteArray& bajty)
 {
-    if (!plik.isOpen())
-        return;
-    if (plik.write(bajty) != bajty.size())
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik.fileName(), plik.errorString()));
-    if (flush)
-        plik.flush();
+    if (plik)
+        plik->Write(bajty);
 }
 
 } // namespace
@@ -540,17 +536,19 @@ public:
         return TCanvasyWydruku::PlikuTekstowego(D, tryb);
     }
     void KodTekstu(const QString& kod) override { D.AddTekstBezTl(kod); }
-    QIODevice* PlikWydruku() override { return &FPlik; }
+    QIODevice* PlikWydruku() override { return FPlik ? &FPlik->Device() : nullptr; }
     void Rozpocznij() override
     {
         const QString nazwa = D.GetNazwaTXT();
         D.SetOrientation(poPortrait);
         D.UstawPapier();
         D.StartZadania();
-        FPlik.setFileName(nazwa);
-        if (!FPlik.open(D.DopiszDoIstniejacegoPliku ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)) {
+        try {
+            FPlik = std::make_unique<TWholeFile>(nazwa, D.DopiszDoIstniejacegoPliku ? TWholeFile::TMode::Append
+                                                                                    : TWholeFile::TMode::Reserved);
+        } catch (const EInOutError&) {
             D.ResetZadania();
-            throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, FPlik.errorString()));
+            throw;
         }
         D.ZapiszPowstalyPlik(nazwa, false, false);
         D.ResetFontu();
@@ -558,16 +556,19 @@ public:
     }
     void Zakoncz() override
     {
-        D.AddLiniaBezTl(D.KodySter.koniecstr + D.KodySter.close);
-        FPlik.close();
-        D.ResetZadania();
+        {
+            const auto reset = TFinally([this] { D.ResetZadania(); });
+            D.AddLiniaBezTl(D.KodySter.koniecstr + D.KodySter.close);
+            if (const std::unique_ptr<TWholeFile> plik = std::move(FPlik))
+                plik->Commit();
+        }
         D.KomunikatPowstalePliki();
     }
-    void Zapisz(const QByteArray& bajty) override { ZapiszDoPliku(FPlik, bajty, true); }
+    void Zapisz(const QByteArray& bajty) override { ZapiszDoPliku(FPlik, bajty); }
     QByteArray KoniecLiniiKodow(bool ostatnia) const override { return ostatnia ? QByteArray() : KoniecWierszaTekstu; }
 
 private:
-    QFile FPlik;
+    std::unique_ptr<TWholeFile> FPlik;
 };
 
 // A DBF table of the printout's records.
@@ -593,7 +594,7 @@ public:
             FNazwa = D.GetNazwaDBF();
             D.ZapiszPowstalyPlik(FNazwa, false, true);
         }
-        FDbf->Utworz(FNazwa);
+        FDbf->Utworz(FNazwa, TWholeFile::TMode::Reserved);
         return true;
     }
     void Rozpocznij() override
@@ -620,11 +621,17 @@ private:
 class TAllPrinter::TWyjscieArkusz : public TWyjscieBezKanwy {
 public:
     using TWyjscieBezKanwy::TWyjscieBezKanwy;
-    // A job cut short keeps in its file what it gathered.
+    // A job cut short keeps in its file what it gathered; a file whose writing failed is dropped.
     ~TWyjscieArkusz() override
     {
-        if (FPlik.isOpen())
-            FPlik.write(FBlok);
+        if (!FPlik)
+            return;
+        try {
+            FPlik->Write(FBlok);
+            FPlik->Commit();
+        } catch (const EInOutError&) {
+            // No one is left to tell while a job unwinds: the failed file is dropped, nothing else is lost.
+        }
     }
     TRodzajDrukowania Rodzaj() const override { return rdArkusz; }
     bool WymagaKatalogu() const override { return true; }
@@ -633,31 +640,31 @@ public:
     void Rozpocznij() override
     {
         const QString nazwa = D.GetNazwaArkusz();
-        FPlik.setFileName(nazwa);
         D.ZapiszPowstalyPlik(nazwa, false, false);
-        if (!FPlik.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, FPlik.errorString()));
+        FPlik = std::make_unique<TWholeFile>(nazwa, TWholeFile::TMode::Reserved);
         FBlok.resize(0);
         D.ResetFontu();
     }
     void Zakoncz() override
     {
-        const bool zapisany = !FPlik.isOpen() || (FPlik.write(FBlok) == FBlok.size() && FPlik.flush());
-        const QString blad = FPlik.errorString();
-        FBlok.resize(0);
-        FPlik.close();
-        D.ResetZadania();
-        if (!zapisany)
-            throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FPlik.fileName(), blad));
+        {
+            const std::unique_ptr<TWholeFile> plik = std::move(FPlik);
+            const QByteArray blok = std::exchange(FBlok, QByteArray());
+            const auto reset = TFinally([this] { D.ResetZadania(); });
+            if (plik) {
+                plik->Write(blok);
+                plik->Commit();
+            }
+        }
         D.KomunikatPowstalePliki();
     }
     void Zapisz(const QByteArray& bajty) override
     {
-        if (!FPlik.isOpen())
+        if (!FPlik)
             return;
         FBlok.append(bajty);
         if (FBlok.size() >= RozmiarBloku) {
-            ZapiszDoPliku(FPlik, FBlok, false);
+            ZapiszDoPliku(FPlik, FBlok);
             FBlok.resize(0);
         }
     }
@@ -704,7 +711,7 @@ private:
         return FZnak;
     }
 
-    QFile FPlik;
+    std::unique_ptr<TWholeFile> FPlik;
     QByteArray FBlok;
     mutable bool FZnakGotowy = false;
     mutable QString FZnakTekstu;
@@ -1279,7 +1286,7 @@ public:
         if (FRtf) {
             const std::unique_ptr<TRtfWriter> rtf = std::move(FRtf);
             D.FStanStrony = 0;
-            rtf->Zapisz(FNazwa);
+            rtf->Zapisz(FNazwa, TWholeFile::TMode::Reserved);
         }
         D.KomunikatPowstalePliki();
     }

@@ -16,6 +16,7 @@
 #include "print/devices/tests/TestCertificates.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/EnvGuard.h"
+#include "testing/SmallDisk.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
 
@@ -258,7 +259,8 @@ TEST_F(AllPrinterTest, TheTextFileGetsItsClosingCodesOnlyAtTheEnd)
     EXPECT_TRUE(plik.endsWith(u".txt"));
     t.Drukarka.AddLinia(QStringLiteral("ł"));
     t.Drukarka.NewPage();
-    EXPECT_EQ(Czytaj(plik), QByteArray("\x1B@\x92\r\n"));
+    // Until the job ends its name holds no part of the printout: the file is put in place whole.
+    EXPECT_EQ(Czytaj(plik), QByteArray());
     t.Drukarka.EndDoc();
     EXPECT_EQ(Czytaj(plik), QByteArray("\x1B@\x92\r\n\fK\r\n"));
     EXPECT_EQ(Komunikaty(), QStringList(QStringLiteral("Utworzono pliki:^") + plik));
@@ -352,6 +354,81 @@ TEST_F(AllPrinterTest, TextOutsideAFileJobIsDropped)
         EXPECT_NO_THROW(t.Drukarka.AddLiniaBezTl(QStringLiteral("po")));
         EXPECT_EQ(Czytaj(plik), zapisane);
     }
+}
+
+// A job of one of the file kinds: a page of numbered lines, or as many records.
+void ZadaniePlikowe(TAllPrinter& drukarka, TRodzajDrukowania rodzaj, int wiersze)
+{
+    if (rodzaj == rdDoDbf) {
+        drukarka.Dbf_StworzPlik();
+        drukarka.Dbf_AddKolumne(QStringLiteral("NAZWA"), 'C', 60);
+    }
+    drukarka.WysTekst = TPrintLength(100);
+    drukarka.BeginDoc();
+    for (int i = 0; i < wiersze; ++i) {
+        const QString wiersz = QStringLiteral("Pozycja %1: zażółć gęślą jaźń, długa nazwa towaru").arg(i);
+        if (rodzaj == rdDoDbf)
+            drukarka.DBF_DodajRekord(wiersz);
+        else
+            drukarka.AddLinia(wiersz);
+    }
+    drukarka.EndDoc();
+}
+
+// A file kind's job the disk cannot hold, filled in its middle or in its last kilobytes, fails naming its file
+// and the full disk; the file is removed and never announced as made.
+TEST_F(AllPrinterTest, AFileJobOnAFullDiskFailsAndLeavesNothing)
+{
+    constexpr int Wiersze = 3000;
+    for (const TRodzajDrukowania rodzaj : {rdDoPlikuTxt, rdArkusz, rdDoDbf}) {
+        TPlikowa miara(rodzaj);
+        ZadaniePlikowe(miara.Drukarka, rodzaj, Wiersze);
+        const QStringList zrobione = QDir(miara.Katalog.Path()).entryList(QDir::Files);
+        ASSERT_EQ(zrobione.size(), 1);
+        const qint64 rozmiar = QFileInfo(miara.Katalog.File(zrobione.first())).size();
+        for (const qint64 wolne : {rozmiar / 2, rozmiar - 1000}) {
+            SCOPED_TRACE(QStringLiteral("kind %1, %2 of %3 bytes free").arg(int(rodzaj)).arg(wolne).arg(rozmiar).toStdString());
+            Komunikaty().clear();
+            vhtest::SmallDisk dysk(512);
+            VH_REQUIRE_SMALL_DISK(dysk);
+            TPlikowa t(rodzaj);
+            t.Drukarka.KatalogPlikow = dysk.Path();
+            dysk.Fill(wolne);
+            try {
+                ZadaniePlikowe(t.Drukarka, rodzaj, Wiersze);
+                ADD_FAILURE() << "the job reported success";
+            } catch (const EInOutError& e) {
+                EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nie można zapisać pliku \"%1/").arg(dysk.Path())))
+                    << e.Message().toStdString();
+                EXPECT_TRUE(e.Message().endsWith(QStringLiteral("\": brak miejsca na dysku."))) << e.Message().toStdString();
+            }
+            EXPECT_EQ(dysk.Entries(), QStringList());
+            EXPECT_FALSE(Komunikaty().join(u'\n').contains(QStringLiteral("Utworzono pliki"))) << Komunikaty().join(u'\n').toStdString();
+        }
+    }
+}
+
+// A printout appended to the user's file that the disk cannot hold is cut back: the file stays byte for byte.
+TEST_F(AllPrinterTest, AFailedAppendLeavesTheEarlierFileAsItWas)
+{
+    vhtest::SmallDisk dysk(256);
+    VH_REQUIRE_SMALL_DISK(dysk);
+    const QByteArray wczesniejszy = QByteArray("wcześniejszy wydruk\r\n").repeated(100);
+    const QString plik = dysk.Write(QStringLiteral("Wydruk.txt"), wczesniejszy);
+    dysk.Fill(16 * 1024);
+    TPlikowa t(rdDoPlikuTxt);
+    t.Drukarka.KatalogPlikow = dysk.Path();
+    t.Drukarka.NazwaPlikuJestUnikalna = true;
+    t.Drukarka.DopiszDoIstniejacegoPliku = true;
+    try {
+        ZadaniePlikowe(t.Drukarka, rdDoPlikuTxt, 3000);
+        ADD_FAILURE() << "the job reported success";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(plik));
+    }
+    EXPECT_EQ(Czytaj(plik), wczesniejszy);
+    EXPECT_EQ(dysk.Entries(), QStringList{QStringLiteral("Wydruk.txt")});
+    EXPECT_EQ(Komunikaty(), QStringList());
 }
 
 TEST_F(AllPrinterTest, APageFilterPrintsOnlyTheChosenPages)

@@ -7,13 +7,17 @@
 #include "print/engine/PrintFileCounter.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
 #include "platform/writers/RtfWriter.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +236,31 @@ TEST_F(OutputCanvasTest, TheRtfFileHoldsTextsAndFramesOnRealPages)
     for (const QString& fragment : {QStringLiteral("Strona 1"), QStringLiteral("Strona 2"), QStringLiteral("A & B < \"C\"")})
         EXPECT_TRUE(unrtf.Out.contains(fragment)) << fragment.toStdString() << "\n" << unrtf.Out.toStdString();
     EXPECT_FALSE(unrtf.Out.contains(QStringLiteral("Obrocony")));
+}
+
+// An HTML or RTF printout the disk cannot hold fails naming the file and the full disk, and leaves nothing.
+TEST_F(OutputCanvasTest, AFileOnAFullDiskFailsAndLeavesNothing)
+{
+    const std::pair<const char*, std::function<std::unique_ptr<IPrintCanvas>()>> cases[] = {
+        {"html", [] { return std::make_unique<TPrintHtmlFile>(); }},
+        {"rtf", [] { return std::make_unique<TPrintRTFCanvas>(nullptr); }},
+    };
+    for (const auto& [kind, make] : cases) {
+        SCOPED_TRACE(kind);
+        vhtest::SmallDisk dysk(64);
+        VH_REQUIRE_SMALL_DISK(dysk);
+        Params.SetDirectoryName(dysk.Path());
+        dysk.Fill();
+        const auto canvas = make();
+        try {
+            Wydruk(*canvas);
+            ADD_FAILURE() << "the printout reported success";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(Params.GeneratedFile()));
+        }
+        EXPECT_EQ(dysk.Entries(), QStringList());
+    }
 }
 
 TEST_F(OutputCanvasTest, TheRtfPageTakesThePrintoutsFourMargins)

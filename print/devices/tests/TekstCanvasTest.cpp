@@ -15,6 +15,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "testing/CupsPdfPrinter.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
@@ -22,6 +23,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTcpServer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -388,6 +391,34 @@ TEST_F(TekstCanvasTest, FileSinksMatchTheirGoldenFiles)
         const QByteArray golden = Wzorzec(QLatin1String(c.golden));
         ASSERT_FALSE(golden.isEmpty()) << c.golden;
         EXPECT_EQ(CzytajPlik(Params.GeneratedFile()), golden) << c.golden;
+    }
+}
+
+// A printout file the disk cannot hold fails naming the file and the full disk, and leaves nothing behind.
+TEST_F(TekstCanvasTest, AFileOnAFullDiskFailsAndLeavesNothing)
+{
+    UstawProsteKody();
+    const std::pair<TPrintType, std::function<std::unique_ptr<IPrintCanvas>()>> cases[] = {
+        {ptTxtFile, [] { return std::make_unique<TPrintTxtFile>(); }},
+        {ptTxtPrnFile, [] { return std::make_unique<TPrintPrnFile>(); }},
+        {ptTxtCPIFile, [] { return std::make_unique<TPrintTxtCodeFile>(); }},
+    };
+    for (const auto& [type, make] : cases) {
+        SCOPED_TRACE(int(type));
+        vhtest::SmallDisk dysk(64);
+        VH_REQUIRE_SMALL_DISK(dysk);
+        Params.SetDirectoryName(dysk.Path());
+        Params.SetPrintType(type);
+        dysk.Fill();
+        const auto canvas = make();
+        try {
+            MalyWydruk(*canvas);
+            ADD_FAILURE() << "the printout reported success";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(Params.GeneratedFile()));
+        }
+        EXPECT_EQ(dysk.Entries(), QStringList());
     }
 }
 

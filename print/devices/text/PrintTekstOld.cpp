@@ -3,7 +3,7 @@
 #include "print/devices/text/PrintTekstPliki.h"
 #include "platform/rtl/Exception.h"
 
-#include <QIODevice>
+#include <QFileDevice>
 
 void TPrintTekstCanvasOld::KoniecBloku()
 {
@@ -20,8 +20,13 @@ void TPrintPrnFileOld::KoniecBloku()
     TPrintTekst::KoniecBloku();
     for (int32_t i = 0; i < fSiatkaTekstowa.Count(); ++i) {
         const QByteArray bajty = Bajty(PodajLinie(i)) + "\r\n";
-        if (!fTxtFile || fTxtFile->write(bajty) != bajty.size())
+        if (!fTxtFile)
             throw EInOutError(QStringLiteral("Błąd zapisu pliku wydruku"));
+        if (fTxtFile->write(bajty) != bajty.size()) {
+            const auto* plik = qobject_cast<const QFileDevice*>(fTxtFile);
+            throw EInOutError(QStringLiteral("Nie można zapisać pliku \"%1\": %2.")
+                                  .arg(plik ? plik->fileName() : QString(), fTxtFile->errorString()));
+        }
     }
 }
 

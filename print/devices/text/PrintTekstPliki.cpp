@@ -8,14 +8,14 @@
 #include "print/engine/settings/PrintParamList.h"
 #include "platform/rtl/Exception.h"
 
+#include <QFile>
+
 void TPrintFile::BeginDoc()
 {
     WczytajKody();
     fFileCount = TakePrintFileNumber();
-    const QString sciezka = UtworzPlik();
-    fTxtFile.setFileName(sciezka);
-    if (!fTxtFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(sciezka, fTxtFile.errorString()));
+    fSciezka = UtworzPlik();
+    fTxtFile = std::make_unique<TWholeFile>(fSciezka, TWholeFile::TMode::Reserved);
     const QString poczatek = fKody.Init + KodLPI();
     if (!poczatek.isEmpty())
         ZapiszLinie(poczatek);
@@ -33,9 +33,9 @@ QString TPrintFile::UtworzPlik()
 void TPrintFile::ZapiszLinie(const QString& aLinia)
 {
     const QByteArray bajty = Bajty(aLinia) + "\r\n";
-    if (fTxtFile.write(bajty) != bajty.size())
-        throw EInOutError(
-            QStringLiteral("Błąd zapisu pliku %1: %2").arg(fTxtFile.fileName(), fTxtFile.errorString()));
+    if (!fTxtFile)
+        throw EInOutError(QStringLiteral("Plik wydruku nie jest rozpoczęty."));
+    fTxtFile->Write(bajty);
 }
 
 void TPrintFile::KoniecBloku()
@@ -49,12 +49,8 @@ void TPrintFile::EndPage() { ZapiszLinie(fKody.NextPage); }
 
 void TPrintFile::EndDoc()
 {
-    if (!fTxtFile.isOpen())
-        return;
-    const bool zapisany = fTxtFile.flush();
-    fTxtFile.close();
-    if (!zapisany)
-        throw EInOutError(QStringLiteral("Błąd zapisu pliku %1").arg(fTxtFile.fileName()));
+    if (const std::unique_ptr<TWholeFile> plik = std::move(fTxtFile))
+        plik->Commit();
 }
 
 void TPrintPrnFile::BeginDoc()
@@ -71,7 +67,7 @@ QString TPrintPrnFileCopyLPT::UtworzPlik()
 void TPrintPrnFileCopyLPT::EndDoc()
 {
     TPrintPrnFile::EndDoc();
-    QFile plik(fTxtFile.fileName());
+    QFile plik(fSciezka);
     if (!plik.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(plik.fileName(), plik.errorString()));
     PortyDrukarki::Wyslij(fPrintParamList->PortToPrint(), plik.readAll(), fPrintParamList->Title());

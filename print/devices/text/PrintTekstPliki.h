@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/rtl/WholeFile.h"
 #include "print/devices/text/PrintTekst.h"
 
-#include <QFile>
+#include <memory>
 
 // A text-mode sink that writes the lines into its own numbered file in the output folder: the file
 // begins with the printer's start codes and every page ends with the page-feed code on a line of its own.
@@ -22,7 +23,8 @@ protected:
     virtual QString UtworzPlik();
     void ZapiszLinie(const QString& aLinia);
 
-    QFile fTxtFile;
+    std::unique_ptr<TWholeFile> fTxtFile;
+    QString fSciezka;
     int32_t fFileCount = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <QBuffer>
@@ -510,3 +511,29 @@ TEST(TableToFile, XmlIsTheDocumentOfTheXmlObject)
 }
 
 } // namespace
+
+// An export that the disk cannot hold fails naming the file and the full disk, and leaves no file.
+TEST(TableToFile, AnExportOnAFullDiskFailsAndLeavesNothing)
+{
+    for (const TPrintType kind : {ptCalcFile, ptDBFFile, ptXMLFile}) {
+        SCOPED_TRACE(int(kind));
+        vhtest::SmallDisk disk(256);
+        VH_REQUIRE_SMALL_DISK(disk);
+        TExport e;
+        e.Params.SetDirectoryName(disk.Path());
+        QList<QPair<QString, Currency>> rows;
+        for (int i = 0; i < 3000; ++i)
+            rows.append({QStringLiteral("Pozycja numer %1 z długą nazwą towaru").arg(i), Currency(i)});
+        auto table = Sample(rows);
+        disk.Fill(64 * 1024);
+        try {
+            e.Write(*table, kind);
+            ADD_FAILURE() << "written";
+        } catch (const EInOutError& error) {
+            EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Nie można zapisać pliku \"") + disk.Path()))
+                << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().endsWith(QStringLiteral(": brak miejsca na dysku."))) << error.Message().toStdString();
+        }
+        EXPECT_TRUE(disk.Entries().isEmpty()) << disk.Entries().join(u' ').toStdString();
+    }
+}

@@ -109,7 +109,7 @@ private:
     void (*FDawnySygnal)(int) = SIG_DFL;
 };
 
-// A full disk is reported when a block is written and when the job ends, with the file's name.
+// A full disk is reported when a block is written and when the job ends, with the file's name; the file is removed.
 TEST(ArkuszDrukarki, AFailedWriteIsReported)
 {
     for (const int komorek : {3, 20000}) {
@@ -122,8 +122,10 @@ TEST(ArkuszDrukarki, AFailedWriteIsReported)
             a.Drukarka.EndDoc();
             ADD_FAILURE() << "the full disk was not reported, " << komorek << " cells";
         } catch (const EInOutError& e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nie można zapisać pliku ") + a.Plik())) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nie można zapisać pliku \"%1\": ").arg(a.Plik())))
+                << e.Message().toStdString();
         }
+        EXPECT_FALSE(QFileInfo::exists(a.Plik()));
     }
 }
 
