@@ -196,9 +196,24 @@ void TvhRestore::Run()
         throw refused(e);
     }
     if (files.size() == 1) {
+        // The users of a database in use would go on writing into the file the rename unlinks: new attachments
+        // are denied at once, which fails while any is open and keeps new ones out until the rename.
+        const bool live = QFileInfo::exists(target);
+        if (live) {
+            try {
+                SetDenyAttachments(location, target, true);
+            } catch (const std::exception& e) {
+                QFile::remove(temporary);
+                throw refused(Exception(QStringLiteral("Baza danych jest używana przez innych użytkowników lub nie "
+                                                       "można jej zamknąć.^")
+                                        + ExceptionMessage(e)));
+            }
+        }
         if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
             const QString why = QString::fromLocal8Bit(std::strerror(errno));
             QFile::remove(temporary);
+            if (live)
+                SetDenyAttachments(location, target, false);
             throw refused(Exception(QStringLiteral("Nie można zastąpić bazy nową: ") + why));
         }
     } else {
@@ -227,6 +242,17 @@ void TvhRestore::RestoreInto(const TLokalizacjaBazyFile& location, const QString
     // Detached also after a failed restore; the restore's error is then the one reported, not the detach's.
     const TFinally detach([&services] { services.Detach(); });
     services.Restore(BackupFiles(), files, pages, FRozmiarStrony, options, FPodajPrzebiegOperacji);
+}
+
+void TvhRestore::SetDenyAttachments(const TLokalizacjaBazyFile& location, const QString& database, bool deny)
+{
+    TFbServices services;
+    VhBackupServices::Attach(services, location);
+    const TFinally detach([&services] { services.Detach(); });
+    if (deny)
+        services.ShutdownDenyAttachments(database, 0);
+    else
+        services.BringOnline(database);
 }
 
 void TvhRestore::SettingsAfterwards(const TLokalizacjaBazyFile& location, const QString& folder)

@@ -107,6 +107,8 @@ public:
 
 private:
     void SettingsAfterwards(const TLokalizacjaBazyFile& location, const QString& folder);
+    // Denies new attachments to the database at once (raising while it is in use) or lets them in again.
+    void SetDenyAttachments(const TLokalizacjaBazyFile& location, const QString& database, bool deny);
     void RestoreInto(const TLokalizacjaBazyFile& location, const QStringList& files, const QList<int32_t>& pages);
 
     QString FLocationFile;

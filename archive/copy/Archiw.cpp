@@ -45,14 +45,6 @@ QString Suffix(const QString& name)
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-void DeleteOrRaise(const QString& path)
-{
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    QFile file(path);
-    if (!file.remove())
-        throw Exception(QStringLiteral("Błąd usuwania pliku: \r\n") + path + QStringLiteral("\r\r") + file.errorString());
-}
-
 // The files of folder whose names start with base + "." (any case).
 QStringList FilesOf(const QString& folder, const QString& base)
 {
@@ -223,7 +215,44 @@ bool TArchiw::ZaWczesnie(const QDate& today)
     return false;
 }
 
-void TArchiw::RotujKatalog(const QString& kat, const QDate& today)
+void TPrzesunieciaKopii::Katalog(const QString& path)
+{
+    QStringList missing;
+    for (QString dir = QDir::cleanPath(path); !QFileInfo::exists(dir) && !QFileInfo(dir).isSymLink();
+         dir = QFileInfo(dir).path())
+        missing.prepend(dir);
+    for (const QString& dir : std::as_const(missing)) {
+        if (!QDir().mkdir(dir))
+            throw Exception(QStringLiteral("Nie można utworzyć katalogu: ") + dir);
+        FKatalogi << dir;
+    }
+}
+
+void TPrzesunieciaKopii::Przenies(const QString& from, const QString& to)
+{
+    const QFileInfo there(to);
+    if (there.isDir() && !there.isSymLink())
+        throw Exception(QStringLiteral("W miejscu pliku kopii ") + to + QStringLiteral(" jest katalog"));
+    if (there.exists() || there.isSymLink())
+        Przenies(to, Join(FAside, QString::number(++FOdlozone) + u'_' + QFileInfo(to).fileName()));
+    if (!QFile::rename(from, to))
+        throw Exception(QStringLiteral("Nie można przenieść ") + from + QStringLiteral(" do ") + to);
+    FRuchy.append({from, to});
+}
+
+bool TPrzesunieciaKopii::Cofnij()
+{
+    bool all = true;
+    while (!FRuchy.isEmpty()) {
+        const auto [from, to] = FRuchy.takeLast();
+        all = QFile::rename(to, from) && all;
+    }
+    while (!FKatalogi.isEmpty())
+        all = QDir().rmdir(FKatalogi.takeLast()) && all;
+    return all;
+}
+
+void TArchiw::RotujKatalog(const QString& kat, const QDate& today, TPrzesunieciaKopii& ruchy)
 {
     const auto arch = [&kat](int n) { return Join(kat, QStringLiteral("Arch%1").arg(n, 2, 10, QLatin1Char('0'))); };
     // A numbered folder that is a link leads elsewhere: nothing is moved there or out of it.
@@ -231,24 +260,19 @@ void TArchiw::RotujKatalog(const QString& kat, const QDate& today)
         if (QFileInfo(arch(n)).isSymLink())
             throw Exception(QStringLiteral("Katalog kopii ") + arch(n)
                             + QStringLiteral(" jest dowiązaniem do innego miejsca; kopie w tym katalogu nie zostały przesunięte."));
-    QDir().mkpath(arch(IleKopiiPrzechowywac));
+    ruchy.Katalog(arch(IleKopiiPrzechowywac));
     wlasKopii = WlasKopii::Czytaj(Join(arch(1), P.Firma + QStringLiteral(".ini")));
     if (wlasKopii.DataArch == WlasKopii::DzienOd1899(today))
         return;
     for (int n = IleKopiiPrzechowywac - 1; n >= 1; --n) {
         const QString from = Join(arch(n), P.Firma);
         wlasKopii = WlasKopii::Czytaj(from + QStringLiteral(".ini"));
-        QDir().mkpath(arch(n));
-        QDir().mkpath(arch(n + 1));
+        ruchy.Katalog(arch(n));
+        ruchy.Katalog(arch(n + 1));
         for (int i = 0; i <= wlasKopii.IloscDyskietek; ++i) {
             const QString source = PakVolumes::FindFileNoCase(PieceName(from, i, wlasKopii.ArchiveExt));
-            if (source.isEmpty())
-                continue;
-            const QString target = Join(arch(n + 1), QFileInfo(source).fileName());
-            if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
-                DeleteOrRaise(target);
-            if (!QFile::rename(source, target))
-                throw Exception(QStringLiteral("Nie można przenieść ") + source + QStringLiteral(" do ") + target);
+            if (!source.isEmpty())
+                ruchy.Przenies(source, Join(arch(n + 1), QFileInfo(source).fileName()));
         }
     }
 }
@@ -367,45 +391,35 @@ bool TArchiw::CzescKopii(const QString& name, const TWlasKopii& stara) const
 
 void TArchiw::Umiesc(const QString& kat, const QString& staging, const QDate& today)
 {
-    if (P.ArchiwIloscKopii != 0)
-        RotujKatalog(kat, today);
-    const QString target = Join(kat, PodKatalog);
-    if (!MakeFolder(target))
-        throw Exception(QStringLiteral("Nie można utworzyć katalogu: ") + target);
-    // The old copy moves aside first and comes back when the new one cannot be put in its place.
+    // The copies move only within the copy folder; what they replace, the oldest copy among it, goes aside and is
+    // deleted only when the new copy stands in its place. A failure moves everything back.
     QTemporaryDir old(Join(kat, QStringLiteral(".stara_") + P.Firma + QStringLiteral("_XXXXXX")));
     if (!old.isValid())
         throw Exception(QStringLiteral("Nie można utworzyć katalogu tymczasowego w ") + kat + QStringLiteral(": ")
                         + old.errorString());
-    const TWlasKopii stara = WlasKopii::Czytaj(Join(target, P.Firma + QStringLiteral(".ini")));
-    QStringList movedOld;
-    QStringList placed;
-    const auto rollBack = [&] {
-        for (const QString& name : std::as_const(placed))
-            QFile::rename(Join(target, name), Join(staging, name));
-        for (const QString& name : std::as_const(movedOld))
-            QFile::rename(Join(old.path(), name), Join(target, name));
-    };
+    TPrzesunieciaKopii ruchy(old.path());
+    const QString target = Join(kat, PodKatalog);
     try {
-        for (const QString& name : QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (!CzescKopii(name, stara))
-                continue;
-            if (!QFile::rename(Join(target, name), Join(old.path(), name)))
-                throw Exception(QStringLiteral("Nie można przenieść poprzedniej kopii ") + Join(target, name));
-            movedOld << name;
-        }
+        if (P.ArchiwIloscKopii != 0)
+            RotujKatalog(kat, today, ruchy);
+        ruchy.Katalog(target);
+        const TWlasKopii stara = WlasKopii::Czytaj(Join(target, P.Firma + QStringLiteral(".ini")));
+        for (const QString& name : QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (CzescKopii(name, stara))
+                ruchy.Przenies(Join(target, name), Join(old.path(), name));
         QStringList pieces = FilesOf(staging, P.Firma);
         const QString descriptor = P.Firma + QStringLiteral(".ini");
         pieces.removeAll(descriptor);
         pieces << descriptor;
-        for (const QString& name : std::as_const(pieces)) {
-            if (!QFile::rename(Join(staging, name), Join(target, name)))
-                throw Exception(QStringLiteral("Nie można umieścić kopii w ") + Join(target, name));
-            placed << name;
-        }
-    } catch (...) {
-        rollBack();
-        throw;
+        for (const QString& name : std::as_const(pieces))
+            ruchy.Przenies(Join(staging, name), Join(target, name));
+    } catch (const std::exception& e) {
+        if (ruchy.Cofnij())
+            throw;
+        // What could not be moved back is kept, not deleted with the temporary folder.
+        old.setAutoRemove(false);
+        throw Exception(ExceptionMessage(e) + QStringLiteral("^Nie wszystkie pliki kopii wróciły na miejsce; pozostałe są w ")
+                        + old.path());
     }
 }
 

@@ -4,7 +4,10 @@
 #include "foundation/toolbox/GlobalEnums.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -49,6 +52,25 @@ struct TArchiwParams {
     QString InnyPakerParams;
 };
 
+// The moves of files and the folders made while one copy folder takes a new copy, undone in reverse order
+// when a later step fails. A file in the way goes aside into a folder instead of being deleted.
+class TPrzesunieciaKopii {
+public:
+    explicit TPrzesunieciaKopii(const QString& aside) : FAside(aside) {}
+    // Makes the folder with its missing parents, remembering those it made.
+    void Katalog(const QString& path);
+    // Moves from to to; a file at to goes aside first. Raises when a move fails.
+    void Przenies(const QString& from, const QString& to);
+    // Undoes every move and removes the folders made; whether all was undone.
+    bool Cofnij();
+
+private:
+    QString FAside;
+    int FOdlozone = 0;
+    QList<QPair<QString, QString>> FRuchy;
+    QStringList FKatalogi;
+};
+
 // One data-copy run: backs up the system and company databases, packs them into the company's archive in
 // a copy folder (a dated folder or the rotation Arch01 ... ArchNN), describes it and repeats it into the
 // other copy folders.
@@ -79,7 +101,7 @@ private:
     bool ZnajdzKatalog();
     bool ZaWczesnie(const QDate& today);
     // Moves the copies of one copy folder down one numbered folder; a numbered folder that is a link refuses.
-    void RotujKatalog(const QString& kat, const QDate& today);
+    void RotujKatalog(const QString& kat, const QDate& today, TPrzesunieciaKopii& ruchy);
     bool Kopia(const QString& nazwaBazy, const QString& naglowek);
     QString ArchiveExt() const;
     // Packs the backups into the new copy in the staging folder and describes it there; a copy without its

@@ -225,6 +225,45 @@ TEST_F(ArchiwTest, AFailedCopyLeavesTheEarlierCopiesAsTheyWere)
     EXPECT_EQ(WlasKopii::Czytaj(P("kopie1/Arch03/FIRMA.ini")).Czas.date(), QDate(2024, 1, 1));
 }
 
+// A move that fails while a copy folder takes the new copy, in the middle of the rotation or when the new copy is
+// put in place, moves back every copy already moved: the folder keeps its copies, the oldest among them.
+TEST_F(ArchiwTest, AMoveThatFailsPutsTheMovedCopiesBack)
+{
+    const TArchiwParams params = Zip(Params(3, 0));
+    const QDate days[] = {QDate(2024, 1, 1), QDate(2024, 1, 2), QDate(2024, 1, 3), QDate(2024, 1, 4), QDate(2024, 1, 5)};
+    for (const QDate& day : days)
+        ASSERT_TRUE(RunOn(params, day)) << Messages.join(u'\n').toStdString();
+    ASSERT_EQ(WlasKopii::Czytaj(P("kopie1/Arch05/FIRMA.ini")).Czas.date(), QDate(2024, 1, 1));
+
+    struct TCase {
+        const char* Name;
+        const char* InTheWay;
+    };
+    const TCase cases[] = {
+        {"in the rotation", "kopie1/Arch03/FIRMA.zip"},
+        {"in the place of the new copy", "kopie1/Arch01/FIRMA.zip"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString inTheWay = P(c.InTheWay);
+        const QByteArray content = ReadFile(inTheWay);
+        ASSERT_TRUE(QFile::remove(inTheWay));
+        ASSERT_TRUE(QDir().mkpath(inTheWay));
+        const auto before1 = arctest::Tree(P("kopie1"));
+        Messages.clear();
+        EXPECT_FALSE(RunOn(params, QDate(2024, 1, 6)));
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Kopii danych nie zapisano w katalogu ") + P("kopie1") + u':'))
+            << Messages[0].toStdString();
+        EXPECT_TRUE(arctest::Tree(P("kopie1")) == before1);
+        EXPECT_EQ(WlasKopii::Czytaj(P("kopie2/Arch01/FIRMA.ini")).Czas.date(), QDate(2024, 1, 6));
+        ASSERT_TRUE(QDir(inTheWay).removeRecursively());
+        arctest::WriteFile(inTheWay, content);
+        ASSERT_TRUE(QDir(P("kopie2")).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(P("kopie2")));
+    }
+}
+
 // A copy folder on a full disk gets no part of the new copy and keeps its copies; the other folder gets the copy
 // and the message names the folder that failed. A full first folder makes no copy anywhere.
 TEST_F(ArchiwTest, AFullCopyFolderKeepsItsCopies)

@@ -350,3 +350,68 @@ TEST(Restore, ARefusedRestoreLeavesTheDatabaseOnTheServer)
 }
 
 } // namespace
+
+namespace {
+
+// A restore over a database in use is refused: its users go on in the database they have, and what they write
+// is what the next user reads. Once they have left, the restore replaces it and the new database is open to all.
+void ARestoreInUseIsRefused(const QString& folder, const QString& location, const QString& name, const QString& connect)
+{
+    TvhBackup backup(location);
+    backup.SetNazwaBazy(name);
+    backup.SetKatalogArch(folder);
+    backup.Run();
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    const auto restore = [&] {
+        TvhRestore restore(location);
+        restore.SetNazwaBazy(name);
+        restore.SetNazwaArchiwum(name);
+        restore.SetKatalogArch(folder);
+        restore.SetReplaceOldDatabase(true);
+        restore.Run();
+    };
+    {
+        TvhDatabase user;
+        user.SetDatabaseName(connect);
+        user.SetConnected(true);
+        try {
+            restore();
+            ADD_FAILURE() << "a database in use was replaced";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się; baza \"")))
+                << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("używana"))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+        TvhTransaction transaction;
+        transaction.SetDefaultDatabase(&user);
+        transaction.StartTransaction();
+        ASSERT_TRUE(transaction.WykonajSQL(QStringLiteral("INSERT INTO POZ VALUES (3, 'trzecia')")));
+        transaction.Commit();
+    }
+    EXPECT_EQ(CountRows(connect), 3);
+    restore();
+    EXPECT_EQ(CountRows(connect), 2);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+TEST(Restore, ARestoreOverADatabaseInUseIsRefusedOnTheServer)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, Schema);
+    const QString folder = QFileInfo(file->FilePath()).absolutePath();
+    vhtest::TempDir settings;
+    ARestoreInUseIsRefused(folder, WriteLocation(settings.Path(), folder, true),
+                           QFileInfo(file->FilePath()).completeBaseName(), QStringLiteral("127.0.0.1/3050:") + file->FilePath());
+}
+
+TEST(Restore, ARestoreOverADatabaseInUseIsRefusedEmbedded)
+{
+    vhtest::TempFirebirdDatabase file(Schema);
+    vhtest::TempDir dbDir;
+    OwnedCopy(file, dbDir.Path());
+    vhtest::TempDir settings;
+    ARestoreInUseIsRefused(dbDir.Path(), WriteLocation(settings.Path(), dbDir.Path(), false), QStringLiteral("BAZA"),
+                           QDir(dbDir.Path()).filePath(QStringLiteral("BAZA.fdb")));
+}
+
+} // namespace

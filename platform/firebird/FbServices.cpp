@@ -2,14 +2,13 @@
 
 #include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/NoConsoleInput.h"
 #include "platform/rtl/Finally.h"
 
 #include <QFile>
 #include <QThread>
 #include <algorithm>
-#include <fcntl.h>
 #include <ibase.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,34 +19,6 @@ int ReadLength(const QByteArray& buffer, qsizetype at)
 
 // The line of a restore that has read the whole backup and written the whole database.
 constexpr char RestoreEndLine[] = "gbak:finishing, closing, and going home";
-
-// Standard input reads the null device while it lives, so that nothing waits on the console.
-class TNoConsoleInput {
-public:
-    explicit TNoConsoleInput(bool active)
-    {
-        if (!active)
-            return;
-        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (null < 0)
-            return;
-        FSaved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
-        ::dup2(null, 0);
-        ::close(null);
-    }
-    ~TNoConsoleInput()
-    {
-        if (FSaved < 0)
-            return;
-        ::dup2(FSaved, 0);
-        ::close(FSaved);
-    }
-    TNoConsoleInput(const TNoConsoleInput&) = delete;
-    TNoConsoleInput& operator=(const TNoConsoleInput&) = delete;
-
-private:
-    int FSaved = -1;
-};
 
 } // namespace
 
