@@ -23,6 +23,8 @@ QString ModeName(EDeklaracjeStub::TMode mode)
         return QStringLiteral("rejected");
     case EDeklaracjeStub::TMode::EmptyRef:
         return QStringLiteral("emptyref");
+    case EDeklaracjeStub::TMode::BlankRef:
+        return QStringLiteral("blankref");
     case EDeklaracjeStub::TMode::Dropped:
         return QStringLiteral("dropped");
     case EDeklaracjeStub::TMode::Good:

@@ -15,9 +15,9 @@ QString RunOpenssl(const QString& folder, const QStringList& args);
 class EDeklaracjeStub : public ScriptStub {
 public:
     // Cut: the gateway's reply without a length, the connection closed inside its status. Rejected: status 403
-    // with its description. EmptyRef: status 300 with an empty reference id. Dropped: the request read whole and
-    // the connection closed without an answer.
-    enum class TMode { Good, Partial, Fault, Http500, Stalled, Cut, Rejected, EmptyRef, Dropped };
+    // with its description. EmptyRef: status 300 with an empty reference id. BlankRef: status 300 with a
+    // reference id of blanks alone. Dropped: the request read whole and the connection closed without an answer.
+    enum class TMode { Good, Partial, Fault, Http500, Stalled, Cut, Rejected, EmptyRef, BlankRef, Dropped };
     // aPassword: the customs channel's password the stub checks the digest against.
     explicit EDeklaracjeStub(TMode mode, const QString& aPassword = QString());
 

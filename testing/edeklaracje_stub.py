@@ -11,7 +11,7 @@ the reference id without a status; "fault" answers every request with a SOAP fau
 HTTP 500 with a plain text; "stalled" accepts requests and never answers; "rejected" answers reference id
 ODR403 with status 403 and the description "Dokument odrzucony"; "emptyref" answers status 300 with an empty
 reference id, written as an empty element pair at the tax gateway and as one empty-element tag at the
-collective one; "dropped" reads the request whole and closes the connection without a word. Prints
+collective one; "blankref" answers status 300 with a reference id of blanks alone; "dropped" reads the request whole and closes the connection without a word. Prints
 "READY <port>" once listening.
 """
 import argparse
@@ -150,7 +150,7 @@ def fault(version, text):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("mode", choices=["good", "partial", "fault", "http500", "stalled", "cut", "rejected", "emptyref",
-                                         "dropped"])
+                                         "blankref", "dropped"])
     parser.add_argument("--cert", required=True)
     parser.add_argument("--key", required=True)
     parser.add_argument("--password", default="")
@@ -224,6 +224,8 @@ def main():
                     status = "<%sstatus>403</%sstatus><%sstatusOpis>Dokument odrzucony</%sstatusOpis>" % ((prefix,) * 4)
                 elif options.mode == "emptyref":
                     ref = "<ns:refId></ns:refId>" if prefix else "<refId/>"
+                elif options.mode == "blankref":
+                    ref = "<%srefId> \n </%srefId>" % (prefix, prefix)
                 self.reply(200, ('<S:Envelope xmlns:S="%s"><S:Body><%sresponse xmlns:ns="urn:odpowiedz">'
                                  '%s%s</%sresponse></S:Body></S:Envelope>'
                                  % (SOAP12, prefix, ref, status, prefix)).encode("utf-8"),

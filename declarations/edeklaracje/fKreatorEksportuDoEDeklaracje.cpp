@@ -404,6 +404,9 @@ bool TfKreatorEksportuDoEDeklaracje::WyslijDoBramki(const QString& aXml, const Q
     QString refId;
     int status = 0;
     const bool odczytana = OdczytajOdpowiedz(reply.Body, prefiks, refId, status);
+    // Blanks alone name no document either.
+    if (refId.trimmed().isEmpty())
+        refId.clear();
     if (odczytana && status >= PierwszyStatusOdrzucenia) {
         if (!refId.isEmpty() && OnWpiszDoBazy)
             OnWpiszDoBazy(aXml, refId, status);

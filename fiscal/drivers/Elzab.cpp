@@ -306,6 +306,9 @@ QString TdfElzabWspolny::NiewysylalnyParagon(TDokFisk& DokFisk)
     const int32_t ile = DokFisk.pozycje.Count();
     if (ile < 1 || ile > 256)
         return QStringLiteral("Paragon musi mieć od 1 do 256 pozycji, ma %1.").arg(ile);
+    // The number ends at its line feed, and an ESC would begin a command.
+    if (DrukFisk::MaZnakSterujacy(DokFisk.CiagDok))
+        return QStringLiteral("Numer dokumentu zawiera znak sterujący, którego drukarka Elzab nie przyjmie.");
     try {
         Kwota(DokFisk.WartoscBrutto, QStringLiteral("Wartość paragonu"));
     } catch (const ERangeError& e) {

@@ -324,6 +324,10 @@ QByteArray TdfPosnet::RamkaPozycji(TDokFisk& DokFisk, int32_t numer)
         for (const char ch : poz.Jm.left(5))
             if (!(ch >= '0' && ch <= '9') && ch != ',' && ch != '.')
                 jm += ch;
+        if (DrukFisk::MaZnakSterujacy(jm))
+            throw ERangeError(QStringLiteral("Pozycja %1: jednostka miary zawiera znak sterujący, którego drukarka Posnet "
+                                             "nie przyjmie.")
+                                  .arg(numer));
         ilosc += ' ' + jm.leftJustified(5, ' ');
     }
     return TRS232USBPOSNET::BuildFrame(QByteArray::number(numer) + "$l" + nazwa + '\r' + ilosc + '\r' + poz.ZnakStawki
@@ -425,6 +429,10 @@ void TdfPosnet::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
     // Every line is made before anything goes out, so that a line the printer cannot take leaves no receipt open.
     QList<QByteArray> linie;
     try {
+        if (DrukFisk::MaZnakSterujacy(DokFisk.CiagDok))
+            throw ERangeError(QStringLiteral("Numer dokumentu zawiera znak sterujący, którego drukarka Posnet nie przyjmie."));
+        if (FHom2001 && DrukFisk::MaZnakSterujacy(Kasjer(DokFisk.NazwaOperatora)))
+            throw ERangeError(QStringLiteral("Nazwa kasjera zawiera znak sterujący, którego drukarka Posnet nie przyjmie."));
         for (int32_t i = 0; i < DokFisk.pozycje.Count(); ++i) {
             DokFisk.pozycje.NraktPoz = i;
             linie << RamkaPozycji(DokFisk, i + 1);

@@ -23,8 +23,8 @@ public:
 
     // Completes a frame that begins with ESC "P" by the checksum of what follows and the end bytes.
     static QByteArray DodajSumeKontrolna(const QByteArray& poczatek);
-    // The line of the current position with its number; ERangeError (a text for the user) for a name with a
-    // control character, which would split or end the frame.
+    // The line of the current position with its number; ERangeError (a text for the user) for a name or a printed
+    // unit with a control character, which would split or end the frame.
     QByteArray RamkaPozycji(TDokFisk& DokFisk, int32_t numer);
     // The end of the receipt: the plain form, or the 2001 form with the cashier and the change.
     QByteArray RamkaZakonczenia(const TDokFisk& DokFisk) const;

@@ -357,7 +357,10 @@ void TdfSpark::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
 {
     // Every line is made before anything goes out, so that a line the printer cannot take leaves no receipt open.
     QList<QByteArray> linie;
+    const QByteArray numer = DrukFisk::DopelnijObetnij(DokFisk.CiagDok, 16);
     try {
+        if (DrukFisk::MaZnakSterujacy(numer))
+            throw ERangeError(QStringLiteral("Numer dokumentu zawiera znak sterujący, którego drukarka Spark nie przyjmie."));
         for (int32_t i = 0; i < DokFisk.pozycje.Count(); ++i) {
             DokFisk.pozycje.NraktPoz = i;
             linie << RamkaPozycji(DokFisk);
@@ -369,7 +372,7 @@ void TdfSpark::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
     if (!GotowaDoDokumentu(DokFisk))
         return;
     Global::TKlepsydraScope klepsydra;
-    bool blad = !WyslijParagonu(Ramka("PC0100001" + DrukFisk::DopelnijObetnij(DokFisk.CiagDok, 16)), 0);
+    bool blad = !WyslijParagonu(Ramka("PC0100001" + numer), 0);
     Czekaj(50);
     for (int32_t i = 0; !blad && i < linie.size(); ++i) {
         DokFisk.pozycje.NraktPoz = i;

@@ -222,6 +222,8 @@ TEST_P(ElzabTest, AReceiptBeyondItsFieldsIsRefusedBeforeAnythingIsSent)
         {[](TDokFisk& d) { d.WartoscBrutto = Kwota("-12.34"); },
          QStringLiteral("Wartość paragonu -12,34 nie mieści się w polu drukarki Elzab.")},
         {[](TDokFisk& d) { d.pozycje = TlistaPozycji(); }, QStringLiteral("Paragon musi mieć od 1 do 256 pozycji, ma 0.")},
+        {[](TDokFisk& d) { d.CiagDok = "PAR/\n/1"; },
+         QStringLiteral("Numer dokumentu zawiera znak sterujący, którego drukarka Elzab nie przyjmie.")},
         {[](TDokFisk& d) {
              for (int i = 0; i < 255; ++i)
                  d.pozycje.Add().NazwaM = "Bulka";

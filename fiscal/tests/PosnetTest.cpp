@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <functional>
 
 namespace {
 
@@ -298,6 +299,43 @@ TEST_F(PosnetTest, TheStatusWindowShowsTheReplyFieldByField)
     FSymulator.Stawki[1] = "x";
     EXPECT_THROW(posnet->StatusDrFisk(), EConvertError);
     EXPECT_EQ(FOkno.Pokazano, 1);
+}
+
+// A document number, a 2001 cashier or a printed unit with a control character would split or end its frame: nothing
+// is sent.
+TEST_F(PosnetTest, ATextOfTheReceiptWithAControlCharacterIsRefusedBeforeAnythingIsSent)
+{
+    const struct {
+        bool wersja2001;
+        std::function<void(TDokFisk&)> zmiana;
+        QString powod;
+    } przypadki[] = {
+        {false, [](TDokFisk& d) { d.CiagDok = "PAR\r/1"; },
+         QStringLiteral("Numer dokumentu zawiera znak sterujący, którego drukarka Posnet nie przyjmie.")},
+        {true, [](TDokFisk& d) { d.CiagDok = "PAR\x1B/1"; },
+         QStringLiteral("Numer dokumentu zawiera znak sterujący, którego drukarka Posnet nie przyjmie.")},
+        {true, [](TDokFisk& d) { d.NazwaOperatora = "Jan Ko\rwalski"; },
+         QStringLiteral("Nazwa kasjera zawiera znak sterujący, którego drukarka Posnet nie przyjmie.")},
+        {false, [](TDokFisk& d) { d.pozycje.Items(1).Jm = "sz\rt"; },
+         QStringLiteral("Pozycja 2: jednostka miary zawiera znak sterujący, którego drukarka Posnet nie przyjmie.")},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.powod.toStdString());
+        FDok = TDokFisk();
+        Dokument();
+        p.zmiana(FDok);
+        std::unique_ptr<TdfPosnet> posnet;
+        if (p.wersja2001)
+            posnet = Sterownik<TdfPosnet2001>();
+        else
+            posnet = Sterownik<TdfPosnet>();
+        posnet->KonfFisk.DrukowacJM = true;
+        posnet->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, 2);
+        EXPECT_TRUE(FSymulator.Ramki().isEmpty());
+        EXPECT_EQ(FShown, QStringList{QStringLiteral("Paragon nie został wysłany do drukarki fiskalnej.\r") + p.powod});
+        FShown.clear();
+    }
 }
 
 TEST_F(PosnetTest, TheVariantsChangeTheHeaderAndTheEnd)

@@ -212,6 +212,20 @@ TEST_F(SparkTest, ALineBeyondItsFieldsIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(symulator.Komendy()[4].mid(1, 16), QByteArray("9999999999999999"));
 }
 
+// A document number with a control character would end the header frame: nothing is sent.
+TEST_F(SparkTest, ADocumentNumberWithAControlCharacterIsRefusedBeforeAnythingIsSent)
+{
+    TSymulatorSpark symulator;
+    Dokument(QDate(2026, 12, 13));
+    FDok.CiagDok = "PAR/\x03/1";
+    auto spark = Sterownik<TdfSpark>(symulator);
+    spark->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 2);
+    EXPECT_TRUE(symulator.Komendy().isEmpty());
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("Paragon nie został wysłany do drukarki fiskalnej.\rNumer dokumentu "
+                                                 "zawiera znak sterujący, którego drukarka Spark nie przyjmie.")});
+}
+
 TEST_F(SparkTest, ADocumentOfAnotherDayIsNotPrinted)
 {
     TSymulatorSpark symulator;

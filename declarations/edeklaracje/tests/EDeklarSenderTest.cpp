@@ -277,6 +277,7 @@ TEST_F(EDeklarSenderTest, BadRepliesAreShownWholeAndNothingIsStored)
         // A reference id that is empty names nothing the receipt could be fetched by.
         {EDeklaracjeStub::TMode::EmptyRef, QStringLiteral("<ns:refId></ns:refId><ns:status>300</ns:status>"), false},
         {EDeklaracjeStub::TMode::EmptyRef, QStringLiteral("<refId/><status>300</status>"), true},
+        {EDeklaracjeStub::TMode::BlankRef, QStringLiteral("<ns:refId> \n </ns:refId><ns:status>300</ns:status>"), false},
     };
     for (const auto& [mode, part, ubd] : cases) {
         SCOPED_TRACE(part.toStdString());
