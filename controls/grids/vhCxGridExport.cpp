@@ -46,8 +46,8 @@ bool IsDateField(TFieldType type) { return type == ftDate || type == ftDateTime 
 std::optional<double> ExactNumber(const QVariant& value)
 {
     if (value.metaType() == QMetaType::fromType<Currency>()) {
-        const Currency amount = value.value<Currency>();
-        return XlsHoldsExactly(amount.Raw()) ? std::optional(amount.ToDouble()) : std::nullopt;
+        const TXlsCell cell = XlsAmountCell(value.value<Currency>());
+        return cell.Kind == TXlsCell::TKind::Number ? std::optional(cell.Number) : std::nullopt;
     }
     if (VarIsWhole(value)) {
         const int64_t whole = VarIntegerToInt64(value);

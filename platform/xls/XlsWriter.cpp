@@ -27,7 +27,6 @@ void CheckCell(const QString& sheet, int row, int col)
 
 } // namespace
 
-// Excel counts 1900-02-29, a day that never was: its serials before March 1900 are one less than ours.
 bool XlsHoldsExactly(int64_t digits)
 {
     // 15 significant digits come back from a double whatever its exponent; 16 do not always.
@@ -39,8 +38,9 @@ bool XlsHoldsExactly(int64_t digits)
 
 TXlsCell XlsAmountCell(Currency value)
 {
+    // The double nearest to the figure, from its digits: ten-thousandths past 2^53 would be rounded twice.
     if (XlsHoldsExactly(value.Raw()))
-        return {TXlsCell::TKind::Number, value.ToDouble(), {}};
+        return {TXlsCell::TKind::Number, value.ToDecimalText().toDouble(), {}};
     return {TXlsCell::TKind::Text, 0.0, value.ToDecimalText().replace(u'.', FormatSettings().DecimalSeparator)};
 }
 
@@ -51,6 +51,7 @@ TXlsCell XlsWholeCell(int64_t value)
     return {TXlsCell::TKind::Text, 0.0, QString::number(value)};
 }
 
+// Excel counts 1900-02-29, a day that never was: its serials before March 1900 are one less than ours.
 double XlsDateSerial(TDateTime value)
 {
     const double days = value.Value();

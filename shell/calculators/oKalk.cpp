@@ -128,6 +128,15 @@ QString BezTysiecy(QString AText)
 // The amount of a cell; false when it cannot be read.
 bool CzytajKwote(const QString& AText, Currency& AKwota) { return TryStrToCurr(BezTysiecy(AText).trimmed(), AKwota); }
 
+// The amount with the decimals shown; where rounding to them would leave the range, with all its own, so that the
+// cell still reads as the amount.
+QString PokazanaKwota(Currency AKwota, int APrecyzja)
+{
+    const QString zaokraglona = Global::CurrToStrRounded(AKwota, uint8_t(APrecyzja), QString());
+    Currency odczytana;
+    return CzytajKwote(zaokraglona, odczytana) ? zaokraglona : Global::CurrToStrRounded(AKwota, 4, QString());
+}
+
 // A number that no amount can hold: read as a number, yet not as an amount.
 bool PozaZakresem(const QString& AText)
 {
@@ -708,7 +717,7 @@ void TFkalk::SG_Pokaz(int AZaznaczonaKol, int AZaznaczonyWiersz)
         if (r == AZaznaczonyWiersz && AZaznaczonaKol == 2)
             SG->SetCells(2, r, BezTysiecy(SG->Cells(2, r)));
         else
-            SG->SetCells(2, r, Global::CurrToStrRounded(kwota, uint8_t(PREC), QString()));
+            SG->SetCells(2, r, PokazanaKwota(kwota, PREC));
         if (QTableWidgetItem* komorka = SG->item(r - 1, 2))
             komorka->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -194,6 +194,30 @@ TEST_F(KalkulatorOknoTest, TheTapeKeepsEveryDigitOfTheRange)
     Okna::PokazKalkulator();
 }
 
+// An amount at the end of the range keeps its digits when a lower precision is chosen: rounded, it would leave the
+// range, so the tape shows its decimals and its total stays that amount.
+TEST_F(KalkulatorOknoTest, TheTapeKeepsTheEndOfTheRangeAtAnyPrecision)
+{
+    TKalkTestowy okno(false);
+    Fkalk = &okno;
+    const auto bezTysiecy = [](QString tekst) { return tekst.remove(FormatSettings().ThousandSeparator).toStdString(); };
+    GdyPokazany(okno, [&] {
+        okno.MI_Precyzje[4]->trigger();
+        Wpisz(QStringLiteral("922337203685477,5807"));
+        Klawisz(Qt::Key_Return);
+        okno.MI_Precyzje[0]->trigger();
+        QTest::keyClick(okno.SG, Qt::Key_Up);
+        EXPECT_EQ(bezTysiecy(okno.SG->Cells(2, 1)), "922337203685477,5807");
+        EXPECT_EQ(bezTysiecy(okno.QE_suma->text()), "922337203685477,5807");
+        EXPECT_EQ(okno.Status().toStdString(), "");
+        QTest::keyClick(&okno, Qt::Key_F10);
+    });
+    ZainstalujKalkulatorWOknach();
+    Currency wynik;
+    EXPECT_TRUE(Okna::PokazKalkulatorPrzepisz(wynik, rpSumator, {}));
+    EXPECT_EQ(wynik, Currency::FromDecimalText(QStringLiteral("922337203685477.5807")));
+}
+
 // The tape's total is exact whatever the order of its amounts: only the total has to fit. A total beyond the
 // range shows the message in its place and F10 refuses it; the message goes once the total fits again.
 TEST_F(KalkulatorOknoTest, TheTapeTotalIsExactWhateverTheOrderOfItsAmounts)

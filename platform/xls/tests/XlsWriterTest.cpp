@@ -163,6 +163,10 @@ TEST(XlsWriter, AmountsADoubleWouldChangeAreWrittenAsTheirDigits)
         {"9999999999999.99", 9999999999999.99},
         {"900000000000000", 900000000000000.0},
         {"0.0001", 0.0001},
+        // Fewer digits, but ten-thousandths past 2^53.
+        {"8111581471248.5", 8111581471248.5},
+        {"65281035928700", 65281035928700.0},
+        {"-525905985301544", -525905985301544.0},
     };
     for (int r = 0; r < int(std::size(amounts)); ++r)
         sheet.SetCurrency(r, 0, Currency::FromDecimalText(QString::fromLatin1(amounts[r].first)));

@@ -97,8 +97,8 @@ QString TPrintCurrObject::GetText() const
     if (fSpaceIfZero && fValue == Currency())
         return QString();
     const TFormatSettings& settings = FormatSettings();
-    QString text = Global::FloatToStrRounded(static_cast<long double>(fValue.Raw()) / Currency::Scale,
-                                             uint8_t(std::clamp(fPrecision, 0, 255)), QString());
+    // From the amount's own digits: a long double holds no more than 18 of them.
+    QString text = Global::CurrToStrRounded(fValue, uint8_t(std::clamp(fPrecision, 0, 255)), QString());
     switch (fFormat) {
     case cfPercent:
         text += QStringLiteral(" %");

@@ -74,6 +74,33 @@ TEST_P(CurrObjectTest, FormatsItsAmount)
     }
 }
 
+// Every digit of an amount at the ends of its range, rounded half away from zero to the precision.
+TEST_P(CurrObjectTest, PrintsAmountsAtTheEndsOfTheRangeExactly)
+{
+    const QChar d = GetParam().decimal;
+    const QChar t = GetParam().thousands;
+    const QString thousands = u"922"_qs + t + u"337"_qs + t + u"203"_qs + t + u"685"_qs + t + u"477"_qs;
+    const struct {
+        const char* value;
+        int precision;
+        QString text;
+    } cases[] = {
+        {"922337203685477.5807", 4, thousands + d + u"5807"_qs},
+        {"-922337203685477.5808", 4, u"-"_qs + thousands + d + u"5808"_qs},
+        {"922337203685477.5807", 2, thousands + d + u"58"_qs},
+        {"-922337203685477.5808", 6, u"-"_qs + thousands + d + u"580800"_qs},
+        {"123456789012345.6789", 3, u"123"_qs + t + u"456"_qs + t + u"789"_qs + t + u"012"_qs + t + u"345"_qs + d + u"679"_qs},
+        {"-0.004", 2, u"0"_qs + d + u"00"_qs},
+        {"-0.005", 2, u"-0"_qs + d + u"01"_qs},
+    };
+    for (const auto& c : cases) {
+        TPrintCurrObject amount(Currency::FromDecimalText(QString::fromLatin1(c.value)), 10, false, paRight);
+        amount.SetFormat(cfValue);
+        amount.SetPrecision(c.precision);
+        EXPECT_EQ(amount.GetText(), c.text) << c.value << " " << c.precision;
+    }
+}
+
 TEST_P(CurrObjectTest, ZeroPrintsNothingWhenAsked)
 {
     TPrintCurrObject amount(Currency(), 10, false, paRight);
