@@ -149,10 +149,18 @@ void TDbfWriter::Zamknij()
 {
     if (!FPlik.isOpen())
         return;
-    FPlik.write(QByteArray(1, char(0x1A)));
     QByteArray liczba(4, '\0');
     UstawLE32(liczba, 0, FRekordy);
-    FPlik.seek(4);
-    FPlik.write(liczba);
+    // A full disk may only show at the flush: a table cut short is no table and is removed.
+    const QByteArray koniec(1, char(0x1A));
+    const bool zapisany = FPlik.write(koniec) == koniec.size() && FPlik.seek(4) && FPlik.write(liczba) == liczba.size()
+                          && FPlik.flush();
+    if (!zapisany) {
+        const QString blad = FPlik.errorString();
+        // Closing keeps the write's error, which QFile::remove() of the open file would take for its own.
+        FPlik.close();
+        QFile::remove(FPlik.fileName());
+        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FPlik.fileName(), blad));
+    }
     FPlik.close();
 }

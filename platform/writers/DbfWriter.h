@@ -31,7 +31,8 @@ public:
     // Missing values are empty; extra values are ignored. A number its field cannot hold raises ERangeError, a
     // text that is no number EConvertError, both naming the column; the file begun is then removed.
     void DodajRekord(const QStringList& wartosci);
-    // Writes the record count and the end mark.
+    // Writes the record count and the end mark; a failed write (a full disk) removes the file and raises
+    // EInOutError naming it.
     void Zamknij();
 
 private:

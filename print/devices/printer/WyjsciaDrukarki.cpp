@@ -40,10 +40,9 @@ void ZapiszDoPliku(QFile& plik, const QByteArray& bajty, bool flush)
 {
     if (!plik.isOpen())
         return;
-    if (plik.write(bajty) != bajty.size())
+    // A full disk may only show at the flush.
+    if (plik.write(bajty) != bajty.size() || (flush && !plik.flush()))
         throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik.fileName(), plik.errorString()));
-    if (flush)
-        plik.flush();
 }
 
 } // namespace
@@ -558,9 +557,11 @@ public:
     }
     void Zakoncz() override
     {
+        const TFinally zamknij([this] {
+            FPlik.close();
+            D.ResetZadania();
+        });
         D.AddLiniaBezTl(D.KodySter.koniecstr + D.KodySter.close);
-        FPlik.close();
-        D.ResetZadania();
         D.KomunikatPowstalePliki();
     }
     void Zapisz(const QByteArray& bajty) override { ZapiszDoPliku(FPlik, bajty, true); }
@@ -976,6 +977,12 @@ private:
         const QString nazwa = D.GetGifName(D.FPageNumber);
         if (nazwa.isEmpty())
             return;
+        // The name taken is no page of the printout until the page is written whole.
+        bool zapisany = false;
+        const TFinally usun([&] {
+            if (!zapisany)
+                QFile::remove(nazwa);
+        });
         QSaveFile plik(nazwa);
         if (!plik.open(QIODevice::WriteOnly))
             throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, plik.errorString()));
@@ -985,8 +992,10 @@ private:
         });
         if (!blad.isEmpty())
             throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, blad));
-        if (!plik.commit())
+        // A full disk may only show at the flush; commit() must never replace the file after that.
+        if (!plik.flush() || !plik.commit())
             throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, plik.errorString()));
+        zapisany = true;
         D.ZapiszPowstalyPlik(nazwa, true, false);
     }
 
