@@ -26,7 +26,10 @@
 #include <QTimer>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -307,9 +310,9 @@ TEST_F(fRE_WydrukTest, EveryMailAttemptRemovesThePagesMadeForIt)
     EXPECT_EQ(listy[0].Recipients, QStringList{QStringLiteral("anna@example.com")});
 }
 
-// A print or a mail of the table's window refused while its pages are made (the printout folder cannot be made),
-// on every kind that writes files, leaves the window's printer as it was: the next preview, print or mail with the
-// folder set right makes the whole table once, and ends.
+// A print or a mail of the table's window refused while its pages are made (the printout folder cannot be made, no
+// free file name, a full disk), on every kind that writes files, tells the user and leaves the window's printer as it
+// was: the next preview, print or mail with a good folder makes the whole table once, and ends.
 TEST_F(fRE_WydrukTest, AfterARefusedPrintoutTheNextPreviewPrintAndMailWork)
 {
     VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
@@ -327,6 +330,7 @@ TEST_F(fRE_WydrukTest, AfterARefusedPrintoutTheNextPreviewPrintAndMailWork)
     const vhtest::TempDir inny;
     const QString plik = inny.Write(QStringLiteral("plik"), "x");
     QString katalog;
+    QString nazwa;
     TRodzajDrukowania rodzaj = rdDoPlikuTxt;
     const std::unique_ptr<TfRE_WydrukTab> f =
         TfRE_WydrukTab::mCreateTab(nullptr, QStringLiteral("Wyniki zliczania"), 0, &Query, 1, &Urzadzenie);
@@ -334,6 +338,7 @@ TEST_F(fRE_WydrukTest, AfterARefusedPrintoutTheNextPreviewPrintAndMailWork)
         Ustawienia(d);
         d.Ustaw.KatalogPlikow = katalog;
         d.Urzadzenie().SetRodzajDrukowania(rodzaj);
+        d.onNazwaPliku = nazwa.isEmpty() ? TStringEvent() : TStringEvent([&nazwa](QString& n) { n = nazwa; });
         d.AddLpWzgledne(3);
         d.AddFieldNagl(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), 12, QString());
         d.standardNagTab();
@@ -354,55 +359,92 @@ TEST_F(fRE_WydrukTest, AfterARefusedPrintoutTheNextPreviewPrintAndMailWork)
     };
     const std::function<void()> drukuj = [&w] { w.BBDrukClick(); };
     const std::function<void()> wyslij = [&w] { w.BBPomocClick(); };
+    // Why the refusal comes, and what its message names.
+    const struct {
+        const char* Nazwa;
+        QString Katalog;
+        QString Plik;
+        bool PelnyDysk;
+        QString Wynik;
+    } przyczyny[] = {
+        {"no folder", QDir(plik).filePath(QStringLiteral("Wydruki")), QString(), false, plik},
+        {"no file name", Katalog.Path(), QString(300, u'x'), false, Katalog.Path()},
+        {"a full disk", Katalog.Path(), QString(), true, Katalog.Path()},
+    };
     const struct {
         const char* Nazwa;
         TRodzajDrukowania Rodzaj;
         std::function<void()> Krok;
-    } odmowy[] = {{"Drukuj TXT", rdDoPlikuTxt, drukuj}, {"Drukuj GIF", rdGIF, drukuj}, {"Drukuj PDF", rdPDF, drukuj},
-                  {"Drukuj DBF", rdDoDbf, drukuj},     {"Drukuj arkusz", rdArkusz, drukuj}, {"Wyślij GIF", rdDoPlikuTxt, wyslij}};
+        // A text file or a sheet keeps what was written before the refusal; no other kind leaves a file.
+        bool ZostawiaPlik;
+    } odmowy[] = {{"Drukuj TXT", rdDoPlikuTxt, drukuj, true}, {"Drukuj GIF", rdGIF, drukuj, false},
+                  {"Drukuj PDF", rdPDF, drukuj, false},       {"Drukuj DBF", rdDoDbf, drukuj, false},
+                  {"Drukuj arkusz", rdArkusz, drukuj, true},  {"Wyślij", rdDoPlikuTxt, wyslij, false}};
     const struct {
         const char* Nazwa;
         std::function<void()> Krok;
     } nastepne[] = {{"Podgląd", podgladaj}, {"Drukuj", drukuj}, {"Wyślij", wyslij}};
+    // A full disk as the process meets it: every write past the limit fails.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit bezLimitu{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &bezLimitu), 0);
     int wyslane = 0;
-    for (const auto& odmowa : odmowy)
-        for (const auto& nastepny : nastepne) {
-            const std::string nazwa = std::string(odmowa.Nazwa) + " refused, then " + nastepny.Nazwa;
-            SCOPED_TRACE(nazwa);
-            katalog = QDir(plik).filePath(QStringLiteral("Wydruki"));
-            rodzaj = odmowa.Rodzaj;
-            QString blad;
-            try {
-                odmowa.Krok();
-            } catch (const std::exception& e) {
-                blad = ExceptionMessage(e);
+    for (const auto& przyczyna : przyczyny)
+        for (const auto& odmowa : odmowy)
+            for (const auto& nastepny : nastepne) {
+                const std::string opis =
+                    std::string(odmowa.Nazwa) + " refused for " + przyczyna.Nazwa + ", then " + nastepny.Nazwa;
+                SCOPED_TRACE(opis);
+                katalog = przyczyna.Katalog;
+                nazwa = przyczyna.Plik;
+                rodzaj = odmowa.Rodzaj;
+                Komunikaty.Shown.clear();
+                QString blad;
+                {
+                    rlimit limit = bezLimitu;
+                    limit.rlim_cur = przyczyna.PelnyDysk ? 0 : bezLimitu.rlim_cur;
+                    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+                    const TFinally przywrocLimit([&bezLimitu] { ::setrlimit(RLIMIT_FSIZE, &bezLimitu); });
+                    try {
+                        odmowa.Krok();
+                    } catch (const std::exception& e) {
+                        blad = ExceptionMessage(e);
+                    }
+                }
+                blad += u'|' + Komunikaty.Shown.join(u'|');
+                EXPECT_TRUE(blad.contains(przyczyna.Wynik)) << blad.toStdString();
+                const QStringList pozostale = QDir(Katalog.Path()).entryList(QDir::Files);
+                if (!odmowa.ZostawiaPlik) {
+                    EXPECT_TRUE(pozostale.isEmpty()) << pozostale.join(u' ').toStdString();
+                }
+                for (const QString& pozostaly : pozostale)
+                    QFile::remove(Katalog.File(pozostaly));
+                katalog = Katalog.Path();
+                nazwa.clear();
+                rodzaj = rdDoPlikuTxt;
+                Komunikaty.Shown.clear();
+                podglad.clear();
+                {
+                    const vhtest::TTimeLimit limit(opis, std::chrono::seconds(10));
+                    nastepny.Krok();
+                }
+                const std::string krok = nastepny.Nazwa;
+                if (krok == "Podgląd") {
+                    EXPECT_EQ(podglad, QStringLiteral("1 z 1"));
+                } else if (krok == "Drukuj") {
+                    const QByteArray tekst = Plik(QStringLiteral("*.txt"));
+                    EXPECT_EQ(tekst.count("Dokument 1 "), 1) << tekst.toStdString();
+                    EXPECT_EQ(tekst.count("Dokument 12"), 1) << tekst.toStdString();
+                } else {
+                    const QList<vhtest::ReceivedMail> listy = serwer.WaitForMessages(++wyslane);
+                    ASSERT_EQ(listy.size(), wyslane) << Komunikaty.Shown.join(u'|').toStdString();
+                    QStringList strony;
+                    for (const QJsonValue& czesc : vhtest::ParseMail(listy.last().Data).value(QStringLiteral("parts")).toArray())
+                        if (!czesc.toObject().value(QStringLiteral("filename")).toString().isEmpty())
+                            strony << czesc.toObject().value(QStringLiteral("filename")).toString();
+                    EXPECT_EQ(strony.size(), 1) << strony.join(u' ').toStdString();
+                }
+                EXPECT_TRUE(QDir(Katalog.Path()).entryList(QDir::Files).isEmpty());
             }
-            EXPECT_TRUE(blad.contains(plik)) << blad.toStdString();
-            katalog = Katalog.Path();
-            rodzaj = rdDoPlikuTxt;
-            Komunikaty.Shown.clear();
-            podglad.clear();
-            {
-                const vhtest::TTimeLimit limit(nazwa, std::chrono::seconds(10));
-                nastepny.Krok();
-            }
-            const std::string krok = nastepny.Nazwa;
-            if (krok == "Podgląd") {
-                EXPECT_EQ(podglad, QStringLiteral("1 z 1"));
-            } else if (krok == "Drukuj") {
-                const QByteArray tekst = Plik(QStringLiteral("*.txt"));
-                EXPECT_EQ(tekst.count("Dokument 1 "), 1) << tekst.toStdString();
-                EXPECT_EQ(tekst.count("Dokument 12"), 1) << tekst.toStdString();
-            } else {
-                const QList<vhtest::ReceivedMail> listy = serwer.WaitForMessages(++wyslane);
-                ASSERT_EQ(listy.size(), wyslane) << Komunikaty.Shown.join(u'|').toStdString();
-                QStringList strony;
-                for (const QJsonValue& czesc : vhtest::ParseMail(listy.last().Data).value(QStringLiteral("parts")).toArray())
-                    if (!czesc.toObject().value(QStringLiteral("filename")).toString().isEmpty())
-                        strony << czesc.toObject().value(QStringLiteral("filename")).toString();
-                EXPECT_EQ(strony.size(), 1) << strony.join(u' ').toStdString();
-            }
-            EXPECT_TRUE(QDir(Katalog.Path()).entryList(QDir::Files).isEmpty());
-        }
 }
 } // namespace
