@@ -17,7 +17,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -983,17 +982,17 @@ private:
         const QString nazwa = D.GetGifName(D.FPageNumber);
         if (nazwa.isEmpty())
             return;
-        QSaveFile plik(nazwa);
-        if (!plik.open(QIODevice::WriteOnly))
-            throw EInOutError(QStringLiteral("Nie można utworzyć pliku %1: %2").arg(nazwa, plik.errorString()));
+        // The free name was taken by an empty file of this page: a failure removes it as well.
+        TWholeFile plik(nazwa, TWholeFile::TMode::Reserved);
         const QImage obraz = FObraz.convertToFormat(QImage::Format_ARGB32);
-        const QString blad = GifEncoder::Write(plik, obraz.width(), obraz.height(), [&obraz](int y) {
+        const QString blad = GifEncoder::Write(plik.Device(), obraz.width(), obraz.height(), [&obraz](int y) {
             return reinterpret_cast<const uint32_t*>(obraz.constScanLine(y));
         });
+        // A failed write is told by its cause (a full disk), not by the encoder's words for it.
+        plik.Check();
         if (!blad.isEmpty())
-            throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, blad));
-        if (!plik.commit())
-            throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, plik.errorString()));
+            plik.Fail(blad);
+        plik.Commit();
         D.ZapiszPowstalyPlik(nazwa, true, false);
     }
 
