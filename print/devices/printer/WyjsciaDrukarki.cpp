@@ -982,12 +982,14 @@ private:
         const QString nazwa = D.GetGifName(D.FPageNumber);
         if (nazwa.isEmpty())
             return;
-        // The name was taken just now: a page cut short removes it as well.
+        // The free name was taken by an empty file of this page: a failure removes it as well.
         TWholeFile plik(nazwa, TWholeFile::TMode::Reserved);
         const QImage obraz = FObraz.convertToFormat(QImage::Format_ARGB32);
         const QString blad = GifEncoder::Write(plik.Device(), obraz.width(), obraz.height(), [&obraz](int y) {
             return reinterpret_cast<const uint32_t*>(obraz.constScanLine(y));
         });
+        // A failed write is told by its cause (a full disk), not by the encoder's words for it.
+        plik.Check();
         if (!blad.isEmpty())
             plik.Fail(blad);
         plik.Commit();

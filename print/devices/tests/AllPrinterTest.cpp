@@ -577,6 +577,30 @@ TEST_F(AllPrinterTest, AUniqueNameThatIsTakenGetsANumber)
     EXPECT_EQ(t.Drukarka.PrintListFile(), QStringList(QDir(t.Katalog.Path()).filePath(QStringLiteral("Wydruk_1.pdf"))));
 }
 
+// A GIF page the disk cannot hold fails naming its file and the full disk; neither the page nor its reserved
+// name is left.
+TEST_F(AllPrinterTest, AGifPageOnAFullDiskFailsAndLeavesNothing)
+{
+    vhtest::SmallDisk dysk(256);
+    VH_REQUIRE_SMALL_DISK(dysk);
+    TPlikowa t(rdGIF);
+    t.Drukarka.KatalogPlikow = dysk.Path();
+    dysk.Fill(4096);
+    t.Drukarka.PrzygotujDaneDrukarki();
+    t.Drukarka.BeginDoc();
+    for (int i = 0; i < 40; ++i)
+        t.Drukarka.TextOutMm(TPrintLength(10), TPrintLength(10 + 5 * i), QStringLiteral("Pozycja %1: zażółć gęślą jaźń").arg(i));
+    try {
+        t.Drukarka.EndDoc();
+        ADD_FAILURE() << "the page reported success";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nie można zapisać pliku \"%1/").arg(dysk.Path()))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral(".GIF\": brak miejsca na dysku."))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(dysk.Entries(), QStringList());
+    EXPECT_FALSE(Komunikaty().join(u'\n').contains(QStringLiteral("Utworzono pliki"))) << Komunikaty().join(u'\n').toStdString();
+}
+
 TEST_F(AllPrinterTest, GifPagesAreAnnouncedAndReadable)
 {
     TPlikowa t(rdGIF);
