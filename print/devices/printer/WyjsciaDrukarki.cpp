@@ -556,10 +556,14 @@ public:
     void Zakoncz() override
     {
         {
-            const auto reset = TFinally([this] { D.ResetZadania(); });
+            // The job's file goes with the job, also when its last lines fail: the next job begins its own.
+            const auto reset = TFinally([this] {
+                FPlik.reset();
+                D.ResetZadania();
+            });
             D.AddLiniaBezTl(D.KodySter.koniecstr + D.KodySter.close);
-            if (const std::unique_ptr<TWholeFile> plik = std::move(FPlik))
-                plik->Commit();
+            if (FPlik)
+                FPlik->Commit();
         }
         D.KomunikatPowstalePliki();
     }

@@ -349,18 +349,14 @@ TEST(TableToFile, CsvSumsAreExactAndATotalBeyondTheRangeIsRefused)
     table->NewRow();
     table->AddText(QStringLiteral("Y"));
     table->AddText(QStringLiteral("900 000 000 000 000"));
-    const QStringList before = QDir(e.Dir.Path()).entryList(QDir::Files);
+    const QStringList before = QDir(e.Dir.Path()).entryList(QDir::Files | QDir::Hidden);
     try {
         e.Write(*table, ptCalcFile);
         ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), QStringLiteral("Suma kolumny \"Kwota\" przekracza zakres kwot"));
     }
-    for (const QString& name : QDir(e.Dir.Path()).entryList(QDir::Files)) {
-        if (!before.contains(name)) {
-            EXPECT_EQ(QFileInfo(QDir(e.Dir.Path()).filePath(name)).size(), 0) << name.toStdString();
-        }
-    }
+    EXPECT_EQ(QDir(e.Dir.Path()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 TEST(TableToFile, XmlHoldsColumnsAndRowsWithTheirIndexes)
