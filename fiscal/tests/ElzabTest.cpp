@@ -204,6 +204,25 @@ TEST_P(ElzabTest, AGarbledConfirmationIsJudgedByTheReceiptNumber)
     }
 }
 
+// A confirmation whose answer is garbled, after which the printer refuses its receipt number, may have printed: the
+// outcome is unknown, and a receipt still open is cancelled.
+TEST_P(ElzabTest, AConfirmationWhoseReceiptNumberCannotBeReadHasAnUnknownOutcome)
+{
+    FSymulator.ZnieksztalconeDla = {'$'};
+    FSymulator.NakNumeruPo = '$';
+    Dokument();
+    auto elzab = Sterownik();
+    elzab->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 3);
+    EXPECT_EQ(FSymulator.NrParagonu, 1235);
+    EXPECT_EQ(FSymulator.Kody(), QByteArray("5u5f \x06\x06\x07\x09$f#"));
+    ASSERT_FALSE(FShown.isEmpty());
+    EXPECT_EQ(FShown.last(), QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, "
+                                            "czy go wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz "
+                                            "paragon ponownie."));
+    EXPECT_TRUE(elzab->BladTrans);
+}
+
 // A receipt the printer's fields cannot carry is refused before anything is sent, and the next one prints.
 TEST_P(ElzabTest, AReceiptBeyondItsFieldsIsRefusedBeforeAnythingIsSent)
 {

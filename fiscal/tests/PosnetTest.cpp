@@ -192,6 +192,24 @@ TEST_F(PosnetTest, AnEndWithoutItsStatusIsJudgedByTheReceiptCounter)
     }
 }
 
+// An end without its status, after which the printer does not give its receipt counter, may have printed: the outcome
+// is unknown, and a receipt still open is cancelled.
+TEST_F(PosnetTest, AnEndWhoseCounterCannotBeReadHasAnUnknownOutcome)
+{
+    Dokument();
+    FSymulator.BajtyEnqDlaTresci["$e01A"] = "DDD";
+    FSymulator.StatusMilczyPo = "$e01A";
+    auto posnet = Sterownik<TdfPosnet>();
+    posnet->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 3);
+    EXPECT_EQ(FSymulator.LiczbaParagonow, 43);
+    EXPECT_EQ(FSymulator.Tresci().mid(7), (QList<QByteArray>{"1;0$e01A\r10.00/8.70/", "0#s", "0$e"}));
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można "
+                                                 "ustalić, czy go wydrukowała.\rSprawdź wydruk i stan drukarki, zanim "
+                                                 "wydrukujesz paragon ponownie.")});
+    EXPECT_TRUE(posnet->BladTrans);
+}
+
 // A printer silent after the end has the end's limit for all its reads together, not for each read.
 TEST_F(PosnetTest, TheEndWaitsForItsStatusNoLongerThanItsLimit)
 {
