@@ -446,6 +446,10 @@ void TdfPosnet::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
     Global::TKlepsydraScope klepsydra;
     int64_t licznikPrzed = 0;
     const bool znanyLicznik = LiczbaParagonow(licznikPrzed);
+    if (!znanyLicznik && BladTrans) {
+        OdmowaWysylki(DokFisk, DrukFisk::BrakLicznika());
+        return;
+    }
     WyslijNaglowek(DokFisk.CiagDok);
     if (BladTrans) {
         const bool utracony = FStatusUtracony;

@@ -373,6 +373,30 @@ TEST_F(ElzabSerialTest, BytesBeforeTheAnswerAreSkipped)
     EXPECT_TRUE(FShown.isEmpty());
 }
 
+// A receipt number that does not come in time before the header could come later and be read as the header's
+// answer: the receipt is not started.
+TEST_F(ElzabSerialTest, AReceiptNumberAnsweredLateStopsTheReceiptBeforeItStarts)
+{
+    TSymulatorElzab symulator;
+    symulator.OpoznienieDla['f'] = 5300;
+    const auto elzab = TdrukFisk::Utworz<TdfElzab>();
+    Przygotuj(*elzab, symulator.Urzadzenie());
+    elzab->KonfFisk.ilZnNazwa = 12;
+    TDokFisk dok;
+    dok.DataD = TDateTime::FromQDate(symulator.Zegar.date());
+    dok.WartoscBrutto = Kwota("3");
+    Tpozycja& poz = dok.pozycje.Add();
+    poz.NazwaM = "Chleb";
+    poz.ilosc = Kwota("1");
+    poz.CenaBrutto = Kwota("3");
+    poz.WartoscBrutto = Kwota("3");
+    elzab->WysylajDoDrukarkiFisk(dok);
+    EXPECT_EQ(dok.DokFiskalny, 2);
+    EXPECT_EQ(symulator.Kody(), QByteArray("5u5f"));
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("Paragon nie został wysłany do drukarki fiskalnej.\rDrukarka fiskalna "
+                                                 "nie odpowiedziała na pytanie o licznik paragonów.")});
+}
+
 TEST_F(ElzabSerialTest, AnAnswerLostInNoiseIsAFailure)
 {
     TSymulatorElzab symulator;

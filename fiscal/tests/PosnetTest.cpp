@@ -210,6 +210,20 @@ TEST_F(PosnetTest, AnEndWhoseCounterCannotBeReadHasAnUnknownOutcome)
     EXPECT_TRUE(posnet->BladTrans);
 }
 
+// A receipt counter that does not come in time before the header could come later and be read as the header's
+// answer: the receipt is not started.
+TEST_F(PosnetTest, ACounterAnsweredLateBeforeTheHeaderStopsTheReceiptBeforeItStarts)
+{
+    Dokument();
+    FSymulator.OpoznienieDla["#s"] = 5300;
+    auto posnet = Sterownik<TdfPosnet>();
+    posnet->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 2);
+    EXPECT_EQ(FSymulator.Tresci(), (QList<QByteArray>{"0#c", "0#c", "0#s"}));
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("Paragon nie został wysłany do drukarki fiskalnej.\rDrukarka fiskalna "
+                                                 "nie odpowiedziała na pytanie o licznik paragonów.")});
+}
+
 // A printer silent after the end has the end's limit for all its reads together, not for each read.
 TEST_F(PosnetTest, TheEndWaitsForItsStatusNoLongerThanItsLimit)
 {
