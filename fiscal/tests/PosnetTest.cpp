@@ -264,6 +264,48 @@ TEST_F(PosnetTest, AHeaderWithoutItsStatusIsCancelled)
     EXPECT_TRUE(FShown.isEmpty()) << FShown.join('|').toStdString();
 }
 
+// A frame that cannot be sent while the printer holds the line with XOFF may have gone out in part: a header is
+// cancelled, an end is judged by the receipt counter.
+TEST_F(PosnetTest, AFrameThatCannotBeSentIsTreatedAsOneWhoseStatusIsLost)
+{
+    const QString nieFiskalny = QStringLiteral("\rDokument nie jest przyjęty jako fiskalny.");
+    const struct {
+        QByteArray xoffPo;
+        int xonPoMs;
+        bool licznikMilczy;
+        int32_t wynik;
+        qsizetype od;
+        QList<QByteArray> ramki;
+        QStringList komunikaty;
+    } przypadki[] = {
+        // The header never reached the printer, which refuses the cancel.
+        {"0#s", 5400, false, 2, 3, {"0#s", "0$e", "0#s"},
+         {QStringLiteral("[LBTRSHDR]") + nieFiskalny, QStringLiteral("[LBTREXIT]") + nieFiskalny}},
+        {"Maslo", 1000, false, 2, 7, {"0#s", "0#s", "0$e"}, {QStringLiteral("[LBTREXIT]") + nieFiskalny}},
+        {"Maslo", 1000, true, 3, 7, {"0#s", "0$e"},
+         {QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, czy go "
+                         "wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz paragon ponownie.")}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.xoffPo.toStdString() + (p.licznikMilczy ? " without the counter" : ""));
+        TSymulatorPosnet symulator(TSymulatorPosnet::TTryb::Enq);
+        symulator.XoffPrzedOdpowiedziaNa = p.xoffPo;
+        symulator.XonPoMs = p.xonPoMs;
+        if (p.licznikMilczy)
+            symulator.StatusMilczyPo = p.xoffPo;
+        FDok = TDokFisk();
+        Dokument();
+        auto posnet = Sterownik<TdfPosnet>(symulator);
+        posnet->KonfFisk.LimitCzasuZakonczenia = 700;
+        posnet->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, p.wynik);
+        EXPECT_EQ(symulator.LiczbaParagonow, 42);
+        EXPECT_EQ(symulator.Tresci().mid(p.od), p.ramki);
+        EXPECT_EQ(FShown, p.komunikaty);
+        FShown.clear();
+    }
+}
+
 // A name with a control character would split the line frame: nothing is sent.
 TEST_F(PosnetTest, ANameWithAControlCharacterIsRefusedBeforeAnythingIsSent)
 {
