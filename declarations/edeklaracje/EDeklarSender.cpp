@@ -83,6 +83,20 @@ TX509CertificateRef TEDeklarSenderWsp::PobierzCertyfikat()
     return wybrany;
 }
 
+bool TEDeklarSenderWsp::KatalogGotowy(QString& aKatalogXML)
+{
+    if (!aKatalogXML.isEmpty())
+        return true;
+    try {
+        aKatalogXML = KatalogUzytkownika::Wlasny(
+            QStringLiteral("deklaracja nie została zapisana. Wskaż własny katalog w zmiennej TMPDIR."));
+        return true;
+    } catch (const EInOutError& e) {
+        Inf(e.Message(), 100);
+        return false;
+    }
+}
+
 std::unique_ptr<TfKreatorEksportuDoEDeklaracje> TEDeklarSenderWsp::Przygotuj(
     QString& aKatalogXML, const QString& aNazwaPitu, int aId_FormWyst, int aId_MiesObr, int aNumerWersji,
     const QString& aRozszezenieNazwydDoXML, bool aUBD)
@@ -136,6 +150,8 @@ void TEDeklarSenderWsp::Wyslij(QString& aKatalogXML, TfKreatorEksportuDoEDeklara
 void TEDeklarSenderWsp::SendToEDeklar(QString& aKatalogXML, const QString& aNazwaPitu, int aId_FormWyst, int aId_MiesObr,
                                       int aNumerWersji, const QString& aRozszezenieNazwydDoXML)
 {
+    if (!KatalogGotowy(aKatalogXML))
+        return;
     const auto kreator = Przygotuj(aKatalogXML, aNazwaPitu, aId_FormWyst, aId_MiesObr, aNumerWersji,
                                    aRozszezenieNazwydDoXML, false);
     Wyslij(aKatalogXML, *kreator, [&] { return kreator->WyslijDoEDeklaracje(); });
@@ -144,6 +160,8 @@ void TEDeklarSenderWsp::SendToEDeklar(QString& aKatalogXML, const QString& aNazw
 void TEDeklarSenderWsp::SendToEDeklarUBD(QString& aKatalogXML, const QString& aNazwaPitu, int aId_FormWyst,
                                          int aId_MiesObr, int aNumerWersji, const QString& aRozszezenieNazwydDoXML)
 {
+    if (!KatalogGotowy(aKatalogXML))
+        return;
     const auto kreator = Przygotuj(aKatalogXML, aNazwaPitu, aId_FormWyst, aId_MiesObr, aNumerWersji,
                                    aRozszezenieNazwydDoXML, true);
     Wyslij(aKatalogXML, *kreator, [&] { return kreator->WyslijDoEDeklaracjeUBD(); });

@@ -72,6 +72,8 @@ public:
     TX509CertificateRef PobierzCertyfikat();
 
 private:
+    // Without a folder given, the user's own one; false, with the reason shown, when it cannot be made ready.
+    bool KatalogGotowy(QString& aKatalogXML);
     std::unique_ptr<TfKreatorEksportuDoEDeklaracje> Przygotuj(QString& aKatalogXML, const QString& aNazwaPitu,
                                                               int aId_FormWyst, int aId_MiesObr, int aNumerWersji,
                                                               const QString& aRozszezenieNazwydDoXML, bool aUBD);

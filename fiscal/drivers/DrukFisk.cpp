@@ -232,6 +232,11 @@ QString BrakZegara()
     return QStringLiteral("Odczytanie czasu i daty drukarki fiskalnej nie jest możliwe");
 }
 
+QString BrakLicznika()
+{
+    return QStringLiteral("Drukarka fiskalna nie odpowiedziała na pytanie o licznik paragonów.");
+}
+
 TDateTime KodujDate(uint16_t year, uint16_t month, uint16_t day)
 {
     const int pelnyRok = year < 50 ? 2000 + year : 1900 + year;

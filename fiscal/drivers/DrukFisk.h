@@ -233,6 +233,9 @@ constexpr int32_t CzasZwykly = 5000;
 
 QString BrakPolaczenia();
 QString BrakZegara();
+// The receipt counter asked before a receipt got no answer in time: an answer coming later would be read as the
+// header's, so the receipt is not started.
+QString BrakLicznika();
 
 // A year below 50 is 2000 + year, another 1900 + year. A date that does not exist is shown and ends the
 // operation with the silent abort; so is a time.

@@ -380,6 +380,10 @@ void TdfElzabWspolny::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
         return;
     uint16_t nrPrzed = 0;
     const bool znanyLicznik = LicznikParagonow(nrPrzed);
+    if (!znanyLicznik && BladTrans && !FNakZapytania) {
+        OdmowaWysylki(DokFisk, BrakLicznika());
+        return;
+    }
     BladTrans = false;
     header(DokFisk.WartoscBrutto);
     if (BladTrans) {
@@ -537,6 +541,7 @@ void TdfElzabDLL::Zapytanie(uint8_t kod, int n)
     BufBajtowDoPOsl.fill(0);
     BufBajtowOdebr.fill(0);
     BladTrans = !FRS232ELZAB->RSSSequence(kod, static_cast<uint8_t>(n + 1), 1, BufBajtowOdebr, BufBajtowDoPOsl);
+    FNakZapytania = BladTrans && FRS232ELZAB->OdrzuconaNak();
     BufDrFisk = QByteArray(256, '\0');
     std::copy_n(BufBajtowOdebr.cbegin(), 255, BufDrFisk.begin());
 }

@@ -106,10 +106,14 @@ void TdfPosnet::Wyslij(const QByteArray& ramka, bool zEnq, int32_t limitMs)
     QElapsedTimer czas;
     czas.start();
     FStatusUtracony = false;
-    BladTrans = !FRS232->SendString(ramka, QByteArray());
-    if (BladTrans || !zEnq)
+    BladTrans = !FRS232->SendString(ramka, QByteArray()) || (zEnq && !FRS232->SendByte(DrukFisk::ENQ, QByteArray()));
+    if (BladTrans) {
+        // A send that failed may have gone out in part: the printer may have taken the command.
+        FStatusUtracony = true;
         return;
-    FRS232->SendByte(DrukFisk::ENQ, QByteArray());
+    }
+    if (!zEnq)
+        return;
     uint8_t ostatni = 0;
     bool status = false;
     int bezStatusu = 0;
@@ -446,6 +450,10 @@ void TdfPosnet::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
     Global::TKlepsydraScope klepsydra;
     int64_t licznikPrzed = 0;
     const bool znanyLicznik = LiczbaParagonow(licznikPrzed);
+    if (!znanyLicznik && BladTrans) {
+        OdmowaWysylki(DokFisk, DrukFisk::BrakLicznika());
+        return;
+    }
     WyslijNaglowek(DokFisk.CiagDok);
     if (BladTrans) {
         const bool utracony = FStatusUtracony;

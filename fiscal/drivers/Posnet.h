@@ -35,8 +35,8 @@ protected:
     TdfPosnet();
     bool WyslijCzasDrFisk(TDateTime aCzas) override;
 
-    // Sends a frame; with zEnq the status byte decides BladTrans, and no status byte at all (FStatusUtracony)
-    // is a failure too. A limit bounds the sending and all the reads of the status together.
+    // Sends a frame; with zEnq the status byte decides BladTrans, and no status byte at all or a failed send
+    // (FStatusUtracony) is a failure too. A limit bounds the sending and all the reads of the status together.
     void Wyslij(const QByteArray& ramka, bool zEnq, int32_t limitMs = 0);
     // Sends the frame of a body and reads the one frame of the reply into BufDrFisk.
     void KomendaZOdpowiedzia(const QByteArray& body, bool zSuma);

@@ -204,6 +204,25 @@ TEST_P(ElzabTest, AGarbledConfirmationIsJudgedByTheReceiptNumber)
     }
 }
 
+// A confirmation whose answer is garbled, after which the printer refuses its receipt number, may have printed: the
+// outcome is unknown, and a receipt still open is cancelled.
+TEST_P(ElzabTest, AConfirmationWhoseReceiptNumberCannotBeReadHasAnUnknownOutcome)
+{
+    FSymulator.ZnieksztalconeDla = {'$'};
+    FSymulator.NakNumeruPo = '$';
+    Dokument();
+    auto elzab = Sterownik();
+    elzab->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 3);
+    EXPECT_EQ(FSymulator.NrParagonu, 1235);
+    EXPECT_EQ(FSymulator.Kody(), QByteArray("5u5f \x06\x06\x07\x09$f#"));
+    ASSERT_FALSE(FShown.isEmpty());
+    EXPECT_EQ(FShown.last(), QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, "
+                                            "czy go wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz "
+                                            "paragon ponownie."));
+    EXPECT_TRUE(elzab->BladTrans);
+}
+
 // A receipt the printer's fields cannot carry is refused before anything is sent, and the next one prints.
 TEST_P(ElzabTest, AReceiptBeyondItsFieldsIsRefusedBeforeAnythingIsSent)
 {
@@ -352,6 +371,30 @@ TEST_F(ElzabSerialTest, BytesBeforeTheAnswerAreSkipped)
     EXPECT_EQ(DataCzasDrFisk.ToQDateTime(), symulator.Zegar);
     EXPECT_EQ(elzab->Port().ReadTO, 5000);
     EXPECT_TRUE(FShown.isEmpty());
+}
+
+// A receipt number that does not come in time before the header could come later and be read as the header's
+// answer: the receipt is not started.
+TEST_F(ElzabSerialTest, AReceiptNumberAnsweredLateStopsTheReceiptBeforeItStarts)
+{
+    TSymulatorElzab symulator;
+    symulator.OpoznienieDla['f'] = 5300;
+    const auto elzab = TdrukFisk::Utworz<TdfElzab>();
+    Przygotuj(*elzab, symulator.Urzadzenie());
+    elzab->KonfFisk.ilZnNazwa = 12;
+    TDokFisk dok;
+    dok.DataD = TDateTime::FromQDate(symulator.Zegar.date());
+    dok.WartoscBrutto = Kwota("3");
+    Tpozycja& poz = dok.pozycje.Add();
+    poz.NazwaM = "Chleb";
+    poz.ilosc = Kwota("1");
+    poz.CenaBrutto = Kwota("3");
+    poz.WartoscBrutto = Kwota("3");
+    elzab->WysylajDoDrukarkiFisk(dok);
+    EXPECT_EQ(dok.DokFiskalny, 2);
+    EXPECT_EQ(symulator.Kody(), QByteArray("5u5f"));
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("Paragon nie został wysłany do drukarki fiskalnej.\rDrukarka fiskalna "
+                                                 "nie odpowiedziała na pytanie o licznik paragonów.")});
 }
 
 TEST_F(ElzabSerialTest, AnAnswerLostInNoiseIsAFailure)

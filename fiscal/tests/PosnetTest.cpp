@@ -192,6 +192,38 @@ TEST_F(PosnetTest, AnEndWithoutItsStatusIsJudgedByTheReceiptCounter)
     }
 }
 
+// An end without its status, after which the printer does not give its receipt counter, may have printed: the outcome
+// is unknown, and a receipt still open is cancelled.
+TEST_F(PosnetTest, AnEndWhoseCounterCannotBeReadHasAnUnknownOutcome)
+{
+    Dokument();
+    FSymulator.BajtyEnqDlaTresci["$e01A"] = "DDD";
+    FSymulator.StatusMilczyPo = "$e01A";
+    auto posnet = Sterownik<TdfPosnet>();
+    posnet->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 3);
+    EXPECT_EQ(FSymulator.LiczbaParagonow, 43);
+    EXPECT_EQ(FSymulator.Tresci().mid(7), (QList<QByteArray>{"1;0$e01A\r10.00/8.70/", "0#s", "0$e"}));
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można "
+                                                 "ustalić, czy go wydrukowała.\rSprawdź wydruk i stan drukarki, zanim "
+                                                 "wydrukujesz paragon ponownie.")});
+    EXPECT_TRUE(posnet->BladTrans);
+}
+
+// A receipt counter that does not come in time before the header could come later and be read as the header's
+// answer: the receipt is not started.
+TEST_F(PosnetTest, ACounterAnsweredLateBeforeTheHeaderStopsTheReceiptBeforeItStarts)
+{
+    Dokument();
+    FSymulator.OpoznienieDla["#s"] = 5300;
+    auto posnet = Sterownik<TdfPosnet>();
+    posnet->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 2);
+    EXPECT_EQ(FSymulator.Tresci(), (QList<QByteArray>{"0#c", "0#c", "0#s"}));
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("Paragon nie został wysłany do drukarki fiskalnej.\rDrukarka fiskalna "
+                                                 "nie odpowiedziała na pytanie o licznik paragonów.")});
+}
+
 // A printer silent after the end has the end's limit for all its reads together, not for each read.
 TEST_F(PosnetTest, TheEndWaitsForItsStatusNoLongerThanItsLimit)
 {
@@ -230,6 +262,48 @@ TEST_F(PosnetTest, AHeaderWithoutItsStatusIsCancelled)
     EXPECT_EQ(nastepny.DokFiskalny, 1);
     EXPECT_EQ(FSymulator.LiczbaParagonow, 43);
     EXPECT_TRUE(FShown.isEmpty()) << FShown.join('|').toStdString();
+}
+
+// A frame that cannot be sent while the printer holds the line with XOFF may have gone out in part: a header is
+// cancelled, an end is judged by the receipt counter.
+TEST_F(PosnetTest, AFrameThatCannotBeSentIsTreatedAsOneWhoseStatusIsLost)
+{
+    const QString nieFiskalny = QStringLiteral("\rDokument nie jest przyjęty jako fiskalny.");
+    const struct {
+        QByteArray xoffPo;
+        int xonPoMs;
+        bool licznikMilczy;
+        int32_t wynik;
+        qsizetype od;
+        QList<QByteArray> ramki;
+        QStringList komunikaty;
+    } przypadki[] = {
+        // The header never reached the printer, which refuses the cancel.
+        {"0#s", 5400, false, 2, 3, {"0#s", "0$e", "0#s"},
+         {QStringLiteral("[LBTRSHDR]") + nieFiskalny, QStringLiteral("[LBTREXIT]") + nieFiskalny}},
+        {"Maslo", 1000, false, 2, 7, {"0#s", "0#s", "0$e"}, {QStringLiteral("[LBTREXIT]") + nieFiskalny}},
+        {"Maslo", 1000, true, 3, 7, {"0#s", "0$e"},
+         {QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, czy go "
+                         "wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz paragon ponownie.")}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.xoffPo.toStdString() + (p.licznikMilczy ? " without the counter" : ""));
+        TSymulatorPosnet symulator(TSymulatorPosnet::TTryb::Enq);
+        symulator.XoffPrzedOdpowiedziaNa = p.xoffPo;
+        symulator.XonPoMs = p.xonPoMs;
+        if (p.licznikMilczy)
+            symulator.StatusMilczyPo = p.xoffPo;
+        FDok = TDokFisk();
+        Dokument();
+        auto posnet = Sterownik<TdfPosnet>(symulator);
+        posnet->KonfFisk.LimitCzasuZakonczenia = 700;
+        posnet->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, p.wynik);
+        EXPECT_EQ(symulator.LiczbaParagonow, 42);
+        EXPECT_EQ(symulator.Tresci().mid(p.od), p.ramki);
+        EXPECT_EQ(FShown, p.komunikaty);
+        FShown.clear();
+    }
 }
 
 // A name with a control character would split the line frame: nothing is sent.

@@ -1,5 +1,7 @@
 #include "testing/fiscal/SymulatorElzab.h"
 
+#include <chrono>
+
 namespace vhtest {
 
 namespace {
@@ -131,14 +133,18 @@ void TSymulatorElzab::Wykonaj(char kod, const QByteArray& dane)
     }
     if (Milczy || BezOdpowiedzi(kod))
         return;
-    if (kod == '$' && !NakDla.contains(kod)) {
+    if (OpoznienieDla.value(kod) > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(OpoznienieDla.value(kod)));
+    const bool nak = NakDla.contains(kod) || (FNakNumeru && kod == 'f');
+    FNakNumeru = FNakNumeru || (NakNumeruPo != 0 && kod == NakNumeruPo);
+    if (kod == '$' && !nak) {
         std::lock_guard lock(FMutex);
         ++NrParagonu;
     }
     const QByteArray daneZapytania = DaneZapytania(kod);
     QByteArray odpowiedz(daneZapytania.isEmpty() ? 0 : SmieciPrzedOdpowiedzia, 'x');
     const char znieksztalcony = 0x7F;
-    if (NakDla.contains(kod))
+    if (nak)
         odpowiedz += (ZnieksztalconeDla.contains(kod) ? znieksztalcony : NAK) + QByteArray(daneZapytania.size(), '\0');
     else
         odpowiedz += (ZnieksztalconeDla.contains(kod) ? znieksztalcony : ACK) + daneZapytania;

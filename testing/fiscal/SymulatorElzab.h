@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QSet>
 
 namespace vhtest {
@@ -38,6 +39,10 @@ public:
     bool Milczy = false;
     // Bytes sent before the answer of each query, which the driver must skip.
     int SmieciPrzedOdpowiedzia = 0;
+    // After this command, the receipt number query ('f') is answered with NAK.
+    char NakNumeruPo = 0;
+    // The answers of these commands wait this long first.
+    QMap<char, int> OpoznienieDla;
 
 protected:
     void Odebrano(uint8_t bajt) override;
@@ -50,6 +55,7 @@ private:
     char FKod = 0;
     QByteArray FDane;
     QList<TKomenda> FKomendy;
+    bool FNakNumeru = false;
 };
 
 } // namespace vhtest

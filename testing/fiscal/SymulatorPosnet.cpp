@@ -8,6 +8,8 @@ namespace {
 
 constexpr char EscPosnet = 0x1B;
 constexpr uint8_t EnqPosnet = 0x05;
+constexpr char Xon = 0x11;
+constexpr char Xoff = 0x13;
 
 QByteArray Suma(const QByteArray& tresc)
 {
@@ -73,9 +75,10 @@ void TSymulatorPosnet::Odebrano(uint8_t bajt)
             if (Milczy)
                 return;
             if (FBajtyEnqRamki)
-                Wyslij(*FBajtyEnqRamki);
+                WyslijOdpowiedz(*FBajtyEnqRamki);
             else
-                Wyslij(BajtyEnq.isEmpty() ? QByteArray(1, static_cast<char>(FOstatniaPrzyjeta ? 0x64 : 0x62)) : BajtyEnq);
+                WyslijOdpowiedz(BajtyEnq.isEmpty() ? QByteArray(1, static_cast<char>(FOstatniaPrzyjeta ? 0x64 : 0x62))
+                                                   : BajtyEnq);
         }
         return;
     case TStan::Esc:
@@ -124,6 +127,12 @@ void TSymulatorPosnet::Ramka(const QByteArray& ramka)
     for (auto it = BajtyEnqDlaTresci.cbegin(); it != BajtyEnqDlaTresci.cend(); ++it)
         if (odebrana.tresc.contains(it.key()))
             FBajtyEnqRamki = it.value();
+    if (!XoffPrzedOdpowiedziaNa.isEmpty() && !FXoffWyslany && odebrana.tresc.contains(XoffPrzedOdpowiedziaNa))
+        FXoff = true;
+    if (!StatusMilczyPo.isEmpty() && odebrana.tresc.contains(StatusMilczyPo))
+        FStatusMilczy = true;
+    else if (FStatusMilczy && kod == "#s")
+        return;
     if (Milczy)
         return;
     if (PominRamek > 0) {
@@ -132,6 +141,8 @@ void TSymulatorPosnet::Ramka(const QByteArray& ramka)
     }
     if (OpoznienieMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(OpoznienieMs));
+    if (OpoznienieDla.value(kod) > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(OpoznienieDla.value(kod)));
     Odpowiedz(odebrana.tresc, kod, kodStatusu);
 }
 
@@ -187,7 +198,23 @@ void TSymulatorPosnet::Odpowiedz(const QByteArray& tresc, const QByteArray& kod,
     if (FTryb == TTryb::Thermal && !(BezStatusu && !odpowiedz.isEmpty()))
         odpowiedz += ::vhtest::Ramka(QByteArray::number(kodStatusu) + "#Z");
     if (!odpowiedz.isEmpty())
+        WyslijOdpowiedz(odpowiedz);
+}
+
+void TSymulatorPosnet::WyslijOdpowiedz(const QByteArray& odpowiedz)
+{
+    if (!FXoff) {
         Wyslij(odpowiedz);
+        return;
+    }
+    FXoff = false;
+    FXoffWyslany = true;
+    // XOFF first, so that the driver cannot send again once it has the answer.
+    Wyslij(QByteArray(1, Xoff) + odpowiedz);
+    if (XonPoMs < 0)
+        return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(XonPoMs));
+    Wyslij(QByteArray(1, Xon));
 }
 
 QByteArray TSymulatorPosnet::RamkaDanych(const QByteArray& tresc) const

@@ -56,6 +56,15 @@ public:
     int PominRamek = 0;
     // Every answer waits this long first.
     int OpoznienieMs = 0;
+    // The answers of the commands with these codes ("#s" …) wait this long first.
+    QMap<QByteArray, int> OpoznienieDla;
+    // After a frame whose body holds the text, the status queries ("#s") go unanswered.
+    QByteArray StatusMilczyPo;
+    // The answer to the first frame whose body holds the text (its data frame, or in the ENQ mode the next status
+    // byte) comes after XOFF: the line takes nothing more from the driver until XON, XonPoMs later (never when
+    // negative).
+    QByteArray XoffPrzedOdpowiedziaNa;
+    int XonPoMs = -1;
     // The answer breaks off after its first bytes.
     bool ZepsutaRamka = false;
     // From 0 on: every answer is a stream of bytes that never ends a frame, one byte every this many ms, for
@@ -78,6 +87,8 @@ protected:
 private:
     void Ramka(const QByteArray& ramka);
     void Odpowiedz(const QByteArray& tresc, const QByteArray& kodKomendy, int kodStatusu);
+    // Sends an answer, after XOFF when one is due, and XON when its time comes.
+    void WyslijOdpowiedz(const QByteArray& odpowiedz);
     int KodStatusu(const TRamka& ramka, const QByteArray& kodKomendy) const;
     // The receipt's state after a frame; the status code, which refuses a cancel without an open receipt.
     int StanParagonu(const QByteArray& tresc, const QByteArray& kodKomendy, int kodStatusu);
@@ -92,6 +103,10 @@ private:
     int FEnq = 0;
     bool FOstatniaPrzyjeta = true;
     bool FParagonOtwarty = false;
+    bool FStatusMilczy = false;
+    // The XOFF is due before the next answer; it comes only once.
+    bool FXoff = false;
+    bool FXoffWyslany = false;
     // The answer of the next ENQ when the last frame has one of its own.
     std::optional<QByteArray> FBajtyEnqRamki;
 };

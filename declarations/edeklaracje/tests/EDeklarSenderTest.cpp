@@ -446,6 +446,46 @@ TEST_F(EDeklarSenderTest, WithoutAWorkingFolderTheFilesAreTheUsersAlone)
         EXPECT_EQ(Mode(QDir(own).filePath(file)), 0600u) << file.toStdString();
 }
 
+// The user's own folder that cannot be made ready (another user's) is told by the sender, with or without a folder
+// given for the declaration: nothing is signed, sent or stored.
+TEST_F(EDeklarSenderTest, AnOwnFolderOfAnotherUserIsToldAndNothingIsSent)
+{
+    EDeklaracjeStub stub(EDeklaracjeStub::TMode::Good);
+    ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();
+    vhtest::TempDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 01777), 0);
+    const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(shared.Path()));
+    const QString own = OwnFolder();
+    ASSERT_TRUE(QDir().mkdir(own));
+    ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+    for (const bool ubd : {false, true}) {
+        for (const bool folderGiven : {false, true}) {
+            SCOPED_TRACE(std::string(ubd ? "collective" : "tax") + (folderGiven ? ", a folder given" : ""));
+            const auto sender = Sender(stub, false);
+            Texts.clear();
+            QString katalog = folderGiven ? Dir.Path() : QString();
+            if (ubd)
+                sender->SendToEDeklarUBD(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+            else
+                sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
+            // Without a folder given the refusal is the whole message; with one, the wizard's working folder is
+            // refused within its message of a file that could not be written.
+            ASSERT_EQ(Texts.size(), 1);
+            EXPECT_TRUE(Texts[0].contains(QStringLiteral("Katalog użytkownika ") + own
+                                          + QStringLiteral(" należy do innego użytkownika"))
+                        && Texts[0].contains(QStringLiteral(": deklaracja nie została zapisana. Wskaż własny katalog w "
+                                                            "zmiennej TMPDIR.")))
+                << Texts[0].toStdString();
+            EXPECT_EQ(Texts[0].startsWith(QStringLiteral("Katalog użytkownika ")), !folderGiven) << Texts[0].toStdString();
+            EXPECT_EQ(sender->Pokazany, -1);
+            EXPECT_EQ(sender->Zapisane, QStringList());
+            EXPECT_EQ(katalog, folderGiven ? Dir.Path() : QString());
+        }
+    }
+    EXPECT_EQ(stub.Requests().size(), 0);
+    EXPECT_EQ(QDir(own).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
 TEST_F(EDeklarSenderTest, ASimplifiedSignaturePostsTheGivenFileOrCancelsSilently)
 {
     EDeklaracjeStub stub(EDeklaracjeStub::TMode::Good);
