@@ -431,7 +431,8 @@ void TDMsystem::CheckAdminExists()
         zapytanie.Commit();
         return;
     }
-    // There is no built-in password: the account exists only once its first user has chosen one.
+    // There is no built-in password: the account exists only once its first user has chosen one, and that
+    // password starts its validity period.
     if (FIdAdministratora <= 0)
         throw Exception(QStringLiteral("Nie ustalono identyfikatora konta administratora."));
     const QString haslo = HakiSesji.PierwszeHasloAdministratora ? HakiSesji.PierwszeHasloAdministratora(*this) : QString();
@@ -439,8 +440,9 @@ void TDMsystem::CheckAdminExists()
         throw Exception(QStringLiteral("Brak konta administratora \"ADMIN\". Konto zostanie utworzone po podaniu "
                                        "jego hasła."));
     TvhSQL& insert = zapytanie.Sql(
-        QStringLiteral("INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, ID_GRUPAUZYT, HASLO, LOGIN, NAZWISKOIMIE, ID_REGULYHASEL)")
-        + QStringLiteral(" VALUES(?, 1, ?, 'ADMIN', 'Administrator', 1)"));
+        QStringLiteral("INSERT INTO UZYTKOWNIK (ID_UZYTKOWNIK, ID_GRUPAUZYT, HASLO, LOGIN, NAZWISKOIMIE, ID_REGULYHASEL, "
+                       "DATAZMIANYHASLA)")
+        + QStringLiteral(" VALUES(?, 1, ?, 'ADMIN', 'Administrator', 1, CURRENT_TIMESTAMP)"));
     insert.Param(0).SetAsInteger(FIdAdministratora);
     insert.Param(1).SetAsString(ZakodujHaslo(haslo, FIdAdministratora));
     insert.vhExecQuery(QString());

@@ -305,12 +305,13 @@ TEST_F(LogowanieTest, TheAdministratorAccountIsMadeOnlyWithItsFirstPassword)
     EXPECT_THROW(DM->CheckAdminExists(), Exception);
     DM->SetIdAdministratora(3);
     DM->CheckAdminExists();
-    const QStringList row = Rows("SELECT ID_UZYTKOWNIK, ID_GRUPAUZYT, LOGIN, NAZWISKOIMIE, ID_REGULYHASEL, HASLO "
-                                 "FROM UZYTKOWNIK");
+    const QStringList row = Rows("SELECT ID_UZYTKOWNIK, ID_GRUPAUZYT, LOGIN, NAZWISKOIMIE, ID_REGULYHASEL, "
+                                 "IIF(CAST(DATAZMIANYHASLA AS DATE) = CURRENT_DATE, 'dzis', 'inna'), HASLO FROM UZYTKOWNIK");
     ASSERT_EQ(row.size(), 1);
-    EXPECT_TRUE(row[0].startsWith("3|1|ADMIN|Administrator|1|"));
-    EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Pierwsze1"), 3, row[0].section(u'|', 5)));
-    EXPECT_FALSE(SprawdzHaslo(QString(), 3, row[0].section(u'|', 5)));
+    // The first password starts its validity period.
+    EXPECT_TRUE(row[0].startsWith("3|1|ADMIN|Administrator|1|dzis|")) << row[0].toStdString();
+    EXPECT_TRUE(SprawdzHaslo(QStringLiteral("Pierwsze1"), 3, row[0].section(u'|', 6)));
+    EXPECT_FALSE(SprawdzHaslo(QString(), 3, row[0].section(u'|', 6)));
     EXPECT_EQ(Rows("SELECT GEN_ID(GEN_UZYTKOWNIK, 0) FROM RDB$DATABASE"), QStringList{"1"});
     // Once it exists nothing more is asked or written.
     HakiSesji.PierwszeHasloAdministratora = nullptr;
