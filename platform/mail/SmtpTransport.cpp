@@ -70,8 +70,8 @@ struct TConversation {
     QString Recipient;
     QStringList Continued;
     QList<TSmtpRefusal> Refused;
-    // The last reply when it was a 4xx or 5xx, and the command it answered (its verb alone: an AUTH line holds the
-    // password).
+    // The last reply when it was a 4xx or 5xx, and the command it answered (its verb alone: an AUTH line and the
+    // lines of the login after it hold the password).
     QString Refusal;
     QByteArray RefusedVerb;
     QString RefusedRecipient;
@@ -81,8 +81,12 @@ struct TConversation {
         static const QByteArray rcpt = "RCPT TO:";
         Continued.clear();
         Recipient.clear();
+        static const QList<QByteArray> verbs = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA",
+                                                "RSET", "NOOP", "VRFY", "EXPN", "HELP", "QUIT"};
         const qsizetype blank = line.indexOf(' ');
-        Verb = (blank < 0 ? line : line.left(blank)).toUpper();
+        const QByteArray verb = (blank < 0 ? line : line.left(blank)).toUpper();
+        // Any other line answers the server within a login: the user or password encoded, never to be shown.
+        Verb = verbs.contains(verb) ? verb : QByteArray("AUTH");
         if (!line.toUpper().startsWith(rcpt))
             return;
         QByteArray address = line.mid(rcpt.size()).trimmed();

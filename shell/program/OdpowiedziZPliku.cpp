@@ -157,6 +157,13 @@ bool OknoPostepu(const QWidget* AOkno)
     std::_Exit(KodBezOdpowiedzi);
 }
 
+[[noreturn]] void KoniecBezCzasomierza(const QWidget* AOkno, const QString& ANazwa)
+{
+    qCritical().noquote() << QStringLiteral("Czasomierz nie działa: %1.%2").arg(KlasaOkna(AOkno), ANazwa);
+    std::fflush(stderr);
+    std::_Exit(KodBezOdpowiedzi);
+}
+
 // A window that paints while nothing happens keeps a core busy for as long as it stands open.
 [[noreturn]] void KoniecMalowania(const QWidget* AOkno, int AMalowania, int ACzasMs)
 {
@@ -304,10 +311,9 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz)
         if (pole == QStringLiteral("czekajNaCzasomierz")) {
             const auto [nazwa, limit] = CzekanieNaOkno(tekst, QStringLiteral("czasomierz"));
             const QPointer<QTimer> czasomierz = okno->findChild<QTimer*>(nazwa);
-            if (czasomierz.isNull()) {
-                qCritical().noquote() << QStringLiteral("Brak czasomierza \"%1\" w oknie %2").arg(nazwa, KlasaOkna(okno.data()));
-                continue;
-            }
+            // A wait for a timer that is missing or not running would wait for nothing.
+            if (czasomierz.isNull() || !czasomierz->isActive())
+                KoniecBezCzasomierza(okno, nazwa);
             CzekajAz([czasomierz] { return czasomierz.isNull() || !czasomierz->isActive(); },
                      QStringLiteral("%1.%2").arg(KlasaOkna(okno.data()), nazwa), limit);
             continue;

@@ -34,7 +34,8 @@
 //   czekajNaObraz                  waits, other windows answering meanwhile, until the window has been painted
 //                                  once since it was shown (60000 ms at most, else exit code 3)
 //   czekajNaCzasomierz=<timer>[/<ms>]  waits likewise while the window's timer of that object name runs: until
-//                                  it has run out and its handler has run (at once when it is not running)
+//                                  it has run out and its handler has run; a timer missing or not running
+//                                  ends the run with exit code 3
 //   Bezczynne=<ms>                 every window answered is first painted and left to settle (a tenth of a
 //                                  second without a paint, 3 s at most), then its paints (its controls' too) are
 //                                  counted for <ms>: an idle window paints next to nothing, and one that paints

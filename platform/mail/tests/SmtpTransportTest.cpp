@@ -274,3 +274,35 @@ TEST(SmtpTransportTest, ARefusalIsToldInTheServersWordsAndAClosedPortAsUnreachab
 }
 
 } // namespace
+
+namespace {
+
+// A refused login is told in the server's words without a word of the credentials: the lines of the login that
+// follow AUTH carry the user and password encoded, and are named as AUTH.
+TEST(SmtpTransportTest, ARefusedLoginShowsNoCredentials)
+{
+    vhtest::SmtpServerOptions options;
+    options.User = QStringLiteral("jan");
+    options.Password = QStringLiteral("Dobre.Haslo.1");
+    VH_SMTP_SERVER(server, options);
+    TSmtpSettings settings;
+    settings.Host = server.Host();
+    settings.Port = server.Port();
+    settings.ReadTimeoutMs = 5000;
+    settings.Authenticate = true;
+    settings.UserName = QStringLiteral("jan");
+    settings.Password = QStringLiteral("Zle.Haslo.2026");
+    QString text;
+    try {
+        TSmtpTransport(settings).Send(QStringLiteral("jan@example.com"), {QStringLiteral("a@example.com")},
+                                      "Subject: x\r\n\r\nx\r\n");
+    } catch (const ESmtpAuthenticationError& e) {
+        text = e.Message();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("odrzucił polecenie AUTH: 535"))) << text.toStdString();
+    for (const QByteArray& secret : {QByteArray("Zle.Haslo.2026"), QByteArray("Zle.Haslo.2026").toBase64(),
+                                     QByteArray("jan").toBase64(), QByteArray("\0jan\0Zle.Haslo.2026", 19).toBase64()})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(secret), Qt::CaseInsensitive)) << text.toStdString();
+}
+
+} // namespace

@@ -649,8 +649,9 @@ TEST_F(LumerakQORProgramTest, AWaitForAWindowLastsUntilItsLineHasRun)
         << "the main window's next step came before the edit window's line had run";
 }
 
-// A window waited for in vain ends the run when the wait's bound is up, with exit code 3 and the class in the log;
-// a wait for a class no line answers, or with a bound that is no time, is refused before the start.
+// A window waited for in vain ends the run when the wait's bound is up, with exit code 3 and the class in the log,
+// as a wait for a timer that does not run does at once; a wait for a class no line answers, or with a bound that
+// is no time, is refused before the start.
 TEST_F(LumerakQORProgramTest, AWaitForAWindowThatNeverComesEndsTheRun)
 {
     const QString banki = QStringLiteral("TfBankiFirmy: klawisz=Esc");
@@ -667,6 +668,12 @@ TEST_F(LumerakQORProgramTest, AWaitForAWindowThatNeverComesEndsTheRun)
              + QStringList{QStringLiteral("TfProgramMNU: czekajNa=TfBankiFirmy/300; klik=AO_Exit"), banki,
                            QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak")},
          3, "Nie doczekano się okna: TfBankiFirmy (w ciągu 300 ms)"},
+        // The users' list of a first start hides its details: their timer does not run.
+        {PierwszyStart()
+             + QStringList{QStringLiteral("TfProgramMNU: klik=AN_Uzytkownicy; czekajNa=TfUzytkownicy; klik=AO_Exit"),
+                           QStringLiteral("TfUzytkownicy: czekajNaCzasomierz=Tdetails"),
+                           QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak")},
+         3, "Czasomierz nie działa: TfUzytkownicy.Tdetails"},
     };
     for (const auto& przypadek : przypadki) {
         SCOPED_TRACE(przypadek.Tekst);

@@ -76,8 +76,7 @@ TEST_F(MenuProgramuTest, EveryItemOpensItsWindow)
         {"AN_DefDokParam", {QStringLiteral("TfDefDokIParametryNaDate: tekst=Parametry; klawisz=Esc")}},
         {"MI_KonfiguracjaProgramu", {QStringLiteral("TfDefDokIParametryNaDate: klawisz=Esc")}},
         {"AN_BankiFirmy", {QStringLiteral("TfBankiFirmy:")}},
-        // The list's delayed read of its details is waited for.
-        {"AN_Uzytkownicy", {QStringLiteral("TfUzytkownicy: czekajNaCzasomierz=Tdetails")}, "czekajNa=TfUzytkownicy"},
+        {"AN_Uzytkownicy", {QStringLiteral("TfUzytkownicy:")}},
         {"AN_DaneUzytkownika", {QStringLiteral("TfUzytkownicyEd: klawisz=Esc")}},
         {"AN_ZmianaHasla", {QStringLiteral("TfUzytkownicyZmianaHasla: klawisz=Esc")}},
         // The alerts' panel pops up from the status bar's button.
