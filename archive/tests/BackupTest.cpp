@@ -308,6 +308,11 @@ void RefusedRestoresLeaveTheDatabase(const QString& folder, const QString& locat
         EXPECT_TRUE(outcome.startsWith(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się; baza \"") + live
                                        + QStringLiteral("\" pozostała bez zmian.^Błąd: ")))
             << outcome.toStdString();
+        if (bad.size() == whole.size() / 2) {
+            EXPECT_TRUE(outcome.contains(QStringLiteral("^Błąd: Odtwarzanie nie dotarło do końca kopii: kopia jest "
+                                                         "niepełna lub uszkodzona")))
+                << outcome.toStdString();
+        }
         EXPECT_TRUE(arctest::ReadFile(live) == liveBytes);
         QFile::remove(QDir(folder).filePath(QStringLiteral("ZLA.gbk")));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);

@@ -205,9 +205,12 @@ void TFbServices::Restore(const QStringList& BackupFiles, const QStringList& Dat
     // The engine in this process asks for a further volume on the console; it finds none there.
     const TNoConsoleInput noConsole(FServerName.isEmpty());
     bool complete = false;
+    QString lastLine;
     const TOutputLine onLine = FOnOutputLine;
-    FOnOutputLine = [&complete, &onLine, Verbose](const QString& line) {
+    FOnOutputLine = [&complete, &lastLine, &onLine, Verbose](const QString& line) {
         complete = complete || line.trimmed() == QLatin1String(RestoreEndLine);
+        if (!line.trimmed().isEmpty())
+            lastLine = line.trimmed();
         if (Verbose && onLine)
             onLine(line);
     };
@@ -215,8 +218,13 @@ void TFbServices::Restore(const QStringList& BackupFiles, const QStringList& Dat
     CheckedService()->start(&status, spb.Length(), spb.Buffer());
     ReadLines();
     WaitForEnd();
-    if (!complete)
-        throw EFbError(QStringLiteral("The restore did not reach its end: the backup is incomplete or damaged"));
+    if (!complete) {
+        // The server's last words tell where the restore stopped.
+        QString message = QStringLiteral("Odtwarzanie nie dotarło do końca kopii: kopia jest niepełna lub uszkodzona");
+        if (!lastLine.isEmpty())
+            message += QStringLiteral(". Ostatni komunikat serwera: ") + lastLine;
+        throw EFbError(message);
+    }
 }
 
 void TFbServices::ReadLines()

@@ -1,35 +1,21 @@
 #include "print/engine/GifWriter.h"
 
-#include "platform/rtl/Exception.h"
 #include "platform/rtl/GifEncoder.h"
-
-#include <QSaveFile>
 
 namespace GifWriter {
 
-namespace {
-
-[[noreturn]] void Fail(const QString& fileName, const QString& reason)
-{
-    throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(fileName, reason));
-}
-
-} // namespace
-
-void Save(const QImage& picture, const QString& fileName)
+void Save(const QImage& picture, const QString& fileName, TWholeFile::TMode mode)
 {
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        Fail(fileName, file.errorString());
-    const QString reason = GifEncoder::Write(file, image.width(), image.height(), [&image](int y) {
+    TWholeFile file(fileName, mode);
+    const QString reason = GifEncoder::Write(file.Device(), image.width(), image.height(), [&image](int y) {
         return reinterpret_cast<const uint32_t*>(image.constScanLine(y));
     });
+    // A failed write is told by its cause (a full disk), not by the encoder's words for it.
+    file.Check();
     if (!reason.isEmpty())
-        Fail(fileName, reason);
-    // Commit overlooks a failing flush of its buffer (a full disk): the file would be kept cut short.
-    if (!file.flush() || !file.commit())
-        Fail(fileName, file.errorString());
+        file.Fail(reason);
+    file.Commit();
 }
 
 } // namespace GifWriter

@@ -10,7 +10,6 @@
 #include "platform/rtl/Exception.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -57,12 +56,7 @@ void TPrintGIFCanvas::EndPage()
 {
     fPainter.end();
     const QString name = PageFileName();
-    try {
-        GifWriter::Save(*FBitmap, name);
-    } catch (...) {
-        QFile::remove(name);
-        throw;
-    }
+    GifWriter::Save(*FBitmap, name, TWholeFile::TMode::Reserved);
     fPrintParamList->SetGeneratedFile(name);
     ResetPageBitmap();
 }

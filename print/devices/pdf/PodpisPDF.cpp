@@ -2,11 +2,12 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "platform/crypto/PdfSignature.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -131,9 +132,12 @@ bool TPodpisPDF::PodpiszPDF(const TPdfCertificateRef& aCert, const QString& aPli
     }
     if (!copy.seek(0))
         throw EInOutError(QStringLiteral("Nie można odczytać pliku tymczasowego %1").arg(copy.fileName()));
-    QSaveFile output(aPlikWyjscie);
-    if (!output.open(QIODevice::WriteOnly) || output.write(copy.readAll()) != copy.size() || !output.commit()) {
-        BladOk(QStringLiteral("Błąd zapisu pliku tymczasowego"), 100);
+    try {
+        TWholeFile output(aPlikWyjscie);
+        output.Write(copy.readAll());
+        output.Commit();
+    } catch (const EInOutError& e) {
+        BladOk(e.Message(), 100);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "print/devices/pdf/PodpisPDF.h"
 #include "print/devices/tests/TestCertificates.h"
 #include "platform/rtl/CodePage.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,27 @@ TEST_F(PodpisPDFTest, FailuresLeaveTheOutputAsItWas)
     EXPECT_TRUE(signer.PodpiszPDF(cert, path, output, {}, {}, 0, {}, 0, 0, 0, 0));
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_TRUE(ReadFile(output).startsWith(before));
+}
+
+TEST_F(PodpisPDFTest, AFullDiskKeepsTheEarlierOutputAndSaysSoInPolish)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    TPodpisPDF signer(Certs->Store());
+    const TPdfCertificateRef cert = signer.CertyfikatZPliku(Certs->File("signer.pfx"), QStringLiteral("tajne"));
+    ASSERT_TRUE(cert);
+    const QString path = FWork.File(QStringLiteral("faktura.pdf"));
+    WriteInvoice(path, 3);
+    const QByteArray earlier(6000, 'p');
+    const QString output = disk.Write(QStringLiteral("wynik.pdf"), earlier);
+    disk.Fill(4096);
+
+    EXPECT_FALSE(signer.PodpiszPDF(cert, path, output, {}, {}, 0, FWork.Path(), 0, 0, 0, 0));
+    ASSERT_EQ(FMessages.Shown().size(), 1);
+    EXPECT_EQ(FMessages.Shown().first(),
+              QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(output));
+    EXPECT_EQ(ReadFile(output), earlier);
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("wynik.pdf")});
 }
 
 TEST(PodpisPDF, MillimetresToPointsWithItsOwnDivisor)

@@ -8,6 +8,7 @@
 #include "platform/rtl/Exception.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/EnvGuard.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 #include "testing/ToolRun.h"
 
@@ -359,6 +360,34 @@ TEST(PrintOutputGif, APageThatFailsToBeWrittenIsNotAGeneratedFile)
     canvas.EndDoc();
     ASSERT_EQ(params.FileParamList()->Count(), 1);
     EXPECT_TRUE(QFileInfo(params.FileParamList()->GetParam(0)->fFileName).size() > 100);
+}
+
+TEST(PrintOutputGif, APageOnAFullDiskSaysSoInPolishAndLeavesNothing)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    TGlobalParams global;
+    TPrintParamList params(&global);
+    params.SetDirectoryName(disk.Path());
+    params.SetFileName(QStringLiteral("Strona"));
+    params.SetPageWidth(Currency(210));
+    params.SetPageHeight(Currency(297));
+    TPrintGIFCanvas canvas;
+    canvas.SetParams(&params);
+    canvas.BeginDoc();
+    canvas.NewPage();
+    disk.Fill();
+    try {
+        canvas.EndPage();
+        ADD_FAILURE() << "the page reported success";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nie można zapisać pliku \"%1/Strona.").arg(disk.Path())))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral(".gif\": brak miejsca na dysku."))) << e.Message().toStdString();
+    }
+    canvas.EndDoc();
+    EXPECT_EQ(params.FileParamList()->Count(), 0);
+    EXPECT_EQ(disk.Entries(), QStringList());
 }
 
 TEST(PrintOutputGif, APageThatCannotBeWrittenIsAnError)
