@@ -260,7 +260,9 @@ private:
 
 // A restore of a damaged backup (cut short, empty, random) is refused and leaves the database it was to replace
 // byte for byte as it was, with nothing beside it; it never waits for the console. A whole backup replaces it.
-void RefusedRestoresLeaveTheDatabase(const QString& folder, const QString& location, const QString& name)
+// A server may also end the service's connection on a backup cut short: only the embedded engine always reads
+// it to its end, so only there is the wording of an incomplete backup certain.
+void RefusedRestoresLeaveTheDatabase(const QString& folder, const QString& location, const QString& name, bool embedded)
 {
     const QString live = QDir(folder).filePath(name + QStringLiteral(".fdb"));
     const QString gbk = QDir(folder).filePath(name + QStringLiteral(".gbk"));
@@ -308,7 +310,7 @@ void RefusedRestoresLeaveTheDatabase(const QString& folder, const QString& locat
         EXPECT_TRUE(outcome.startsWith(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się; baza \"") + live
                                        + QStringLiteral("\" pozostała bez zmian.^Błąd: ")))
             << outcome.toStdString();
-        if (bad.size() == whole.size() / 2) {
+        if (embedded && bad.size() == whole.size() / 2) {
             EXPECT_TRUE(outcome.contains(QStringLiteral("^Błąd: Odtwarzanie nie dotarło do końca kopii: kopia jest "
                                                          "niepełna lub uszkodzona")))
                 << outcome.toStdString();
@@ -342,7 +344,8 @@ TEST(Restore, ARefusedRestoreLeavesTheDatabaseEmbedded)
     vhtest::TempDir dbDir;
     OwnedCopy(file, dbDir.Path());
     vhtest::TempDir settings;
-    RefusedRestoresLeaveTheDatabase(dbDir.Path(), WriteLocation(settings.Path(), dbDir.Path(), false), QStringLiteral("BAZA"));
+    RefusedRestoresLeaveTheDatabase(dbDir.Path(), WriteLocation(settings.Path(), dbDir.Path(), false), QStringLiteral("BAZA"),
+                                    true);
 }
 
 TEST(Restore, ARefusedRestoreLeavesTheDatabaseOnTheServer)
@@ -351,7 +354,7 @@ TEST(Restore, ARefusedRestoreLeavesTheDatabaseOnTheServer)
     const QString folder = QFileInfo(file->FilePath()).absolutePath();
     vhtest::TempDir settings;
     RefusedRestoresLeaveTheDatabase(folder, WriteLocation(settings.Path(), folder, true),
-                                    QFileInfo(file->FilePath()).completeBaseName());
+                                    QFileInfo(file->FilePath()).completeBaseName(), false);
 }
 
 } // namespace
