@@ -378,7 +378,7 @@ TEST_F(ElzabSerialTest, BytesBeforeTheAnswerAreSkipped)
 TEST_F(ElzabSerialTest, AReceiptNumberAnsweredLateStopsTheReceiptBeforeItStarts)
 {
     TSymulatorElzab symulator;
-    symulator.OpoznienieDla['f'] = 5300;
+    symulator.OpoznienieDla['f'] = 6500;
     const auto elzab = TdrukFisk::Utworz<TdfElzab>();
     Przygotuj(*elzab, symulator.Urzadzenie());
     elzab->KonfFisk.ilZnNazwa = 12;

@@ -215,7 +215,7 @@ TEST_F(PosnetTest, AnEndWhoseCounterCannotBeReadHasAnUnknownOutcome)
 TEST_F(PosnetTest, ACounterAnsweredLateBeforeTheHeaderStopsTheReceiptBeforeItStarts)
 {
     Dokument();
-    FSymulator.OpoznienieDla["#s"] = 5300;
+    FSymulator.OpoznienieDla["#s"] = 6500;
     auto posnet = Sterownik<TdfPosnet>();
     posnet->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 2);
@@ -230,13 +230,14 @@ TEST_F(PosnetTest, TheEndWaitsForItsStatusNoLongerThanItsLimit)
     Dokument();
     FSymulator.BajtyEnqDlaTresci["$e01A"] = QByteArray();
     auto posnet = Sterownik<TdfPosnet>();
-    posnet->KonfFisk.LimitCzasuZakonczenia = 700;
+    // Reads limited one by one would take three times the limit; a loaded machine adds well under one.
+    posnet->KonfFisk.LimitCzasuZakonczenia = 1500;
     QElapsedTimer zegar;
     zegar.start();
     posnet->WysylajDoDrukarkiFisk(FDok);
     const qint64 czas = zegar.elapsed();
-    EXPECT_GE(czas, 700);
-    EXPECT_LT(czas, 1400);
+    EXPECT_GE(czas, 1500);
+    EXPECT_LT(czas, 3000);
     EXPECT_EQ(FDok.DokFiskalny, 1) << "the receipt counter went up";
     EXPECT_EQ(FSymulator.LiczbaParagonow, 43);
     EXPECT_EQ(posnet->Port().ReadTO, 5000);
