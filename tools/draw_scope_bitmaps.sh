@@ -1,11 +1,12 @@
 #!/bin/bash
-# Draws the pictures of the six configuration scopes into system/config/bitmaps: a 16x16 tree picture
+# Draws the pictures of the six configuration scopes into the folder it is given (the build's): a 16x16 tree picture
 # ICNK_K_<scope>.png and the button picture ICNK_K_<scope>_32_16.png (the picture and its greyed form side by
 # side). The subject: a building (company), a person (user), a program window (program), a screen
 # (workstation); a blue cylinder in the corner marks values kept in the system database, an orange one those kept
 # in the company's. Needs ImageMagick.
 set -euo pipefail
-out=$(dirname "$0")/../system/config/bitmaps
+out=${1:?usage: draw_scope_bitmaps.sh <output folder>}
+mkdir -p "$out"
 
 building=(-fill '#8a9bb0' -stroke '#3c4a5c' -draw 'rectangle 2,3 10,15' -fill '#ffe680' -stroke none
   -draw 'rectangle 4,5 5,6' -draw 'rectangle 7,5 8,6' -draw 'rectangle 4,8 5,9' -draw 'rectangle 7,8 8,9'
