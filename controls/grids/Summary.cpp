@@ -22,11 +22,6 @@ namespace {
 
 const QString BeyondTheRange = QStringLiteral("Suma przekracza zakres kwot");
 
-bool Beyond(__int128 sum)
-{
-    return sum < std::numeric_limits<int64_t>::min() || sum > std::numeric_limits<int64_t>::max();
-}
-
 // Cells hold plain decimal text with the decimal separator of the settings, or the message of a sum beyond
 // the range of amounts, shown as it is.
 QString FormattedCell(const QString& text)
@@ -339,9 +334,10 @@ void TSummary::CalculateAll()
 
 void TSummary::ShowSums(int row, const std::vector<__int128>& sums)
 {
-    for (std::size_t k = 0; k < sums.size() && k < fCalculatedColumnsIndex.size(); ++k)
-        SetCellText(row, fCalculatedColumnsIndex[k].SummaryColumn,
-                    Beyond(sums[k]) ? BeyondTheRange : FieldText::CurrToStr(Currency::FromRaw(int64_t(sums[k]))));
+    for (std::size_t k = 0; k < sums.size() && k < fCalculatedColumnsIndex.size(); ++k) {
+        const std::optional<Currency> sum = Currency::FromWide(sums[k]);
+        SetCellText(row, fCalculatedColumnsIndex[k].SummaryColumn, sum ? FieldText::CurrToStr(*sum) : BeyondTheRange);
+    }
 }
 
 void TSummary::CalculateSelected()
@@ -473,9 +469,10 @@ Currency TSummary::SumOf(const QString& aFieldName, const std::vector<__int128>&
     for (std::size_t k = 0; k < fCalculatedColumnsIndex.size() && k < sums.size(); ++k) {
         if (fGrid->Columns(fCalculatedColumnsIndex[k].GridColumn).FieldName != aFieldName)
             continue;
-        if (Beyond(sums[k]))
+        const std::optional<Currency> sum = Currency::FromWide(sums[k]);
+        if (!sum)
             throw EOverflow(BeyondTheRange);
-        return Currency::FromRaw(int64_t(sums[k]));
+        return *sum;
     }
     return {};
 }

@@ -50,9 +50,10 @@ void TExactSum::AddFloat(double value)
 
 qint64 TExactSum::Exact() const
 {
-    if (FExact < std::numeric_limits<qint64>::min() || FExact > std::numeric_limits<qint64>::max())
+    const std::optional<Currency> exact = Currency::FromWide(FExact);
+    if (!exact)
         throw EOverflow(BeyondMessage(FKind == TKind::Amount));
-    return qint64(FExact);
+    return exact->Raw();
 }
 
 double TExactSum::ExactAsDouble() const

@@ -3,6 +3,7 @@
 #include <QString>
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 // Money: a signed 64-bit count of ten-thousandths, with exact arithmetic.
 // Conversions from floating point round to the nearest ten-thousandth, ties to even, and raise
@@ -20,6 +21,13 @@ public:
         Currency c;
         c.FRaw = raw;
         return c;
+    }
+    // Ten-thousandths of a total kept wider than the range (so that only the total is judged); none beyond it.
+    static constexpr std::optional<Currency> FromWide(__int128 raw)
+    {
+        if (raw < INT64_MIN || raw > INT64_MAX)
+            return std::nullopt;
+        return FromRaw(int64_t(raw));
     }
     static Currency FromDouble(double value);
     // Exact decimal text with "." as the separator ("-12.3456"); raises EConvertError when malformed

@@ -148,9 +148,10 @@ struct TColSumArk {
 // naming its column.
 QString SumText(__int128 total, const QString& column)
 {
-    if (total < std::numeric_limits<int64_t>::min() || total > std::numeric_limits<int64_t>::max())
+    const std::optional<Currency> sum = Currency::FromWide(total);
+    if (!sum)
         throw EOverflow(QStringLiteral("Suma kolumny \"%1\" przekracza zakres kwot").arg(column.trimmed()));
-    return Currency::FromRaw(int64_t(total)).ToDecimalText().replace(u'.', FormatSettings().DecimalSeparator);
+    return sum->ToDecimalText().replace(u'.', FormatSettings().DecimalSeparator);
 }
 
 // Text cells (plain texts, amounts, dates) are written with their printed text, multi-style cells with their

@@ -153,12 +153,7 @@ public:
     void Dodaj(Currency AKwota, bool AOdejmij = false) { FRaw += AOdejmij ? -__int128(AKwota.Raw()) : AKwota.Raw(); }
     void Zeruj() { FRaw = 0; }
     // The total; none when no amount can hold it.
-    std::optional<Currency> Wynik() const
-    {
-        if (FRaw < std::numeric_limits<int64_t>::min() || FRaw > std::numeric_limits<int64_t>::max())
-            return std::nullopt;
-        return Currency::FromRaw(int64_t(FRaw));
-    }
+    std::optional<Currency> Wynik() const { return Currency::FromWide(FRaw); }
 
 private:
     __int128 FRaw = 0;
