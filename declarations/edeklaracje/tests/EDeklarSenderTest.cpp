@@ -46,6 +46,17 @@ public:
             return 0;
         };
     }
+    // The manual way: the wizard is given the file and its signed copy and its send button is pressed.
+    void WyslijRecznie(const QString& xml, const QString& podpisany, int wynik)
+    {
+        PokazKreator = [this, xml, podpisany, wynik](TfKreatorEksportuDoEDeklaracje& k) {
+            k.LPlik->setText(xml);
+            k.LPodpisPlik->setText(podpisany);
+            k.BBzapiszClick(nullptr);
+            Pokazany = k.NKreator->currentIndex();
+            return wynik;
+        };
+    }
     bool WpiszDoBazy(const QString& NazwaPliku, const QString& RefId, int Status) override
     {
         Zapisane << QStringLiteral("%1|%2|%3").arg(QFileInfo(NazwaPliku).fileName(), RefId).arg(Status);
@@ -237,13 +248,7 @@ TEST_F(EDeklarSenderTest, ACollectiveDeclarationSentByHandGoesToTheCollectiveGat
     sender->Natychmiast = false;
     const QString xml = Dir.Write(QStringLiteral("VAT_7_K_2024_05.xml"), Body);
     const QString sig = Dir.Write(QStringLiteral("VAT_7_K_2024_05.xml.sig"), "podpis PKCS#7");
-    sender->PokazKreator = [&](TfKreatorEksportuDoEDeklaracje& k) {
-        k.LPlik->setText(xml);
-        k.LPodpisPlik->setText(sig);
-        k.BBzapiszClick(nullptr);
-        sender->Pokazany = k.NKreator->currentIndex();
-        return int(mrOk);
-    };
+    sender->WyslijRecznie(xml, sig, int(mrOk));
     QString katalog = Dir.Path();
     sender->SendToEDeklarUBD(katalog, QStringLiteral("VAT-7/K"), 1, 2, 3, QStringLiteral("2024-05"));
 
@@ -402,13 +407,7 @@ TEST_F(EDeklarSenderTest, ATransportFailureTellsWhetherTheDocumentMayHaveArrived
     sender->Natychmiast = false;
     const QString xml = Dir.Write(QStringLiteral("PIT-11_A_2024.xml"), Body);
     const QString podpisany = Dir.Write(QStringLiteral("PIT-11_A_2024.xml.XAdES"), "podpisany");
-    sender->PokazKreator = [&](TfKreatorEksportuDoEDeklaracje& k) {
-        k.LPlik->setText(xml);
-        k.LPodpisPlik->setText(podpisany);
-        k.BBzapiszClick(nullptr);
-        sender->Pokazany = k.NKreator->currentIndex();
-        return int(mrAbort);
-    };
+    sender->WyslijRecznie(xml, podpisany, int(mrAbort));
     Texts.clear();
     QString katalog = Dir.Path();
     sender->SendToEDeklar(katalog, QStringLiteral("PIT-11/A"), 1, 2, 3, QStringLiteral("2024"));
