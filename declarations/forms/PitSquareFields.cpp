@@ -1,5 +1,6 @@
 #include "declarations/forms/PitSquareFields.h"
 
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 
 TPitFieldTextSquare::TPitFieldTextSquare(TPitValueText* aTextValue, const QString& aNr, TPrintLength aWidth,
@@ -86,15 +87,39 @@ TPitFieldCurrSquare* TPitFieldCurrSquare::CreateInt(TPitValueCurr* aCurrValue, c
     return pole;
 }
 
+QString TPitFieldCurrSquare::Znaki() const
+{
+    return fCurr.ToDecimalText().replace(u'.', FormatSettings().DecimalSeparator);
+}
+
+void TPitFieldCurrSquare::SprawdzKratki() const
+{
+    // In the edit state the editor shows the whole amount, and the user must be able to mend it there.
+    const QString s = Znaki();
+    if (s.size() > fCount && !EditState())
+        throw ERangeError(QStringLiteral("Kwota %1 w polu %2 ma %3 znaków, a pole ma %4 kratek: obcięta byłaby "
+                                         "inną kwotą, więc wydruku nie wykonano.")
+                              .arg(s, Nazwa())
+                              .arg(s.size())
+                              .arg(fCount));
+}
+
+void TPitFieldCurrSquare::AvailableWidth(TPrintLength aWidth)
+{
+    TPitFieldCurr::AvailableWidth(aWidth);
+    SprawdzKratki();
+}
+
 void TPitFieldCurrSquare::Print(TPrintLength X, TPrintLength Y)
 {
+    SprawdzKratki();
     Print2(X, Y);
     const TPrintLength d = fOdDolu != TPrintLength() ? fOdDolu : (fWysokoscLini - Currency(6)) / Currency(2);
     const TPrintLength B = Y + fHeight + PrzesuniecieStronyY() - d;
     const TPrintLength pitch = fSzerokoscKratka + Currency(1);
     const TPrintLength rzad = fSzerokoscKratka * Currency(fCount) + Currency(fCount - 1);
     const TPrintLength A = X + PrzesuniecieStronyX() + (fWidth - rzad) / Currency(2);
-    const QString s = fCurr.ToDecimalText().replace(u'.', FormatSettings().DecimalSeparator).left(fCount);
+    const QString s = Znaki();
     const TPrintLength top = B - fWysokoscKratka;
     for (int32_t i = 0; i < fCount; ++i) {
         const TPrintLength left = A + pitch * Currency(i);

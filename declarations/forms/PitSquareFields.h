@@ -33,17 +33,23 @@ public:
     void Print(TPrintLength X, TPrintLength Y) override;
 };
 
-// A whole amount written one digit per 4.2 × 6 mm cell, the row centred in the box.
+// A whole amount written one digit per 4.2 × 6 mm cell, the row centred in the box. An amount of more
+// characters than cells is refused (ERangeError naming the field) rather than printed cut.
 class TPitFieldCurrSquare : public TPitFieldCurr {
 public:
     TPitFieldCurrSquare(TPitValueCurr* aCurrValue, const QString& aNr, const QString& aCaption, TPrintLength aWidth,
                         TPrintLength aHeight, int32_t aCount, TPrintLength aOdDolu);
     static TPitFieldCurrSquare* CreateInt(TPitValueCurr* aCurrValue, const QString& aNr, const QString& aCaption,
                                           TPrintLength aWidth, TPrintLength aHeight, int32_t aCount);
+    void AvailableWidth(TPrintLength aWidth) override;
     void PrintEdit(TPrintLength X, TPrintLength Y) override;
     void Print(TPrintLength X, TPrintLength Y) override;
 
 private:
+    // The amount written the shortest way, with the decimal separator of the settings.
+    QString Znaki() const;
+    void SprawdzKratki() const;
+
     int32_t fCount;
     TPrintLength fSzerokoscKratka;
     TPrintLength fWysokoscKratka;

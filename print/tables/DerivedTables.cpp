@@ -4,6 +4,9 @@
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 #include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/Exception.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -199,6 +202,8 @@ void TPrintSumTable::BeforePrinting()
         amounts << sum;
     }
     const int32_t keyCount = std::min<int32_t>(fCountGroupColumn, fListaKolumn->Count());
+    // The sums of the rows in ten-thousandths, judged once every row is in.
+    QHash<TPrintCurrObject*, __int128> sumy;
     for (int32_t r = 0; r < parent->RowCount(); ++r) {
         TTableRow* source = parent->Row(r);
         if (!source->Sumable())
@@ -243,17 +248,23 @@ void TPrintSumTable::BeforePrinting()
             auto* from = dynamic_cast<TPrintCurrObject*>(source->GetPrintObject(parentColumn));
             auto* to = dynamic_cast<TPrintCurrObject*>(target->Cell(keyCount + a));
             if (from && to)
-                to->SetValue(to->Value() + from->Value());
+                sumy[to] += from->Value().Raw();
         }
     }
     for (int32_t a = 0; a < amounts.size(); ++a) {
-        Currency total;
+        __int128 total = 0;
         for (int32_t r = 0; r < RowCount(); ++r)
-            if (auto* amount = dynamic_cast<TPrintCurrObject*>(Row(r)->Cell(keyCount + a)))
-                total += Global::ZAOK(static_cast<long double>(amount->Value().Raw()) / Currency::Scale,
-                                      uint8_t(std::max(amounts.at(a)->Precision(), 0)));
-        if (TPrintCurrObject* sum = amounts.at(a)->ColumnSumObject())
-            sum->SetValue(total);
+            if (auto* amount = dynamic_cast<TPrintCurrObject*>(Row(r)->Cell(keyCount + a))) {
+                const std::optional<Currency> sum = Currency::FromWide(sumy.value(amount));
+                if (!sum)
+                    throw EOverflow(QStringLiteral("Suma kolumny \"%1\" przekracza zakres kwot")
+                                        .arg(amounts.at(a)->GetText().trimmed()));
+                amount->SetValue(*sum);
+                total += Global::ZAOK(static_cast<long double>(sum->Raw()) / Currency::Scale,
+                                      uint8_t(std::max(amounts.at(a)->Precision(), 0)))
+                             .Raw();
+            }
+        amounts.at(a)->UstawSume(total);
     }
     QList<TPrintObject*> order;
     for (int32_t r = 0; r < RowCount(); ++r)

@@ -44,7 +44,8 @@ public:
     bool NieDrukuj = false;
     bool Wypelnij() const { return FWypelnij; }
     void SetWypelnij(bool value) { FWypelnij = value; }
-    Currency SumStr, SumPrze, SumRazem;
+    // In ten-thousandths, wider than the range of amounts: only a sum that is printed or read is judged.
+    __int128 SumStr = 0, SumPrze = 0, SumRazem = 0;
 
     void SumujPole() { fSumujPole = true; }
     void NieSumujPola() { fNieSumujPola = true; }

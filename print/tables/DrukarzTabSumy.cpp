@@ -40,6 +40,15 @@ QString NazwaPrzeciwna(const QString& nazwa)
     return wynik;
 }
 
+// A page sum of the field as an amount; EOverflow naming the field beyond the range of amounts.
+Currency Suma(__int128 suma, const TPole& p)
+{
+    const std::optional<Currency> kwota = Currency::FromWide(suma);
+    if (!kwota)
+        throw EOverflow(QStringLiteral("Suma kolumny \"%1\" przekracza zakres kwot").arg(p.NazwaPola.trimmed()));
+    return *kwota;
+}
+
 QString Kwota(Currency c, int dziesietne)
 {
     return Global::FloatToStrRounded(static_cast<long double>(c.Raw()) / 10000.0L, uint8_t(dziesietne), QString());
@@ -125,7 +134,7 @@ Currency TDrukarzTab::GetSumaRazemPola(const QString& aNazwaPola) const
     if (!PoPodsumowaniu || NrStr < 1)
         return Currency();
     const TPole* p = PoleStrony(size_t(NrStr - 1), aNazwaPola);
-    return p ? p->SumRazem : Currency();
+    return p ? Suma(p->SumRazem, *p) : Currency();
 }
 
 const TPole* TDrukarzTab::PoleStrony(size_t strona, const QString& nazwa) const
@@ -197,7 +206,7 @@ void TDrukarzTab::DodajDoSum()
         return;
     for (const auto& p : ListaStronPodsumowan[FStronaSum])
         if (p->Field)
-            p->SumStr += p->Field->AsCurrency();
+            p->SumStr += p->Field->AsCurrency().Raw();
 }
 
 void TDrukarzTab::ZamknijStrone(size_t strona)
@@ -224,20 +233,22 @@ bool TDrukarzTab::ZdarzenieSumy(const QString& nazwa, QString& tekst, TParamDruk
         return false;
     typ += QStringLiteral("+o");
     const bool suma = prefiks == SS || prefiks == SP || prefiks == SR;
-    const Currency wartosc = prefiks == SS ? p->SumStr : prefiks == SP ? p->SumPrze : p->SumRazem;
+    const auto wartosc = [&] {
+        return Suma(prefiks == SS ? p->SumStr : prefiks == SP ? p->SumPrze : p->SumRazem, *p);
+    };
     if (p->NazwaPola.trimmed().toUpper() == u"ILOSC") {
-        tekst = suma ? Kwota(wartosc, FPrecyzjaDlaIlosci) : QString();
+        tekst = suma ? Kwota(wartosc(), FPrecyzjaDlaIlosci) : QString();
         return true;
     }
     if (suma) {
-        tekst = Kwota(wartosc, 2);
+        tekst = Kwota(wartosc(), 2);
         return true;
     }
     tekst.clear();
     const QString przeciwna = NazwaPrzeciwna(p->NazwaPola);
     const TPole* drugi = przeciwna.isEmpty() ? nullptr : PoleStrony(strona, przeciwna);
     if (drugi) {
-        const Currency roznica = p->SumRazem - drugi->SumRazem;
+        const Currency roznica = Suma(p->SumRazem - drugi->SumRazem, *p);
         tekst = Kwota(roznica > Currency() ? roznica : Currency(), 2);
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/data/VariantIntegers.h"
+#include "platform/rtl/Exception.h"
 #include "print/engine/objects/PrintMultiTextObject.h"
 #include "print/tables/PrintManyLines.h"
 #include "print/tables/PrintTable.h"
@@ -357,6 +358,7 @@ void TPrintCurrColumn::EnsureColumnSum()
     if (fColumnSum)
         return;
     fColumnSum = std::make_unique<TPrintCurrObject>(fValueOnPrevPage, GetSize(), fBoldSum, fDataAlign);
+    fSumaSzeroka = fValueOnPrevPage.Raw();
     fColumnSum->SetTag(1);
     fListaDanych.append(fColumnSum.get());
 }
@@ -371,7 +373,7 @@ void TPrintCurrColumn::AddDate(TPrintObject* aObject)
             fIsAnyValue = true;
         if (sumable) {
             EnsureColumnSum();
-            fColumnSum->SetValue(fColumnSum->Value() + amount->Value());
+            DodajDoSumy(amount->Value().Raw());
         }
     } else if (auto* lines = dynamic_cast<TPrintManyLines*>(aObject)) {
         if (lines->IsAnyValue())
@@ -399,7 +401,33 @@ void TPrintCurrColumn::ClearData()
 {
     TPrintColumn::ClearData();
     fColumnSum.reset();
+    fSumaSzeroka = 0;
     fIsAnyValue = false;
+}
+
+void TPrintCurrColumn::DodajDoSumy(__int128 aRaw)
+{
+    fSumaSzeroka += aRaw;
+    if (const std::optional<Currency> sum = Currency::FromWide(fSumaSzeroka))
+        fColumnSum->SetValue(*sum);
+}
+
+void TPrintCurrColumn::UstawSume(__int128 aRaw)
+{
+    if (!fColumnSum)
+        return;
+    fSumaSzeroka = 0;
+    fColumnSum->SetValue(Currency());
+    DodajDoSumy(aRaw);
+}
+
+void TPrintCurrColumn::SprawdzSume() const
+{
+    const QString kolumna = GetText().trimmed();
+    if (fColumnSum && !Currency::FromWide(fSumaSzeroka))
+        throw EOverflow(QStringLiteral("Suma kolumny \"%1\" przekracza zakres kwot").arg(kolumna));
+    if (fColumnSumManyLines)
+        fColumnSumManyLines->SprawdzSumy(kolumna);
 }
 
 void TPrintCurrColumn::Assign(TPrintColumn* aColumn)
@@ -411,6 +439,7 @@ void TPrintCurrColumn::Assign(TPrintColumn* aColumn)
 
 Currency TPrintCurrColumn::ColumnSum() const
 {
+    SprawdzSume();
     return fColumnSum ? fColumnSum->Value() : Currency();
 }
 
@@ -424,7 +453,7 @@ void TPrintCurrColumn::SetBoldSum(bool value)
 void TPrintCurrColumn::SetValueOnPrevPage(Currency value)
 {
     if (fColumnSum)
-        fColumnSum->SetValue(fColumnSum->Value() - fValueOnPrevPage + value);
+        DodajDoSumy(__int128(value.Raw()) - fValueOnPrevPage.Raw());
     fValueOnPrevPage = value;
     if (value != Currency())
         fIsAnyValue = true;

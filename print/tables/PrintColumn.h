@@ -195,8 +195,15 @@ public:
     void SetPrecision(int32_t value) { fPrecision = value; }
     bool Sumable() const { return fSumable; }
     void SetSumable(bool value) { fSumable = value; }
+    // The total cell; its value is the total only while SprawdzSume passes.
     TPrintCurrObject* ColumnSumObject() const { return fColumnSum.get(); }
+    // The total; EOverflow naming the column when it is beyond the range of amounts.
     Currency ColumnSum() const;
+    // The total is added wider than the range of amounts, so only the total itself is judged: EOverflow naming
+    // the column when it is beyond the range.
+    void SprawdzSume() const;
+    // Puts a total computed elsewhere, in ten-thousandths, into the total cell when the column has one.
+    void UstawSume(__int128 aRaw);
     bool BoldSum() const { return fBoldSum; }
     void SetBoldSum(bool value);
     Currency ValueOnPrevPage() const { return fValueOnPrevPage; }
@@ -208,10 +215,13 @@ protected:
 
 private:
     void EnsureColumnSum();
+    void DodajDoSumy(__int128 aRaw);
 
     int32_t fPrecision = 2;
     bool fSumable = true;
     std::unique_ptr<TPrintCurrObject> fColumnSum;
+    // The total in ten-thousandths, the amount brought forward included.
+    __int128 fSumaSzeroka = 0;
     bool fBoldSum = false;
     Currency fValueOnPrevPage;
     bool fIsAnyValue = false;

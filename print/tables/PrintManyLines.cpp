@@ -1,5 +1,6 @@
 #include "print/tables/PrintManyLines.h"
 
+#include "platform/rtl/Exception.h"
 #include "print/engine/objects/PrintValueObjects.h"
 
 TPrintManyLines::TPrintManyLines(int32_t aSize) : fListObject(std::make_unique<TPrintObjectList>()), fSize(aSize) {}
@@ -66,8 +67,13 @@ void TPrintManyLines::AddToLine(int32_t i, Currency aValue)
 {
     if (i < fListObject->Count()) {
         if (auto* amount = dynamic_cast<TPrintCurrObject*>(fListObject->Items(i))) {
-            amount->SetValue(amount->Value() + aValue);
-            if (amount->Value() != Currency())
+            if (!fSumyLinii.contains(i))
+                fSumyLinii.insert(i, amount->Value().Raw());
+            __int128& sum = fSumyLinii[i];
+            sum += aValue.Raw();
+            if (const std::optional<Currency> value = Currency::FromWide(sum))
+                amount->SetValue(*value);
+            if (sum != 0)
                 fIsAnyValue = true;
             return;
         }
@@ -102,4 +108,11 @@ void TPrintManyLines::AddTotalSum()
             continue;
         fTotalSum->AddToLine(fSumujNieRozbijaj ? 0 : i, value);
     }
+}
+
+void TPrintManyLines::SprawdzSumy(const QString& aKolumna) const
+{
+    for (const __int128 sum : fSumyLinii)
+        if (!Currency::FromWide(sum))
+            throw EOverflow(QStringLiteral("Suma kolumny \"%1\" przekracza zakres kwot").arg(aKolumna));
 }

@@ -2,6 +2,8 @@
 
 #include "print/engine/objects/PrintObject.h"
 
+#include <QHash>
+
 #include <memory>
 
 // A cell of several lines printed one under the other: amounts and empty lines. A linked total cell of the
@@ -36,6 +38,9 @@ public:
     bool IsAnyValue() const { return fIsAnyValue; }
     bool SumujNieRozbijaj() const { return fSumujNieRozbijaj; }
     void SetSumujNieRozbijaj(bool value) { fSumujNieRozbijaj = value; }
+    // A total's lines are added wider than the range of amounts, so only what prints is judged: EOverflow
+    // naming the column when a line is beyond the range.
+    void SprawdzSumy(const QString& aKolumna) const;
 
 private:
     // Line i grows by the amount, or a new amount line is appended when there is no line i.
@@ -46,4 +51,6 @@ private:
     TPrintManyLines* fTotalSum = nullptr;
     bool fIsAnyValue = false;
     bool fSumujNieRozbijaj = false;
+    // The lines that grew, in ten-thousandths; such a line shows its sum while that is an amount.
+    QHash<int32_t, __int128> fSumyLinii;
 };

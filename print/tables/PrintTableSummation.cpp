@@ -1,6 +1,7 @@
 #include "print/tables/PrintTableSummation.h"
 
 #include "foundation/toolbox/GlobalNumbers.h"
+#include "platform/rtl/Exception.h"
 #include "print/tables/PrintTable.h"
 
 namespace {
@@ -15,16 +16,25 @@ bool IsSummable(TPrintColumn* aColumn)
 
 } // namespace
 
-Currency& TColumnSum::At(int32_t aLine, TKind aKind)
+__int128& TColumnSum::At(int32_t aLine, TKind aKind)
 {
     while (Kwoty.size() <= aLine)
-        Kwoty.append(std::array<Currency, 4>{});
+        Kwoty.append(std::array<__int128, 4>{});
     return Kwoty[aLine][aKind];
+}
+
+__int128 TColumnSum::Wide(int32_t aLine, TKind aKind) const
+{
+    return aLine < Kwoty.size() ? Kwoty.at(aLine)[aKind] : 0;
 }
 
 Currency TColumnSum::Value(int32_t aLine, TKind aKind) const
 {
-    return aLine < Kwoty.size() ? Kwoty.at(aLine)[aKind] : Currency();
+    const std::optional<Currency> sum = Currency::FromWide(Wide(aLine, aKind));
+    if (!sum)
+        throw EOverflow(
+            QStringLiteral("Suma kolumny \"%1\" przekracza zakres kwot").arg(Kolumna->GetText().trimmed()));
+    return *sum;
 }
 
 TColumnSum* TPageSum::GetForColumn(TPrintCurrColumn* aColumn) const
@@ -167,6 +177,7 @@ void TPrintTableSummation::AvailableWidth(TPrintLength aWidth)
     fKolumnaDlaNapisowPodsumowania = -1;
     if (!IsSummation())
         return;
+    SprawdzSumyKolumn();
     const auto& pageColumns = fPrintTable->ListaKolumnStr();
     int32_t page = -1;
     for (size_t p = 0; p < pageColumns.size() && page < 0; ++p) {
@@ -219,45 +230,68 @@ void TPrintTableSummation::LiczSumyStrony(TDataOfPage* aPage)
             continue;
         auto sum = std::make_unique<TColumnSum>(column);
         if (aPage->FirstPage)
-            sum->At(0, TColumnSum::ksCarried) = column->ValueOnPrevPage();
+            sum->At(0, TColumnSum::ksCarried) = column->ValueOnPrevPage().Raw();
         for (int32_t r = aPage->FirstRow; r <= aPage->LastRow; ++r) {
             TTableRow* row = fPrintTable->Row(r);
             if (!row->Sumable())
                 continue;
             TPrintObject* cell = row->Cell(column->IndexPierwotny());
             if (auto* amount = dynamic_cast<TPrintCurrObject*>(cell)) {
-                sum->At(0, TColumnSum::ksPage) += amount->Value();
+                sum->At(0, TColumnSum::ksPage) += amount->Value().Raw();
             } else if (auto* lines = dynamic_cast<TPrintManyLines*>(cell)) {
                 for (int32_t l = 0; l < lines->LineCount(); ++l) {
                     Currency value;
                     if (lines->LineValue(l, value))
-                        sum->At(lines->SumujNieRozbijaj() ? 0 : l, TColumnSum::ksPage) += value;
+                        sum->At(lines->SumujNieRozbijaj() ? 0 : l, TColumnSum::ksPage) += value.Raw();
                 }
             }
         }
         if (fSumaPoprzedniejStrony)
             if (TColumnSum* previous = fSumaPoprzedniejStrony->GetForColumn(column))
                 for (int32_t l = 0; l <= std::max(sum->MaxLines(), previous->MaxLines()); ++l)
-                    sum->At(l, TColumnSum::ksCarried) = previous->Value(l, TColumnSum::ksTotal);
+                    sum->At(l, TColumnSum::ksCarried) = previous->Wide(l, TColumnSum::ksTotal);
         for (int32_t l = 0; l <= sum->MaxLines(); ++l)
-            sum->At(l, TColumnSum::ksTotal) = sum->Value(l, TColumnSum::ksCarried) + sum->Value(l, TColumnSum::ksPage);
+            sum->At(l, TColumnSum::ksTotal) = sum->Wide(l, TColumnSum::ksCarried) + sum->Wide(l, TColumnSum::ksPage);
         auto* partnerColumn = dynamic_cast<TPrintCurrColumn*>(column->BalanceColumn());
         if (TColumnSum* partner = partnerColumn ? pageSum->GetForColumn(partnerColumn) : nullptr) {
             for (int32_t l = 0; l <= sum->MaxLines(); ++l) {
-                const Currency balance = sum->Value(l, TColumnSum::ksTotal) - partner->Value(l, TColumnSum::ksTotal);
-                if (balance < Currency()) {
+                const __int128 balance = sum->Wide(l, TColumnSum::ksTotal) - partner->Wide(l, TColumnSum::ksTotal);
+                if (balance < 0) {
                     partner->At(l, TColumnSum::ksBalance) = -balance;
-                    sum->At(l, TColumnSum::ksBalance) = Currency();
+                    sum->At(l, TColumnSum::ksBalance) = 0;
                 } else {
-                    partner->At(l, TColumnSum::ksBalance) = Currency();
+                    partner->At(l, TColumnSum::ksBalance) = 0;
                     sum->At(l, TColumnSum::ksBalance) = balance;
                 }
             }
         }
         pageSum->fListaSum.push_back(std::move(sum));
     }
+    SprawdzSumyStrony(*pageSum);
     fSumaPoprzedniejStrony = pageSum.get();
     aPage->TagObject = std::move(pageSum);
+}
+
+void TPrintTableSummation::SprawdzSumyStrony(const TPageSum& aPageSum) const
+{
+    const QList<TPrintColumn*> printed = fPrintTable->ListaKolumn()->PrintedList();
+    for (const auto& sum : aPageSum.fListaSum) {
+        if (!printed.contains(sum->Kolumna))
+            continue;
+        for (int kind = TColumnSum::ksPage; kind < fListaNapisowPodsumowan->Count(); ++kind)
+            if (kind != TColumnSum::ksBalance || sum->Kolumna->BalanceColumn())
+                for (int32_t l = 0; l <= sum->MaxLines(); ++l)
+                    sum->Value(l, TColumnSum::TKind(kind));
+    }
+}
+
+void TPrintTableSummation::SprawdzSumyKolumn() const
+{
+    if (fSummation != stTotalSum || !IsSummation())
+        return;
+    for (TPrintColumn* column : fPrintTable->ListaKolumn()->PrintedList())
+        if (auto* amount = dynamic_cast<TPrintCurrColumn*>(column); amount && amount->Sumable())
+            amount->SprawdzSume();
 }
 
 void TPrintTableSummation::Print(TPrintLength X, TPrintLength Y)
@@ -319,6 +353,7 @@ void TPrintTableSummation::Print(TPrintLength X, TPrintLength Y)
             TPrintLength y = Y + O;
             if (fSummation == stTotalSum) {
                 if (TPrintCurrObject* total = column->ColumnSumObject()) {
+                    column->SprawdzSume();
                     total->AvailableWidth(column->Width());
                     total->Print(x, y);
                     y += total->Height();

@@ -12,18 +12,21 @@ class TPrintTable;
 class TPrintCurrColumn;
 
 // The sums of one amount column on one page, line by line for multi-line cells: page sum, carried over,
-// total, balance.
+// total, balance. They are added in ten-thousandths wider than the range of amounts, so that only a sum that
+// is printed is judged.
 class TColumnSum : public TObject {
 public:
     enum TKind { ksPage, ksCarried, ksTotal, ksBalance };
 
     explicit TColumnSum(TPrintCurrColumn* aColumn) : Kolumna(aColumn), Kwoty(1) {}
-    Currency& At(int32_t aLine, TKind aKind);
+    __int128& At(int32_t aLine, TKind aKind);
+    __int128 Wide(int32_t aLine, TKind aKind) const;
+    // The sum as an amount; EOverflow naming the column when it is beyond the range of amounts.
     Currency Value(int32_t aLine, TKind aKind) const;
     int32_t MaxLines() const { return int32_t(Kwoty.size()) - 1; }
 
     TPrintCurrColumn* Kolumna;
-    QList<std::array<Currency, 4>> Kwoty;
+    QList<std::array<__int128, 4>> Kwoty;
 };
 
 // The sums of one page, one per summable amount column in column-list order; kept in the page record.
@@ -93,6 +96,11 @@ public:
     TPrintObjectList* Captions() const { return fListaNapisowPodsumowan.get(); }
 
 private:
+    // The sums a page prints, and the totals of the last page, must be amounts: EOverflow naming the column,
+    // before anything is printed.
+    void SprawdzSumyStrony(const TPageSum& aPageSum) const;
+    void SprawdzSumyKolumn() const;
+
     TPrintLength GapOffset() const;
 
     TPrintLength fFreeSpaceBeforeSummation;

@@ -193,3 +193,15 @@ TEST(PMPitList, ThePdfOfTheFormulasReadsBack)
                                "\n *Ulga *\n"})
         EXPECT_TRUE(Zawiera(rozbite, QString::fromUtf8(wiersz))) << wiersz << "\n" << rozbite.toStdString();
 }
+
+// The list prints no total, so amounts whose sum passes the range of amounts print as they are.
+TEST(PMPitList, AmountsWhoseSumIsBeyondTheRangePrint)
+{
+    TWartosci w;
+    for (int32_t nr : {11, 13})
+        w.Lista.GetCurr(nr)->SetValue(Currency(int64_t(900'000'000'000'000)));
+    const QString wzory = PdfWZestawie(w, 1);
+    for (const char* wiersz : {"11 +Przychód +Suma przychodów +900 000 000 000 000,00",
+                               "13 +Dochód +Przychód minus koszty +900 000 000 000 000,00"})
+        EXPECT_TRUE(Zawiera(wzory, QString::fromUtf8(wiersz))) << wiersz << "\n" << wzory.toStdString();
+}

@@ -118,7 +118,7 @@ TPrintMultiTextObject* TPrintMultiTextObject::CreateHtmlWithFont(const QString& 
 
 void TPrintMultiTextObject::AddText(const QString& aText, int32_t aSize, bool aBold)
 {
-    fLista->AddText(QString(aText).remove(TextChars::Lf), aSize, aBold, fAlign);
+    fLista->AddText(TextChars::HardLineEnds(aText), aSize, aBold, fAlign);
     TTextObject* piece = fLista->LastText();
     piece->SetAllowOneLetterAtEndLine(fAllowOneLetterAtEndLine);
     piece->SetNieDzielNaSylaby(fNieDzielNaSylaby);

@@ -42,7 +42,7 @@ TPrintTextObject::TPrintTextObject(const QString& aText, int32_t aSize, bool aBo
     fTextObject->SetSize(aSize);
     fTextObject->SetBold(aBold);
     fTextObject->SetAlign(aAlign);
-    fTextObject->SetText(QString(aText).remove(Lf));
+    fTextObject->SetText(TextChars::HardLineEnds(aText));
 }
 
 TPrintTextObject::TPrintTextObject(const QString& aText, int32_t aSize, bool aBold, TPrintAlign aAlign,
@@ -56,7 +56,7 @@ TPrintTextObject::~TPrintTextObject() = default;
 
 void TPrintTextObject::SetSize(int32_t aSize) { fTextObject->SetSize(aSize); }
 
-void TPrintTextObject::SetText(const QString& aText) { fTextObject->SetText(QString(aText).remove(Lf)); }
+void TPrintTextObject::SetText(const QString& aText) { fTextObject->SetText(TextChars::HardLineEnds(aText)); }
 
 void TPrintTextObject::SetUnderLine(bool value)
 {

@@ -38,6 +38,9 @@ TPrintDateObject::TPrintDateObject(TDateTime aDate, int32_t aSize, bool aBold, T
                                    const QString& aNoneString)
     : TPrintTextObject(QString(), aSize, aBold, aAlign), fNoneString(aNoneString)
 {
+    // A figure on one line is never cut to a different one: it keeps all its characters and prints in a
+    // smaller size when wider than its room.
+    SetAllwaysAllText(true);
     SetDate(aDate);
 }
 
@@ -89,6 +92,8 @@ TPrintObject* TPrintDateObject::GetCopy()
 TPrintCurrObject::TPrintCurrObject(Currency aValue, int32_t aSize, bool aBold, TPrintAlign aAlign)
     : TPrintTextObject(QString(), aSize, aBold, aAlign)
 {
+    // As a date: an amount is never cut to its room.
+    SetAllwaysAllText(true);
     SetValue(aValue);
 }
 
@@ -257,6 +262,20 @@ void TPrintCellText::AvailableWidth(TPrintLength aWidth)
 {
     TPrintObject::AvailableWidth(aWidth);
     fPrintObject->SetAvailableWidth(aWidth - fSpace * Currency(2));
+    SprawdzMiejsce();
+}
+
+void TPrintCellText::SprawdzMiejsce() const
+{
+    TPrintTextObject* value = fPrintObject.get();
+    const bool amount = dynamic_cast<TPrintCurrObject*>(value) != nullptr;
+    const QString text = value->GetText();
+    if ((amount || dynamic_cast<TPrintDateObject*>(value)) && text.size() > fIlosc)
+        throw ERangeError(QStringLiteral("%1 \"%2\" ma %3 znaków, a kratek do jej wydruku jest %4: "
+                                         "obcięta byłaby inną liczbą, więc wydruku nie wykonano.")
+                              .arg(amount ? QStringLiteral("Kwota") : QStringLiteral("Data"), text)
+                              .arg(text.size())
+                              .arg(fIlosc));
 }
 
 TPrintLength TPrintCellText::Height() { return fPrintObject->Height() + fCellHeight; }
@@ -270,6 +289,7 @@ void TPrintCellText::SetCanvas(IPrintCanvas* aPrintCanvas, IBuforCanvas* aBuforC
 
 void TPrintCellText::Print(TPrintLength X, TPrintLength Y)
 {
+    SprawdzMiejsce();
     TPrintObject::Print(X, Y);
     const QString text = fPrintObject->GetText();
     for (int32_t i = 1; i <= fIlosc; ++i) {

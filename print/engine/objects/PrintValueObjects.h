@@ -116,7 +116,8 @@ private:
 };
 
 // A text printed one character per cell: boxes (TPrintRectText) or a comb open at the top
-// (TPrintCombText). The inner text object is owned and only lends its text.
+// (TPrintCombText). The inner text object is owned and only lends its text. A text longer than the cells
+// prints its first characters; an amount or a date longer than them is refused (ERangeError).
 class TPrintCellText : public TPrintObject {
 public:
     TPrintCellText(TPrintTextObject* aPrintObject, TPrintLength aCellWidth, TPrintLength aCellHeight,
@@ -130,6 +131,7 @@ public:
 
 protected:
     virtual void DrawCell(TPrintLength aLeft, TPrintLength aTop) = 0;
+    void SprawdzMiejsce() const;
 
     std::unique_ptr<TPrintTextObject> fPrintObject;
     TPrintLength fSpace;

@@ -102,6 +102,17 @@ TEST_F(TextObjectTest, HardEndAtTheEndAndLineFeedsDropped)
     EXPECT_EQ(text.Height(), Mm(5));
 }
 
+TEST_F(TextObjectTest, EveryTypedLineEndIsAHardLineEnd)
+{
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        TPrintTextObject& text = Make(QStringLiteral("ab") + QString::fromLatin1(end) + QStringLiteral("cd"), 100);
+        EXPECT_EQ(text.GetText(), QStringLiteral("ab\rcd")) << QByteArray(end).toHex().toStdString();
+        EXPECT_EQ(Lines(), (QStringList{u"ab"_qs, u"cd"_qs})) << QByteArray(end).toHex().toStdString();
+        text.SetText(QStringLiteral("x") + QString::fromLatin1(end) + QStringLiteral("y"));
+        EXPECT_EQ(text.GetText(), QStringLiteral("x\ry")) << QByteArray(end).toHex().toStdString();
+    }
+}
+
 TEST_F(TextObjectTest, TabIsAnIndentOfAverageCharacters)
 {
     TPrintTextObject& text = Make(QStringLiteral("\tab"), 100);

@@ -1,4 +1,5 @@
 #include "print/engine/objects/PrintValueObjects.h"
+#include "platform/rtl/Exception.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/tests/FakeCanvas.h"
 
@@ -189,6 +190,53 @@ TEST(CellTextTest, OneCharacterPerCell)
     comb.Print(Mm(0), Mm(0));
     EXPECT_EQ(combOut.Calls.filter(QStringLiteral("line")),
               (QStringList{u"line 0 0 0 6"_qs, u"line 0 6 5 6"_qs, u"line 5 0 5 6"_qs}));
+}
+
+// An amount or a date printed on one line narrower than itself keeps every character and prints in a smaller
+// size inside its room: a cut figure would be another figure.
+TEST(ValueObjectsTest, AFigureOnOneLineIsNeverCut)
+{
+    TFormatSettingsGuard guard;
+    PinLocale(PolishLocale);
+    TPrintCurrObject amount(Currency::FromDecimalText(QStringLiteral("123456789.12")), 10, false, paRight);
+    TPrintDateObject date(TDateTime::EncodeDate(2024, 3, 7), 10, false, paCenter, QString());
+    date.SetFormat(dfDate);
+    for (TPrintTextObject* figure : {static_cast<TPrintTextObject*>(&amount), static_cast<TPrintTextObject*>(&date)}) {
+        TRecordingPrintCanvas out;
+        TFixedBuforCanvas buf;
+        figure->SetOnlyOneLine(true);
+        figure->SetCanvas(&out, &buf);
+        figure->SetAvailableWidth(Mm(15));
+        EXPECT_EQ(figure->TextObject()->BreakedText(), figure->GetText());
+        figure->Print(Mm(10), Mm(0));
+        ASSERT_EQ(out.Texts.size(), 1u) << figure->GetText().toStdString();
+        EXPECT_EQ(out.Texts[0].Text, figure->GetText());
+        EXPECT_LT(out.Texts[0].Size, 10);
+        EXPECT_GE(out.Texts[0].X, Mm(10));
+        EXPECT_LE(out.Texts[0].X + out.Texts[0].Width, Mm(25));
+    }
+}
+
+TEST(CellTextTest, AFigureLongerThanItsCellsIsRefusedATextIsCut)
+{
+    TRecordingPrintCanvas out;
+    TFixedBuforCanvas buf;
+    TPrintRectText text(new TPrintTextObject(QStringLiteral("1234567"), 10, false, paLeft), Mm(5), Mm(6), 6);
+    text.SetCanvas(&out, &buf);
+    text.SetAvailableWidth(Mm(60));
+    text.Print(Mm(0), Mm(0));
+    EXPECT_EQ(out.TextList().join(QString()), QStringLiteral("123456"));
+
+    TPrintRectText amount(new TPrintCurrObject(Currency(1234567), 10, false, paLeft), Mm(5), Mm(6), 6);
+    amount.SetCanvas(&out, &buf);
+    EXPECT_THROW(amount.SetAvailableWidth(Mm(60)), ERangeError) << "refused at layout, before any page";
+    EXPECT_THROW(amount.Print(Mm(0), Mm(0)), ERangeError);
+    TFormatSettingsGuard guard;
+    auto* day = new TPrintDateObject(TDateTime::EncodeDate(2024, 3, 7), 10, false, paLeft, QString());
+    day->SetFormat(dfDate);
+    TPrintCombText date(day, Mm(5), Mm(6), 8);
+    date.SetCanvas(&out, &buf);
+    EXPECT_THROW(date.SetAvailableWidth(Mm(60)), ERangeError);
 }
 
 } // namespace

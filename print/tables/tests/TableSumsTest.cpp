@@ -5,12 +5,14 @@
 #include "print/tables/tests/TablePages.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
 #include "testing/TempDir.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -180,5 +182,59 @@ TEST(TableSums, PageSumsKeepEveryLineOfMultiLineCells)
     EXPECT_EQ(sum->MaxLines(), 12);
     EXPECT_EQ(sum->Value(12, TColumnSum::ksTotal), Currency(26));
 }
+
+struct TWielkieKwoty {
+    const char* name;
+    TSumType summation;
+    std::vector<const char*> amounts;
+    const char* printed; // the sum as printed, or nullptr when the printout is refused
+};
+
+class TableSumsBeyondTheRange : public ::testing::TestWithParam<TWielkieKwoty> {};
+
+const TWielkieKwoty WielkieKwoty[] = {
+    {"NoSumPrinted", stNone, {"900000000000000", "900000000000000"}, nullptr},
+    {"TotalBackInRange", stTotalSum, {"900000000000000", "900000000000000", "-900000000000000"},
+     "900000000000000,00"},
+    {"PageSumBackInRange", stEveryPage, {"900000000000000", "900000000000000", "-900000000000000"},
+     "900000000000000,00"},
+    {"TotalBeyond", stTotalSum, {"900000000000000", "900000000000000"}, nullptr},
+    {"PageSumBeyond", stEveryPage, {"900000000000000", "900000000000000"}, nullptr},
+};
+
+// Sums are added wider than the range of amounts and judged only when they print: a total that passes the
+// range on the way prints, a printed total beyond it is refused in Polish naming the column, and a table that
+// prints no sum never fails on one.
+TEST_P(TableSumsBeyondTheRange, OnlyAPrintedSumIsJudged)
+{
+    const TWielkieKwoty& c = GetParam();
+    TSumRender render;
+    auto table = Amounts(c.summation, 0);
+    for (const char* amount : c.amounts) {
+        table->NewRow();
+        table->AddText(QStringLiteral("Pozycja"));
+        table->AddCurr(Currency::FromDecimalText(QString::fromLatin1(amount)));
+    }
+    TPrintCurrColumn* column = table->ListaKolumn()->GetCurrColumn(QStringLiteral("KWOTA"));
+    const bool refused = c.summation != stNone && !c.printed;
+    if (!refused) {
+        const QString text = render.Text(*table, Currency(250)).remove(u' ').remove(QChar(0x00A0));
+        if (c.printed)
+            EXPECT_TRUE(text.contains(QString::fromLatin1(c.printed))) << text.toStdString();
+        else
+            EXPECT_FALSE(text.contains(QStringLiteral("Razem"))) << text.toStdString();
+        return;
+    }
+    try {
+        render.Text(*table, Currency(250));
+        ADD_FAILURE() << "a sum beyond the range printed";
+    } catch (const EOverflow& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Suma kolumny \"Kwota\" przekracza zakres kwot"));
+    }
+    EXPECT_THROW(column->ColumnSum(), EOverflow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableSumsBeyondTheRange, ::testing::ValuesIn(WielkieKwoty),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
