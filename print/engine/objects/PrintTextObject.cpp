@@ -175,7 +175,8 @@ void TPrintTextObject::PrintLine(const QString& line, TPrintLength X, TPrintLeng
     TPrintLength w = fBuforCanvas->TextWidth(line);
     const bool reduced = w > width && w != TPrintLength();
     if (reduced) {
-        const int32_t size = int32_t((width * Currency(t.Size()) / w).Trunc());
+        // At least one point: a line never vanishes.
+        const int32_t size = std::max<int32_t>(int32_t((width * Currency(t.Size()) / w).Trunc()), 1);
         fPrintCanvas->ZmienSize(size);
         fBuforCanvas->ZmienSize(size);
         w = fBuforCanvas->TextWidth(line);

@@ -188,6 +188,18 @@ TEST_F(TextObjectTest, ATooWideLinePrintsInASmallerFontOnlyOnItsLine)
     EXPECT_EQ(out.Texts[1].Size, 10);
 }
 
+TEST_F(TextObjectTest, AShrunkLineKeepsAtLeastOnePoint)
+{
+    TPrintTextObject& text = Make(QStringLiteral("abcdefghijklmnopqrstuvwxyz"), 5);
+    text.SetOnlyOneLine(true);
+    text.SetAllwaysAllText(true);
+    text.BreakTextToLine();
+    text.Print(Mm(0), Mm(0));
+    ASSERT_EQ(out.Texts.size(), 1u);
+    EXPECT_EQ(out.Texts[0].Text, text.GetText());
+    EXPECT_EQ(out.Texts[0].Size, 1);
+}
+
 TEST_F(TextObjectTest, OnlyOneLineCutsToTheWidth)
 {
     object = std::make_unique<TPrintTextObject>(QStringLiteral("abcdefgh\rxy"), 10, false, paLeft);

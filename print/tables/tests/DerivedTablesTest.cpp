@@ -1,7 +1,12 @@
 #include "print/tables/DerivedTables.h"
 #include "print/tables/tests/TableTestSupport.h"
 
+#include "platform/rtl/Exception.h"
+#include "print/tables/PrintManyLines.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -213,6 +218,55 @@ TEST(DerivedTables, OnlySummaryWithoutSumByColumnsIsExplained)
     EXPECT_TRUE(log.Contains(QStringLiteral("lub nie zaznaczono w ustawieniach zaawansowanych kolumn: Sumuj wg")));
     EXPECT_FALSE(table->VisibleProgramer());
     EXPECT_TRUE(table->ListUnderObject() == nullptr || table->ListUnderObject()->Count() == 0);
+}
+
+// The sum-by rows, their total and a column's multi-line total add wider than the range of amounts: a sum that
+// passes the range on the way is exact, one beyond it is refused in Polish naming its column when it is used.
+TEST(DerivedTables, SumsPassingTheRangeOnTheWayAreExact)
+{
+    const Currency big(int64_t(900'000'000'000'000));
+    const auto sumBy = [&big](std::initializer_list<int> signs) {
+        auto table = std::make_unique<TPrintTable>(8);
+        table->AddTextColumn(QStringLiteral("GRUPA"), QStringLiteral("Grupa"), paLeft);
+        table->AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"));
+        for (int sign : signs) {
+            table->NewRow();
+            table->AddText(QStringLiteral("A"));
+            table->AddCurr(sign > 0 ? big : -big);
+        }
+        table->SetColumnSum(QStringLiteral("GRUPA"));
+        return table;
+    };
+    auto back = sumBy({1, 1, -1});
+    back->BeforePrinting();
+    auto* sum = dynamic_cast<TPrintSumTable*>(back->ListUnderObject()->Items(0));
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->GetCellValue(0, 1), big);
+    EXPECT_EQ(sum->ListaKolumn()->GetCurrColumn(QStringLiteral("KWOTA"))->ColumnSum(), big);
+    auto beyond = sumBy({1, 1});
+    try {
+        beyond->BeforePrinting();
+        ADD_FAILURE() << "a sum-by row beyond the range was made";
+    } catch (const EOverflow& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Suma kolumny \"Kwota\" przekracza zakres kwot"));
+    }
+
+    for (bool comesBack : {true, false}) {
+        TPrintTable table(8);
+        TPrintCurrColumn* column = table.AddCurrColumn(QStringLiteral("KWOTY"), QStringLiteral("Kwoty"));
+        for (int sign : comesBack ? std::vector<int>{1, 1, -1} : std::vector<int>{1, 1}) {
+            table.NewRow();
+            table.AddManyLines()->AddCurr(sign > 0 ? big : -big);
+        }
+        if (comesBack) {
+            Currency value;
+            ASSERT_TRUE(column->ColumnSumManyLines()->LineValue(0, value));
+            EXPECT_EQ(value, big);
+            EXPECT_NO_THROW(column->SprawdzSume());
+        } else {
+            EXPECT_THROW(column->SprawdzSume(), EOverflow);
+        }
+    }
 }
 
 } // namespace

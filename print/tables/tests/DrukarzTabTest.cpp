@@ -462,4 +462,36 @@ TEST_F(DrukarzTabTest, TheRunningTotalOfAColumnIsReadPerPage)
         EXPECT_TRUE(tekst.contains(QString::fromLatin1(suma))) << suma << tekst.toStdString();
 }
 
+// Page sums are added wider than the range of amounts: a sum that passes the range on the way prints exactly,
+// one beyond it is refused in Polish naming its column.
+TEST_F(DrukarzTabTest, PageSumsPassingTheRangeOnTheWayAreExact)
+{
+    const auto drukuj = [this](const char* trzecia) {
+        TvhSQL zmiana;
+        zmiana.SetTransaction(&FTr);
+        zmiana.SetSQL(QStringLiteral("UPDATE DOKTAB SET KWOTA = CASE WHEN ID < 3 THEN 900000000000000 "
+                                     "WHEN ID = 3 THEN %1 ELSE 0 END")
+                          .arg(QLatin1String(trzecia)));
+        EXPECT_TRUE(zmiana.vhExecQuery(QString()));
+        Query.Close();
+        Query.vhOpen(QString());
+        Drukarz.AddField(Pole("NAZWA"), 20, QString());
+        Drukarz.AddField(Pole("KWOTA"), 24, QString());
+        Drukarz.standardPoz(QString());
+        Drukarz.PodsumujStr();
+        return Tekst();
+    };
+    const QString tekst = drukuj("-900000000000000");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ Suma strony +900.000.000.000.000,00 *$"))
+                    .match(LiniaSumy(tekst, QStringLiteral("Suma strony")))
+                    .hasMatch())
+        << LiniaSumy(tekst, QStringLiteral("Suma strony")).toStdString();
+    try {
+        drukuj("0");
+        ADD_FAILURE() << "printed";
+    } catch (const EOverflow& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Suma kolumny \"KWOTA\" przekracza zakres kwot"));
+    }
+}
+
 } // namespace
