@@ -47,12 +47,15 @@ class FTranslationMgrEdTest : public exchangetest::TranslationDbTest {
 protected:
     void SetUp() override
     {
+        // The window lists the columns in the order the table keeps them (its query has no order). They stay
+        // in place: rows deleted and inserted again land wherever the server's garbage collection has freed
+        // space by then, which the machine's speed decides.
         Polacz(QStringLiteral(R"(
 DELETE FROM TRANSLVALUE;
-DELETE FROM TRANSLDEF;
+DELETE FROM TRANSLDEF WHERE ID_TRANSLDEF NOT IN (10001, 10002);
 DELETE FROM TRANSLLANG;
-INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10001, 'KARTOTEKA', 'NAZWASKR', 'Nazwa skrócona');
-INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10002, 'RODZAJ_STRATY', 'OPIS', 'Opis straty');
+UPDATE OR INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10001, 'KARTOTEKA', 'NAZWASKR', 'Nazwa skrócona') MATCHING (ID_TRANSLDEF);
+UPDATE OR INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10002, 'RODZAJ_STRATY', 'OPIS', 'Opis straty') MATCHING (ID_TRANSLDEF);
 INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10011, 'Angielski (USA)', 'EN');
 INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10012, 'Grecki nowożytny', 'EL');
 INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10013, 'Rosyjski literac', 'RU');
