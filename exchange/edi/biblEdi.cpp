@@ -12,7 +12,9 @@ bool IsServiceCharacter(QChar c) { return c == u'?' || c == u'+' || c == u':' ||
 
 QString EdiEscape(const QString& AText)
 {
-    const QString text = Global::ZastapF(QStringLiteral("\r\n"), QStringLiteral(" "), AText);
+    // Every line break becomes one blank: CR LF, and a lone LF or CR as the memo editors end their lines.
+    QString text = Global::ZastapF(QStringLiteral("\r\n"), QStringLiteral(" "), AText);
+    text.replace(u'\r', u' ').replace(u'\n', u' ');
     QString released;
     released.reserve(text.size());
     for (const QChar c : text) {

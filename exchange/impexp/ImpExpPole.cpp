@@ -102,7 +102,9 @@ TImpExpPole::TImpExpPole(const TImpExpRekUstawPola& rekUstaw1) : rekUstaw(rekUst
 
 void TImpExpPole::SetAsString(const QString& Value)
 {
+    // A line break of any kind becomes one blank: a lone LF or CR would end the file's line.
     FstrTXT = Global::ZastapF(QStringLiteral("\r\n"), QStringLiteral(" "), Value);
+    FstrTXT.replace(u'\r', u' ').replace(u'\n', u' ');
     FWLinii = true;
 }
 

@@ -16,12 +16,12 @@ TEST(EdifactReleaseTest, ValuesAreReleasedAndReadBackPlain)
         const char* released;
     } cases[] = {
         {"A+B:C'D", "A?+B?:C?'D"}, {"X\r\nY", "X Y"}, {"A?", "A??"}, {"?+", "???+"}, {"12:", "12?:"}, {"", ""},
-        {"a\rb\nc", "a\rb\nc"},
+        {"a\rb\nc", "a b c"}, {"a\n\nb\r", "a  b "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plain);
         EXPECT_EQ(biblEdi::EdiEscape(QString::fromUtf8(c.plain)), QString::fromUtf8(c.released));
-        if (!QString::fromUtf8(c.plain).contains(QStringLiteral("\r\n"))) {
+        if (!QString::fromUtf8(c.plain).contains(u'\r') && !QString::fromUtf8(c.plain).contains(u'\n')) {
             EXPECT_EQ(biblEdi::EdiUnescape(QString::fromUtf8(c.released)), QString::fromUtf8(c.plain));
         }
     }
@@ -61,6 +61,10 @@ TEST(EdifactSegmentTest, BuildsTextsFromValues)
     tekst->SetFieldValue(QStringLiteral("X\r\nY"), 101);
     tekst->StringFromFieldValues();
     EXPECT_EQ(tekst->StringSegment(), QStringLiteral("FTX+X Y'"));
+    // The memo editors end their lines with LF alone: a line break all the same.
+    tekst->SetFieldValue(QStringLiteral("X\nY\rZ"), 101);
+    tekst->StringFromFieldValues();
+    EXPECT_EQ(tekst->StringSegment(), QStringLiteral("FTX+X Y Z'"));
 
     // A release character in a value is released itself, so the element keeps its end.
     tekst->SetFieldValue(QStringLiteral("A?"), 101);

@@ -110,6 +110,23 @@ TEST(ImpExpObTest, ExportedLineFollowsThePositionsAndDefaultSettings)
     EXPECT_TRUE(rekord->PolaZeZmienionymSeparatorem().isEmpty());
 }
 
+TEST(ImpExpObTest, ALoneLfOrCrNeverBreaksTheLine)
+{
+    auto rekord = TImpExpOb::MCreate<TDaneWszystkieRodzaje>(false);
+    rekord->Nazwa = QStringLiteral("a\nb\rc");
+    rekord->SetiStatus(1);
+    rekord->Przepisz();
+    rekord->PolePoNazwie(QStringLiteral("Uwagi"))->SetAsString(QStringLiteral("x\ny\rz"));
+    const QString linia = rekord->ZrobDaneStr();
+    EXPECT_TRUE(linia.startsWith(QStringLiteral("a^b^c\t"))) << linia.toStdString();
+    EXPECT_TRUE(linia.endsWith(QStringLiteral("\tx y z"))) << linia.toStdString();
+
+    rekord->SetiStatus(-1);
+    ASSERT_TRUE(rekord->CzytajString(linia));
+    rekord->Przepisz();
+    EXPECT_EQ(rekord->Nazwa, QStringLiteral("a\r\nb\r\nc"));
+}
+
 TEST(ImpExpObTest, SeparatorInsideAValueBecomesABlankAndIsReported)
 {
     auto rekord = TImpExpOb::MCreate<TDaneWszystkieRodzaje>(false);

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,9 @@ TEST(ImpExpPoleTest, IntegerAndAmountViewsNeverFail)
 TEST(ImpExpPoleTest, TextViewsTurnLineBreaks)
 {
     TImpExpPole pole(Ustawienia(QStringLiteral("."), QString()));
+    // A lone CR or LF is a line break too: none reaches the file's line.
     pole.SetAsString(QStringLiteral("a\r\nb\rc\nd"));
-    EXPECT_EQ(pole.AsString(), QStringLiteral("a b\rc\nd"));
+    EXPECT_EQ(pole.AsString(), QStringLiteral("a b c d"));
     pole.SetAsMemo(QStringLiteral("one\r\ntwo\rthree\nfour"));
     EXPECT_EQ(pole.AsString(), QStringLiteral("one^two^three^four"));
     EXPECT_EQ(pole.AsMemo(), QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
@@ -174,6 +176,28 @@ TEST(ImpExpPoleTest, DateViewFailsOnlyWhenRequired)
     pole.SetAsDateTime(Chwila(2024, 3, 5, 14, 30, 45));
     EXPECT_EQ(pole.AsString(), QStringLiteral("2024-03-05-14-30"));
     EXPECT_DOUBLE_EQ(pole.AsDateTime().Value(), Chwila(2024, 3, 5, 14, 30).Value());
+}
+
+TEST(ImpExpPoleTest, DatesOfTheFirstThousandYearsAreWrittenWithFourDigitsAndReadBack)
+{
+    const struct {
+        TDateTime Wartosc;
+        const char* Tekst;
+    } przypadki[] = {
+        {ComposeDateTime(Chwila(999, 12, 31), TDateTime::EncodeTime(23, 59, 0, 0)), "0999-12-31-23-59"},
+        {Chwila(1, 1, 1), "0001-01-01"},
+        {ComposeDateTime(Chwila(80, 7, 4), TDateTime::EncodeTime(0, 5, 0, 0)), "0080-07-04-00-05"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Tekst);
+        for (const bool wymagane : {false, true}) {
+            TImpExpPole pole(Ustawienia(QStringLiteral("."), QString()));
+            pole.SetPoleWymagane(wymagane);
+            pole.SetAsDateTime(p.Wartosc);
+            EXPECT_EQ(pole.AsString(), QString::fromUtf8(p.Tekst));
+            EXPECT_DOUBLE_EQ(pole.AsDateTime().Value(), p.Wartosc.Value());
+        }
+    }
 }
 
 TEST(ImpExpPoleTest, UnreadableDatesFailWhenRequiredAndElseTakeTheDefault)

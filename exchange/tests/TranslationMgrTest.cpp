@@ -216,6 +216,54 @@ TEST_F(TranslationMgrTest, PolishCyrillicAndGreekValuesSurviveInsertUpdateAndDel
                                        QStringLiteral("10001|10013|7|0|Ёлка")}));
 }
 
+TEST_F(TranslationMgrTest, ValuesAsLongAsTheColumnIsWideInCharactersAreStoredWhole)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString zet = QStringLiteral("ż");
+    EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, {{{DefNazwaKart, Angielski}, emoji.repeated(120)},
+                                                       {{DefNazwaKart, Grecki}, zet.repeated(119) + emoji},
+                                                       {{DefNazwaKart, Rosyjski}, zet.repeated(120)}}));
+    EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10011|7|0|") + emoji.repeated(120),
+                                       QStringLiteral("10001|10012|7|0|") + zet.repeated(119) + emoji,
+                                       QStringLiteral("10001|10013|7|0|") + zet.repeated(120)}));
+}
+
+TEST_F(TranslationMgrTest, AValueLongerThanItsColumnIsRefusedNamingItsLanguageAndNothingOfTheSaveIsStored)
+{
+    File->Execute(QStringLiteral(R"(
+INSERT INTO TRANSLVALUE (ID_TRANSLVALUE, ID_TRANSLDEF, ID_TRANSLLANG, ID_ROW, ID_ROW2, WARTOSC)
+  VALUES (20001, 10001, 10013, 7, 0, 'Ёлка');
+)"));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        int32_t Jezyk;
+        QString Wartosc;
+        QString Nazwa;
+    } przypadki[] = {
+        {Grecki, QStringLiteral("ż").repeated(121), QStringLiteral("\"Grecki\" ma 121 znaków")},
+        {Rosyjski, emoji.repeated(121), QStringLiteral("\"Rosyjski\" ma 121 znaków")},
+    };
+    for (const auto& p : przypadki) {
+        vhdbtest::TMessageCapture komunikaty;
+        EXPECT_FALSE(Uruchom(TTranslationMode::tmStandard,
+                             {{{DefNazwaKart, Angielski}, QStringLiteral("krótka")}, {{DefNazwaKart, p.Jezyk}, p.Wartosc}}));
+        ASSERT_EQ(komunikaty.Texts.size(), 1);
+        EXPECT_TRUE(komunikaty.Texts.at(0).contains(p.Nazwa)) << komunikaty.Texts.at(0).toStdString();
+        EXPECT_TRUE(komunikaty.Texts.at(0).contains(QStringLiteral("najwyżej 120"))) << komunikaty.Texts.at(0).toStdString();
+        EXPECT_FALSE(Mgr->Prepared());
+        EXPECT_EQ(Zapisane(), QStringList{QStringLiteral("10001|10013|7|0|Ёлка")});
+    }
+}
+
+TEST_F(TranslationMgrTest, ApostrophesOfATranslationAreKept)
+{
+    const QString tekst = QStringLiteral("l'eau d'été");
+    EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, {{{DefNazwaKart, Angielski}, tekst}}));
+    EXPECT_EQ(Zapisane(), QStringList{QStringLiteral("10001|10011|7|0|") + tekst});
+    EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, {{{DefNazwaKart, Angielski}, tekst + QStringLiteral(" l'air")}}));
+    EXPECT_EQ(Zapisane(), QStringList{QStringLiteral("10001|10011|7|0|") + tekst + QStringLiteral(" l'air")});
+}
+
 TEST_F(TranslationMgrTest, AReadOnlyOrCancelledRunWritesNothing)
 {
     Zapisz = false;

@@ -1,6 +1,7 @@
 #include "exchange/translation/TranslationMgr.h"
 
 #include "database/uDatabaseConnect.h"
+#include "database/vhFields.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhTimeDisconnectDatabase.h"
@@ -55,6 +56,15 @@ void Otworz(TvhQuery& AQuery)
 }
 
 } // namespace
+
+qsizetype LiczbaZnakow(const QString& ATekst)
+{
+    qsizetype liczba = 0;
+    for (qsizetype i = 0; i < ATekst.size(); ++i, ++liczba)
+        if (ATekst[i].isHighSurrogate() && i + 1 < ATekst.size() && ATekst[i + 1].isLowSurrogate())
+            ++i;
+    return liczba;
+}
 
 void TLangValue::SetWartosc(const QString& value)
 {
@@ -187,6 +197,8 @@ TTranslationMgr::TTranslationMgr()
     FQTranslValue.reset(TvhQuery::NewEditable<TQTRANSLVALUE>(nullptr, FTransEditUTF8.get(), true, false, false));
     FQTranslValue->SqlSet(QStringLiteral("*"), FQTranslValue->PrimaryTableName(),
                           QStringLiteral("ID_TRANSLVALUE = :ID_TRANSLVALUE"));
+    // A translation is the user's text in another language: its apostrophes stay.
+    static_cast<TmyWSF&>(PoleWartosci()).SetNieZmieniajApostrofu(true);
 
     FQPrepareListaDanychDef = Zapytanie(FTransBrowseUTF8.get());
     FQPrepareListaDanychDef->SqlSet(QStringLiteral("TD.ID_TRANSLDEF, TD.TABLENAME, TD.FIELDNAME"),
@@ -414,9 +426,34 @@ TTranslValueRodzajOper TTranslationMgr::RodzajOperacji(const TLangValue& ALV)
     return ALV.JestWartosc() ? TTranslValueRodzajOper::tvroUpdate : TTranslValueRodzajOper::tvroDelete;
 }
 
+TField& TTranslationMgr::PoleWartosci() const
+{
+    return *FQTranslValue->FieldByName(QStringLiteral("WARTOSC"));
+}
+
+void TTranslationMgr::SprawdzDlugosci() const
+{
+    const int32_t szerokosc = PoleWartosci().Size();
+    for (int32_t k = 0; k < FListaDanych.Count(); ++k) {
+        const TFieldLangValue& kolumna = *FListaDanych.Get(k, QString());
+        for (int32_t j = 0; j < kolumna.Count(); ++j) {
+            const TLangValue& wartosc = *kolumna.Get(j, QString());
+            const TTranslValueRodzajOper operacja = RodzajOperacji(wartosc);
+            if ((operacja == TTranslValueRodzajOper::tvroInsert || operacja == TTranslValueRodzajOper::tvroUpdate) &&
+                szerokosc > 0 && LiczbaZnakow(wartosc.Wartosc()) > szerokosc)
+                throw Exception(QStringLiteral("Tłumaczenie na język \"%1\" ma %2 znaków, a kolumna mieści najwyżej %3. "
+                                               "Nie zapisano żadnego tłumaczenia.")
+                                    .arg(wartosc.JezykNazwa())
+                                    .arg(LiczbaZnakow(wartosc.Wartosc()))
+                                    .arg(szerokosc));
+        }
+    }
+}
+
 bool TTranslationMgr::SaveValues()
 {
     try {
+        SprawdzDlugosci();
         TvhZakresTransakcji zakres(*FTransEditUTF8);
         if (!zakres.Rozpoczety())
             return false;

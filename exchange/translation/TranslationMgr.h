@@ -12,10 +12,14 @@
 class TvhQuery;
 class TvhTransaction;
 class TQTRANSLVALUE;
+class TField;
 
 enum class TTranslationMode { tmStandard, tmStandardReadOnly, tmCopyOnly };
 enum class TTranslationPrepareMode { tpmStandard, tpmCopySource };
 enum class TTranslValueRodzajOper { tvroNone, tvroInsert, tvroUpdate, tvroDelete };
+
+// Characters of a text as a column counts them: a surrogate pair is one character.
+qsizetype LiczbaZnakow(const QString& ATekst);
 
 // Ids of stored rows lie above this boundary.
 constexpr int32_t TranslGranicaId = 10000;
@@ -164,6 +168,9 @@ private:
     bool EditOrCopy();
     bool CopyValues();
     bool SaveValues();
+    // Refuses the save when a value to be written is longer than its column, naming the language.
+    void SprawdzDlugosci() const;
+    TField& PoleWartosci() const;
     void Wstaw(const TFieldLangValue& AField, const TLangValue& ALV);
     void Zmien(const TFieldLangValue& AField, const TLangValue& ALV);
     void Usun(const TLangValue& ALV);

@@ -3,6 +3,7 @@
 #include "controls/grids/KrDBGrid.h"
 #include "controls/grids/KrDBGrid_EdytorCech.h"
 #include "controls/grids/KrDBGrid_Tree.h"
+#include "database/vhFields.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
 #include "database/vhRamQuery.h"
@@ -24,8 +25,12 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,7 +62,35 @@ void Pokoloruj(QWidget* kontrolka, const QColor& kolor)
 
 } // namespace
 
-TTranslMemo::TTranslMemo(QWidget* AOwner) : QPlainTextEdit(AOwner) {}
+TTranslMemo::TTranslMemo(QWidget* AOwner) : QPlainTextEdit(AOwner)
+{
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int APozycja, int, int ADodane) { ObetnijNadmiar(APozycja, ADodane); });
+}
+
+void TTranslMemo::ObetnijNadmiar(int APozycja, int ADodane)
+{
+    if (FMaxLength <= 0 || ADodane <= 0)
+        return;
+    const QString tekst = toPlainText();
+    qsizetype nadmiar = LiczbaZnakow(tekst) - FMaxLength;
+    if (nadmiar <= 0)
+        return;
+    // What was just typed or pasted loses its last characters, whole ones, until the text fits.
+    const qsizetype koniec = std::min<qsizetype>(qsizetype(APozycja) + ADodane, tekst.size());
+    qsizetype poczatek = koniec;
+    for (; nadmiar > 0 && poczatek > APozycja; --nadmiar) {
+        --poczatek;
+        if (poczatek > APozycja && tekst[poczatek].isLowSurrogate() && tekst[poczatek - 1].isHighSurrogate())
+            --poczatek;
+    }
+    QTextCursor kursor(document());
+    kursor.joinPreviousEditBlock();
+    kursor.setPosition(int(poczatek));
+    kursor.setPosition(int(koniec), QTextCursor::KeepAnchor);
+    kursor.removeSelectedText();
+    kursor.endEditBlock();
+}
 
 void TTranslMemo::focusInEvent(QFocusEvent* event)
 {
@@ -401,6 +434,8 @@ void TFTranslationMgrEd::SetupQueries()
     QValues = new TvhRamQuery(this);
     QValues->setObjectName(QStringLiteral("QValues"));
     QValues->CreateFieldsFromDataSet(QDBValues);
+    // A translation keeps its apostrophes on its way to the manager.
+    static_cast<TmyWSF*>(QValues->FieldByName(WartoscKolumna))->SetNieZmieniajApostrofu(true);
     QValues->SetIdColumns(QStringLiteral("ID_TRANSLVALUE"));
     QValues->AfterPost = [this](TDataSet*) { QValuesAfterPost(); };
     QValues->Open();
@@ -440,6 +475,10 @@ void TFTranslationMgrEd::PreparePanels()
 {
     FEdycjaPanelMemo->PreparePanele(FMgr->LiczbaTranslLang(), [this](TTranslMemo* m) { MemoEnter(m); },
                                     [this](TTranslMemo* m) { MemoExit(m); });
+    // The memos take no more than the column of the translations holds.
+    const int32_t szerokosc = QValues->FieldByName(WartoscKolumna)->Size();
+    for (int32_t i = 0; i < FEdycjaPanelMemo->Count(); ++i)
+        FEdycjaPanelMemo->Panel(i).Memo()->SetMaxLength(szerokosc);
 }
 
 void TFTranslationMgrEd::LoadFields()

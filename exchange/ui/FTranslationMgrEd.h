@@ -37,9 +37,18 @@ public:
     std::function<void(TTranslMemo*)> OnEnter;
     std::function<void(TTranslMemo*)> OnExit;
 
+    // The most characters the memo takes, counted as its column counts them; 0 for any number.
+    int32_t MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int32_t AMaxLength) { FMaxLength = AMaxLength; }
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void ObetnijNadmiar(int APozycja, int ADodane);
+
+    int32_t FMaxLength = 0;
 };
 
 struct TTranslLangRecord {

@@ -3,6 +3,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,7 @@ TEST(GlobalDates, SqlAndFileTexts)
     EXPECT_EQ(DateToStrISO(TDateTime(-5)), "");
     EXPECT_EQ(DateToStrDMY(D(2024, 3, 5)), "05-03-2024");
     EXPECT_EQ(DateToStrDMY(TDateTime()), "");
-    EXPECT_EQ(DateToStrDMY(D(812, 3, 5)), "05-03-812");
+    EXPECT_EQ(DateToStrDMY(D(812, 3, 5)), "05-03-0812");
     EXPECT_EQ(DateToStrYMD(D(2024, 3, 5)), "2024-03-05");
     EXPECT_EQ(DateToStrYMD(TDateTime()), "");
     EXPECT_EQ(DateTimeToStrDMY(DT(2024, 3, 5, 8, 7, 9)), "05-03-2024 08:07:09");
@@ -192,6 +193,31 @@ TEST(GlobalDates, DateTimeToStrSep)
     EXPECT_EQ(DateTimeToStrSep(QChar(), 3, false, D(2024, 3, 5)), "0240305");
     EXPECT_EQ(DateTimeToStrSep(QChar(), 1, false, D(2024, 3, 5)), "40305");
     EXPECT_EQ(DateTimeToStrSep(u'.', 2, true, TDateTime()), "");
+}
+
+TEST(GlobalDates, YearsBeforeOneThousandAreWrittenWithFourDigitsAndReadBack)
+{
+    const struct {
+        TDateTime Value;
+        QString Sep, DMY, YMD;
+    } cases[] = {
+        {ComposeDateTime(D(999, 12, 31), TDateTime::EncodeTime(23, 59, 0, 0)), "0999-12-31-23-59", "31-12-0999",
+         "0999-12-31"},
+        {D(1, 1, 1), "0001-01-01", "01-01-0001", "0001-01-01"},
+        {D(45, 6, 7), "0045-06-07", "07-06-0045", "0045-06-07"},
+        {D(2024, 3, 5), "2024-03-05", "05-03-2024", "2024-03-05"},
+    };
+    for (const auto& c : cases) {
+        const QString sep = DateTimeToStrSep(u'-', 4, false, c.Value);
+        EXPECT_EQ(sep, c.Sep);
+        EXPECT_EQ(StrToDateTimeYMD(sep, true, 4).Value(), c.Value.Value()) << sep.toStdString();
+        EXPECT_EQ(DateToStrDMY(c.Value), c.DMY);
+        EXPECT_EQ(StrToDateDMY(c.DMY, true).Value(), c.Value.DatePart().Value()) << c.DMY.toStdString();
+        EXPECT_EQ(DateToStrYMD(c.Value), c.YMD);
+        EXPECT_EQ(StrToDateYMD(c.YMD, true, 4).Value(), c.Value.DatePart().Value()) << c.YMD.toStdString();
+    }
+    // Two digits when two are asked, also for a year of one digit.
+    EXPECT_EQ(DateTimeToStrSep(u'.', 2, false, D(5, 3, 5)), "05.03.05");
 }
 
 TEST(GlobalDates, IloscCzasToStr)

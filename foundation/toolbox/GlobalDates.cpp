@@ -66,6 +66,9 @@ TDateTime LastDayOfMonth(int year, int month)
     return TDateTime::EncodeDate(year, month, DaysInAMonth(year, month));
 }
 
+// The readers take the year from four fixed places: the years 1-999 are written with leading zeros.
+QString FourDigits(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')); }
+
 // A part of a fixed-position text, positions from 1.
 QString Piece(const QString& text, int position, int length) { return text.mid(position - 1, length); }
 
@@ -246,14 +249,14 @@ QString DateToStrDMY(TDateTime date)
 {
     if (date.Value() == 0)
         return QString();
-    return TwoDigits(date.Day()) + u'-' + TwoDigits(date.Month()) + u'-' + QString::number(date.Year());
+    return TwoDigits(date.Day()) + u'-' + TwoDigits(date.Month()) + u'-' + FourDigits(date.Year());
 }
 
 QString DateToStrYMD(TDateTime date)
 {
     if (date.Value() == 0)
         return QString();
-    return QString::number(date.Year()) + u'-' + TwoDigits(date.Month()) + u'-' + TwoDigits(date.Day());
+    return FourDigits(date.Year()) + u'-' + TwoDigits(date.Month()) + u'-' + TwoDigits(date.Day());
 }
 
 QString DateTimeToStrDMY(TDateTime value)
@@ -278,7 +281,7 @@ QString DateTimeToStrSep(QChar separator, int yearDigits, bool withSeconds, TDat
     value.DecodeDate(year, month, day);
     value.DecodeTime(hour, minute, second, msec);
     const QString sep = separator.isNull() ? QString() : QString(separator);
-    QString text = QString::number(year);
+    QString text = FourDigits(year);
     if (yearDigits != 4)
         text = yearDigits > 0 ? text.right(yearDigits) : QString();
     text += sep + TwoDigits(month) + sep + TwoDigits(day);

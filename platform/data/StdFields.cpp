@@ -66,6 +66,16 @@ int64_t RoundToInt64(double value)
     return int64_t(std::nearbyint(value));
 }
 
+// UTF-16 units of the first count characters; a surrogate pair is never split.
+qsizetype UnitsOfCharacters(QStringView text, qsizetype count)
+{
+    qsizetype i = 0;
+    for (qsizetype taken = 0; i < text.size() && taken < count; ++i, ++taken)
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    return i;
+}
+
 QString MoneyText(const QString& number)
 {
     return number + u' ' + FormatSettings().CurrencyString;
@@ -89,7 +99,10 @@ QString TStringField::GetAsString() const
 
 void TStringField::SetAsString(const QString& value)
 {
-    const QStringView view = Size() > 0 && value.size() > Size() ? QStringView(value).left(Size()) : QStringView(value);
+    // Size counts characters as the column does, also a UTF-8 column's: a surrogate pair is one character,
+    // and a cut keeps it whole.
+    const qsizetype units = Size() > 0 && value.size() > Size() ? UnitsOfCharacters(value, Size()) : value.size();
+    const QStringView view = QStringView(value).left(units);
     SetData(&view);
 }
 

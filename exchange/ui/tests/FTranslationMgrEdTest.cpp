@@ -47,12 +47,15 @@ class FTranslationMgrEdTest : public exchangetest::TranslationDbTest {
 protected:
     void SetUp() override
     {
+        // The window lists the columns in the order the table keeps them (its query has no order). They stay
+        // in place: rows deleted and inserted again land wherever the server's garbage collection has freed
+        // space by then, which the machine's speed decides.
         Polacz(QStringLiteral(R"(
 DELETE FROM TRANSLVALUE;
-DELETE FROM TRANSLDEF;
+DELETE FROM TRANSLDEF WHERE ID_TRANSLDEF NOT IN (10001, 10002);
 DELETE FROM TRANSLLANG;
-INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10001, 'KARTOTEKA', 'NAZWASKR', 'Nazwa skrócona');
-INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10002, 'RODZAJ_STRATY', 'OPIS', 'Opis straty');
+UPDATE OR INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10001, 'KARTOTEKA', 'NAZWASKR', 'Nazwa skrócona') MATCHING (ID_TRANSLDEF);
+UPDATE OR INSERT INTO TRANSLDEF (ID_TRANSLDEF, TABLENAME, FIELDNAME, OPIS) VALUES (10002, 'RODZAJ_STRATY', 'OPIS', 'Opis straty') MATCHING (ID_TRANSLDEF);
 INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10011, 'Angielski (USA)', 'EN');
 INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10012, 'Grecki nowożytny', 'EL');
 INSERT INTO TRANSLLANG (ID_TRANSLLANG, NAZWA, SKROT) VALUES (10013, 'Rosyjski literac', 'RU');
@@ -253,6 +256,49 @@ TEST_F(FTranslationMgrEdTest, TextTypedIntoTheValueCellReachesTheManagerWhenTheC
         okno.BBzapisz->click();
     }));
     EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10012|Λέξη"), QStringLiteral("10002|10013|Порча товара")}));
+}
+
+TEST_F(FTranslationMgrEdTest, MemosStopAtTheColumnsWidthInCharactersAndApostrophesStay)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString zet = QStringLiteral("ż");
+    EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, [&](TFTranslationMgrEd& okno) {
+        WybierzKolumne(okno, DefNazwa);
+        CzekajNaWartosci(okno);
+        ASSERT_TRUE(okno.QValues->Locate(QStringLiteral("ID_TRANSLLANG"), Grecki));
+        okno.DBG_Values->setCurrentIndex(
+            okno.DBG_Values->model()->index(1, okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"))));
+        okno.DBG_Values->setFocus();
+        QWidget* komorka = TEdytorCechProperty::Of(*okno.DBG_Values).VisibleEditor();
+        ASSERT_NE(komorka, nullptr);
+        for (const QChar znak : QStringLiteral("d'été"))
+            QTest::sendKeyEvent(QTest::Click, komorka, Qt::Key_unknown, QString(znak), Qt::NoModifier);
+        QTest::keyClick(komorka, Qt::Key_Down);
+
+        WybierzKolumne(okno, DefOpis);
+        CzekajNaWartosci(okno);
+        TEdycjaPanelMemo& panele = okno.EdycjaPanelMemo();
+        ASSERT_EQ(panele.Count(), 3);
+        // Typing stops at 120 characters; a character beyond the basic plane counts as one.
+        TTranslMemo* grecki = panele.Panel(1).Memo();
+        grecki->setFocus();
+        QStringList klawisze(118, zet);
+        klawisze << emoji << QStringLiteral("a") << QStringLiteral("b") << emoji;
+        for (const QString& klawisz : klawisze)
+            QTest::sendKeyEvent(QTest::Click, grecki, Qt::Key_unknown, klawisz, Qt::NoModifier);
+        EXPECT_EQ(grecki->toPlainText(), zet.repeated(118) + emoji + QStringLiteral("a"));
+        // A paste keeps what fits, in whole characters.
+        TTranslMemo* angielski = panele.Panel(0).Memo();
+        angielski->setFocus();
+        angielski->insertPlainText(QStringLiteral("l'eau ") + emoji.repeated(200));
+        EXPECT_EQ(angielski->toPlainText(), QStringLiteral("l'eau ") + emoji.repeated(114));
+        panele.Panel(2).Memo()->setFocus();
+        okno.BBzapisz->click();
+    }));
+    EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10012|d'été"),
+                                       QStringLiteral("10002|10011|l'eau ") + emoji.repeated(114),
+                                       QStringLiteral("10002|10012|") + zet.repeated(118) + emoji + QStringLiteral("a"),
+                                       QStringLiteral("10002|10013|Порча товара")}));
 }
 
 TEST_F(FTranslationMgrEdTest, WithoutPreparedRowsTheColumnsAreEmptyAndTheRefreshColoursThePanels)

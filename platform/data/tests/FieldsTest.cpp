@@ -58,6 +58,27 @@ TEST_F(FieldsTest, TextIsCutToTheFieldSize)
     }
 }
 
+TEST_F(FieldsTest, TheSizeCountsCharactersAndACutKeepsSurrogatePairsWhole)
+{
+    // Size counts characters as a UTF-8 column does: a character beyond the basic plane is one.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        QString Value;
+        QString Stored;
+    } cases[] = {
+        {emoji.repeated(5), emoji.repeated(5)},
+        {emoji.repeated(6), emoji.repeated(5)},
+        {QStringLiteral("abcd") + emoji, QStringLiteral("abcd") + emoji},
+        {QStringLiteral("abcd") + emoji + u'x', QStringLiteral("abcd") + emoji},
+        {QStringLiteral("abcde") + emoji, QStringLiteral("abcde")},
+        {QStringLiteral("żółćę") + u'ń', QStringLiteral("żółćę")},
+    };
+    for (const auto& c : cases) {
+        F("S")->SetAsString(c.Value);
+        EXPECT_EQ(F("S")->AsString(), c.Stored) << c.Value.toStdString();
+    }
+}
+
 TEST_F(FieldsTest, IntegersAreRangeCheckedAndConverted)
 {
     F("SI")->SetAsInteger(32767);
