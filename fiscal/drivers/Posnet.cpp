@@ -7,7 +7,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -101,11 +102,21 @@ QByteArray TdfPosnet::ZamienStandardLiter(const QByteArray& we, uint8_t)
     return TdrukFisk::ZamienStandardLiter(we, 1);
 }
 
+void TdfPosnet::CzasyDoTerminu(const QDeadlineTimer& termin, int32_t zwykly)
+{
+    if (termin.isForever())
+        return;
+    const auto czas = static_cast<int32_t>(std::clamp<qint64>(termin.remainingTime(), 1, zwykly));
+    FRS232->SetTimeOuts(czas, czas, QByteArray());
+}
+
 void TdfPosnet::Wyslij(const QByteArray& ramka, bool zEnq, int32_t limitMs)
 {
-    QElapsedTimer czas;
-    czas.start();
+    // A limit of its own is the whole wait of this frame; under the end's limit each wait is the usual one at most.
+    const QDeadlineTimer termin = limitMs > 0 ? QDeadlineTimer(limitMs) : FTermin;
+    const int32_t zwykly = limitMs > 0 ? limitMs : DrukFisk::CzasZwykly;
     FStatusUtracony = false;
+    CzasyDoTerminu(termin, zwykly);
     BladTrans = !FRS232->SendString(ramka, QByteArray()) || (zEnq && !FRS232->SendByte(DrukFisk::ENQ, QByteArray()));
     if (BladTrans) {
         // A send that failed may have gone out in part: the printer may have taken the command.
@@ -118,11 +129,10 @@ void TdfPosnet::Wyslij(const QByteArray& ramka, bool zEnq, int32_t limitMs)
     bool status = false;
     int bezStatusu = 0;
     while (!status && bezStatusu < 3) {
-        if (limitMs > 0) {
-            const qint64 zostalo = limitMs - czas.elapsed();
-            if (zostalo <= 0)
+        if (!termin.isForever()) {
+            if (termin.hasExpired())
                 break;
-            FRS232->SetTimeOuts(static_cast<int32_t>(zostalo), static_cast<int32_t>(zostalo), QByteArray());
+            CzasyDoTerminu(termin, zwykly);
         }
         uint8_t bajt = 0;
         const bool odebrano = FRS232->RecByte(bajt, QByteArray());
@@ -141,9 +151,17 @@ void TdfPosnet::KomendaZOdpowiedzia(const QByteArray& body, bool zSuma)
 {
     // Emptied before sending, so that a failed send leaves no earlier reply to be read as this one's.
     BufDrFisk.clear();
+    CzasyDoTerminu(FTermin, DrukFisk::CzasZwykly);
     BladTrans = !FRS232->SendString(TRS232USBPOSNET::BuildFrame(body, zSuma), QByteArray());
     int pominiete = 0;
     while (!BladTrans) {
+        if (!FTermin.isForever()) {
+            if (FTermin.hasExpired()) {
+                BladTrans = true;
+                return;
+            }
+            CzasyDoTerminu(FTermin, DrukFisk::CzasZwykly);
+        }
         uint8_t bajt = 0;
         if (!FRS232->RecByte(bajt, QByteArray())) {
             BladTrans = true;
@@ -396,10 +414,16 @@ void TdfPosnet::Anuluj()
 
 void TdfPosnet::ZakonczParagon(TDokFisk& DokFisk, bool znanyLicznik, int64_t licznikPrzed)
 {
+    // The whole end keeps its limit. The status is awaited for the most of it; what is left after a lost status
+    // serves the receipt counter, half of it at most, and then the cancel.
     const int32_t limit = KonfFisk.LimitCzasuZakonczenia;
-    FRS232->SetTimeOuts(limit, limit, QByteArray());
-    Wyslij(RamkaZakonczenia(DokFisk), true, limit);
-    FRS232->SetTimeOuts(DrukFisk::CzasZwykly, DrukFisk::CzasZwykly, QByteArray());
+    const QDeadlineTimer koniec(limit);
+    FTermin = koniec;
+    const auto poKoncu = qScopeGuard([this] {
+        FTermin = QDeadlineTimer(QDeadlineTimer::Forever);
+        FRS232->SetTimeOuts(DrukFisk::CzasZwykly, DrukFisk::CzasZwykly, QByteArray());
+    });
+    Wyslij(RamkaZakonczenia(DokFisk), true, limit - std::min(limit / 2, 2 * DrukFisk::CzasZwykly));
     if (!BladTrans) {
         DokFisk.DokFiskalny = 1;
         return;
@@ -407,8 +431,10 @@ void TdfPosnet::ZakonczParagon(TDokFisk& DokFisk, bool znanyLicznik, int64_t lic
     if (FStatusUtracony) {
         // The printer may have printed the receipt: its counter tells.
         int64_t licznikPo = 0;
+        FTermin = QDeadlineTimer(std::max<qint64>(koniec.remainingTime(), 0) / 2);
         const bool znany = znanyLicznik && LiczbaParagonow(licznikPo)
                            && (licznikPo == licznikPrzed || licznikPo == licznikPrzed + 1);
+        FTermin = koniec;
         if (znany && licznikPo == licznikPrzed + 1) {
             BladTrans = false;
             DokFisk.DokFiskalny = 1;

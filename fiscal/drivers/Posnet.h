@@ -2,6 +2,8 @@
 
 #include "fiscal/drivers/DrukFisk.h"
 
+#include <QDeadlineTimer>
+
 // Posnet printers over the serial line with the Thermal frames built here: ESC "P", the body, the checksum,
 // ESC "\". After a command the printer's status byte is asked with ENQ; its bit 0x04 tells that the command
 // was taken. Receipts only: invoices are not printed.
@@ -43,8 +45,13 @@ protected:
 
     bool FHom2001 = false;
     bool FStatusUtracony = false;
+    // While a receipt ends: the end's limit, which bounds every send and read until the end's outcome is known.
+    QDeadlineTimer FTermin{QDeadlineTimer::Forever};
 
 private:
+    // The port's time-outs for one wait: what is left until the deadline, at most `zwykly`, and at least a moment,
+    // so that a frame still goes out. Nothing changes without a deadline.
+    void CzasyDoTerminu(const QDeadlineTimer& termin, int32_t zwykly);
     // The receipt counter of the status reply; false when it cannot be read.
     bool LiczbaParagonow(int64_t& liczba);
     // The end of the receipt and its outcome; a lost status is checked against the receipt counter.

@@ -224,23 +224,49 @@ TEST_F(PosnetTest, ACounterAnsweredLateBeforeTheHeaderStopsTheReceiptBeforeItSta
                                                  "nie odpowiedziała na pytanie o licznik paragonów.")});
 }
 
-// A printer silent after the end has the end's limit for all its reads together, not for each read.
-TEST_F(PosnetTest, TheEndWaitsForItsStatusNoLongerThanItsLimit)
+// The end keeps its limit as a whole, the receipt counter's reading and the cancel after a lost status included:
+// the status is awaited for half of a short one. A printer that answers the counter has printed the receipt; one silent
+// from the end on leaves the outcome unknown.
+TEST_F(PosnetTest, TheWholeEndKeepsItsLimit)
 {
-    Dokument();
-    FSymulator.BajtyEnqDlaTresci["$e01A"] = QByteArray();
-    auto posnet = Sterownik<TdfPosnet>();
-    // Reads limited one by one would take three times the limit; a loaded machine adds well under one.
-    posnet->KonfFisk.LimitCzasuZakonczenia = 1500;
-    QElapsedTimer zegar;
-    zegar.start();
-    posnet->WysylajDoDrukarkiFisk(FDok);
-    const qint64 czas = zegar.elapsed();
-    EXPECT_GE(czas, 1500);
-    EXPECT_LT(czas, 3000);
-    EXPECT_EQ(FDok.DokFiskalny, 1) << "the receipt counter went up";
-    EXPECT_EQ(FSymulator.LiczbaParagonow, 43);
-    EXPECT_EQ(posnet->Port().ReadTO, 5000);
+    constexpr int32_t Limit = 2000;
+    const QString nieznany = QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, "
+                                            "czy go wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz "
+                                            "paragon ponownie.");
+    const struct {
+        bool milczyPoKoncu;
+        int32_t wynik;
+        QList<QByteArray> poKoncu;
+        QStringList komunikaty;
+    } przypadki[] = {
+        {false, 1, {"0#s"}, {}},
+        {true, 3, {"0#s", "0$e"}, {nieznany}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.milczyPoKoncu ? "silent from the end on" : "the end's status lost");
+        TSymulatorPosnet symulator(TSymulatorPosnet::TTryb::Enq);
+        symulator.BajtyEnqDlaTresci["$e01A"] = QByteArray();
+        if (p.milczyPoKoncu)
+            symulator.MilczyPo = "$e01A";
+        FDok = TDokFisk();
+        Dokument();
+        auto posnet = Sterownik<TdfPosnet>(symulator);
+        posnet->KonfFisk.LimitCzasuZakonczenia = Limit;
+        QElapsedTimer zegar;
+        zegar.start();
+        posnet->WysylajDoDrukarkiFisk(FDok);
+        const qint64 czas = zegar.elapsed();
+        // What comes before the end takes a moment, a loaded machine adds to it; the usual waits after a lost
+        // status would add seconds.
+        EXPECT_GE(czas, Limit / 2);
+        EXPECT_LT(czas, Limit + 1000);
+        EXPECT_EQ(FDok.DokFiskalny, p.wynik);
+        EXPECT_EQ(symulator.LiczbaParagonow, 43);
+        EXPECT_EQ(symulator.Tresci().mid(7), QList<QByteArray>{"1;0$e01A\r10.00/8.70/"} + p.poKoncu);
+        EXPECT_EQ(FShown, p.komunikaty);
+        EXPECT_EQ(posnet->Port().ReadTO, 5000);
+        FShown.clear();
+    }
 }
 
 // A header whose status is lost may have opened the receipt: it is cancelled and the next receipt prints.
@@ -282,8 +308,10 @@ TEST_F(PosnetTest, AFrameThatCannotBeSentIsTreatedAsOneWhoseStatusIsLost)
         // The header never reached the printer, which refuses the cancel.
         {"0#s", 5400, false, 2, 3, {"0#s", "0$e", "0#s"},
          {QStringLiteral("[LBTRSHDR]") + nieFiskalny, QStringLiteral("[LBTREXIT]") + nieFiskalny}},
-        {"Maslo", 1000, false, 2, 7, {"0#s", "0#s", "0$e"}, {QStringLiteral("[LBTREXIT]") + nieFiskalny}},
-        {"Maslo", 1000, true, 3, 7, {"0#s", "0$e"},
+        // The end cannot go out in the half of its limit given to its status; XON comes within the quarter after it,
+        // which serves the receipt counter.
+        {"Maslo", 2500, false, 2, 7, {"0#s", "0#s", "0$e"}, {QStringLiteral("[LBTREXIT]") + nieFiskalny}},
+        {"Maslo", 2500, true, 3, 7, {"0#s", "0$e"},
          {QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, czy go "
                          "wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz paragon ponownie.")}},
     };
@@ -297,7 +325,7 @@ TEST_F(PosnetTest, AFrameThatCannotBeSentIsTreatedAsOneWhoseStatusIsLost)
         FDok = TDokFisk();
         Dokument();
         auto posnet = Sterownik<TdfPosnet>(symulator);
-        posnet->KonfFisk.LimitCzasuZakonczenia = 700;
+        posnet->KonfFisk.LimitCzasuZakonczenia = 4000;
         posnet->WysylajDoDrukarkiFisk(FDok);
         EXPECT_EQ(FDok.DokFiskalny, p.wynik);
         EXPECT_EQ(symulator.LiczbaParagonow, 42);

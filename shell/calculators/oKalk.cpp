@@ -21,6 +21,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QGridLayout>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -575,6 +576,14 @@ QWidget* TFkalk::PoleStrony() const
 
 bool TFkalk::eventFilter(QObject* watched, QEvent* event)
 {
+    // An amount beyond the range is refused as the field is left, and the field keeps the focus: the change of the
+    // amount before it goes at once, not when the field is left again.
+    if (event->type() == QEvent::FocusOut && (watched == QE_KwDoZaplaty || watched == QE_KwWplacona)) {
+        const auto powod = static_cast<QFocusEvent*>(event)->reason();
+        if (powod != Qt::ActiveWindowFocusReason && powod != Qt::PopupFocusReason
+            && PozaZakresem(static_cast<TQEdit*>(watched)->text()))
+            PoliczReszte();
+    }
     if (event->type() != QEvent::KeyPress)
         return TXPForm::eventFilter(watched, event);
     const auto* klawisz = static_cast<QKeyEvent*>(event);

@@ -1,5 +1,6 @@
 #include "controls/edits/QEdit.h"
 #include "controls/lists/SlownikBtn.h"
+#include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/FormatSettings.h"
 #include "shell/calculators/calcStringGrid.h"
 #include "shell/calculators/notaOdsetkowa.h"
@@ -420,6 +421,9 @@ TEST_F(KalkulatorOknoTest, AChangeBeyondTheRangeIsRefusedWithAMessage)
     TKalkTestowy okno(false);
     Fkalk = &okno;
     const QList<Currency> wartosci = {Currency(int64_t(-900000000000000)), Currency(int64_t(900000000000000))};
+    QStringList komunikaty;
+    TMessageRedirect przekierowanie{true, [&komunikaty](const QString& ATekst) { komunikaty << ATekst; }};
+    MessageRedirect = &przekierowanie;
     GdyPokazany(okno, [&] {
         EXPECT_EQ(okno.Status().toStdString(), "!!! Przekroczono zakres");
         EXPECT_EQ(okno.QE_suma->text().toStdString(), "Przekroczono zakres");
@@ -441,6 +445,20 @@ TEST_F(KalkulatorOknoTest, AChangeBeyondTheRangeIsRefusedWithAMessage)
         EXPECT_EQ(okno.QE_suma->text().toStdString(), "87,70");
         EXPECT_EQ(okno.SG_Reszta->Cells(1, 1).toStdString(), "50");
         EXPECT_EQ(okno.Status().toStdString(), "");
+        // Leaving the field refuses it there, the focus stays, and the change of the amount before it goes at once.
+        okno.QE_KwWplacona->selectAll();
+        Wpisz(QStringLiteral("1234567890123456"));
+        Klawisz(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), okno.QE_KwWplacona);
+        EXPECT_EQ(komunikaty, QStringList{QStringLiteral("Przekroczono zakres")});
+        EXPECT_EQ(okno.Status().toStdString(), "!!! Przekroczono zakres");
+        EXPECT_EQ(okno.QE_suma->text().toStdString(), "Przekroczono zakres");
+        EXPECT_EQ(okno.SG_Reszta->Cells(1, 1).toStdString(), "");
+        EXPECT_EQ(okno.SG_Reszta->Cells(3, 1).toStdString(), "");
+        okno.QE_KwWplacona->selectAll();
+        Wpisz(QStringLiteral("100"));
+        Klawisz(Qt::Key_Return);
+        EXPECT_EQ(okno.SG_Reszta->Cells(1, 1).toStdString(), "50");
         // F10 refuses a paid amount beyond the range, and the change of the amount before it goes too.
         okno.QE_KwWplacona->selectAll();
         Wpisz(QStringLiteral("1234567890123456"));
@@ -455,6 +473,7 @@ TEST_F(KalkulatorOknoTest, AChangeBeyondTheRangeIsRefusedWithAMessage)
     });
     Currency wynik;
     EXPECT_NO_THROW(EXPECT_TRUE(PokazKalkulatorPrzepisz(0, 0, wynik, wartosci, rpReszta)));
+    MessageRedirect = nullptr;
     EXPECT_EQ(wynik, Currency(100));
 }
 

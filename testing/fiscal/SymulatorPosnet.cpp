@@ -72,7 +72,7 @@ void TSymulatorPosnet::Odebrano(uint8_t bajt)
                 std::lock_guard lock(FMutex);
                 ++FEnq;
             }
-            if (Milczy)
+            if (Milczy || FMilczy)
                 return;
             if (FBajtyEnqRamki)
                 WyslijOdpowiedz(*FBajtyEnqRamki);
@@ -133,7 +133,9 @@ void TSymulatorPosnet::Ramka(const QByteArray& ramka)
         FStatusMilczy = true;
     else if (FStatusMilczy && kod == "#s")
         return;
-    if (Milczy)
+    if (!MilczyPo.isEmpty() && odebrana.tresc.contains(MilczyPo))
+        FMilczy = true;
+    if (Milczy || FMilczy)
         return;
     if (PominRamek > 0) {
         --PominRamek;

@@ -52,6 +52,8 @@ public:
     QMap<QByteArray, int> KodDlaTresci;
     // Nothing is answered at all.
     bool Milczy = false;
+    // After a frame whose body holds the text nothing is answered any more, ENQ included.
+    QByteArray MilczyPo;
     // The next n frames go unanswered.
     int PominRamek = 0;
     // Every answer waits this long first.
@@ -104,6 +106,7 @@ private:
     bool FOstatniaPrzyjeta = true;
     bool FParagonOtwarty = false;
     bool FStatusMilczy = false;
+    bool FMilczy = false;
     // The XOFF is due before the next answer; it comes only once.
     bool FXoff = false;
     bool FXoffWyslany = false;

@@ -17,6 +17,9 @@ void TBrowseDrukowanie::UtworzMenu()
     formularze->menuAction()->setObjectName(QStringLiteral("MI_FormularzeDefiniowane"));
     formularze->addAction(QStringLiteral("Nowy raport"))->setProperty("Tag", 1);
     formularze->addAction(FOkno.AD_DefineWydrDefF3F5F8);
+    // A list opens no report designer of its own ("Nowy raport" has no work here): the defined forms stay out of
+    // the menu, as every activation of the window keeps them.
+    formularze->menuAction()->setVisible(false);
     QObject::connect(FDR_main, &QMenu::aboutToShow, &FOkno,
                      [this] { FOkno.AD_DefineWydrDefF3F5F8->setVisible(false); });
     QAction* stary = FDR_main->addAction(QStringLiteral("Wydruki definiowane"));

@@ -183,17 +183,19 @@ TEST_F(BrowseListToolsTest, ActionsOfLaterSubsystemsRunTheirHooksBehindTheRights
     // A descendant's print keeps its tag below 10000; the first F9 drops the old defined-print item.
     QAction* wlasny = list.DR_main()->addAction(QStringLiteral("Zestawienie miast"));
     wlasny->setProperty("Tag", 9999);
+    // The items the menu shows: "Formularze definiowane" with its "Nowy raport", which has no work in a list, is
+    // not among them.
     const auto captions = [&list] {
         QStringList texts;
         for (const QAction* item : list.DR_main()->actions())
-            texts << item->text();
+            if (item->isVisible())
+                texts << item->text();
         return texts;
     };
     EXPECT_EQ(captions().count(QStringLiteral("Wydruki definiowane")), 2);
     QTest::keyClick(list.DBGrid(), Qt::Key_F9);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list.DR_main()));
-    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Formularze definiowane"), QStringLiteral("Wydruki definiowane"),
-                                       QStringLiteral("Zestawienie miast")}));
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("Wydruki definiowane"), QStringLiteral("Zestawienie miast")}));
     EXPECT_FALSE(list.AD_DefineWydrDefF3F5F8->isVisible());
     const QPoint corner = list.findChild<QWidget*>(QStringLiteral("P_edycja"))->mapToGlobal(QPoint(0, 0));
     const QWidget* button = list.findChild<QWidget*>(QStringLiteral("SB_Drukuj"));

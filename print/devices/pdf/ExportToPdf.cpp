@@ -2,6 +2,7 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 #include "print/devices/pdf/PodpisPDF.h"
 #include "print/devices/pdf/PsPDFFont.h"
 #include "print/devices/pdf/PsRBFontInfo.h"
@@ -13,11 +14,14 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
+// What is gathered before it is written.
+constexpr qsizetype PendingSize = 64 * 1024;
 constexpr char CR = '\r';
 
 QByteArray Ref(int objNo)
@@ -107,10 +111,29 @@ QByteArray TExportToPdf::FontName(const TPdfFont& font)
     return name;
 }
 
+qint64 TExportToPdf::TPdfFile::writeData(const char* data, qint64 len)
+{
+    errno = 0;
+    const qint64 written = QFile::writeData(data, len);
+    if (written != len && WriteError == 0)
+        WriteError = errno != 0 ? errno : EIO;
+    return written;
+}
+
 void TExportToPdf::Write(const QByteArray& bytes)
 {
-    FMainStream.write(bytes);
+    FPending += bytes;
     FFileSize += bytes.size();
+    if (FPending.size() >= PendingSize)
+        FlushPending();
+}
+
+void TExportToPdf::FlushPending()
+{
+    // After a failure nothing more is tried: the file goes anyway.
+    if (!FPending.isEmpty() && FMainStream.WriteError == 0 && FMainStream.error() == QFileDevice::NoError)
+        FMainStream.write(FPending);
+    FPending.clear();
 }
 
 void TExportToPdf::WriteObject(QByteArray body, int objNo, bool close)
@@ -133,28 +156,32 @@ void TExportToPdf::WriteStreamData(const QByteArray& data, bool AEol)
 
 void TExportToPdf::StartJob()
 {
-    if (!FMainStream.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!FMainStream.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         // Whatever stands at that name is not ours: it stays.
         BladOk(QStringLiteral("Nie można utworzyć pliku \"%1\". %2").arg(FFileName, FMainStream.errorString()), 100);
         Abort();
     }
     FFileSize = 0;
+    FPending.clear();
     FXRefTable.clear();
     FCurrPageNo = 0;
     FPageObjs.clear();
     FLastObjNo = 5;
     Write("%PDF-1.4" + CRLF + "%\xE2\xE3\xCF\xD3" + CRLF);
     WriteObject("/Type /Catalog" + CRLF + "/Pages " + Ref(2), 1, true);
-    if (FMainStream.error() != QFileDevice::NoError)
+    FlushPending();
+    if (FMainStream.WriteError != 0 || FMainStream.error() != QFileDevice::NoError)
         DiscardPartialFile();
 }
 
 void TExportToPdf::DiscardPartialFile()
 {
-    const QString error = FMainStream.errorString();
+    // Named as the other writers name a file the disk did not take: a full disk says so.
+    const QString error = FMainStream.WriteError != 0 ? TWholeFile::ErrorText(FMainStream.WriteError) : FMainStream.errorString();
+    FPending.clear();
     FMainStream.close();
     FMainStream.remove();
-    throw EInOutError(QStringLiteral("Błąd zapisu pliku \"%1\": %2").arg(FFileName, error));
+    throw EInOutError(QStringLiteral("Nie można zapisać pliku \"%1\": %2.").arg(FFileName, error));
 }
 
 void TExportToPdf::StartPage()
@@ -425,7 +452,8 @@ void TExportToPdf::EndJob()
     WriteFonts();
     WriteInfo();
     WriteXRefAndTrailer();
-    if (!FMainStream.flush() || FMainStream.error() != QFileDevice::NoError)
+    FlushPending();
+    if (FMainStream.WriteError != 0 || !FMainStream.flush() || FMainStream.error() != QFileDevice::NoError)
         DiscardPartialFile();
     FMainStream.close();
 }

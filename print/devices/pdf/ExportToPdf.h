@@ -128,6 +128,8 @@ private:
     void WriteFallbackFont(TFontEntry& entry, int position);
     void WriteInfo();
     void WriteXRefAndTrailer();
+    // Writes what is gathered; a write the disk did not take is remembered with its cause.
+    void FlushPending();
     void DiscardPartialFile();
 
     std::vector<std::pair<int64_t, int>> FXRefTable;
@@ -135,7 +137,18 @@ private:
     QHash<QByteArray, int> FFontIndex;
     TImageCtlObjList FImageCtlList;
     TImageXRefObjList FImageXRefList;
-    QFile FMainStream;
+    // The file, which keeps the system's cause of a write it did not take.
+    class TPdfFile : public QFile {
+    public:
+        int WriteError = 0;
+
+    protected:
+        qint64 writeData(const char* data, qint64 len) override;
+    };
+
+    TPdfFile FMainStream;
+    // What is written goes out in large pieces.
+    QByteArray FPending;
     int64_t FFileSize = 0;
     QByteArray FPDFStream;
     QByteArray FImageStream;

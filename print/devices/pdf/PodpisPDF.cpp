@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
 
 QString TPodpisPDF::KatalogMagazynu()
 {
@@ -87,6 +88,31 @@ Currency TPodpisPDF::mmNaPT(Currency aValue)
     return Currency::FromRaw(quotient);
 }
 
+namespace {
+
+// The private copy, written straight through: a write the disk did not take keeps the system's cause.
+class TKopiaRobocza : public QTemporaryFile {
+public:
+    using QTemporaryFile::QTemporaryFile;
+    bool Otworz() { return open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+    QString Przyczyna() const { return FBlad != 0 ? TWholeFile::ErrorText(FBlad) : errorString(); }
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        errno = 0;
+        const qint64 zapisane = QTemporaryFile::writeData(data, len);
+        if (zapisane != len && FBlad == 0)
+            FBlad = errno != 0 ? errno : EIO;
+        return zapisane;
+    }
+
+private:
+    int FBlad = 0;
+};
+
+} // namespace
+
 bool TPodpisPDF::PodpiszPDF(const TPdfCertificateRef& aCert, const QString& aPlikWejscie, const QString& aPlikWyjscie,
                             const QString& aAutor, const QString& aPowod, int aTypPodPisu, const QString& aKatalogTemp,
                             int aWysokosc, int aSzerokosc, int aX, int aY)
@@ -97,11 +123,15 @@ bool TPodpisPDF::PodpiszPDF(const TPdfCertificateRef& aCert, const QString& aPli
     }
     // A private copy no one else can have made or read, removed whatever happens.
     const QString folder = aKatalogTemp.isEmpty() ? QDir::tempPath() : aKatalogTemp;
-    QTemporaryFile copy(QDir(folder).filePath(QFileInfo(aPlikWejscie).fileName() + QStringLiteral(".XXXXXX")));
+    TKopiaRobocza copy(QDir(folder).filePath(QFileInfo(aPlikWejscie).fileName() + QStringLiteral(".XXXXXX")));
     QFile input(aPlikWejscie);
-    if (!copy.open() || !input.open(QIODevice::ReadOnly) || copy.write(input.readAll()) != input.size()
-        || !copy.flush()) {
-        BladOk(QStringLiteral("Nie udało się utworzyć pliku tymczasowego!"), 100);
+    const bool otwarte = copy.Otworz() && input.open(QIODevice::ReadOnly);
+    if (!otwarte || copy.write(input.readAll()) != input.size()) {
+        if (input.error() != QFileDevice::NoError)
+            BladOk(QStringLiteral("Nie udało się utworzyć pliku tymczasowego!"), 100);
+        else
+            BladOk(QStringLiteral("Nie udało się utworzyć pliku tymczasowego w katalogu \"%1\": %2.").arg(folder, copy.Przyczyna()),
+                   100);
         return false;
     }
     input.close();
@@ -124,8 +154,9 @@ bool TPodpisPDF::PodpiszPDF(const TPdfCertificateRef& aCert, const QString& aPli
         request.TitleFontSize = mmNaPT(fFontTytul).ToDouble();
         request.TextFontSize = mmNaPT(fFontTekst).ToDouble();
         const QByteArray signedDocument = PdfSignature::Sign(document, *aCert, request);
-        if (!copy.resize(0) || copy.write(signedDocument) != signedDocument.size() || !copy.flush())
-            throw EInOutError(copy.errorString());
+        if (!copy.resize(0) || copy.write(signedDocument) != signedDocument.size())
+            throw EInOutError(
+                QStringLiteral("Nie można zapisać pliku tymczasowego \"%1\": %2.").arg(copy.fileName(), copy.Przyczyna()));
     } catch (const std::exception& e) {
         BladOk(QStringLiteral("Błąd: ") + ExceptionMessage(e), 100);
         return false;

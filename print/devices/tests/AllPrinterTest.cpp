@@ -380,7 +380,7 @@ void ZadaniePlikowe(TAllPrinter& drukarka, TRodzajDrukowania rodzaj, int wiersze
 TEST_F(AllPrinterTest, AFileJobOnAFullDiskFailsAndLeavesNothing)
 {
     constexpr int Wiersze = 3000;
-    for (const TRodzajDrukowania rodzaj : {rdDoPlikuTxt, rdArkusz, rdDoDbf}) {
+    for (const TRodzajDrukowania rodzaj : {rdDoPlikuTxt, rdArkusz, rdDoDbf, rdPDF}) {
         TPlikowa miara(rodzaj);
         ZadaniePlikowe(miara.Drukarka, rodzaj, Wiersze);
         const QStringList zrobione = QDir(miara.Katalog.Path()).entryList(QDir::Files);

@@ -202,6 +202,27 @@ TEST_F(PodpisPDFTest, AFullDiskKeepsTheEarlierOutputAndSaysSoInPolish)
     EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("wynik.pdf")});
 }
 
+// A temporary folder the disk of which is full names the folder and the full disk; the output stays as it was.
+TEST_F(PodpisPDFTest, AFullTemporaryFolderIsNamedWithItsCause)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    TPodpisPDF signer(Certs->Store());
+    const TPdfCertificateRef cert = signer.CertyfikatZPliku(Certs->File("signer.pfx"), QStringLiteral("tajne"));
+    ASSERT_TRUE(cert);
+    const QString path = FWork.File(QStringLiteral("faktura.pdf"));
+    WriteInvoice(path, 3);
+    const QString output = FWork.Write(QStringLiteral("wynik.pdf"), "poprzedni wynik");
+    disk.Fill(0);
+
+    EXPECT_FALSE(signer.PodpiszPDF(cert, path, output, {}, {}, 0, disk.Path(), 0, 0, 0, 0));
+    EXPECT_EQ(FMessages.Shown(), QStringList{QStringLiteral("Nie udało się utworzyć pliku tymczasowego w katalogu \"%1\": "
+                                                            "brak miejsca na dysku.")
+                                                 .arg(disk.Path())});
+    EXPECT_EQ(ReadFile(output), "poprzedni wynik");
+    EXPECT_EQ(disk.Entries(), QStringList());
+}
+
 TEST(PodpisPDF, MillimetresToPointsWithItsOwnDivisor)
 {
     const QList<std::pair<QString, QString>> cases{{"10", "28.4147"},   {"1", "2.8415"},      {"0", "0.0000"},

@@ -14,7 +14,10 @@
 #include "print/engine/ui/PrintWindowFun.h"
 #include "print/engine/ui/SelectDir.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -193,7 +196,28 @@ int TfPrintWindow::ShowModal()
     BuildParamPanels(true);
     ShowSettings();
     PlaceFilePanel();
+    fShownValues = EditorValues();
+    fSettingsChanged = false;
     return TcsEZForm::ShowModal();
+}
+
+QStringList TfPrintWindow::EditorValues() const
+{
+    QStringList values;
+    for (const QWidget* child : findChildren<QWidget*>()) {
+        if (const auto* edit = qobject_cast<const QLineEdit*>(child))
+            values << edit->text();
+        else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(child))
+            values << spin->text();
+        else if (const auto* combo = qobject_cast<const QComboBox*>(child))
+            values << combo->currentText();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(child); button && button->isCheckable())
+            values << (button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    // A parameter's own window (a table's columns) writes into the parameter itself.
+    for (int i = 0; i < fPrintParamList->Count(); ++i)
+        values << fPrintParamList->ParamAt(i)->GetString();
+    return values;
 }
 
 void TfPrintWindow::showEvent(QShowEvent* event)
@@ -479,7 +503,8 @@ void TfPrintWindow::AdvancedClick()
     options->fPrintParamList = fPrintParamList;
     options->fPrintBaseSaverProvider = fPrintBaseSaverProvider;
     options->SetDefinedParams();
-    options->ShowModal();
+    if (options->ShowModal() == TfPrintWindowExt::ResultOk)
+        fSettingsChanged = true;
     CBSheetSize->Clear();
     ShowSettings();
 }
@@ -520,6 +545,7 @@ void TfPrintWindow::KitChanged()
     const int32_t kit = int32_t(CBZestaw->IntIndex());
     CollectSettings();
     fPrintParamList->SetKitOfParams(kit);
+    fSettingsChanged = true;
     ShowSettings();
     BuildParamPanels(false);
 }
@@ -590,7 +616,10 @@ void TfPrintWindow::reject()
 void TfPrintWindow::done(int aResult)
 {
     if (windowTitle().compare(QStringLiteral("Wydruki definiowane"), Qt::CaseInsensitive) == 0) {
-        if (PytanieDomTak(QStringLiteral("Czy zapisać dane?"), PrintWindowMessageSize)) {
+        // Nothing to save is no question.
+        if (!fSettingsChanged && EditorValues() == fShownValues) {
+            aResult = ResultNotSaved;
+        } else if (PytanieDomTak(QStringLiteral("Czy zapisać dane?"), PrintWindowMessageSize)) {
             aResult = ResultClose;
             CollectSettings();
         } else {

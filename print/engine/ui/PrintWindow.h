@@ -6,6 +6,7 @@
 #include "windows/forms/csEZForm.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 
@@ -131,10 +132,16 @@ private:
     void DirectoryClick();
     void EnableBrowseZest();
 
+    // What the window's editors show, in their order, and the values of the printout's parameters.
+    QStringList EditorValues() const;
+
     TPanelPrintParamList fPanelPrintParamList;
     QWidget* fPanelHost = nullptr;
     bool fShowing = false;
     bool fCloseAfterPrintSend = false;
+    // The editors as the window was shown, and whether the options or a kit changed the settings since.
+    QStringList fShownValues;
+    bool fSettingsChanged = false;
 };
 
 // Fills the job's hook: every print job then shows this window.

@@ -61,7 +61,8 @@ protected:
                                QStringLiteral("TfPrintWindow: klik=Wyślij; klik=Zamknij"),
                                QStringLiteral("TfCzytajCos: tekst=Adres e-mail odbiorcy wydruku; "
                                               "Edit=biuro@example.com; klik=BitBtn1")};
-        odpowiedzi << APoWysylce << QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie") << Wyjscie;
+        // Nothing was changed in the print window: it closes without asking whether to save.
+        odpowiedzi << APoWysylce << Wyjscie;
         return Uruchom(odpowiedzi, BezPulpitu());
     }
 };
@@ -133,11 +134,11 @@ TEST_F(DemoIPocztaTest, ASavedPdfOutlivesTheMailOfALaterStart)
     const QString zapisany = QDir(folder).filePath(QStringLiteral("Wydruki definiowane.1.pdf"));
     const QStringList lista{QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
                             QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef")};
-    const QStringList koniec{QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie};
+    // The kind changed to PDF asks whether to save it; the graphic kind chosen again at the later start is no change.
     ASSERT_EQ(Uruchom(lista
                           + QStringList{QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Do PDF; klik=Zapisz; klik=Zamknij"),
-                                        QStringLiteral("TfKomunikat: tekst=Wydruk zapisano w pliku: %1; klik=OK").arg(zapisany)}
-                          + koniec,
+                                        QStringLiteral("TfKomunikat: tekst=Wydruk zapisano w pliku: %1; klik=OK").arg(zapisany),
+                                        QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie},
                       BezPulpitu()),
               0)
         << Log.toStdString();
@@ -150,8 +151,8 @@ TEST_F(DemoIPocztaTest, ASavedPdfOutlivesTheMailOfALaterStart)
                                                 QStringLiteral("TfCzytajCos: tekst=Adres e-mail odbiorcy wydruku; "
                                                                "Edit=biuro@example.com; klik=BitBtn1"),
                                                 QStringLiteral("TfKomunikat: tekst=Wysłano wydruk e-mailem do: "
-                                                               "biuro@example.com.; klik=OK")}
-                                  + koniec,
+                                                               "biuro@example.com.; klik=OK"),
+                                                Wyjscie},
                               BezPulpitu()),
               0)
         << Log.toStdString();

@@ -287,8 +287,7 @@ TEST_F(MenuProgramuTest, AListsDefinedPrintLeadsToThePrintWindowAndItsAdvancedOp
     ASSERT_EQ(Uruchom({QStringLiteral("Bezczynne=300"), QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
                        QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"), QStringLiteral("TfPostepOp_V3:"),
                        QStringLiteral("TfPrintWindow: tekst=Kolumny na wydruku; klik=Zaawansowane; klik=Zamknij"),
-                       QStringLiteral("TfPrintTableAdvanceParams: klik=Anuluj"),
-                       QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie}),
+                       QStringLiteral("TfPrintTableAdvanceParams: klik=Anuluj"), Wyjscie}),
               0)
         << Log.toStdString();
 }

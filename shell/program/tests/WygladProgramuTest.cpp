@@ -47,8 +47,7 @@ TEST_F(WygladProgramuTest, APrintPreviewShowsTheListsPrintout)
     ASSERT_EQ(Uruchom({QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit"),
                        QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"),
                        QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Graficzny; klik=Podgląd; klik=Zamknij"),
-                       QStringLiteral("TEkranForm: klik=A_ZoomDecrease; zrzut=%1; klawisz=Esc").arg(obraz),
-                       QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Nie"), Wyjscie}),
+                       QStringLiteral("TEkranForm: klik=A_ZoomDecrease; zrzut=%1; klawisz=Esc").arg(obraz), Wyjscie}),
               0)
         << Log.toStdString();
     const QImage podglad(obraz);

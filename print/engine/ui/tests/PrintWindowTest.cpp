@@ -286,9 +286,32 @@ TEST_F(PrintWindowTest, WithoutTextOutputTheTextKindsAreGone)
     });
 }
 
+// A defined printout asks whether to save only when something was changed in it: closed untouched, it closes.
 TEST_F(PrintWindowTest, ADefinedPrintoutAsksWhetherToSave)
 {
     params.SetTitle(QStringLiteral("Wydruki definiowane"));
+    const int untouched = Show([this] { QTest::mouseClick(window.BBClose, Qt::LeftButton); });
+    EXPECT_EQ(untouched, TfPrintWindow::ResultNotSaved);
+    EXPECT_EQ(messages.Shown, QStringList());
+    const int typedBack = Show([this] {
+        TypeInto(window.QKopie, 6);
+        TypeInto(window.QKopie, 1);
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(typedBack, TfPrintWindow::ResultNotSaved);
+    EXPECT_EQ(messages.Shown, QStringList());
+    // A parameter's own window writes into the parameter: a change as well.
+    auto* parametr = new TPrintParamBool(100, QStringLiteral("Parametr"), false);
+    params.AddParam(parametr);
+    messages.Answers = {TKomButtonType::kNie};
+    const int ownWindow = Show([this, parametr] {
+        parametr->SetValue(true);
+        QTest::mouseClick(window.BBClose, Qt::LeftButton);
+    });
+    EXPECT_EQ(ownWindow, TfPrintWindow::ResultNotSaved);
+    EXPECT_EQ(messages.Shown, QStringList{QStringLiteral("Czy zapisać dane?")});
+    messages.Shown.clear();
+
     messages.Answers = {TKomButtonType::kNie};
     const int declined = Show([this] {
         TypeInto(window.QKopie, 6);
