@@ -250,6 +250,8 @@ bool TvhDataSetTool::vhPost(const QString& param)
             throw Exception(failure + QStringLiteral(". Wiersz nie został zapisany."));
         });
     }
+    if (!RetakeServerLock(param))
+        return false;
     const int limit = GetLock_Sleep_Count(param);
     int counter = 0;
     for (;;) {
@@ -526,6 +528,7 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
         const QString dbName = FIBCustomDataSet->Database() ? FIBCustomDataSet->Database()->DatabaseName() : QString();
         FLockServerReply = GetLockRowBean()->lockRow(SoapGlobal::GetSoapSessionId(), dbName, tableName, id);
         fIDLockedRow = FLockServerReply.isEmpty() ? id : 0;
+        fLockSession = SoapGlobal::GetSoapSessionId();
         fDBName = dbName;
         fTableName = tableName;
         return FLockServerReply.isEmpty() ? TLockAttempt::Granted : TLockAttempt::Refused;
@@ -560,6 +563,28 @@ bool TvhDataSetTool::vhUnLockRow(const QString& param)
         const int32_t id = LockServerId(QVariant(qlonglong(fIDLockedRow)));
         fIDLockedRow = 0;
         GetLockRowBean()->unLockRow(SoapGlobal::GetSoapSessionId(), fDBName, fTableName, id);
+    });
+}
+
+bool TvhDataSetTool::RetakeServerLock(const QString& param)
+{
+    const int32_t session = SoapGlobal::GetSoapSessionId();
+    if (!SoapGlobal::GetBlokadySOAP() || fIDLockedRow == 0 || fLockSession == session)
+        return true;
+    // The lock server ended the session that took the row and dropped its locks: another workstation may have
+    // been given the row meanwhile, and its work must not be overwritten.
+    return Guarded(*this, param, [this, session] {
+        const QString holder =
+            GetLockRowBean()->lockRow(session, fDBName, fTableName, LockServerId(QVariant(qlonglong(fIDLockedRow))));
+        if (holder.isEmpty()) {
+            fLockSession = session;
+            return;
+        }
+        fIDLockedRow = 0;
+        throw Exception(vhDataSetTool::LockServerHolderText(
+                            holder, QStringLiteral("Serwer blokad zakończył sesję stanowiska w czasie przerwy w połączeniu, "
+                                                   "a wiersz zablokował w tym czasie inny użytkownik."))
+                        + QStringLiteral("Zmiany nie zostały zapisane."));
     });
 }
 

@@ -133,6 +133,9 @@ public:
     bool LockRow(const QString& param, bool pentla, const QString& komunikat);
     // Releases the row locked through the lock server, if any.
     bool vhUnLockRow(const QString& param);
+    // Takes the row locked through the lock server again when the session that took it was replaced; false,
+    // with the error reported as param says, when another workstation holds it now.
+    bool RetakeServerLock(const QString& param);
     int64_t IDLockedRow() const { return fIDLockedRow; }
 
     // Runs store, the data set's store of one value into field, and passes its error on. A value that
@@ -181,6 +184,8 @@ private:
     std::unique_ptr<TvhSQL> FLockQuery;
     QString FOldLockQuerySqlTxt;
     int64_t fIDLockedRow = 0;
+    // The lock server's session that took fIDLockedRow.
+    int32_t fLockSession = 0;
     QString fDBName;
     QString fTableName;
     // The lock server's holder description of the last refused attempt.

@@ -19,10 +19,11 @@ QString ModeName(SoapStub::TMode mode)
 
 } // namespace
 
-SoapStub::SoapStub(const QString& namespaceUri, TMode mode)
+SoapStub::SoapStub(const QString& namespaceUri, TMode mode, int sessionTimeoutMs)
 {
-    Start(QStringLiteral("soap_stub.py"), {ModeName(mode), QStringLiteral("--namespace"), namespaceUri,
-                                           QStringLiteral("--fail"), FDir.File(QStringLiteral("fail"))});
+    Start(QStringLiteral("soap_stub.py"),
+          {ModeName(mode), QStringLiteral("--namespace"), namespaceUri, QStringLiteral("--fail"),
+           FDir.File(QStringLiteral("fail")), QStringLiteral("--session-timeout"), QString::number(sessionTimeoutMs / 1000.0)});
 }
 
 void SoapStub::Fail(const QStringList& operations)

@@ -12,7 +12,8 @@ namespace vhtest {
 class SoapStub : public ScriptStub {
 public:
     enum class TMode { Serve, Refuse, Silent };
-    explicit SoapStub(const QString& namespaceUri, TMode mode = TMode::Serve);
+    // A session left without a ping for sessionTimeoutMs ends, with its locks (0: sessions never end on their own).
+    explicit SoapStub(const QString& namespaceUri, TMode mode = TMode::Serve, int sessionTimeoutMs = 0);
     // The lock server's base address; each service lies at <base>/<bean>.
     QString BaseAddress() const;
     // From now on the lock server fails these operations with HTTP 503 (none: it answers every one again).

@@ -7,7 +7,8 @@ the lock server does and appends one JSON line per request to the log file. A re
 SOAP fault with status 500 naming what was wrong.
 
 Modes: "serve" answers; "refuse" answers every request with HTTP 503; "silent" accepts requests and
-never answers. In "serve", an operation named in the file given by --fail (one a line) is answered with HTTP 503
+never answers. With --session-timeout, a session left without a ping (or registration) for that many seconds
+ends, and its locks go with it, as a lock server ends the sessions of workstations gone silent. In "serve", an operation named in the file given by --fail (one a line) is answered with HTTP 503
 and logged as failed, as long as the file names it. Prints "READY <port>" once listening.
 """
 import argparse
@@ -36,7 +37,9 @@ class Rejected(Exception):
 
 
 class LockServer:
-    def __init__(self):
+    def __init__(self, session_timeout=0.0):
+        self.session_timeout = session_timeout
+        self.pinged = {}  # session -> time of its last ping
         self.locks = {}  # (db, table, id) -> (session, taken)
         self.sessions = {}  # id -> (station, user); a session is alive until it is unregistered
         self.user_locks = {}  # id -> (session, object, company, operation, name)
@@ -44,8 +47,19 @@ class LockServer:
         self.next_lock = 501
         self.mutex = threading.Lock()
 
+    def expire(self):
+        if self.session_timeout <= 0:
+            return
+        now = time.monotonic()
+        for session in [s for s, t in self.pinged.items() if now - t > self.session_timeout]:
+            del self.pinged[session]
+            self.sessions.pop(session, None)
+            self.locks = {k: v for k, v in self.locks.items() if v[0] != session}
+            self.user_locks = {k: v for k, v in self.user_locks.items() if v[0] != session}
+
     def call(self, bean, operation, args):
         with self.mutex:
+            self.expire()
             if bean == "LockSessionBean":
                 return self.session_call(operation, args)
             if bean == "LockUserBean":
@@ -61,7 +75,8 @@ class LockServer:
             holder = self.locks.get(key)
             if holder and holder[0] != session:
                 now = datetime.datetime(2026, 1, 2, 10, 5, 0)
-                return "LOCK^uzytkownik%d^stanowisko%d^%s^%s" % (holder[0], holder[0], holder[1], now.strftime("%Y-%m-%d %H:%M:%S"))
+                station, user = self.sessions.get(holder[0], ("stanowisko%d" % holder[0], "uzytkownik%d" % holder[0]))
+                return "LOCK^%s^%s^%s^%s" % (user, station, holder[1], now.strftime("%Y-%m-%d %H:%M:%S"))
             self.locks[key] = (session, TAKEN)
             return ""
 
@@ -71,9 +86,15 @@ class LockServer:
         if operation == "getSessionId":
             session, self.next_session = self.next_session, self.next_session + 1
             self.sessions[session] = (args[0], args[1])
+            self.pinged[session] = time.monotonic()
             return str(session)
+        if operation == "ping" and args[0] in self.sessions:
+            self.pinged[args[0]] = time.monotonic()
         if operation == "unRegisterSession":
             self.sessions.pop(args[0], None)
+            self.pinged.pop(args[0], None)
+            self.locks = {k: v for k, v in self.locks.items() if v[0] != args[0]}
+            self.user_locks = {k: v for k, v in self.user_locks.items() if v[0] != args[0]}
         return None
 
     def user_call(self, operation, args):
@@ -163,8 +184,9 @@ def main():
     parser.add_argument("--namespace", required=True)
     parser.add_argument("--log", required=True)
     parser.add_argument("--fail", required=True)
+    parser.add_argument("--session-timeout", type=float, default=0.0)
     options = parser.parse_args()
-    server_state = LockServer()
+    server_state = LockServer(options.session_timeout)
     log_mutex = threading.Lock()
 
     def failing():

@@ -85,6 +85,7 @@ std::optional<QString> TSoapClient::Call(const QString& operation, const QList<T
     TSoapPost post(FEndpoint);
     post.SetConnectTimeoutMs(FConnectTimeoutMs);
     post.SetResponseTimeoutMs(FResponseTimeoutMs);
+    post.SetStop(FStop);
     const TSoapReply reply = post.Execute(Envelope(operation, args));
     // A fault comes with status 500 and says more than the status does.
     if (reply.Status != 200 && !(reply.Status == 500 && reply.Body.contains("Fault")))

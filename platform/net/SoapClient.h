@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 // A SOAP call that did not give an answer: the service is down, slow, answered with an HTTP error, a
@@ -30,6 +32,8 @@ public:
     int ResponseTimeoutMs() const { return FResponseTimeoutMs; }
     void SetResponseTimeoutMs(int value) { FResponseTimeoutMs = value; }
     const QString& Endpoint() const { return FEndpoint; }
+    // Set from another thread, ends the call under way.
+    void SetStop(std::shared_ptr<const std::atomic<bool>> value) { FStop = std::move(value); }
 
     // Sends one call and returns the text of its "return" element (nothing when the answer has none).
     std::optional<QString> Call(const QString& operation, const QList<TSoapArg>& args) const;
@@ -43,4 +47,5 @@ private:
     QString FNamespace;
     int FConnectTimeoutMs = 5000;
     int FResponseTimeoutMs = 15000;
+    std::shared_ptr<const std::atomic<bool>> FStop;
 };

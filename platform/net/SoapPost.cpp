@@ -21,6 +21,38 @@ size_t Collect(char* data, size_t size, size_t count, void* target)
     return size * count;
 }
 
+int CheckStop(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
+// The cause in words of our own; the library's own words follow it.
+QString Cause(CURLcode code, int timeoutMs)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("nie można połączyć się z serwerem: nikt nie przyjmuje połączeń pod tym adresem i portem");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("nie znaleziono komputera o tej nazwie");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("serwer nie odpowiedział w ciągu %1 s").arg((timeoutMs + 999) / 1000);
+    case CURLE_ABORTED_BY_CALLBACK:
+        return QStringLiteral("przerwano oczekiwanie na odpowiedź");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+        return QStringLiteral("nie udało się nawiązać bezpiecznego połączenia (TLS) ani sprawdzić certyfikatu serwera");
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("serwer zerwał połączenie przed końcem odpowiedzi");
+    default:
+        return QStringLiteral("błąd transmisji");
+    }
+}
+
 const QString Soap11Ns = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString Soap12Ns = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
 
@@ -66,10 +98,17 @@ TSoapReply TSoapPost::Execute(const QByteArray& envelope) const
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply.Body);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(FConnectTimeoutMs, 1)));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(std::max(FConnectTimeoutMs, 1) + std::max(FResponseTimeoutMs, 1)));
+    const int timeoutMs = std::max(FConnectTimeoutMs, 1) + std::max(FResponseTimeoutMs, 1);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(timeoutMs));
+    if (FStop) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CheckStop);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, FStop.get());
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode code = curl_easy_perform(h);
     if (code != CURLE_OK) {
-        const QString detail = errorBuffer[0] ? QString::fromUtf8(errorBuffer).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
+        const QString library = errorBuffer[0] ? QString::fromUtf8(errorBuffer).trimmed() : QString::fromUtf8(curl_easy_strerror(code));
+        const QString detail = QStringLiteral("%1 (%2)").arg(Cause(code, timeoutMs), library);
         // Any byte of the request handed to the connection may have reached the peer.
         curl_off_t uploaded = 0;
         long requestSize = 0;

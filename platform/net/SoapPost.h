@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
+#include <memory>
 
 // The envelope versions a post can speak: they differ in the content type and in where the action goes.
 enum class TSoapVersion { Soap11, Soap12 };
@@ -43,6 +45,8 @@ public:
     void SetConnectTimeoutMs(int value) { FConnectTimeoutMs = value; }
     // The whole exchange once connected: a peer that does not answer in time is an error.
     void SetResponseTimeoutMs(int value) { FResponseTimeoutMs = value; }
+    // Set from another thread, ends the post under way as a transport error.
+    void SetStop(std::shared_ptr<const std::atomic<bool>> value) { FStop = std::move(value); }
     const QString& Url() const { return FUrl; }
 
     // A failed transport (no connection, TLS, time-out, a connection dropped) raises ESoapTransportError; any
@@ -58,6 +62,7 @@ private:
     QString FCaFile;
     int FConnectTimeoutMs = 10000;
     int FResponseTimeoutMs = 60000;
+    std::shared_ptr<const std::atomic<bool>> FStop;
 };
 
 // Whether a reply body is a SOAP 1.1 or 1.2 fault; its reason text in faultText.

@@ -23,6 +23,8 @@ QList<std::pair<int32_t, int32_t>>& Zalegle()
     return zalegle;
 }
 
+bool Przerwa = false;
+
 } // namespace
 
 namespace KonfiguracjaSoap {
@@ -72,6 +74,7 @@ void UstawSoapSessionId(int32_t id)
     WyrejestrujSesjeSoap();
     SoapGlobal::SetBlokadySOAP(true);
     SoapGlobal::SetSoapSessionId(id);
+    Przerwa = false;
 }
 
 void WyrejestrujSesjeSoap()
@@ -87,6 +90,16 @@ void WyrejestrujSesjeSoap()
     SoapGlobal::SetBlokadySOAP(false);
 }
 
+void ZastapSesjeSoap(int32_t id)
+{
+    if (!BlokadySoapAktywne())
+        return;
+    const int32_t sesja = GetSoapSessionId();
+    Zalegle().removeIf([sesja](const std::pair<int32_t, int32_t>& zwolnienie) { return zwolnienie.first == sesja; });
+    SoapGlobal::SetSoapSessionId(id);
+    Przerwa = false;
+}
+
 void ZwolnijBlokadeSoap(int32_t idBlokady)
 {
     const int32_t sesja = GetSoapSessionId();
@@ -99,9 +112,13 @@ void ZwolnijBlokadeSoap(int32_t idBlokady)
     }
 }
 
+void UstawPrzerweSoap(bool przerwa) { Przerwa = przerwa; }
+
+bool PrzerwaSoap() { return Przerwa; }
+
 void PowtorzZwolnieniaSoap()
 {
-    while (!Zalegle().isEmpty()) {
+    while (!Przerwa && !Zalegle().isEmpty()) {
         const auto [sesja, idBlokady] = Zalegle().first();
         try {
             GetLockUserBean()->unLockUser(sesja, idBlokady);

@@ -46,10 +46,17 @@ void RejestrujSesjeSoap();
 void UstawSoapSessionId(int32_t id);
 // In lock-server mode: ends the session, after one more try of its kept releases; the mode goes off, the id stays.
 void WyrejestrujSesjeSoap();
+// In lock-server mode: the session that replaces one the server ended (the ping failed meanwhile, and the server
+// drops the locks of a session left without one); the kept releases of the old session go with it.
+void ZastapSesjeSoap(int32_t id);
 // Releases an application lock of the session on the lock server. A release the server does not confirm is kept
 // with its session and raised: left behind, the lock would shut every other workstation out while the session lives.
 void ZwolnijBlokadeSoap(int32_t idBlokady);
-// Repeats the kept releases of the session, the oldest first; the first that fails again ends the pass, and it
+// The keep-alive found the lock server away: the kept releases wait for its return rather than each wait out a
+// call's time-out on the window's thread. A new or replacing session ends the outage.
+void UstawPrzerweSoap(bool przerwa);
+bool PrzerwaSoap();
+// Repeats the kept releases of the session (none during an outage), the oldest first; the first that fails again ends the pass, and it
 // and the rest stay kept. Never raises.
 void PowtorzZwolnieniaSoap();
 // The kept releases of the session.

@@ -20,7 +20,11 @@ int32_t SessionIntResult(const std::optional<QString>& value, const QString& ope
 
 class TLockSessionBeanProxy : public LockSessionBean {
 public:
-    TLockSessionBeanProxy() : FClient(KonfiguracjaSoap::BeanClient(SessionBeanName)) {}
+    explicit TLockSessionBeanProxy(std::shared_ptr<const std::atomic<bool>> stop)
+        : FClient(KonfiguracjaSoap::BeanClient(SessionBeanName))
+    {
+        FClient.SetStop(std::move(stop));
+    }
 
     QString getLockSessionList() override
     {
@@ -50,4 +54,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<LockSessionBean> GetLockSessionBean() { return std::make_unique<TLockSessionBeanProxy>(); }
+std::unique_ptr<LockSessionBean> GetLockSessionBean() { return std::make_unique<TLockSessionBeanProxy>(nullptr); }
+
+std::unique_ptr<LockSessionBean> GetLockSessionBean(std::shared_ptr<const std::atomic<bool>> stop)
+{
+    return std::make_unique<TLockSessionBeanProxy>(std::move(stop));
+}

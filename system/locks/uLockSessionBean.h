@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -20,3 +21,5 @@ public:
 // ESoapError when the service cannot be reached or answers with an error; an empty address raises
 // ERangeError.
 std::unique_ptr<LockSessionBean> GetLockSessionBean();
+// The same, made on the main thread for calls on another; setting stop ends the call under way.
+std::unique_ptr<LockSessionBean> GetLockSessionBean(std::shared_ptr<const std::atomic<bool>> stop);

@@ -216,8 +216,9 @@ bool TDbLock::RegisterLock()
     FNaSerwerze = KonfiguracjaSoap::BlokadySoapAktywne();
     if (FNaSerwerze) {
         KonfiguracjaSoap::PowtorzZwolnieniaSoap();
-        FId_Blokada = GetLockUserBean()->lockUser(KonfiguracjaSoap::GetSoapSessionId(), FId_Obiektu, FId_Firma,
-                                                  FLockDef->Operacja, FNazwaObiektu);
+        FSesja = KonfiguracjaSoap::GetSoapSessionId();
+        FId_Blokada = GetLockUserBean()->lockUser(FSesja, FId_Obiektu, FId_Firma, FLockDef->Operacja, FNazwaObiektu);
+        FId_NaSerwerze = FId_Blokada;
         return true;
     }
     return RegisterLockDb();
@@ -309,7 +310,7 @@ void TDbLock::BudujListeBlokad()
     FlistaWykrytychBlokad.Clear();
     const QString exclusions = ExclusionText();
     if (FNaSerwerze) {
-        const QString list = GetLockUserBean()->getConflictList(KonfiguracjaSoap::GetSoapSessionId(), FId_Blokada, exclusions);
+        const QString list = GetLockUserBean()->getConflictList(FSesja, FId_NaSerwerze, exclusions);
         const int32_t count = Global::GetIloscPol(list, u';');
         for (int32_t i = 1; i <= count; ++i) {
             const QString record = Global::GetNazwaPola(list, i, u';');
@@ -451,8 +452,11 @@ bool TDbLock::IsLocked() const
 void TDbLock::UnlockRow(bool deleteRow)
 {
     if (FNaSerwerze) {
-        KonfiguracjaSoap::ZwolnijBlokadeSoap(FId_Blokada);
+        // A session the server ended took its locks with it.
+        const bool trzymana = FSesja == KonfiguracjaSoap::GetSoapSessionId() && FId_NaSerwerze != 0;
         FIsLocked = false;
+        if (trzymana)
+            KonfiguracjaSoap::ZwolnijBlokadeSoap(FId_NaSerwerze);
         return;
     }
     if (deleteRow) {
@@ -465,6 +469,23 @@ void TDbLock::UnlockRow(bool deleteRow)
         FTransactionLck->vhCommit(QString());
     }
     FIsLocked = false;
+}
+
+bool TDbLock::OdnowNaSerwerze()
+{
+    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+    if (!FNaSerwerze || !FIsLocked || FSesja == sesja || !KonfiguracjaSoap::BlokadySoapAktywne())
+        return true;
+    FId_NaSerwerze = GetLockUserBean()->lockUser(sesja, FId_Obiektu, FId_Firma, FLockDef->Operacja, FNazwaObiektu);
+    FSesja = sesja;
+    BudujListeBlokad();
+    if (FlistaWykrytychBlokad.Count() == 0)
+        return true;
+    FIsLocked = false;
+    const int32_t id = FId_NaSerwerze;
+    FId_NaSerwerze = 0;
+    KonfiguracjaSoap::ZwolnijBlokadeSoap(id);
+    return false;
 }
 
 void TDbLock::DeleteLockRow()
@@ -768,6 +789,37 @@ void TDbLockTimeDelta::OnTimer()
         }
     }
     FTimer->start();
+}
+
+QStringList OdnowBlokadySoap(bool& complete)
+{
+    complete = true;
+    QStringList komunikaty;
+    TDbLockTimeDelta* service = DbLockTimeDelta();
+    if (!service || !KonfiguracjaSoap::BlokadySoapAktywne())
+        return komunikaty;
+    for (TDbLockList* list : service->FList) {
+        for (const auto& lock : list->FItems) {
+            try {
+                if (lock->OdnowNaSerwerze())
+                    continue;
+            } catch (const std::exception& e) {
+                complete = false;
+                qCWarning(lcDbLocks).noquote() << "Lock" << lock->Id_Blokada() << "was not taken again:" << ExceptionMessage(e);
+                continue;
+            }
+            const TBlokadaWykl& holder = *lock->ListaWykrytychBlokad().GetLock(0);
+            const QString nazwa = lock->LockDef() ? lock->LockDef()->NazwaPelna : QString();
+            komunikaty << QStringLiteral("Blokada operacji \"%1\"%2 wygasła na serwerze blokad w czasie przerwy w połączeniu "
+                                         "i nie może zostać założona ponownie.\r\nBlokadę ma teraz: %3, stanowisko %4, "
+                                         "operacja \"%5\"%6.")
+                              .arg(nazwa,
+                                   lock->NazwaObiektu().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(lock->NazwaObiektu()),
+                                   holder.NazwiskoImie, holder.Stanowisko, holder.LdefWykl->NazwaPelna,
+                                   holder.NazwaObiektu.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder.NazwaObiektu));
+        }
+    }
+    return komunikaty;
 }
 
 TDbLockTimeDelta* DbLockTimeDelta()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -152,6 +153,10 @@ public:
     TvhTransaction& TransactionLck() const { return *FTransactionLck; }
     // Registered on the lock server rather than in the database.
     bool NaSerwerze() const { return FNaSerwerze; }
+    // A lock held on the lock server under a session that has since been replaced (the server dropped it with the
+    // session it ended) is taken again under the current one. False when another workstation holds a conflicting
+    // lock now: it is in ListaWykrytychBlokad, and this lock is held no longer.
+    bool OdnowNaSerwerze();
     int32_t RefreshCount() const { return FRefreshCount; }
 
 private:
@@ -176,6 +181,10 @@ private:
     int32_t FId_Obiektu = 0;
     int32_t FId_Uzytkownik = 0;
     int32_t FId_Blokada = 0;
+    // On the lock server: the id and the session of the registration that holds the lock now; FId_Blokada, the
+    // callers' id, stays the first registration's.
+    int32_t FId_NaSerwerze = 0;
+    int32_t FSesja = 0;
     QString FNazwaObiektu;
     std::unique_ptr<TvhTransaction> FTransactionLck;
     std::unique_ptr<TvhTransaction> FTransaction;
@@ -227,6 +236,7 @@ public:
 
 private:
     friend class TDbLockTimeDelta;
+    friend QStringList OdnowBlokadySoap(bool& complete);
 
     bool Disabled(int32_t operacja) const;
     void ReadTimeDeltaSupport();
@@ -311,9 +321,16 @@ public:
     void OnTimer();
 
 private:
+    friend QStringList OdnowBlokadySoap(bool& complete);
+
     QList<TDbLockList*> FList;
     QTimer* FTimer;
 };
 
 // The one refresh service of the program; null after the application object has gone.
 TDbLockTimeDelta* DbLockTimeDelta();
+
+// After the lock server's session was replaced: every lock of every list is taken again under the new session
+// (OdnowNaSerwerze). Returns a message naming the holder for each lock another workstation holds now; complete is
+// false when a lock could not be asked about (it is tried again at the next call).
+QStringList OdnowBlokadySoap(bool& complete);

@@ -59,11 +59,7 @@ TWynikLogowania TPotwierdzenieLogowania::Odmowa(const QString& AText, TPoleLogow
     return {false, AFokus, 0};
 }
 
-void TPotwierdzenieLogowania::NowyStart()
-{
-    FCountBadLogin = 0;
-    FLoginProby.clear();
-}
+void TPotwierdzenieLogowania::NowyStart() { FCountBadLogin = 0; }
 
 TWynikLogowania TPotwierdzenieLogowania::ZleLogowanie()
 {
@@ -76,14 +72,19 @@ TWynikLogowania TPotwierdzenieLogowania::ZleLogowanie()
 TWynikLogowania TPotwierdzenieLogowania::Potwierdz(const QString& ALogin, const QString& AHaslo,
                                                    std::optional<int32_t> AIdFirmy)
 {
+    const TWynikLogowania wynik = Sprawdz(ALogin, AHaslo, AIdFirmy);
+    if (wynik.Ok)
+        FCountBadLogin = 0;
+    return wynik;
+}
+
+TWynikLogowania TPotwierdzenieLogowania::Sprawdz(const QString& ALogin, const QString& AHaslo,
+                                                 std::optional<int32_t> AIdFirmy)
+{
     const Global::TKlepsydraScope klepsydra;
     if (!PasswdEntered)
         PolaczSystem();
-    // Account names do not differ by case alone.
-    if (ALogin.compare(FLoginProby, Qt::CaseInsensitive) != 0) {
-        FCountBadLogin = 0;
-        FLoginProby = ALogin;
-    }
+    // Every try counts, whatever the name: typing another name between two guesses must not start the count anew.
     if (FCountBadLogin < UINT16_MAX)
         ++FCountBadLogin;
     if (PasswdEntered)

@@ -13,7 +13,7 @@ using TCzekanie = std::function<void(std::chrono::seconds)>;
 // Blocks the thread for the time: the window must not take another attempt meanwhile.
 void CzekajBlokujac(std::chrono::seconds ACzas);
 
-// The wait before reporting the n-th bad login of one account in one showing of the window: none up to the fourth, then the
+// The wait before reporting the n-th bad login in one showing of the window: none up to the fourth, then the
 // square of the attempts past the fourth (1 s at the fifth, 4 s at the sixth, ...).
 std::chrono::seconds OpoznienieZlegoLogowania(uint16_t ALicznikProb);
 
@@ -50,7 +50,7 @@ public:
     bool OdlaczajSystem = false;
 
     uint16_t CountBadLogin() const { return FCountBadLogin; }
-    // A new start of the window counts the attempts anew; so does an attempt of another account.
+    // A new start of the window counts the attempts anew; so does a successful login. Attempts of every name count.
     void NowyStart();
 
     // AIdFirmy: the selected firm, nothing when none is.
@@ -60,6 +60,7 @@ public:
     void OdlaczSystem();
 
 private:
+    TWynikLogowania Sprawdz(const QString& ALogin, const QString& AHaslo, std::optional<int32_t> AIdFirmy);
     TWynikLogowania Odmowa(const QString& AText, TPoleLogowania AFokus);
     TWynikLogowania ZleLogowanie();
     TWynikLogowania Firma(std::optional<int32_t> AIdFirmy);
@@ -67,5 +68,4 @@ private:
 
     TDMsystem& FDM;
     uint16_t FCountBadLogin = 0;
-    QString FLoginProby;
 };

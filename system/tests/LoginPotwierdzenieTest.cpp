@@ -63,7 +63,7 @@ TEST(LoginOpoznienie, BadLoginsSlowDownFromTheFifth)
         EXPECT_EQ(OpoznienieZlegoLogowania(n), expected[n]) << n;
 }
 
-TEST_F(LoginPotwierdzenieTest, BadPasswordsWaitOnTheClockUntilAnotherAccountOrANewStart)
+TEST_F(LoginPotwierdzenieTest, BadPasswordsWaitOnTheClockUntilALoginOrANewStart)
 {
     for (int i = 1; i <= 6; ++i) {
         const TWynikLogowania wynik = Zle();
@@ -72,21 +72,35 @@ TEST_F(LoginPotwierdzenieTest, BadPasswordsWaitOnTheClockUntilAnotherAccountOrAN
     }
     EXPECT_EQ(Czekania, (std::vector<std::chrono::seconds>{1s, 4s}));
     EXPECT_EQ(Komunikaty.Texts, QStringList(6, QStringLiteral("Niepoprawna nazwa użytkownika lub niepoprawne hasło.")));
-    // The same account in other case goes on counting; another account starts again.
+    // Another account, or the same in other case, goes on counting.
     Czekania.clear();
     Potwierdzenie->Potwierdz(QStringLiteral("ANOWAK"), QStringLiteral("Zle"), std::nullopt);
-    EXPECT_EQ(Czekania, std::vector<std::chrono::seconds>{9s});
-    Czekania.clear();
-    for (int i = 1; i <= 5; ++i)
-        Potwierdzenie->Potwierdz(QStringLiteral("technik"), QStringLiteral("Zle"), std::nullopt);
-    EXPECT_EQ(Czekania, std::vector<std::chrono::seconds>{1s});
+    Potwierdzenie->Potwierdz(QStringLiteral("technik"), QStringLiteral("Zle"), std::nullopt);
+    EXPECT_EQ(Czekania, (std::vector<std::chrono::seconds>{9s, 16s}));
     Potwierdzenie->NowyStart();
     Czekania.clear();
     for (int i = 1; i <= 4; ++i)
         Potwierdzenie->Potwierdz(QStringLiteral("technik"), QStringLiteral("Zle"), std::nullopt);
     EXPECT_TRUE(Czekania.empty());
     Zle();
+    EXPECT_EQ(Czekania, std::vector<std::chrono::seconds>{1s});
+    // A login starts the count anew.
+    EXPECT_TRUE(Potwierdzenie->Potwierdz(QStringLiteral("anowak"), QStringLiteral("Tajne1"), std::nullopt).Ok);
+    Czekania.clear();
+    for (int i = 1; i <= 4; ++i)
+        Zle();
     EXPECT_TRUE(Czekania.empty());
+}
+
+// Guessing one account's password with another name typed between the guesses is slowed down all the same.
+TEST_F(LoginPotwierdzenieTest, ANameTypedBetweenGuessesDoesNotStartTheCountAnew)
+{
+    for (int i = 1; i <= 4; ++i) {
+        Zle();
+        Potwierdzenie->Potwierdz(QStringLiteral("x"), QStringLiteral("x"), std::nullopt);
+    }
+    EXPECT_EQ(Czekania, (std::vector<std::chrono::seconds>{1s, 4s, 9s, 16s}));
+    EXPECT_EQ(Potwierdzenie->CountBadLogin(), 8);
     EXPECT_EQ(GlobalIdUzytkownik, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/rtl/Exception.h"
 #include "system/locks/KonfiguracjaSoap.h"
 #include "system/locks/uLockSessionBean.h"
+#include "system/locks/uLockUserBean.h"
 #include "system/locks/vhDbLocks.h"
 #include "system/session/SystemSessionParams.h"
 #include "system/tests/DbLocksTestSupport.h"
@@ -11,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <QTimer>
@@ -542,6 +544,75 @@ TEST_F(TDbLockListSerwerTest, AFailedReleaseIsRepeatedAtTheRefreshAndAtTheEndOfT
                                         QStringLiteral("unLockUser 42,502 !"),
                                         QStringLiteral("unLockUser 42,502"),
                                         QStringLiteral("unRegisterSession 42")}));
+}
+
+// The lock server ended station A's session during an outage of its keep-alive, and station B took an operation that
+// A's lock had excluded. When A's session is replaced, A's locks are taken again under the new one; the one B's
+// lock now excludes is lost, with a message naming who holds it, and is not released later.
+TEST_F(TDbLockListSerwerTest, AfterTheSessionIsReplacedTheLocksAreTakenAgainOrToldLost)
+{
+    SoapGlobal::SetSoapSessionId(SessionA);
+    const int32_t okres = ListA->AddLock(Reg(Okres), 0, QStringLiteral("okres"), false, QString(), 0, 0);
+    const int32_t import = ListA->AddLock(Reg(Import), 0, QStringLiteral("import"), false, QString(), 0, 0);
+    ASSERT_EQ(import, 502);
+    GetLockSessionBean()->unRegisterSession(SessionA);
+    // Station B's program: one session of its own.
+    EXPECT_EQ(GetLockUserBean()->lockUser(SessionB, 5, 0, 11, QStringLiteral("FV 1")), 503);
+
+    const int32_t nowa = GetLockSessionBean()->getSessionId(QStringLiteral("STAN-A"), QStringLiteral("Nowak Anna"));
+    SoapGlobal::SetSoapSessionId(SessionA);
+    KonfiguracjaSoap::ZastapSesjeSoap(nowa);
+    ASSERT_EQ(KonfiguracjaSoap::GetSoapSessionId(), nowa);
+    bool wszystkie = false;
+    const QStringList utracone = OdnowBlokadySoap(wszystkie);
+    EXPECT_TRUE(wszystkie);
+    EXPECT_EQ(utracone, QStringList{QStringLiteral(
+                            "Blokada operacji \"Zamknięcie okresu\" (okres) wygasła na serwerze blokad w czasie przerwy w "
+                            "połączeniu i nie może zostać założona ponownie.\r\nBlokadę ma teraz: Kowalski Jan, stanowisko "
+                            "STAN-B, operacja \"Edycja dokumentów\" (FV 1).")});
+    EXPECT_FALSE(ListA->GetLock(0)->IsLocked());
+    EXPECT_TRUE(ListA->GetLock(1)->IsLocked());
+    // Taken again once only; the callers' ids stay.
+    EXPECT_TRUE(OdnowBlokadySoap(wszystkie).isEmpty());
+    ListA->DeleteLock(okres);
+    ListA->DeleteLock(import);
+    EXPECT_EQ(ListA->Count(), 0);
+    const QString a = QString::number(nowa);
+    EXPECT_EQ(UserCalls().mid(6), (QStringList{QStringLiteral("unRegisterSession %1").arg(SessionA),
+                                               QStringLiteral("lockUser 42,5,0,11,FV 1"),
+                                               QStringLiteral("getSessionId STAN-A,Nowak Anna"),
+                                               QStringLiteral("lockUser %1,0,0,10,okres").arg(a),
+                                               QStringLiteral("getConflictList %1,504,11").arg(a),
+                                               QStringLiteral("unLockUser %1,504").arg(a),
+                                               QStringLiteral("lockUser %1,0,0,20,import").arg(a),
+                                               QStringLiteral("getConflictList %1,505,77").arg(a),
+                                               QStringLiteral("unLockUser %1,505").arg(a)}));
+    EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 0);
+}
+
+// While the keep-alive finds the lock server away, a kept release waits for its return: a server that hangs does not
+// hold the refresh pass for a call's time-out.
+TEST_F(TDbLockListSerwerTest, AKeptReleaseWaitsForTheServersReturnDuringAnOutage)
+{
+    SoapGlobal::SetSoapSessionId(SessionB);
+    const int32_t id = ListB->AddLock(Reg(Dokument), 5, QStringLiteral("FV 1"), false, QStringLiteral("-k"), 0, 0);
+    Stub.Fail({QStringLiteral("unLockUser")});
+    EXPECT_THROW(ListB->DeleteLock(id), ESoapError);
+    vhtest::SoapStub silent(Ns, vhtest::SoapStub::TMode::Silent);
+    ASSERT_TRUE(silent.Running()) << silent.WhyNot().toStdString();
+    SoapGlobal::SetBlokadySoapAdres(silent.BaseAddress());
+    KonfiguracjaSoap::UstawPrzerweSoap(true);
+    QElapsedTimer czas;
+    czas.start();
+    DbLockTimeDelta()->OnTimer();
+    EXPECT_LT(czas.elapsed(), 5000);
+    EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 1);
+    // Back: the next pass releases it.
+    SoapGlobal::SetBlokadySoapAdres(Stub.BaseAddress());
+    Stub.Fail({});
+    KonfiguracjaSoap::UstawPrzerweSoap(false);
+    DbLockTimeDelta()->OnTimer();
+    EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 0);
 }
 
 // The two workstations on a system database as the installation makes it, with its own lock procedures.

@@ -22,6 +22,7 @@
 #include "report-server/engine/DesktopGlobals.h"
 #include "system/config/Konfiguracja.h"
 #include "system/locks/KonfiguracjaSoap.h"
+#include "system/locks/PodtrzymanieSesjiSoap.h"
 #include "system/monitor/LMKMonitor.h"
 #include "system/session/DM_system.h"
 #include "tables/cache/SharedDictionaries.h"
@@ -438,6 +439,7 @@ void TfRE_MNU::ZrobFormularz()
     T_FirmaChange = timer("T_FirmaChange", 100);
     TimerPanel = timer("TimerPanel", 100);
     T_SoapPing = timer("T_SoapPing", 1000);
+    FPodtrzymanieSesji = std::make_unique<TPodtrzymanieSesjiSoap>();
     connect(T_Relogin, &QTimer::timeout, this, &TfRE_MNU::ZmianaUzytkownika);
     connect(T_FirmaChange, &QTimer::timeout, this, &TfRE_MNU::ZmianaFirmy);
     connect(TimerPanel, &QTimer::timeout, this, &TfRE_MNU::PokazPanel);
@@ -448,21 +450,20 @@ void TfRE_MNU::ZrobFormularz()
             [this](const QPoint& APos) { PM_PanelIkony->popup(P_ikony->mapToGlobal(APos)); });
 }
 
-// A lock server gone or hanging costs one wait of the call's time-out and one message: the keep-alive stops, so
-// neither a new message nor a new wait comes with every tick.
+// The ping runs off the window's thread: a lock server gone or hanging costs no wait here and one message an
+// outage. Pings go on, and the server's return replaces the session it may have ended.
 void TfRE_MNU::PodtrzymajSesjeSoap()
 {
-    T_SoapPing->stop();
-    try {
-        KonfiguracjaSoap::SoapPing();
-    } catch (const std::exception& E) {
-        BladOk(QStringLiteral("Utracono połączenie z serwerem blokad:\r\n%1\r\n\r\nSesja stanowiska na serwerze blokad "
-                              "nie jest już podtrzymywana. Zakończ pracę i uruchom program ponownie.")
-                   .arg(ExceptionMessage(E)),
-               100);
+    const TPodtrzymanieSesjiSoap::TZdarzenie zdarzenie = FPodtrzymanieSesji->Takt();
+    for (const QString& utracona : FPodtrzymanieSesji->ZabierzUtraconeBlokady())
+        BladOk(utracona, 100);
+    if (zdarzenie != TPodtrzymanieSesjiSoap::TZdarzenie::Awaria)
         return;
-    }
-    T_SoapPing->start();
+    BladOk(QStringLiteral("Utracono połączenie z serwerem blokad:\r\n%1\r\n\r\nProgram ponawia połączenie. Blokady "
+                          "stanowiska mogą w tym czasie wygasnąć: dokumentu, który zablokuje w tym czasie inne stanowisko, "
+                          "nie będzie można zapisać.")
+               .arg(FPodtrzymanieSesji->OpisAwarii()),
+           100);
 }
 
 void TfRE_MNU::ZrobAkcje()

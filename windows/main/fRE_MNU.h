@@ -26,6 +26,7 @@ class QToolButton;
 class TActionList;
 class TLMKMonitor;
 class TMdiSeriesFormControl;
+class TPodtrzymanieSesjiSoap;
 class TDMsystem;
 class TfRE_MNU;
 
@@ -328,6 +329,7 @@ private:
     static void ZamknijOknoListy(QWidget* AOkno);
 
     std::unique_ptr<IDockFacade> fDockFacade;
+    std::unique_ptr<TPodtrzymanieSesjiSoap> FPodtrzymanieSesji;
     std::unique_ptr<IPasekIkon> fIkonyMgn;
     std::unique_ptr<IOknoStartu> FOknoStartu;
     std::shared_ptr<void> FMenedzerOkienMDI;

@@ -1,9 +1,12 @@
 #include "platform/net/SoapPost.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -110,11 +113,16 @@ TEST(SoapPostTest, ATransportFailureSaysWhetherTheRequestLeft)
         QString Url;
         bool Sent;
         bool TimedOut;
+        const char* Cause;
     } cases[] = {
-        {"nobody listens", QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort), false, false},
-        {"no TLS answer", QStringLiteral("https://127.0.0.1:%1/x").arg(silent.serverPort()), false, true},
-        {"no answer", QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort()), true, true},
-        {"dropped", QStringLiteral("http://127.0.0.1:%1/x").arg(dropping.Port()), true, false},
+        {"nobody listens", QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort), false, false,
+         "nie można połączyć się z serwerem: nikt nie przyjmuje połączeń pod tym adresem i portem ("},
+        {"no TLS answer", QStringLiteral("https://127.0.0.1:%1/x").arg(silent.serverPort()), false, true,
+         "serwer nie odpowiedział w ciągu 1 s ("},
+        {"no answer", QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort()), true, true,
+         "serwer nie odpowiedział w ciągu 1 s ("},
+        {"dropped", QStringLiteral("http://127.0.0.1:%1/x").arg(dropping.Port()), true, false,
+         "serwer zerwał połączenie przed końcem odpowiedzi ("},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -127,8 +135,41 @@ TEST(SoapPostTest, ATransportFailureSaysWhetherTheRequestLeft)
         } catch (const ESoapTransportError& e) {
             EXPECT_EQ(e.RequestSent(), c.Sent) << e.Message().toStdString();
             EXPECT_EQ(e.TimedOut(), c.TimedOut) << e.Message().toStdString();
+            // The cause in Polish first, the library's own words after it.
+            const QString start = QStringLiteral("Błąd połączenia z usługą %1: ").arg(c.Url) + QString::fromUtf8(c.Cause);
+            EXPECT_TRUE(e.Message().startsWith(start)) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().endsWith(u')')) << e.Message().toStdString();
+            EXPECT_GT(e.Message().size(), start.size() + 1) << e.Message().toStdString();
         }
     }
+}
+
+// A stop set from another thread ends a post that waits for a silent peer long before its time-out.
+TEST(SoapPostTest, AStopEndsAPostUnderWay)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    TSoapPost post(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort()));
+    post.SetConnectTimeoutMs(60000);
+    post.SetResponseTimeoutMs(60000);
+    post.SetStop(stop);
+    QString message;
+    std::thread poster([&] {
+        try {
+            post.Execute("<a/>");
+        } catch (const ESoapError& e) {
+            message = e.Message();
+        }
+    });
+    // Stopped once the request has reached the peer, which never answers.
+    ASSERT_TRUE(silent.waitForNewConnection(30000));
+    QElapsedTimer timer;
+    timer.start();
+    stop->store(true);
+    poster.join();
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_TRUE(message.contains(QStringLiteral(": przerwano oczekiwanie na odpowiedź ("))) << message.toStdString();
 }
 
 } // namespace

@@ -243,11 +243,11 @@ TEST_F(OknaLogowaniaTest, BadLoginsWaitOnTheClockAndBuiltInAccountsAreRefused)
             zle(QStringLiteral("anowak"));
         EXPECT_EQ(czekania, (std::vector<std::chrono::seconds>{1s, 4s}));
         EXPECT_EQ(QApplication::focusWidget(), o.E_haslo);
-        // Another account starts the count again.
+        // Another name typed between the guesses goes on counting.
         czekania.clear();
         for (int i = 0; i < 5; ++i)
             zle(QStringLiteral("admin"));
-        EXPECT_EQ(czekania, std::vector<std::chrono::seconds>{1s});
+        EXPECT_EQ(czekania, (std::vector<std::chrono::seconds>{9s, 16s, 25s, 36s, 49s}));
         Komunikaty.Texts.clear();
         Wpisz(o.E_uzyt, QStringLiteral("technik"));
         Wpisz(o.E_haslo, QStringLiteral("Serwis1"));
