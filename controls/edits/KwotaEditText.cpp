@@ -2,6 +2,10 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QRegularExpression>
+
+#include <cstdint>
+
 namespace KwotaEditText {
 
 bool BeyondAmounts(const QString& plain)
@@ -18,6 +22,30 @@ bool ReadAmount(const QString& plain, Currency& amount, QString& failure)
     if (BeyondAmounts(plain))
         failure = QStringLiteral("Przekroczono zakres");
     return false;
+}
+
+bool ReadWhole(const QString& plain, int64_t& value, QString& failure)
+{
+    int32_t small = 0;
+    if (TryStrToInt(plain, small)) {
+        value = small;
+        return true;
+    }
+    static const QRegularExpression digits(QStringLiteral("^\\s*[-+]?[0-9]+$"));
+    if (!digits.match(plain).hasMatch())
+        return false;
+    bool ok = false;
+    value = plain.trimmed().toLongLong(&ok);
+    if (!ok)
+        failure = QStringLiteral("Przekroczono zakres");
+    return ok;
+}
+
+QVariant WholeVariant(int64_t value)
+{
+    if (value >= INT32_MIN && value <= INT32_MAX)
+        return int32_t(value);
+    return qlonglong(value);
 }
 
 int64_t WholeOf(Currency amount)

@@ -21,6 +21,7 @@
 #include <QValidator>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -378,8 +379,10 @@ QVariant TQEdit::GetValue() const
     case TWORD:
     case TINTEGER:
     case TINTEGER_Z_SEPARATOR: {
-        int32_t number = 0;
-        return TryStrToInt(value, number) ? number : 0;
+        // The whole number as shown, also beyond 32 bits: a number set to the edit reads back as itself.
+        int64_t number = 0;
+        QString failure;
+        return KwotaEditText::WholeVariant(KwotaEditText::ReadWhole(value, number, failure) ? number : 0);
     }
     case TDOUBLE: {
         Currency amount;
@@ -547,6 +550,11 @@ bool TQEdit::ReadExitValue(int64_t& value, QString& failure)
 {
     const QString cleaned = WithoutThousandsAndCurrency(text());
     setText(cleaned);
+    return ReadNumber(cleaned, value, failure);
+}
+
+bool TQEdit::ReadNumber(const QString& cleaned, int64_t& value, QString& failure) const
+{
     if (FTypDanych == TDOUBLE) {
         // Every amount is taken, not only those within 32 bits; its whole number meets the limits.
         Currency amount;
@@ -555,11 +563,30 @@ bool TQEdit::ReadExitValue(int64_t& value, QString& failure)
         value = KwotaEditText::WholeOfHalvesToEven(amount);
         return true;
     }
-    int32_t number = 0;
-    if (!TryStrToInt(cleaned, number))
+    if (!KwotaEditText::ReadWhole(cleaned, value, failure))
         return false;
-    value = number;
-    return FTypDanych != TWORD || number <= 65535;
+    if (FTypDanych == TWORD)
+        return value >= 0 && value <= 65535;
+    const int64_t most = FWholeAmounts ? std::numeric_limits<int64_t>::max() / Currency::Scale
+                                       : std::numeric_limits<int32_t>::max();
+    const int64_t least = FWholeAmounts ? -most : std::numeric_limits<int32_t>::min();
+    if (value < least || value > most) {
+        failure = QStringLiteral("Przekroczono zakres");
+        return false;
+    }
+    return true;
+}
+
+bool TQEdit::Accepts() const
+{
+    if (!IsNumeric())
+        return true;
+    const QString cleaned = WithoutThousandsAndCurrency(text());
+    if (cleaned.isEmpty())
+        return !FWymagane || WithinLimits(0);
+    int64_t value = 0;
+    QString failure;
+    return ReadNumber(cleaned, value, failure) && WithinLimits(value);
 }
 
 void TQEdit::FlashWrong()

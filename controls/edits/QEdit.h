@@ -41,6 +41,9 @@ public:
     void SetMaxCheck(bool value) { FMaxCheck = value; }
     bool Wymagane() const { return FWymagane; }
     void SetWymagane(bool value) { FWymagane = value; }
+    // Integers are whole amounts: every whole number an amount holds is taken, not only those of 32 bits.
+    bool WholeAmounts() const { return FWholeAmounts; }
+    void SetWholeAmounts(bool value) { FWholeAmounts = value; }
     uint8_t Precision() const { return Fprecyzja; }
     void SetPrecision(uint8_t value);
     QVariant Value() const { return GetValue(); }
@@ -54,6 +57,9 @@ public:
     uint8_t podajTyp() const;
     QVariant GetValue() const;
     void SetValue(const QVariant& value);
+    // Leaving would take the text as it stands: not a number field, an empty text that need not be filled, or a
+    // number that can be read and meets the limits. Nothing is shown or changed.
+    bool Accepts() const;
     // Shows the text unless it is empty while the value is 0.
     void NonZero(const QString& text);
     // Focused: standard editing; unfocused numbers are painted formatted.
@@ -80,8 +86,10 @@ private:
     void TypeChar(char16_t key, Qt::KeyboardModifiers shift);
     void Paste();
     // Reads the number on leaving (an amount as its whole number); false when it cannot be read, a word is
-    // too big or an amount lies beyond the amounts, the last with its message in failure.
+    // too big, or an integer or an amount lies beyond the edit's range, the last two with their message in failure.
     bool ReadExitValue(int64_t& value, QString& failure);
+    bool ReadNumber(const QString& cleaned, int64_t& value, QString& failure) const;
+    bool WithinLimits(int64_t value) const { return !(FMinCheck && value < FMin) && !(FMaxCheck && value > FMax); }
     void FlashWrong();
     bool CheckLimits(int64_t value);
     void Reformat();
@@ -94,6 +102,7 @@ private:
     uint8_t Fprecyzja = 0;
     bool FMinCheck = false;
     bool FMaxCheck = false;
+    bool FWholeAmounts = false;
     bool FFocused = false;
     TEditCharCase FCharCase = ecNormal;
     bool FPaintingCopy = false;

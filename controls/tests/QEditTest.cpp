@@ -164,6 +164,45 @@ TEST(QEditTest, AmountsKeepEveryDigitOnLeavingAndOnesBeyondTheRangeAreRefused)
     EXPECT_EQ(edit->text(), QString());
 }
 
+TEST(QEditTest, IntegersReadEveryDigitAndOnesBeyondTheEditsRangeAreRefusedWithAWord)
+{
+    TPolishDates settings;
+    TMessageCatcher messages;
+    auto* edit = new TQEdit;
+    edit->Settypdanych(TINTEGER);
+    TTestForm form(edit);
+    // A number set to the edit reads back as itself.
+    edit->SetValue(qlonglong(3000000000));
+    EXPECT_EQ(edit->GetValue().toLongLong(), 3000000000);
+    edit->SetValue(-7);
+    EXPECT_EQ(edit->GetValue().typeId(), QMetaType::Int);
+    const struct {
+        bool WholeAmounts;
+        const char* Typed;
+        const char* Message;
+        qlonglong Value;
+    } cases[] = {
+        {false, "2147483647", "", 2147483647},
+        {false, "3000000000", "Przekroczono zakres", 0},
+        {true, "3000000000", "", 3000000000},
+        {true, "-922337203685477", "", -922337203685477},
+        {true, "922337203685478", "Przekroczono zakres", 0},
+        {true, "99999999999999999999", "Przekroczono zakres", 0},
+    };
+    for (const auto& c : cases) {
+        messages.Texts.clear();
+        edit->SetWholeAmounts(c.WholeAmounts);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(edit->Accepts(), *c.Message == 0) << c.Typed;
+        form.Other->setFocus();
+        EXPECT_EQ(messages.Texts.join(u'|'), QString::fromUtf8(c.Message)) << c.Typed;
+        EXPECT_EQ(edit->hasFocus(), *c.Message != 0) << c.Typed;
+        EXPECT_EQ(edit->GetValue().toLongLong(), c.Value) << c.Typed;
+    }
+}
+
 TEST(QEditTest, AFailingExitEventIsShownAndKeepsTheFocus)
 {
     TPolishDates settings;

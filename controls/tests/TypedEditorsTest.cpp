@@ -98,8 +98,9 @@ TEST(QMaskEdit, LeavingChecksRangeAndTidies)
         {QMaskEdit::TINTEGER, 5, 10, "3", "3", "Podaj wartość większą lub równą : 5", true},
         {QMaskEdit::TINTEGER, 5, 10, "11", "11", "Podaj wartość mniejszą lub równą: 10", true},
         {QMaskEdit::TWORD, 0, 0, "65536", "0", "Przekroczono zakres", true},
-        // An integer beyond 32 bits is no integer.
-        {QMaskEdit::TINTEGER, 0, 0, "4294967296", "0", "", true},
+        // An integer beyond 32 bits is refused with a word.
+        {QMaskEdit::TINTEGER, 0, 0, "4294967296", "0", "Przekroczono zakres", true},
+        {QMaskEdit::TINTEGER, 0, 0, "-99999999999999999999", "0", "Przekroczono zakres", true},
         {QMaskEdit::TDOUBLE, 0, 0, "0,5", "0,5", "", false},
     };
     for (const Case& c : cases) {
@@ -297,6 +298,11 @@ TEST(QMaskEdit, ValuesByType)
     edit.SetValue(1234567);
     EXPECT_EQ(edit.text(), QStringLiteral("1\u00A0234\u00A0567"));
     EXPECT_EQ(edit.Value().toLongLong(), 1234567);
+    // A whole number set beyond 32 bits reads back as itself, not as 0.
+    edit.SetValue(qlonglong(5000000000));
+    EXPECT_EQ(edit.Value().toLongLong(), 5000000000);
+    edit.SetValue(7);
+    EXPECT_EQ(edit.Value().typeId(), QMetaType::Int);
     edit.ustawTyp(ftDateTime);
     EXPECT_EQ(edit.typdanych(), QMaskEdit::TQDATETIME);
     EXPECT_EQ(edit.podajTyp(), ftDateTime);

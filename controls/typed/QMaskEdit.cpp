@@ -389,7 +389,10 @@ bool TQMaskEdit::CheckNumber()
         if (ok)
             v = KwotaEditText::WholeOf(amount);
     } else {
-        v = plain.toInt(&ok);
+        // The whole number is read; one beyond the 32 bits of an integer is refused with a word.
+        ok = KwotaEditText::ReadWhole(plain, v, failure);
+        if (ok && (v < INT32_MIN || v > INT32_MAX))
+            failure = QStringLiteral("Przekroczono zakres");
     }
     if (ok && FTypDanych == QMaskEdit::TWORD && v >= 65536)
         failure = QStringLiteral("Przekroczono zakres");
@@ -446,9 +449,10 @@ QVariant TQMaskEdit::Value() const
         return shown == BlankDateTime || shown.trimmed() == QLatin1String("-  -     :") ? QString() : shown;
     }
     default: {
-        bool ok = false;
-        const int number = Plain(text()).toInt(&ok);
-        return ok ? number : 0;
+        // The whole number as shown, also beyond 32 bits: a number set to the edit reads back as itself.
+        int64_t number = 0;
+        QString failure;
+        return KwotaEditText::WholeVariant(KwotaEditText::ReadWhole(Plain(text()), number, failure) ? number : 0);
     }
     }
 }

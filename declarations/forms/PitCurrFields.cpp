@@ -98,6 +98,7 @@ TPitFieldCurr* TPitFieldCurr::CreateInt(TPitValueCurr* aCurrValue, const QString
     auto* pole = new TPitFieldCurr(aCurrValue, aNr, aCaption, aWidth, aHeight);
     pole->SetPrecision(0);
     pole->fQEdit->QEdit()->ustawTyp(3);
+    pole->fQEdit->PokazWartosc();
     return pole;
 }
 
@@ -128,6 +129,7 @@ void TPitFieldCurr::SetMin(int32_t Value)
 {
     fQEdit->QEdit()->SetMin(Value);
     fQEdit->QEdit()->SetMinCheck(true);
+    fQEdit->PokazWartosc();
 }
 
 void TPitFieldCurr::SetMax(int32_t Value)
@@ -184,6 +186,7 @@ TPitFieldCurrAffix* TPitFieldCurrAffix::CreateInt(TPitValueCurr* aCurrValue, con
         new TPitFieldCurrAffix(aCurrValue, aNr, aCaption, aWidth, aHeight, aAffixText, aAffixLength, aAffixType);
     pole->SetPrecision(0);
     pole->fQEdit->QEdit()->ustawTyp(3);
+    pole->fQEdit->PokazWartosc();
     return pole;
 }
 

@@ -1,6 +1,7 @@
 #include "declarations/forms/PitEditors.h"
 
 #include "declarations/forms/PitValues.h"
+#include "foundation/messages/WykonajPokazujacBlad.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
 
@@ -58,9 +59,9 @@ bool TPitEdit::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
     if (aWatched == fControl) {
         if (aEvent->type() == QEvent::FocusIn)
-            Wejscie();
+            WykonajPokazujacBlad([this] { Wejscie(); });
         else if (aEvent->type() == QEvent::FocusOut)
-            Opuszczenie();
+            WykonajPokazujacBlad([this] { Opuszczenie(); });
         else if (aEvent->type() == QEvent::ToolTip) {
             const QString hint = Podpowiedz();
             if (hint.isEmpty())
@@ -161,7 +162,7 @@ TPrintArea::TPrintArea() : TPitEdit(new TTextArea())
 {
     Edit()->setFrameShape(QFrame::NoFrame);
     SetFont(QStringLiteral("Arial"), 10);
-    connect(Edit(), &QPlainTextEdit::textChanged, this, [this] { Zmiana(); });
+    connect(Edit(), &QPlainTextEdit::textChanged, this, [this] { WykonajPokazujacBlad([this] { Zmiana(); }); });
 }
 
 void TPrintArea::Zmiana()
@@ -200,13 +201,42 @@ TPrintEditDate::TPrintEditDate() : TPitEdit(new TPitDateEdit())
 {
     DateEdit()->setFrame(false);
     SetFont(QStringLiteral("Arial"), 10);
+    // While typing, the form holds the typed date once it is a whole date that exists, else the date it held
+    // when the edit was entered.
     connect(DateEdit(), &QLineEdit::textEdited, this, [this] {
-        if (MaskedDateText(*DateEdit()).contains(u' '))
-            return;
-        const TDateTime date = DateEdit()->Date();
-        if (date != TDateTime())
-            SetDateValue(date);
+        fWpisana = true;
+        const TDateTime date = MaskedDateText(*DateEdit()).contains(u' ') ? TDateTime() : DateEdit()->Date();
+        WykonajPokazujacBlad([&] { Oddaj(date != TDateTime() ? date : fWejscie); });
     });
+    // Leaving commits only what the date edit's own check let through, and only what was typed.
+    DateEdit()->OnExit = [this](QObject*) {
+        WykonajPokazujacBlad([this] {
+            if (!fWpisana)
+                return;
+            Oddaj(DateEdit()->Date());
+            fWpisana = false;
+        });
+    };
+}
+
+void TPrintEditDate::Oddaj(TDateTime aDate)
+{
+    if (aDate == fDateValue)
+        return;
+    fDateValue = aDate;
+    try {
+        Commit();
+    } catch (...) {
+        if (auto* value = dynamic_cast<TPitValueDate*>(fPitValue))
+            fDateValue = value->Date();
+        throw;
+    }
+}
+
+void TPrintEditDate::Wejscie()
+{
+    if (!fWpisana)
+        fWejscie = fDateValue;
 }
 
 void TPrintEditDate::SetDateValue(TDateTime aDate)
@@ -214,15 +244,12 @@ void TPrintEditDate::SetDateValue(TDateTime aDate)
     if (aDate == fDateValue)
         return;
     fDateValue = aDate;
-    if (DateEdit()->Date() != aDate)
+    if (DateEdit()->Date() != aDate) {
         DateEdit()->SetDate(aDate);
+        fWpisana = false;
+        fWejscie = aDate;
+    }
     Commit();
-}
-
-void TPrintEditDate::Opuszczenie()
-{
-    if (DateEdit()->Date() != fDateValue)
-        SetDateValue(DateEdit()->Date());
 }
 
 QSize TTextComboDelegate::sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const
@@ -250,7 +277,7 @@ TPrintComboBox::TPrintComboBox() : TPitEdit(new TTextComboBox())
     SetFont(QStringLiteral("Arial"), 10);
     connect(Edit(), &QComboBox::currentIndexChanged, this, [this](int aIndex) {
         if (Edit()->parentWidget() && aIndex != fSelectedIndex)
-            SetSelectedIndex(aIndex);
+            WykonajPokazujacBlad([&] { SetSelectedIndex(aIndex); });
     });
 }
 
@@ -310,7 +337,23 @@ TPrintQEdit::TPrintQEdit() : TPitEdit(new TPitQEdit())
     SetFont(QStringLiteral("Arial"), 10);
     QEdit()->Settypdanych(TDOUBLE);
     QEdit()->SetPrecision(2);
-    connect(QEdit(), &QLineEdit::textEdited, this, [this] { SetCurrValue(Wpisana()); });
+    QEdit()->SetWholeAmounts(true);
+    // While typing, the form holds the typed amount when the edit would take it, else the amount it held when
+    // the edit was entered; an amount the form refuses (a sum beyond the range) is said at once.
+    connect(QEdit(), &QLineEdit::textEdited, this, [this] {
+        fWpisana = true;
+        const std::optional<Currency> wpisana = Wpisana();
+        WykonajPokazujacBlad([&] { Oddaj(wpisana.value_or(fWejscie)); });
+    });
+    // Leaving commits only what the edit's own checks let through, and only what was typed; a refusal of the
+    // form goes to the edit, which says it and keeps the focus.
+    QEdit()->OnExit = [this](QObject*) {
+        if (!fWpisana)
+            return;
+        if (const std::optional<Currency> wpisana = Wpisana())
+            Oddaj(*wpisana);
+        fWpisana = false;
+    };
     connect(QEdit(), &QLineEdit::textChanged, this, [this] {
         if (QEdit()->AfterChanveValue)
             QEdit()->AfterChanveValue(QEdit());
@@ -319,11 +362,35 @@ TPrintQEdit::TPrintQEdit() : TPitEdit(new TPitQEdit())
 
 TPrintQEdit::~TPrintQEdit() { delete fWzorButton; }
 
-Currency TPrintQEdit::Wpisana() const
+std::optional<Currency> TPrintQEdit::Wpisana() const
 {
+    if (!QEdit()->Accepts())
+        return std::nullopt;
     const QVariant value = QEdit()->GetValue();
-    return value.canConvert<Currency>() && value.userType() == qMetaTypeId<Currency>() ? value.value<Currency>()
-                                                                                       : Currency(value.toInt());
+    if (value.userType() == qMetaTypeId<Currency>())
+        return value.value<Currency>();
+    return Currency::FromWide(__int128(value.toLongLong()) * Currency::Scale);
+}
+
+void TPrintQEdit::Oddaj(Currency aValue)
+{
+    if (aValue == fCurrValue)
+        return;
+    fCurrValue = aValue;
+    try {
+        Commit();
+    } catch (...) {
+        if (TPitValueCurr* value = Wartosc())
+            fCurrValue = value->Value();
+        throw;
+    }
+}
+
+void TPrintQEdit::PokazWartosc()
+{
+    QEdit()->SetValue(QVariant::fromValue(fCurrValue));
+    fWpisana = false;
+    fWejscie = fCurrValue;
 }
 
 TPitValueCurr* TPrintQEdit::Wartosc() const { return dynamic_cast<TPitValueCurr*>(fPitValue); }
@@ -336,7 +403,7 @@ void TPrintQEdit::SetCurrValue(Currency aValue)
         return;
     fCurrValue = aValue;
     if (Wpisana() != aValue)
-        QEdit()->SetValue(QVariant::fromValue(aValue));
+        PokazWartosc();
     Commit();
 }
 
@@ -458,17 +525,13 @@ int TPrintQEdit::CzasPodpowiedzi(const QString& aHint) const
 
 void TPrintQEdit::Wejscie()
 {
+    if (!fWpisana)
+        fWejscie = fCurrValue;
     if (Obliczana())
         return;
     DostosujPopup(fPopup);
     if (fPitValue && !fPitValue->IsReadOnly())
         ZasadaWymuszenia();
-}
-
-void TPrintQEdit::Opuszczenie()
-{
-    if (Wpisana() != fCurrValue)
-        SetCurrValue(Wpisana());
 }
 
 TPrintEditCheckBox::TPrintEditCheckBox() : TPitEdit(new TMyPanel())
@@ -518,7 +581,7 @@ bool TPrintEditCheckBox::eventFilter(QObject* aWatched, QEvent* aEvent)
 {
     if (aWatched == fControl) {
         if (aEvent->type() == QEvent::MouseButtonRelease && fControl->isEnabled()) {
-            Przelacz();
+            WykonajPokazujacBlad([this] { Przelacz(); });
             return true;
         }
     }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TPitValueCurr;
@@ -138,7 +139,12 @@ public:
     }
 
 protected:
-    void Opuszczenie() override { SetTextValue(Edit()->text()); }
+    // Only a typed text is taken: leaving never cuts a longer text to the edit's length.
+    void Opuszczenie() override
+    {
+        if (Edit()->isModified())
+            SetTextValue(Edit()->text());
+    }
 
 private:
     QString fTextValue;
@@ -160,7 +166,12 @@ public:
     }
 
 protected:
-    void Opuszczenie() override { SetTextValue(Edit()->toPlainText()); }
+    // Only a typed text is taken: leaving never rewrites the line ends of a text set from code.
+    void Opuszczenie() override
+    {
+        if (Edit()->document()->isModified())
+            SetTextValue(Edit()->toPlainText());
+    }
 
 private:
     void Zmiana();
@@ -170,7 +181,7 @@ private:
     bool fWZmianie = false;
 };
 
-// A date; a change commits once the text is a whole date, leaving commits whatever it holds.
+// A date; a change commits once the text is a whole date, leaving commits what the date edit accepts.
 class TPrintEditDate : public TPitEdit {
     Q_OBJECT
 public:
@@ -185,10 +196,16 @@ public:
     }
 
 protected:
-    void Opuszczenie() override;
+    void Wejscie() override;
 
 private:
+    // Hands the date to the form; when the form refuses it, the editor goes back to the form's date.
+    void Oddaj(TDateTime aDate);
+
     TDateTime fDateValue;
+    TDateTime fWejscie;
+    // Typed since the date was last shown or taken.
+    bool fWpisana = false;
 };
 
 // The combo box of a list editor. ItemHeight is the height of the field's line; a choice without text takes it.
@@ -281,6 +298,8 @@ public:
     TPitWzorButton* WzorButton() const { return fWzorButton; }
     Currency CurrValue() const { return fCurrValue; }
     void SetCurrValue(Currency aValue);
+    // Shows the amount again, after a change of the edit's type or limits emptied it.
+    void PokazWartosc();
     std::function<void(QObject*)> AfterSetSizes;
 
     void SetSizes() override;
@@ -296,15 +315,20 @@ protected:
     QString Podpowiedz() const override;
     int CzasPodpowiedzi(const QString& aHint) const override;
     void Wejscie() override;
-    void Opuszczenie() override;
 
 private:
     TPitValueCurr* Wartosc() const;
     bool Obliczana() const;
     void ZasadaWymuszenia();
-    Currency Wpisana() const;
+    // The typed amount when the edit would take it on leaving and an amount holds it.
+    std::optional<Currency> Wpisana() const;
+    // Hands the amount to the form; when the form refuses it, the editor goes back to the form's amount.
+    void Oddaj(Currency aValue);
 
     Currency fCurrValue;
+    Currency fWejscie;
+    // Typed since the amount was last shown or taken.
+    bool fWpisana = false;
     QPointer<TPitWzorButton> fWzorButton;
     TPrintEditPopupMenu* fPopup = nullptr;
 };

@@ -67,7 +67,20 @@ TPitFieldCurrSquare::TPitFieldCurrSquare(TPitValueCurr* aCurrValue, const QStrin
       fWysokoscKratka(Currency(6)), fWysokoscLini(aHeight), fOdDolu(aOdDolu)
 {
     SetPrecision(0);
-    fQEdit->QEdit()->setMaxLength(aCount);
+    // At most aCount characters are typed; the thousands separators the edit shows take no square, and an
+    // amount set from code is shown whole.
+    TPitQEdit* edit = fQEdit->QEdit();
+    edit->OnFilter = [edit, aCount](QObject*, char16_t& aKey, Qt::KeyboardModifiers) {
+        if (aKey == 0)
+            return;
+        QString reszta = edit->text();
+        if (edit->hasSelectedText())
+            reszta.remove(edit->selectionStart(), edit->selectedText().size());
+        if (const QChar tysiace = FormatSettings().ThousandSeparator; !tysiace.isNull())
+            reszta.remove(tysiace);
+        if (reszta.size() >= aCount)
+            aKey = 0;
+    };
 }
 
 void TPitFieldCurrSquare::PrintEdit(TPrintLength X, TPrintLength Y)
@@ -84,6 +97,7 @@ TPitFieldCurrSquare* TPitFieldCurrSquare::CreateInt(TPitValueCurr* aCurrValue, c
 {
     auto* pole = new TPitFieldCurrSquare(aCurrValue, aNr, aCaption, aWidth, aHeight, aCount, TPrintLength());
     pole->fQEdit->QEdit()->ustawTyp(3);
+    pole->fQEdit->PokazWartosc();
     return pole;
 }
 

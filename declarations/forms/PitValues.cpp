@@ -6,6 +6,10 @@
 #include "platform/rtl/Exception.h"
 #include "print/engine/objects/PrintObject.h"
 
+#include <QSet>
+
+#include <optional>
+
 namespace {
 
 // Shows a value on the field object of its kind.
@@ -62,6 +66,23 @@ void TPitValue::UstawEdytor(IPrintEdit* aEdit)
 
 void TPitValue::AddDependent(TPitValue* aValue) { aValue->fDependents.append(this); }
 
+bool TPitValue::ZalezyOd(TPitValue* aValue, TPitValue* aSource)
+{
+    // A value with an event of its own is its own dependent: the walk visits every value once.
+    QList<TPitValue*> doOdwiedzenia{aSource};
+    QSet<TPitValue*> odwiedzone{aSource};
+    while (!doOdwiedzenia.isEmpty())
+        for (TPitValue* dependent : doOdwiedzenia.takeLast()->fDependents) {
+            if (dependent == aValue)
+                return true;
+            if (!odwiedzone.contains(dependent)) {
+                odwiedzone.insert(dependent);
+                doOdwiedzenia.append(dependent);
+            }
+        }
+    return false;
+}
+
 void TPitValue::NotifyDependents()
 {
     for (TPitValue* dependent : QList<TPitValue*>(fDependents))
@@ -106,6 +127,20 @@ void TPitValueOf<Self, T, Editor, Field>::Ustaw(const T& aValue)
 {
     if (aValue == fValue)
         return;
+    const T earlier = fValue;
+    try {
+        Przyjmij(aValue);
+    } catch (...) {
+        // A dependent refused the value (a sum beyond the range): the earlier one comes back, and with it
+        // the dependents that had already followed.
+        Przyjmij(earlier);
+        throw;
+    }
+}
+
+template <class Self, class T, class Editor, class Field>
+void TPitValueOf<Self, T, Editor, Field>::Przyjmij(const T& aValue)
+{
     fValue = aValue;
     if (auto* pole = dynamic_cast<Field*>(PrintObject))
         Pokaz(*pole, static_cast<Self&>(*this), aValue);
@@ -216,7 +251,23 @@ void TPitValueCurr::OnEditWzor()
     ChangeState();
 }
 
-TPitValueDate::TPitValueDate(int32_t aFieldNo, TDateTime aDate) : TPitValueOf(aFieldNo, aDate) {}
+TPitValueDate::TPitValueDate(int32_t aFieldNo, TDateTime aDate) : TPitValueOf(aFieldNo, aDate)
+{
+    SprawdzDate(aDate);
+}
+
+void TPitValueDate::SetDate(TDateTime aDate)
+{
+    SprawdzDate(aDate);
+    Ustaw(aDate);
+}
+
+void TPitValueDate::SprawdzDate(TDateTime aDate) const
+{
+    if (!aDate.InRange())
+        throw Exception(QStringLiteral("Data w polu %1 jest spoza zakresu dat od 0001-01-01 do 9999-12-31.")
+                            .arg(FieldNo()));
+}
 
 TPitValueText::TPitValueText(int32_t aFieldNo, const QString& aText) : TPitValueOf(aFieldNo, aText) {}
 
@@ -275,10 +326,18 @@ void TPVCurrChange::DependOn(int32_t aFieldNo)
     if (!value)
         throw Exception(
             QStringLiteral("Pole %1 zależy od pola %2, którego nie ma w formularzu.").arg(FieldNo()).arg(aFieldNo));
-    AddDependent(value);
+    DependOn(value);
 }
 
-void TPVCurrChange::DependOn(TPitValue* aFieldValue) { AddDependent(aFieldValue); }
+void TPVCurrChange::DependOn(TPitValue* aFieldValue)
+{
+    // A value that follows this one, directly or through others, would follow itself without end.
+    if (aFieldValue == this || ZalezyOd(aFieldValue, this))
+        throw Exception(QStringLiteral("Pole %1 nie może zależeć od pola %2: pole %2 zależy od pola %1.")
+                            .arg(FieldNo())
+                            .arg(aFieldValue->FieldNo()));
+    AddDependent(aFieldValue);
+}
 
 void TPVCurrTotal::DependOn(int32_t aFieldNo)
 {
@@ -289,10 +348,14 @@ void TPVCurrTotal::DependOn(int32_t aFieldNo)
 
 void TPVCurrTotal::ZmianaWartosci()
 {
-    Currency suma;
+    // Added wider than the range, so that only the total is judged.
+    __int128 suma = 0;
     for (int32_t numer : fFieldNos)
-        suma += fList->GetCurr(numer)->Value();
-    SetValue(suma);
+        suma += fList->GetCurr(numer)->Value().Raw();
+    const std::optional<Currency> wynik = Currency::FromWide(suma);
+    if (!wynik)
+        throw Exception(QStringLiteral("Suma w polu %1 przekracza zakres kwot.").arg(FieldNo()));
+    SetValue(*wynik);
 }
 
 TPitValueCheck* TPitList::AddCheck(int32_t aFieldNo)

@@ -95,6 +95,8 @@ public:
     // Registers this value as a dependent of aValue; registered twice, it is told twice.
     void AddDependent(TPitValue* aValue);
     void NotifyDependents();
+    // aValue follows aSource: it is among its dependents, directly or through other values.
+    static bool ZalezyOd(TPitValue* aValue, TPitValue* aSource);
 
 protected:
     template <class T> T* SameKind(TPitValue* aPitValue) const;
@@ -123,12 +125,16 @@ public:
 protected:
     TPitValueOf(int32_t aFieldNo, T aValue);
     // A changed value is stored, shown on the field object and followed by Zmieniona; an equal one changes nothing.
+    // A dependent that refuses it leaves the earlier value, shown and followed again, and its error goes on.
     void Ustaw(const T& aValue);
     // What follows a real change: the dependents are told.
     virtual void Zmieniona() { NotifyDependents(); }
 
     T fValue;
     Editor* fPrintEdit = nullptr;
+
+private:
+    void Przyjmij(const T& aValue);
 };
 
 class TPitValueCurr : public TPitValueOf<TPitValueCurr, Currency, TPrintQEdit, IPitCurrField> {
@@ -184,9 +190,13 @@ private:
 
 class TPitValueDate : public TPitValueOf<TPitValueDate, TDateTime, TPrintEditDate, IPitDateField> {
 public:
+    // A date outside 0001-01-01 to 9999-12-31 is refused naming the field.
     TPitValueDate(int32_t aFieldNo, TDateTime aDate);
     TDateTime Date() const { return fValue; }
-    void SetDate(TDateTime aDate) { Ustaw(aDate); }
+    void SetDate(TDateTime aDate);
+
+private:
+    void SprawdzDate(TDateTime aDate) const;
 };
 
 class TPitValueText : public TPitValueOf<TPitValueText, QString, TPrintEdit, IPitTextField> {
@@ -266,7 +276,8 @@ private:
 class TPVCurrChange : public TPitValueCurr {
 public:
     TPVCurrChange(int32_t aFieldNo, TPitList* aList);
-    // The number must name a value already in the list.
+    // The number must name a value already in the list. A value that depends on this one, directly or
+    // through others, is refused naming both fields.
     virtual void DependOn(int32_t aFieldNo);
     void DependOn(TPitValue* aFieldValue);
 

@@ -10,6 +10,7 @@
 #include "declarations/job/PMPitList.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalNumbers.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "platform/rtl/SysUtils.h"
 #include "print/engine/settings/PrintParam.h"
@@ -17,6 +18,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -351,8 +355,28 @@ void TPMPit::SetPitValueCurr(int32_t aNr, const QString& aValue)
 
 void TPMPit::SetPitValueInt(int32_t aNr, const QString& aValue)
 {
-    if (TPitValueCurr* v = PitList->GetCurr(aNr))
-        v->SetValue(Currency(StrToIntDef(aValue.trimmed(), 0)));
+    TPitValueCurr* v = PitList->GetCurr(aNr);
+    if (!v)
+        return;
+    // The whole number, of any size an amount holds; a text that is no number is 0.
+    const QString tekst = aValue.trimmed();
+    int32_t krotka = 0;
+    if (TryStrToInt(tekst, krotka)) {
+        v->SetValue(Currency(krotka));
+        return;
+    }
+    static const QRegularExpression cyfry(QStringLiteral("^[-+]?[0-9]+$"));
+    if (!cyfry.match(tekst).hasMatch()) {
+        v->SetValue(Currency());
+        return;
+    }
+    bool ok = false;
+    const qlonglong liczba = tekst.toLongLong(&ok);
+    const std::optional<Currency> kwota =
+        ok ? Currency::FromWide(__int128(liczba) * Currency::Scale) : std::optional<Currency>();
+    if (!kwota)
+        throw Exception(QStringLiteral("Liczba %1 w polu %2 przekracza zakres kwot.").arg(tekst).arg(aNr));
+    v->SetValue(*kwota);
 }
 
 void TPMPit::SetPitValueDate(int32_t aNr, TDateTime aValue)

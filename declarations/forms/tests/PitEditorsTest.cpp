@@ -1,12 +1,19 @@
 #include "declarations/forms/PitCheckFields.h"
 #include "declarations/forms/PitCurrFields.h"
+#include "declarations/forms/PitSquareFields.h"
 #include "declarations/forms/tests/FormSupport.h"
+#include "print/devices/canvas/PrintPDFCanvas.h"
 #include "print/devices/preview/PrintEditList.h"
+#include "print/devices/tests/PdfTestTools.h"
+#include "print/engine/GraphicsBuforCanvas.h"
+#include "print/engine/tests/ScriptedMessages.h"
 #include "testing/TempDir.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QAbstractItemDelegate>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QWidget>
@@ -307,6 +314,234 @@ TEST(PitEditors, ShowingAPageMovesExactlyItsEditorsOntoThePageAndThePageSavesAsP
     EXPECT_EQ(canvas.Edits.Items(0)->GetParentEdit(), nullptr);
     EXPECT_EQ(canvas.Edits.Items(1)->GetParentEdit(), nullptr);
     EXPECT_EQ(canvas.Edits.Items(2)->GetParentEdit(), &page);
+}
+
+// A row of form fields whose editors lie on a shown page, with an edit of its own to take the focus from them.
+class PitEditorKeys : public ::testing::Test {
+protected:
+    PitEditorKeys() : Area(asNone, Mm(0), Mm(180), -1)
+    {
+        PinLocale(printtest::PolishLocale);
+        Area.AddLine(Mm(10));
+        Page.resize(800, 200);
+        Other = new QLineEdit(&Page);
+        Other->setGeometry(700, 150, 80, 20);
+    }
+
+    template <class F> F* Add(F* aField)
+    {
+        Area.LastLine()->Add(aField);
+        return aField;
+    }
+    void Show(std::initializer_list<TPitEdit*> aEdits)
+    {
+        int32_t left = 0;
+        for (TPitEdit* edit : aEdits) {
+            edit->SetBoundsMM(Mm(left), Mm(5), Mm(40), Mm(4.5));
+            edit->SetParentEdit(&Page);
+            edit->SetScale(100);
+            left += 45;
+        }
+        Page.show();
+        Page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Page));
+    }
+    static void Enter(QWidget* aControl)
+    {
+        aControl->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(aControl->hasFocus());
+    }
+    // Tab: the focus goes to the next control unless the editor keeps it. A memo takes Tab as a character: the
+    // focus is moved away from it.
+    void Leave(QWidget* aControl)
+    {
+        if (qobject_cast<QPlainTextEdit*>(aControl))
+            Other->setFocus(Qt::TabFocusReason);
+        else
+            QTest::keyClick(aControl, Qt::Key_Tab);
+    }
+
+    // The row printed on blank paper, read back from the PDF.
+    QString Print()
+    {
+        Settings.Params.SetDirectoryName(Dir.Path());
+        Settings.Params.SetFileName(QStringLiteral("Formularz%1").arg(++Printed));
+        Settings.Params.SetTitle(QStringLiteral("Formularz"));
+        Settings.Params.SetPageCount(1);
+        TPrintPDFCanvas pdf(nullptr);
+        TGraphicsBuforCanvas bufor(nullptr);
+        TGraphicsBuforCanvas::SetDefaultPageGeometry(&Settings.Params);
+        pdf.SetParams(&Settings.Params);
+        pdf.BeginDoc();
+        pdf.NewPage();
+        Render(Area, Settings, pdf, bufor, 1, 10, 10);
+        pdf.EndPage();
+        pdf.EndDoc();
+        return pdftest::RunTool(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-layout"), Settings.Params.GeneratedFile(), QStringLiteral("-")})
+            .Out;
+    }
+
+    vhtest::TempDir Dir;
+    TFormSettings Settings;
+    TPitList Values;
+    TPitArea Area;
+    QWidget Page;
+    QLineEdit* Other;
+    int Printed = 0;
+    printtest::TScriptedMessages Messages;
+};
+
+TEST_F(PitEditorKeys, EnteringAndLeavingAnEditorWithoutTypingNeverChangesTheValue)
+{
+    const Currency trzyMiliardy = Currency(int64_t(3000000000));
+    TPitValueCurr* whole = Values.AddCurr(1);
+    whole->SetValue(trzyMiliardy);
+    auto* wholeField =
+        Add(TPitFieldCurr::CreateInt(whole, QStringLiteral("1."), QStringLiteral("Liczba"), Mm(40), Mm(10)));
+    TPitValueCurr* square = Values.AddCurr(2);
+    square->SetValue(Currency(123456));
+    auto* squareField =
+        Add(new TPitFieldCurrSquare(square, QStringLiteral("2."), QStringLiteral("Skladka"), Mm(40), Mm(10), 6, {}));
+    TPitValueCurr* limited = Values.AddCurr(3);
+    limited->SetValue(Currency(500));
+    auto* limitedField = Add(new TPitFieldCurr(limited, QStringLiteral("3."), QStringLiteral("Kwota"), Mm(40), Mm(10)));
+    limitedField->SetMin(1);
+    TPitValueCurr* fine = Values.AddCurr(4);
+    fine->SetValue(Currency::FromDecimalText(QStringLiteral("12.3456")));
+    auto* fineField = Add(new TPitFieldCurr(fine, QStringLiteral("4."), QStringLiteral("Kwota"), Mm(40), Mm(10)));
+    TPitValueText* text = Values.AddText(5);
+    text->SetText(QStringLiteral("1234567"));
+    auto* textField = Add(new TPitFieldTextSquare(text, QStringLiteral("5."), Mm(40), Mm(10), 5, Mm(5), Mm(6)));
+    TPitValueDate* date = Values.AddDate(6);
+    date->SetDate(TDateTime(45000.5));
+    auto* dateField =
+        Add(new TPitFieldDate(date, QStringLiteral("6."), QStringLiteral("Data"), Mm(40), Mm(10), dfDate));
+    TPitValueMultilineText* memo = Values.AddMultilineText(7);
+    memo->SetText(QStringLiteral("Pierwsza\r\nDruga"));
+    auto* memoField = Add(new TPitFieldTextArea(memo, QStringLiteral("7."), QStringLiteral("Uwagi"), Mm(40), Mm(10)));
+    Show({wholeField->QEdit(), squareField->QEdit(), limitedField->QEdit(), fineField->QEdit(), textField->Edit(),
+          dateField->EditDate(), memoField->Area()});
+
+    // What the edits show before they are entered: the value, whole.
+    EXPECT_EQ(wholeField->QEdit()->QEdit()->text(), QStringLiteral("3000000000"));
+    EXPECT_EQ(squareField->QEdit()->QEdit()->text(), QStringLiteral("123\u00A0456"));
+    EXPECT_EQ(limitedField->QEdit()->QEdit()->text(), QStringLiteral("500,00"));
+    for (TPitEdit* edit : std::initializer_list<TPitEdit*>{wholeField->QEdit(), squareField->QEdit(),
+                                                           limitedField->QEdit(), fineField->QEdit(), textField->Edit(),
+                                                           dateField->EditDate(), memoField->Area()}) {
+        Enter(edit->Control());
+        Leave(edit->Control());
+        EXPECT_FALSE(edit->Control()->hasFocus()) << edit->metaObject()->className();
+    }
+    EXPECT_EQ(whole->Value(), trzyMiliardy);
+    EXPECT_EQ(square->Value(), Currency(123456));
+    EXPECT_EQ(limited->Value(), Currency(500));
+    EXPECT_EQ(fine->Value(), Currency::FromDecimalText(QStringLiteral("12.3456")));
+    EXPECT_EQ(text->Text(), QStringLiteral("1234567"));
+    EXPECT_EQ(date->Date(), TDateTime(45000.5));
+    EXPECT_EQ(memo->Text(), QStringLiteral("Pierwsza\r\nDruga"));
+    EXPECT_TRUE(Messages.Shown.isEmpty()) << Messages.Shown.join(u'|').toStdString();
+
+    // Typed in, a whole number beyond 32 bits is taken whole, and a square amount takes six digits.
+    Enter(wholeField->QEdit()->QEdit());
+    QTest::keyClicks(wholeField->QEdit()->QEdit(), QStringLiteral("5000000000"));
+    Leave(wholeField->QEdit()->QEdit());
+    EXPECT_EQ(whole->Value(), Currency(int64_t(5000000000)));
+    Enter(squareField->QEdit()->QEdit());
+    QTest::keyClicks(squareField->QEdit()->QEdit(), QStringLiteral("6543217"));
+    Leave(squareField->QEdit()->QEdit());
+    EXPECT_EQ(square->Value(), Currency(654321));
+}
+
+TEST_F(PitEditorKeys, AnAmountTheEditRefusesIsNeitherHeldNorPrintedAndTheEarlierOneStays)
+{
+    TPitValueCurr* value = Values.AddCurr(1);
+    value->SetValue(Currency(50));
+    auto* field = Add(new TPitFieldCurr(value, QStringLiteral("1."), QStringLiteral("Kwota"), Mm(40), Mm(10)));
+    field->SetMin(10);
+    field->SetMax(100);
+    TPitValueCurr* other = Values.AddCurr(2);
+    auto* total = new TPVCurrTotal(3, &Values);
+    Values.Add(total);
+    total->DependOn(1);
+    total->DependOn(2);
+    other->SetValue(Currency(1));
+    Show({field->QEdit()});
+    TPitQEdit* edit = field->QEdit()->QEdit();
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {{"150", "Podaj wartość mniejszą lub równą: 100"}, {"5", "Podaj wartość większą lub równą : 10"}};
+    for (const auto& c : cases) {
+        Messages.Shown.clear();
+        Enter(edit);
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        Leave(edit);
+        EXPECT_EQ(Messages.Shown, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(value->Value(), Currency(50)) << c.typed;
+        EXPECT_EQ(total->Value(), Currency(51)) << c.typed;
+        const QString printed = Print();
+        EXPECT_TRUE(printed.contains(QStringLiteral("50,00"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QString::fromLatin1(c.typed) + QStringLiteral(",00"))) << printed.toStdString();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    QTest::keyClicks(edit, QStringLiteral("80"));
+    Leave(edit);
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(value->Value(), Currency(80));
+    EXPECT_EQ(total->Value(), Currency(81));
+    EXPECT_TRUE(Print().contains(QStringLiteral("80,00")));
+}
+
+TEST_F(PitEditorKeys, ATypedAmountThatWouldPutASumBeyondTheRangeIsRefusedAndTheFieldKeepsItsValue)
+{
+    const Currency wide = Currency(int64_t(900000000000000));
+    TPitValueCurr* big = Values.AddCurr(1);
+    big->SetValue(wide);
+    TPitValueCurr* value = Values.AddCurr(2);
+    value->SetValue(Currency(5));
+    auto* field = Add(new TPitFieldCurr(value, QStringLiteral("2."), QStringLiteral("Kwota"), Mm(60), Mm(10)));
+    auto* total = new TPVCurrTotal(3, &Values);
+    Values.Add(total);
+    total->DependOn(1);
+    total->DependOn(2);
+    Show({field->QEdit()});
+    TPitQEdit* edit = field->QEdit()->QEdit();
+    Enter(edit);
+    QTest::keyClicks(edit, QStringLiteral("100000000000000"));
+    EXPECT_EQ(Messages.Shown, QStringList{QStringLiteral("Suma w polu 3 przekracza zakres kwot.")});
+    EXPECT_EQ(value->Value(), Currency(int64_t(10000000000000)));
+    EXPECT_EQ(total->Value(), wide + Currency(int64_t(10000000000000)));
+    Leave(edit);
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(value->Value(), field->Curr());
+    EXPECT_EQ(field->QEdit()->CurrValue(), value->Value());
+}
+
+TEST_F(PitEditorKeys, AnImpossibleDateTypedOverADateLeavesTheEarlierOne)
+{
+    TPitValueDate* value = Values.AddDate(1);
+    const TDateTime luty = TDateTime::EncodeDate(2024, 2, 15);
+    value->SetDate(luty);
+    auto* field = Add(new TPitFieldDate(value, QStringLiteral("1."), QStringLiteral("Data"), Mm(40), Mm(10), dfDate));
+    Show({field->EditDate()});
+    TDateEdit* edit = field->EditDate()->DateEdit();
+    const QString shown = TPrintDateObject::DateText(luty, dfDate, QString());
+    Enter(edit);
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, QString(shown).replace(QStringLiteral("15"), QStringLiteral("31")));
+    Leave(edit);
+    EXPECT_TRUE(edit->hasFocus()) << "the date edit refuses a day that does not exist";
+    EXPECT_EQ(value->Date(), luty);
+    EXPECT_EQ(field->Date(), luty);
+    EXPECT_TRUE(Print().contains(shown));
+    edit->setCursorPosition(0);
+    QTest::keyClicks(edit, QString(shown).replace(QStringLiteral("15"), QStringLiteral("29")));
+    Leave(edit);
+    EXPECT_EQ(value->Date(), TDateTime::EncodeDate(2024, 2, 29));
 }
 
 } // namespace

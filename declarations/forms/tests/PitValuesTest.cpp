@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using printtest::Mm;
@@ -43,6 +45,96 @@ TEST(PitValues, ATotalFollowsItsFieldsAndPassesItsOwnChangesOn)
     EXPECT_EQ(total->Value(), Currency(4));
     EXPECT_EQ(grand->Value(), Currency(4));
     EXPECT_THROW(total->DependOn(99), Exception);
+}
+
+TEST(PitValues, ASumThatWouldDependOnItselfIsRefusedNamingBothFields)
+{
+    TPitList list;
+    list.AddCurr(10);
+    auto* total = new TPVCurrTotal(20, &list);
+    list.Add(total);
+    total->DependOn(10);
+    auto* grand = new TPVCurrTotal(30, &list);
+    list.Add(grand);
+    grand->DependOn(20);
+    const auto refusal = [](const std::function<void()>& aStep) {
+        try {
+            aStep();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    ASSERT_EQ(refusal([&] { total->DependOn(30); }),
+              QStringLiteral("Pole 20 nie może zależeć od pola 30: pole 30 zależy od pola 20."));
+    ASSERT_EQ(refusal([&] { total->DependOn(total); }),
+              QStringLiteral("Pole 20 nie może zależeć od pola 20: pole 20 zależy od pola 20."));
+    // A value with an event of its own is its own dependent; a sum may still follow it.
+    auto* withEvent = new TPCurrWithEvent(40, Currency());
+    list.Add(withEvent);
+    withEvent->SetOnChange([](Currency) {});
+    grand->DependOn(40);
+    list.GetCurr(10)->SetValue(Currency(7));
+    withEvent->SetValue(Currency(1));
+    EXPECT_EQ(total->Value(), Currency(7));
+    EXPECT_EQ(grand->Value(), Currency(8));
+}
+
+// The amounts at the ends of the range: 900 000 000 000 000 twice and its negative.
+TEST(PitValues, ASumIsJudgedByItsTotalAndATotalBeyondTheRangeLeavesEveryFieldAsItWas)
+{
+    PinLocale(printtest::PolishLocale);
+    const Currency wide = Currency(int64_t(900000000000000));
+    TPitList list;
+    TPitValueCurr* a = list.AddCurr(10);
+    TPitValueCurr* b = list.AddCurr(11);
+    TPitValueCurr* c = list.AddCurr(12);
+    TPitFieldCurr field(c, QStringLiteral("12."), QStringLiteral("Kwota"), Mm(40), Mm(10));
+    auto* total = new TPVCurrTotal(20, &list);
+    list.Add(total);
+    for (int32_t numer : {10, 11, 12})
+        total->DependOn(numer);
+    auto* grand = new TPVCurrTotal(30, &list);
+    list.Add(grand);
+    grand->DependOn(20);
+    a->SetValue(wide);
+    c->SetValue(-wide);
+    b->SetValue(wide);
+    EXPECT_EQ(total->Value(), wide) << "the steps pass the range, the total does not";
+    EXPECT_EQ(grand->Value(), wide);
+    QString message;
+    try {
+        c->SetValue(Currency());
+    } catch (const Exception& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(message, QStringLiteral("Suma w polu 20 przekracza zakres kwot."));
+    EXPECT_EQ(c->Value(), -wide);
+    EXPECT_EQ(field.Curr(), -wide);
+    EXPECT_EQ(field.PrintValue()->Value(), -wide);
+    EXPECT_EQ(total->Value(), wide);
+    EXPECT_EQ(grand->Value(), wide);
+    c->SetValue(Currency(1) - wide);
+    EXPECT_EQ(total->Value(), wide + Currency(1));
+}
+
+TEST(PitValues, ADateOutsideTheYearsOneToNineThousandIsRefusedNamingTheField)
+{
+    TPitList list;
+    TPitValueDate* date = list.AddDate(23);
+    date->SetDate(TDateTime(45000));
+    for (const double day : {TDateTime::MaxDate + 1, TDateTime::MinDate - 1}) {
+        QString message;
+        try {
+            date->SetDate(TDateTime(day));
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message, QStringLiteral("Data w polu 23 jest spoza zakresu dat od 0001-01-01 do 9999-12-31."));
+        EXPECT_EQ(date->Date(), TDateTime(45000));
+    }
+    date->SetDate(TDateTime(TDateTime::MaxDate));
+    EXPECT_EQ(date->Date(), TDateTime(TDateTime::MaxDate));
 }
 
 TEST(PitValues, CancellingAForceWithoutARecalculationRestoresTheValueBeforeIt)

@@ -608,3 +608,25 @@ TEST(PMPit, TheBuildersSettersReadTheirTextsAndSkipUnknownNumbers)
     form.SetPitValueCurr(99, QStringLiteral("5"));
     form.SetPitValueStr(98, QStringLiteral("nic"));
 }
+
+TEST(PMPit, TheWholeNumberSetterReadsEveryWholeAmountAndRefusesOneBeyond)
+{
+    TFormularz form;
+    for (const auto& [tekst, kwota] : {std::pair{"3000000000", int64_t(3000000000)},
+                                       {"-5000000000", int64_t(-5000000000)},
+                                       {" 123456789012 ", int64_t(123456789012)},
+                                       {"922337203685477", int64_t(922337203685477)}}) {
+        form.SetPitValueInt(20, QString::fromLatin1(tekst));
+        EXPECT_EQ(form.Kwota->Value(), Currency(kwota)) << tekst;
+    }
+    for (const char* tekst : {"922337203685478", "-99999999999999999999"}) {
+        QString komunikat;
+        try {
+            form.SetPitValueInt(20, QString::fromLatin1(tekst));
+        } catch (const Exception& e) {
+            komunikat = e.Message();
+        }
+        EXPECT_EQ(komunikat, QStringLiteral("Liczba %1 w polu 20 przekracza zakres kwot.").arg(QLatin1String(tekst)));
+        EXPECT_EQ(form.Kwota->Value(), Currency(int64_t(922337203685477)));
+    }
+}
