@@ -167,7 +167,7 @@ bool TPakerManager::PakujInny(const QString& AZipFileDir, const QString& ASource
         if (!result) {
             QFile::remove(temporary);
             Report(QStringLiteral("     Error Code: ") + QString::number(runner.ExitCode()));
-            Report(QStringLiteral("     Error Msg: ") + (failure.isEmpty() ? runner.ExitCodeString() : failure));
+            Report(QStringLiteral("     Error Msg: ") + (failure.isEmpty() ? QStringLiteral("Program pakujący: ") + runner.ExitStatusText() + u'.' : failure));
             break;
         }
         if (i + 1 < AFiles.size() && FJedenPlikArchiwum)

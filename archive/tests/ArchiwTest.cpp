@@ -167,7 +167,7 @@ TEST_F(ArchiwTest, MissingDatabasesAndFoldersEndTheRunWithAMessage)
     params.ArchiwKat[1].clear();
     RunOn(params, QDate(2024, 3, 1));
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Nie udało się stworzenie kopii danych.^Nie można utworzyć żadnego")));
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Nie udało się wykonać kopii danych.^Nie można utworzyć żadnego")));
 }
 
 // A copy that fails at any step leaves every copy folder as it was, says so and makes no copy that looks made:
@@ -192,13 +192,14 @@ TEST_F(ArchiwTest, AFailedCopyLeavesTheEarlierCopiesAsTheyWere)
         bool BrokenDatabase = false;
     };
     const TCase cases[] = {
-        {"packer fails", Packer(QStringLiteral("blad.sh"), "exit 1"), QDate(2024, 1, 3), "Nie udało się stworzenie kopii danych.^", "Error Code: "},
-        {"same day", Packer(QStringLiteral("blad.sh"), "exit 1"), QDate(2024, 1, 2), "Nie udało się stworzenie kopii danych.^", "Error Code: "},
-        {"packer killed", Packer(QStringLiteral("zabity.sh"), "kill -9 $$"), QDate(2024, 1, 3), "Nie udało się stworzenie kopii danych.^", "Error Code: "},
+        {"packer fails", Packer(QStringLiteral("blad.sh"), "exit 1"), QDate(2024, 1, 3), "Nie udało się wykonać kopii danych.^", "^Program pakujący: program zakończył się kodem 1.^"},
+        {"same day", Packer(QStringLiteral("blad.sh"), "exit 1"), QDate(2024, 1, 2), "Nie udało się wykonać kopii danych.^", "^Program pakujący: program zakończył się kodem 1.^"},
+        {"packer killed", Packer(QStringLiteral("zabity.sh"), "kill -9 $$"), QDate(2024, 1, 3), "Nie udało się wykonać kopii danych.^",
+         "^Program pakujący: program został przerwany (zabity sygnałem).^"},
         {"no archive", Packer(QStringLiteral("nic.sh"), "exit 0"), QDate(2024, 1, 3),
-         "Nie udało się stworzenie kopii danych.^", "Program pakujący nie utworzył archiwum "},
+         "Nie udało się wykonać kopii danych.^", "Program pakujący nie utworzył archiwum "},
         {"empty archive", Packer(QStringLiteral("pusty.sh"), ": > \"$1\""), QDate(2024, 1, 2),
-         "Nie udało się stworzenie kopii danych.^", "Program pakujący nie utworzył archiwum "},
+         "Nie udało się wykonać kopii danych.^", "Program pakujący nie utworzył archiwum "},
         {"backup fails", QStringLiteral("/usr/bin/zip"), QDate(2024, 1, 3),
          "Kopia danych nie została wykonana: nie udało się wykonać kopii bazy \"FIRMA\". Poprzednie kopie pozostały bez "
          "zmian.^Błąd serwera bazy danych: ",
@@ -292,7 +293,7 @@ TEST_F(ArchiwTest, AFullCopyFolderKeepsItsCopies)
     Messages.clear();
     EXPECT_FALSE(RunOn(params, QDate(2024, 1, 3)));
     ASSERT_FALSE(Messages.isEmpty());
-    EXPECT_TRUE(Messages.last().startsWith(QStringLiteral("Nie udało się stworzenie kopii danych.^"))) << Messages.last().toStdString();
+    EXPECT_TRUE(Messages.last().startsWith(QStringLiteral("Nie udało się wykonać kopii danych.^"))) << Messages.last().toStdString();
     EXPECT_TRUE(arctest::Tree(P("kopie1")) == before1);
     EXPECT_TRUE(arctest::Tree(P("kopie2")) == before2);
 }
