@@ -4,6 +4,8 @@
 #include "foundation/mail/LokalizacjaBazyFile.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/firebird/FbServices.h"
+#include "foundation/forms/oKomunikatyQOR.h"
+#include "testing/EnvGuard.h"
 #include "testing/FirebirdFixture.h"
 #include "archive/tests/ArchiveTestFiles.h"
 
@@ -12,10 +14,38 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using arctest::ReadFile;
+
+// Records the kind and text of each message instead of showing it.
+class TRecordingKomunikat : public ITKomunikatyForm {
+public:
+    using TRecord = std::function<void(const QString&, TKomRodzajOkna)>;
+    explicit TRecordingKomunikat(TRecord record) : FRecord(std::move(record)) {}
+
+    TKomButtonType KomNew(const QString& aKomunikat, const QList<TKomButtonType>&, TKomButtonType aDomyslnyPrzycisk,
+                          TKomRodzajOkna aRodzajOkna, const QString&, const QString&, int, const TArrayKDodIkony&, int,
+                          const QString&) override
+    {
+        FRecord(aKomunikat, aRodzajOkna);
+        return aDomyslnyPrzycisk;
+    }
+    TKomButtonType KomNew(const QString& aKomunikat, const QList<TKomButtonType>&, TKomButtonType aDomyslnyPrzycisk,
+                          const QString&, const QList<TKomKDodIkona>&, TKomRodzajOkna aRodzajOkna, const QString&, int,
+                          int) override
+    {
+        FRecord(aKomunikat, aRodzajOkna);
+        return aDomyslnyPrzycisk;
+    }
+
+private:
+    TRecord FRecord;
+};
 
 TEST(WlasKopii, TimesOfTheDescriptor)
 {
@@ -43,23 +73,7 @@ protected:
         Redirect.Active = true;
         Redirect.TextReceiver = [this](const QString& text) { Messages << text; };
         MessageRedirect = &Redirect;
-        vhtest::TempFirebirdDatabase seed(QStringLiteral("CREATE TABLE POZ (ID INTEGER);\nINSERT INTO POZ VALUES (7);\n"));
-        const QString gbk = QDir(work.Path()).filePath(QStringLiteral("seed.gbk"));
-        TFbServices sysdba;
-        sysdba.SetUserName(QStringLiteral("SYSDBA"));
-        sysdba.Attach();
-        sysdba.Backup(seed.FilePath(), {gbk}, {}, false);
-        TFbServices owner;
-        owner.SetUserName(GetDbUserName());
-        owner.Attach();
-        QDir().mkpath(P("baza"));
-        for (const char* name : {"SYSTEMVH.fdb", "FIRMA.fdb"})
-            owner.Restore({gbk}, {P(QStringLiteral("baza/") + QLatin1String(name))}, {}, 8192, TFbRestoreOptions{}, false);
-        TLokalizacjaBazyFile location(P("baza.set"));
-        location.SetRemoteSerwer(false);
-        location.SetDatabaseDir(P("baza"));
-        location.SetDatabaseFileExt(QStringLiteral(".fdb"));
-        location.Save();
+        arctest::MakeCopyDatabases(work.Path());
     }
     void TearDown() override { MessageRedirect = nullptr; }
 
@@ -78,12 +92,13 @@ protected:
         return params;
     }
 
-    // One run on the given day at 9:07; whether it made the copy.
-    bool RunOn(const TArchiwParams& params, const QDate& day)
+    // One run on the given day at 9:07; whether it made the copy. The work folder is the test's own, or the
+    // program's one.
+    bool RunOn(const TArchiwParams& params, const QDate& day, bool ownWorkFolder = false)
     {
         TArchiw archiw(params);
         archiw.LocationFile = P("baza.set");
-        archiw.TempDir = P("temp");
+        archiw.TempDir = ownWorkFolder ? QString() : P("temp");
         archiw.Now = [day] { return QDateTime(day, QTime(9, 7)); };
         return Archiwizuj(archiw);
     }
@@ -161,13 +176,88 @@ TEST_F(ArchiwTest, MissingDatabasesAndFoldersEndTheRunWithAMessage)
     EXPECT_EQ(Messages, QStringList{QStringLiteral("We wskazanym katalogu nie ma bazy firmy.")});
     EXPECT_FALSE(QFileInfo::exists(P("kopie1")));
 
+    // A copy that fails is an error, in the error's window.
     Messages.clear();
     params = Params(0, 0);
     params.ArchiwKat[0] = QStringLiteral("wzgledny/nie/tworzony");
     params.ArchiwKat[1].clear();
+    Redirect.Active = false;
+    QList<TKomRodzajOkna> kinds;
+    RegisterKomunikatyFormClass(QStringLiteral("TfKomunikat"), [this, &kinds] {
+        return std::make_unique<TRecordingKomunikat>([this, &kinds](const QString& text, TKomRodzajOkna kind) {
+            Messages << text;
+            kinds << kind;
+        });
+    });
     RunOn(params, QDate(2024, 3, 1));
+    RegisterTfKomunikat();
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Nie udało się wykonać kopii danych.^Nie można utworzyć żadnego")));
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Nie udało się wykonać kopii danych.^Nie można utworzyć żadnego")))
+        << Messages[0].toStdString();
+    EXPECT_EQ(kinds, QList<TKomRodzajOkna>{TKomRodzajOkna::kBlad});
+}
+
+// Only a copy that is asked to holds the system database, with every user's record.
+TEST_F(ArchiwTest, TheSystemDatabaseIsCopiedOnlyWhenAsked)
+{
+    TArchiwParams params = Params(0, 0);
+    params.ArchiwizujSystem = false;
+    ASSERT_TRUE(RunOn(params, QDate(2024, 5, 6))) << Messages.join(u'\n').toStdString();
+    EXPECT_EQ(arctest::Unpacked(P("kopie1/2024_05_06/FIRMA.VHP"), P("bez")), QStringList{QStringLiteral("FIRMA.gbk")});
+    EXPECT_EQ(arctest::Unpacked(P("kopie2/2024_05_06/FIRMA.VHP"), P("bez2")), QStringList{QStringLiteral("FIRMA.gbk")});
+    params.ArchiwizujSystem = true;
+    ASSERT_TRUE(RunOn(params, QDate(2024, 5, 7)));
+    EXPECT_EQ(arctest::Unpacked(P("kopie1/2024_05_07/FIRMA.VHP"), P("z")),
+              (QStringList{QStringLiteral("FIRMA.gbk"), QStringLiteral("SYSTEMVH.gbk")}));
+}
+
+mode_t Mode(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The backups hold the whole company: they are made in the user's own folder within the temporary folder all
+// users share, for him alone, and go once the copy is made. Links another user planted there, where the work
+// folder of every user was or in the place of this user's folder, are neither followed nor written through.
+TEST_F(ArchiwTest, TheBackupsStayInTheUsersOwnFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    vhtest::TempDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 01777), 0);
+    const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(shared.Path()));
+    arctest::WriteFile(P("cudze/wazny.txt"), "dane");
+    const auto plant = [this](const QString& link) {
+        ASSERT_TRUE(QFile::link(P("cudze"), link));
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    };
+    plant(shared.File(QStringLiteral("KOPIABAZY")));
+    const QString modes = P("tryby.txt");
+    const TArchiwParams params = Zip(
+        Params(0, 0), Packer(QStringLiteral("tryby.sh"), "stat -c '%a %n' *.gbk >> '" + QFile::encodeName(modes)
+                                                             + "'\nexec /usr/bin/zip \"$@\""));
+    ASSERT_TRUE(RunOn(params, QDate(2024, 6, 3), true)) << Messages.join(u'\n').toStdString();
+    QStringList seen = QString::fromUtf8(ReadFile(modes)).split(u'\n', Qt::SkipEmptyParts);
+    seen.removeDuplicates();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("600 FIRMA.gbk"), QStringLiteral("600 SYSTEMVH.gbk")}));
+    const QString own = shared.File(QStringLiteral("root"));
+    EXPECT_EQ(Mode(own), 0700u);
+    EXPECT_EQ(Mode(own + QStringLiteral("/KOPIABAZY")), 0700u);
+    EXPECT_TRUE(QDir(own + QStringLiteral("/KOPIABAZY")).isEmpty());
+    EXPECT_EQ(QDir(P("cudze")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wazny.txt")});
+    EXPECT_TRUE(QFileInfo::exists(P("kopie1/2024_06_03/FIRMA.zip")));
+
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    plant(own);
+    Messages.clear();
+    EXPECT_FALSE(RunOn(params, QDate(2024, 6, 4), true));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Nie udało się wykonać kopii danych.^Katalog użytkownika ") + own
+                                       + QStringLiteral(" jest dowiązaniem")))
+        << Messages[0].toStdString();
+    EXPECT_EQ(QDir(P("cudze")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wazny.txt")});
+    EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_06_04/FIRMA.zip")));
 }
 
 // A copy that fails at any step leaves every copy folder as it was, says so and makes no copy that looks made:
@@ -284,6 +374,12 @@ TEST_F(ArchiwTest, AFullCopyFolderKeepsItsCopies)
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Kopii danych nie zapisano w katalogu ") + P("kopie2") + u':'))
         << Messages[0].toStdString();
+    // How much the copy needs and how much is free.
+    const QRegularExpression room(QStringLiteral("W katalogu kopii (.*) brakuje miejsca: kopia danych potrzebuje "
+                                                 "(\\d+(,\\d)?) (KB|MB), wolne jest (\\d+(,\\d)?) (KB|MB)\\."));
+    const QRegularExpressionMatch said = room.match(Messages[0]);
+    ASSERT_TRUE(said.hasMatch()) << Messages[0].toStdString();
+    EXPECT_EQ(said.captured(1), P("kopie2"));
     EXPECT_TRUE(arctest::Tree(P("kopie2")) == before2);
     EXPECT_EQ(WlasKopii::Czytaj(P("kopie1/Arch01/FIRMA.ini")).Czas.date(), QDate(2024, 1, 2));
     EXPECT_EQ(WlasKopii::Czytaj(P("kopie1/Arch02/FIRMA.ini")).Czas.date(), QDate(2024, 1, 1));
@@ -293,7 +389,9 @@ TEST_F(ArchiwTest, AFullCopyFolderKeepsItsCopies)
     Messages.clear();
     EXPECT_FALSE(RunOn(params, QDate(2024, 1, 3)));
     ASSERT_FALSE(Messages.isEmpty());
-    EXPECT_TRUE(Messages.last().startsWith(QStringLiteral("Nie udało się wykonać kopii danych.^"))) << Messages.last().toStdString();
+    EXPECT_TRUE(Messages.last().startsWith(QStringLiteral("Nie udało się wykonać kopii danych.^W katalogu kopii ")
+                                           + P("kopie1") + QStringLiteral(" brakuje miejsca: kopia danych potrzebuje ")))
+        << Messages.join(u'\n').toStdString();
     EXPECT_TRUE(arctest::Tree(P("kopie1")) == before1);
     EXPECT_TRUE(arctest::Tree(P("kopie2")) == before2);
 }
