@@ -13,8 +13,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -474,6 +479,85 @@ TEST_F(ArchiwTest, ZipPacksTheCopyWhenConfigured)
     EXPECT_EQ(wlas.ArchiveExt, QStringLiteral("zip"));
     EXPECT_EQ(wlas.IloscDyskietek, 1);
     EXPECT_TRUE(QFileInfo::exists(P("kopie2/2024_05_06/FIRMA.zip")));
+}
+
+} // namespace
+
+namespace {
+
+// The copy of a test's child process: the databases and copy folders of the folder in VH_KOPIA_PRACA, its own work
+// folder, and the packer VH_KOPIA_PAKER, which the test ends.
+TEST(ArchiwPomocnik, DISABLED_KopiaDzieckaTestu)
+{
+    const QDir work(qEnvironmentVariable("VH_KOPIA_PRACA"));
+    TMessageRedirect redirect;
+    redirect.Active = true;
+    MessageRedirect = &redirect;
+    TArchiwParams params;
+    params.Firma = QStringLiteral("FIRMA");
+    params.Archiwizowac = true;
+    params.ArchiwKat[0] = work.filePath(QStringLiteral("kopie1"));
+    params.KatalogBazy = work.filePath(QStringLiteral("baza"));
+    params.RodzajArchiwizacja = Global::raInny;
+    params.InnyPakerExePath = qEnvironmentVariable("VH_KOPIA_PAKER");
+    params.InnyPakerExt = QStringLiteral("zip");
+    params.InnyPakerParams = QStringLiteral("@PLIKARCHIWUM @PLIKZRODLO");
+    TArchiw archiw(params);
+    archiw.LocationFile = work.filePath(QStringLiteral("baza.set"));
+    archiw.TempDir = work.filePath(QStringLiteral("temp_dziecka"));
+    Archiwizuj(archiw);
+    MessageRedirect = nullptr;
+}
+
+// The staging folders of the copy folder, where a copy makes its new copy whole.
+QStringList Staging(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".kopia_*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A copy killed while it packs leaves its staging folder with a partial archive: the next copy into that folder
+// removes it; while that copy still runs, another copy leaves its work alone.
+TEST_F(ArchiwTest, TheNextCopyRemovesWhatAKilledCopyLeft)
+{
+    const QByteArray ready = QFile::encodeName(P("gotowe"));
+    ASSERT_EQ(::mkfifo(ready.constData(), 0600), 0);
+    const QString packer = Packer(QStringLiteral("zawieszony.sh"), "echo czesc > \"$1\"\necho $$ > '" + ready + "'\nexec sleep 600");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VH_KOPIA_PRACA"), work.Path());
+    env.insert(QStringLiteral("VH_KOPIA_PAKER"), packer);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=ArchiwPomocnik.*")});
+    ASSERT_TRUE(child.waitForStarted());
+    // The packer says it runs, with its process number.
+    const int fd = ::open(ready.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    QByteArray said;
+    pollfd poll{fd, POLLIN, 0};
+    while (!said.contains('\n') && ::poll(&poll, 1, 120000) > 0) {
+        char buffer[64];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            said.append(buffer, n);
+        else if (n == 0 && child.state() == QProcess::NotRunning)
+            break;
+    }
+    ::close(fd);
+    const pid_t sleeping = pid_t(said.trimmed().toInt());
+    ASSERT_GT(sleeping, 0) << child.readAllStandardError().toStdString();
+    const QStringList running = Staging(P("kopie1"));
+    ASSERT_EQ(running.size(), 1);
+
+    EXPECT_TRUE(RunOn(Params(0, 0), QDate(2024, 7, 1))) << Messages.join(u'\n').toStdString();
+    EXPECT_EQ(Staging(P("kopie1")), running);
+
+    child.kill();
+    child.waitForFinished();
+    ::kill(sleeping, SIGKILL);
+    EXPECT_TRUE(RunOn(Params(0, 0), QDate(2024, 7, 2))) << Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(Staging(P("kopie1")).isEmpty()) << Staging(P("kopie1")).join(u' ').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(P("kopie1/2024_07_02/FIRMA.VHP")));
 }
 
 } // namespace
