@@ -428,7 +428,7 @@ void TArchiw::Pakuj(const QString& fileList, const QString& staging)
             UsunCzesciowe(staging);
             SprawdzMiejsce(SourceDirKopia, RozmiarPlikow(FBackups));
             throw Exception(QStringLiteral("Nie udało się spakować kopii ") + name + u'^'
-                            + report.filter(QStringLiteral("     Error Msg: "))
+                            + report.filter(QRegularExpression(QStringLiteral("^(     Error Msg: |Nie znaleziono pliku)")))
                                   .replaceInStrings(QStringLiteral("     Error Msg: "), QString())
                                   .join(u'^')
                                   .replace(staging, FSourceDir)

@@ -108,12 +108,13 @@ protected:
         return Archiwizuj(archiw);
     }
 
-    // A packer of the test: a shell script with the given body.
-    QString Packer(const QString& name, const QByteArray& body) const
+    // A packer of the test: a shell script with the given body, runnable unless told.
+    QString Packer(const QString& name, const QByteArray& body, bool runnable = true) const
     {
         const QString path = P(name);
         arctest::WriteFile(path, "#!/bin/sh\n" + body + "\n");
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                        | (runnable ? QFileDevice::ExeOwner : QFileDevice::Permissions()));
         return path;
     }
 
@@ -291,6 +292,10 @@ TEST_F(ArchiwTest, AFailedCopyLeavesTheEarlierCopiesAsTheyWere)
         {"same day", Packer(QStringLiteral("blad.sh"), "exit 1"), QDate(2024, 1, 2), "Nie udało się wykonać kopii danych.^", "^Program pakujący: program zakończył się kodem 1.^"},
         {"packer killed", Packer(QStringLiteral("zabity.sh"), "kill -9 $$"), QDate(2024, 1, 3), "Nie udało się wykonać kopii danych.^",
          "^Program pakujący: program został przerwany (zabity sygnałem).^"},
+        {"no packer", P("brak_pakera"), QDate(2024, 1, 3), "Nie udało się wykonać kopii danych.^",
+         "^Nie znaleziono pliku :^"},
+        {"packer not runnable", Packer(QStringLiteral("niewykonywalny.sh"), "exit 0", false), QDate(2024, 1, 3),
+         "Nie udało się wykonać kopii danych.^", "^Nie można uruchomić programu pakującego "},
         {"no archive", Packer(QStringLiteral("nic.sh"), "exit 0"), QDate(2024, 1, 3),
          "Nie udało się wykonać kopii danych.^", "Program pakujący nie utworzył archiwum "},
         {"empty archive", Packer(QStringLiteral("pusty.sh"), ": > \"$1\""), QDate(2024, 1, 2),
