@@ -18,8 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -478,11 +478,10 @@ void TArchiw::KopiujDo(const QString& staging, const QString& target)
             QFile file(source);
             copied = file.copy(dest) && QFileInfo(dest).size() == QFileInfo(source).size();
             failure = file.errorString();
-            if (!copied)
-                SprawdzMiejsce(QFileInfo(target).path(), QFileInfo(source).size());
         }
         if (!copied) {
             QFile::remove(dest);
+            SprawdzMiejsce(QFileInfo(target).path(), QFileInfo(source).size());
             throw Exception(QStringLiteral("Nie można skopiować pliku kopii ") + QFileInfo(source).fileName()
                             + QStringLiteral(" (") + failure + u')');
         }

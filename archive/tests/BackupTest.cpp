@@ -518,6 +518,17 @@ TEST(Restore, AnOrdinaryUserRestoresADatabaseOfTheServersUser)
         EXPECT_EQ(CountRows(connect), 3);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), before.join(u' ').toStdString());
 
+        {
+            // A database in use is not replaced.
+            TvhDatabase user;
+            user.SetDatabaseName(connect);
+            user.SetConnected(true);
+            const QString inUse = RestoreAsAnotherUser(location, QStringLiteral("BAZA"), QStringLiteral("BAZA"), folder);
+            EXPECT_TRUE(inUse.startsWith(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się"))) << inUse.toStdString();
+            EXPECT_EQ(CountRows(connect), 3);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+                      before.join(u' ').toStdString());
+        }
         const QString outcome = RestoreAsAnotherUser(location, QStringLiteral("BAZA"), QStringLiteral("BAZA"), folder);
         EXPECT_TRUE(outcome.isEmpty()) << outcome.toStdString();
         EXPECT_EQ(CountRows(connect), 2);
