@@ -8,9 +8,11 @@
 #include "foundation/mail/LokalizacjaBazyFile.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
+#include "platform/firebird/FbApi.h"
 #include "platform/firebird/FbServices.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,8 +20,10 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <cerrno>
+#include <ibase.h>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace VhBackupServices {
 
@@ -55,6 +59,12 @@ void Locate(TvhDatabase& database, const TLokalizacjaBazyFile& location, const Q
     database.SetDatabaseFileExt(location.DatabaseFileExt());
     database.SetDatabaseFileName(file);
     database.PrepareParams();
+}
+
+// Whether the client sees the files in the folder.
+bool Widoczny(const QString& folder)
+{
+    return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), X_OK) == 0;
 }
 
 } // namespace
@@ -172,10 +182,12 @@ void TvhRestore::Run()
     const QString folder = FDestinationDirectory.isEmpty() ? location.DatabaseDir() : FDestinationDirectory;
     const QStringList files = DatabaseFiles(folder, location.DatabaseFileExt());
     const QString target = files.first();
-    if (!QFileInfo(folder).isDir())
+    // The server sees the folder; the client may not (another machine, a folder of the server's user).
+    const bool visible = Widoczny(folder);
+    if (!visible && !location.RemoteSerwer())
         throw Exception(QStringLiteral("Katalog bazy danych \"") + folder
                         + QStringLiteral("\" nie jest dostępny na tym komputerze; odtwarzanie bazy nie zostało rozpoczęte."));
-    if (!FReplaceOldDatabase)
+    if (!FReplaceOldDatabase && visible)
         for (const QString& file : files)
             if (QFileInfo::exists(file))
                 throw Exception(QStringLiteral("Baza danych \"") + file
@@ -184,7 +196,7 @@ void TvhRestore::Run()
     // database's place, a refused or incomplete one leaves it as it was.
     const QString temporary = Global::JoinPath(folder, QStringLiteral(".") + QFileInfo(target).fileName()
                                                            + QStringLiteral(".odtwarzanie_")
-                                                           + QString::number(QRandomGenerator::global()->generate(), 36));
+                                                           + QString::number(QRandomGenerator::system()->generate(), 36));
     const auto refused = [&target](const std::exception& e) {
         return Exception(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się; baza \"") + target
                          + QStringLiteral("\" pozostała bez zmian.^Błąd: ") + ExceptionMessage(e));
@@ -192,10 +204,13 @@ void TvhRestore::Run()
     try {
         RestoreInto(location, {temporary}, {});
     } catch (const std::exception& e) {
-        QFile::remove(temporary);
+        UsunTymczasowa(location, folder, temporary);
         throw refused(e);
     }
-    if (files.size() == 1) {
+    // Renamed into place by the client where it may; otherwise the server, which has just read the whole
+    // backup, restores it over the database.
+    bool renamed = false;
+    if (files.size() == 1 && visible) {
         // The users of a database in use would go on writing into the file the rename unlinks: new attachments
         // are denied at once, which fails while any is open and keeps new ones out until the rename.
         const bool live = QFileInfo::exists(target);
@@ -203,28 +218,73 @@ void TvhRestore::Run()
             try {
                 SetDenyAttachments(location, target, true);
             } catch (const std::exception& e) {
-                QFile::remove(temporary);
+                UsunTymczasowa(location, folder, temporary);
                 throw refused(Exception(QStringLiteral("Baza danych jest używana przez innych użytkowników lub nie "
                                                        "można jej zamknąć.^")
                                         + ExceptionMessage(e)));
             }
         }
-        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-            const QString why = QString::fromLocal8Bit(std::strerror(errno));
-            QFile::remove(temporary);
-            if (live)
-                SetDenyAttachments(location, target, false);
-            throw refused(Exception(QStringLiteral("Nie można zastąpić bazy nową: ") + why));
+        renamed = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0;
+        const int error = errno;
+        if (!renamed && live)
+            SetDenyAttachments(location, target, false);
+        if (!renamed && error != EACCES && error != EPERM && error != EROFS) {
+            UsunTymczasowa(location, folder, temporary);
+            throw refused(Exception(QStringLiteral("Nie można zastąpić bazy nową: ") + TWholeFile::ErrorText(error)
+                                    + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error))
+                                    + QStringLiteral(")")));
         }
-    } else {
+    }
+    if (!renamed) {
         // The names of the further files are written inside the first one: a database of several files cannot
-        // be renamed into place. The backup has been proved complete above; the files are restored now.
-        QFile::remove(temporary);
-        RestoreInto(location, files, DatabasePageCounts());
+        // be renamed into place, nor can a file the client may not rename. The backup has been proved complete
+        // above; the files are restored now.
+        try {
+            UsunPrzezSerwer(location, folder, temporary);
+        } catch (const std::exception& e) {
+            if (!QFile::remove(temporary))
+                throw refused(Exception(QStringLiteral("Nie można usunąć bazy tymczasowej \"") + temporary
+                                        + QStringLiteral("\" odtworzonej dla sprawdzenia kopii.^") + ExceptionMessage(e)));
+        }
+        try {
+            RestoreInto(location, files, files.size() == 1 ? QList<int32_t>{} : DatabasePageCounts());
+        } catch (const std::exception& e) {
+            throw Exception(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się.^Błąd: ") + ExceptionMessage(e));
+        }
     }
     // A temporary restore wrote another file than the database these settings are about.
     if (!FTempRestore)
         SettingsAfterwards(location, folder);
+}
+
+void TvhRestore::UsunTymczasowa(const TLokalizacjaBazyFile& location, const QString& folder, const QString& temporary)
+{
+    if (QFile::remove(temporary) || (Widoczny(folder) && !QFileInfo::exists(temporary)))
+        return;
+    try {
+        UsunPrzezSerwer(location, folder, temporary);
+    } catch (const std::exception&) {
+        // A restore that failed half-way may leave no database the server can open; there is nothing to drop.
+    }
+}
+
+void TvhRestore::UsunPrzezSerwer(const TLokalizacjaBazyFile& location, const QString& folder, const QString& temporary)
+{
+    TvhDatabase database;
+    Locate(database, location, folder, QFileInfo(temporary).fileName());
+    Fb::TFbStatus status;
+    Fb::TParamBlock dpb(Firebird::IXpbBuilder::DPB, status);
+    dpb.String(isc_dpb_user_name, GetDbUserName().toUtf8());
+    dpb.String(isc_dpb_password, GetDbPassword().toUtf8());
+    const QByteArray name = QFile::encodeName(database.DatabaseName());
+    Firebird::IAttachment* attachment =
+        Fb::Master()->getDispatcher()->attachDatabase(&status, name.constData(), dpb.Length(), dpb.Buffer());
+    try {
+        attachment->dropDatabase(&status);
+    } catch (const std::exception&) {
+        attachment->release();
+        throw;
+    }
 }
 
 void TvhRestore::RestoreInto(const TLokalizacjaBazyFile& location, const QStringList& files, const QList<int32_t>& pages)

@@ -110,6 +110,10 @@ private:
     // Denies new attachments to the database at once (raising while it is in use) or lets them in again.
     void SetDenyAttachments(const TLokalizacjaBazyFile& location, const QString& database, bool deny);
     void RestoreInto(const TLokalizacjaBazyFile& location, const QStringList& files, const QList<int32_t>& pages);
+    // Removes the temporary database of the proof: by the client where it may, else through the server.
+    void UsunTymczasowa(const TLokalizacjaBazyFile& location, const QString& folder, const QString& temporary);
+    // Drops the database through the server, as the restore's user.
+    void UsunPrzezSerwer(const TLokalizacjaBazyFile& location, const QString& folder, const QString& temporary);
 
     QString FLocationFile;
     QString FNazwaBazy;

@@ -10,18 +10,28 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalSystem.h"
+#include "foundation/toolbox/KatalogUzytkownika.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +64,33 @@ QStringList FilesOf(const QString& folder, const QString& base)
             result << name;
     return result;
 }
+
+// A size for the user: "850 KB", "12,4 MB".
+QString Rozmiar(int64_t bytes)
+{
+    const QLocale polski(QLocale::Polish, QLocale::Poland);
+    if (bytes < 1024 * 1024)
+        return polski.toString((bytes + 1023) / 1024) + QStringLiteral(" KB");
+    return polski.toString(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+}
+
+int64_t RozmiarPlikow(const QStringList& files)
+{
+    int64_t size = 0;
+    for (const QString& file : files)
+        size += QFileInfo(file).size();
+    return size;
+}
+
+// Removes what a packing that failed left in the staging folder, so that the room it took counts as free.
+void UsunCzesciowe(const QString& staging)
+{
+    for (const QString& name : QDir(staging).entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(Join(staging, name));
+}
+
+const QString RadaKatalogu = QStringLiteral("kopia danych nie została wykonana. Usuń go lub wskaż zmienną TMPDIR inny "
+                                            "katalog tymczasowy.");
 
 } // namespace
 
@@ -285,8 +322,16 @@ void OtworzPostepKopii(const QString& ANaglowek)
     postep->DodajOknoPostepu(QStringLiteral("Kopiowanie"), 0, false, true, nullptr);
 }
 
-bool TArchiw::Kopia(const QString& nazwaBazy, const QString& naglowek)
+bool TArchiw::Kopia(const QString& nazwaBazy, const QString& naglowek, bool local)
 {
+    const QString plik = Join(FTemp, nazwaBazy + QStringLiteral(".gbk"));
+    FBackups << plik;
+    // The engine in this process writes into a file made for the user alone; a server writes its own.
+    if (local) {
+        const int fd = ::open(QFile::encodeName(plik).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     OtworzPostepKopii(naglowek);
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
     try {
@@ -303,7 +348,55 @@ bool TArchiw::Kopia(const QString& nazwaBazy, const QString& naglowek)
         return false;
     }
     postep->EndStepIt();
+    if (QFileInfo(plik).ownerId() == ::geteuid())
+        QFile::setPermissions(plik, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
+}
+
+void TArchiw::SprawdzMiejsce(const QString& kat, int64_t need) const
+{
+    QStorageInfo storage(kat);
+    storage.refresh();
+    const int64_t free = storage.bytesAvailable();
+    if (storage.isValid() && free >= 0 && free < need)
+        throw Exception(QStringLiteral("W katalogu kopii %1 brakuje miejsca: kopia danych potrzebuje %2, wolne jest %3.")
+                            .arg(kat, Rozmiar(need), Rozmiar(free)));
+}
+
+// Closes the descriptors of the folders a run holds, which lets their locks go.
+class TZajeteKatalogi {
+public:
+    explicit TZajeteKatalogi(TArchiw& archiw) : FArchiw(archiw) {}
+    ~TZajeteKatalogi()
+    {
+        for (const int fd : FArchiw.FZajete)
+            ::close(fd);
+        FArchiw.FZajete.clear();
+    }
+    TZajeteKatalogi(const TZajeteKatalogi&) = delete;
+    TZajeteKatalogi& operator=(const TZajeteKatalogi&) = delete;
+
+private:
+    TArchiw& FArchiw;
+};
+
+void TArchiw::ZajmijKatalog(const QString& kat)
+{
+    // Every run holds its copy folders shared; one that holds a folder alone knows no other copy runs there, and
+    // what is left there was left by copies that ended. A file system without locks is left as it is.
+    const int fd = ::open(QFile::encodeName(kat).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    FZajete.push_back(fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const QRegularExpression pozostalosc(QStringLiteral("^\\.kopia_") + QRegularExpression::escape(P.Firma)
+                                             + QStringLiteral("_[A-Za-z0-9]{6}$"));
+        for (const QString& name : QDir(kat).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+            if (pozostalosc.match(name).hasMatch())
+                QDir(Join(kat, name)).removeRecursively();
+    }
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
 }
 
 QString TArchiw::ArchiveExt() const
@@ -318,8 +411,11 @@ void TArchiw::Pakuj(const QString& fileList, const QString& staging)
     if (P.RodzajArchiwizacja == Global::raVhp) {
         pakowacz.SetDontCareEmptyArch(true);
         pakowacz.SetRootDir(Root);
-        if (!pakowacz.PakExecuteEx(QStringLiteral("+y+w"), FTemp, fileList, base))
+        if (!pakowacz.PakExecuteEx(QStringLiteral("+y+w"), FTemp, fileList, base)) {
+            UsunCzesciowe(staging);
+            SprawdzMiejsce(SourceDirKopia, RozmiarPlikow(FBackups));
             throw Exception(QStringLiteral("Nie udało się spakować kopii ") + name);
+        }
     } else {
         TPakerManager manager;
         manager.SetRodzajArchiwizacja(Global::raInny);
@@ -328,9 +424,16 @@ void TArchiw::Pakuj(const QString& fileList, const QString& staging)
         manager.SetInnyPakerParams(P.InnyPakerParams);
         QStringList report;
         manager.SetOutputList(&report);
-        if (!manager.Pakuj(staging, FTemp, fileList, base))
+        if (!manager.Pakuj(staging, FTemp, fileList, base)) {
+            UsunCzesciowe(staging);
+            SprawdzMiejsce(SourceDirKopia, RozmiarPlikow(FBackups));
             throw Exception(QStringLiteral("Nie udało się spakować kopii ") + name + u'^'
-                            + report.filter(QStringLiteral("     Error ")).join(u'^').replace(staging, FSourceDir).simplified());
+                            + report.filter(QRegularExpression(QStringLiteral("^(     Error Msg: |Nie znaleziono pliku)")))
+                                  .replaceInStrings(QStringLiteral("     Error Msg: "), QString())
+                                  .join(u'^')
+                                  .replace(staging, FSourceDir)
+                                  .simplified());
+        }
     }
     // A packer may end well and still write nothing: a copy without its archive is no copy.
     const QString archive = PakVolumes::FindFileNoCase(base + u'.' + ArchiveExt());
@@ -359,6 +462,10 @@ void TArchiw::KopiujDo(const QString& staging, const QString& target)
         pieces << PieceName(from, i, FWlasArch.ArchiveExt);
     pieces.removeDuplicates();
     pieces << PieceName(from, 0, FWlasArch.ArchiveExt);
+    QStringList sources;
+    for (const QString& piece : std::as_const(pieces))
+        sources << PakVolumes::FindFileNoCase(piece);
+    SprawdzMiejsce(QFileInfo(target).path(), RozmiarPlikow(sources));
     for (const QString& piece : std::as_const(pieces)) {
         const QString source = PakVolumes::FindFileNoCase(piece);
         if (source.isEmpty())
@@ -374,7 +481,9 @@ void TArchiw::KopiujDo(const QString& staging, const QString& target)
         }
         if (!copied) {
             QFile::remove(dest);
-            throw Exception(QStringLiteral("Nie można skopiować ") + QFileInfo(source).fileName() + QStringLiteral(": ") + failure);
+            SprawdzMiejsce(QFileInfo(target).path(), QFileInfo(source).size());
+            throw Exception(QStringLiteral("Nie można skopiować pliku kopii ") + QFileInfo(source).fileName()
+                            + QStringLiteral(" (") + failure + u')');
         }
     }
 }
@@ -395,8 +504,8 @@ void TArchiw::Umiesc(const QString& kat, const QString& staging, const QDate& to
     // deleted only when the new copy stands in its place. A failure moves everything back.
     QTemporaryDir old(Join(kat, QStringLiteral(".stara_") + P.Firma + QStringLiteral("_XXXXXX")));
     if (!old.isValid())
-        throw Exception(QStringLiteral("Nie można utworzyć katalogu tymczasowego w ") + kat + QStringLiteral(": ")
-                        + old.errorString());
+        throw Exception(QStringLiteral("Nie można utworzyć katalogu tymczasowego w ") + kat + QStringLiteral(" (")
+                        + old.errorString() + u')');
     TPrzesunieciaKopii ruchy(old.path());
     const QString target = Join(kat, PodKatalog);
     try {
@@ -461,10 +570,26 @@ bool TArchiw::Wykonaj()
     if (ZaWczesnie(now.date()))
         return false;
 
-    FTemp = TempDir.isEmpty() ? Join(Global::GetTempDir(), QStringLiteral("KOPIABAZY")) : TempDir;
-    QDir().mkpath(FTemp);
-    for (const QString& name : QDir(FTemp).entryList(QDir::Files | QDir::Hidden))
+    // The backups hold the whole company: they are made in the user's own folder, for the user alone, and go
+    // once the copy is made or has failed.
+    FTemp = TempDir.isEmpty() ? Join(KatalogUzytkownika::Wlasny(RadaKatalogu), QStringLiteral("KOPIABAZY")) : TempDir;
+    KatalogUzytkownika::Przygotuj(FTemp, QStringLiteral("Katalog roboczy kopii danych"), RadaKatalogu);
+    const TZajeteKatalogi zajete(*this);
+    // Two copies of one user at once take turns: each clears the work folder for itself.
+    const int roboczy = ::open(QFile::encodeName(FTemp).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (roboczy >= 0) {
+        FZajete.push_back(roboczy);
+        while (::flock(roboczy, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    for (const QString& name : QDir(FTemp).entryList(QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(Join(FTemp, name));
+    FBackups.clear();
+    const TFinally usunKopie([this] {
+        for (const QString& plik : std::as_const(FBackups))
+            QFile::remove(plik);
+        FBackups.clear();
+    });
 
     try {
         TvhBackup proba(LocationFile);
@@ -475,18 +600,21 @@ bool TArchiw::Wykonaj()
         InfOk(QStringLiteral("Kopia danych nie została wykonana. Poprzednie kopie pozostały bez zmian.^") + ExceptionMessage(e));
         return false;
     }
-    if (!Kopia(bazaSystemu, QStringLiteral("Archiwizacja bazy systemowej")))
+    const bool local = !location.RemoteSerwer();
+    if (P.ArchiwizujSystem && !Kopia(bazaSystemu, QStringLiteral("Archiwizacja bazy systemowej"), local))
         return false;
-    if (!Kopia(bazaFirmy, QStringLiteral("Archiwizacja bazy firmy: ") + P.Firma))
+    if (!Kopia(bazaFirmy, QStringLiteral("Archiwizacja bazy firmy: ") + P.Firma, local))
         return false;
 
+    ZajmijKatalog(SourceDirKopia);
     // The new copy is made whole beside the copies first; the copies rotate and it takes its place only then,
     // so that a copy that fails leaves the earlier ones as they were.
     QTemporaryDir staging(Join(SourceDirKopia, QStringLiteral(".kopia_") + P.Firma + QStringLiteral("_XXXXXX")));
     if (!staging.isValid())
         throw Exception(QStringLiteral("Nie można utworzyć katalogu tymczasowego kopii w ") + SourceDirKopia
-                        + QStringLiteral(": ") + staging.errorString());
-    Pakuj(bazaSystemu + QStringLiteral(".gbk;") + bazaFirmy + QStringLiteral(".gbk"), staging.path());
+                        + QStringLiteral(" (") + staging.errorString() + u')');
+    Pakuj((P.ArchiwizujSystem ? bazaSystemu + QStringLiteral(".gbk;") : QString()) + bazaFirmy + QStringLiteral(".gbk"),
+          staging.path());
 
     struct TDalszaKopia {
         QString Kat;
@@ -503,9 +631,11 @@ bool TArchiw::Wykonaj()
         try {
             if (!MakeFolder(Join(kat, PodKatalog)))
                 throw Exception(QStringLiteral("Nie można utworzyć katalogu: ") + Join(kat, PodKatalog));
+            ZajmijKatalog(kat);
             auto dir = std::make_unique<QTemporaryDir>(Join(kat, QStringLiteral(".kopia_") + P.Firma + QStringLiteral("_XXXXXX")));
             if (!dir->isValid())
-                throw Exception(QStringLiteral("Nie można utworzyć katalogu tymczasowego: ") + dir->errorString());
+                throw Exception(QStringLiteral("Nie można utworzyć katalogu tymczasowego w ") + kat + QStringLiteral(" (")
+                                + dir->errorString() + u')');
             KopiujDo(staging.path(), dir->path());
             dalsze.push_back({kat, std::move(dir)});
         } catch (const std::exception& e) {
@@ -540,8 +670,9 @@ bool Archiwizuj(TArchiw& archiw)
     try {
         return WykonajArchiwizacje(archiw);
     } catch (const std::exception& e) {
-        InfOk(QStringLiteral("Nie udało się stworzenie kopii danych.^") + ExceptionMessage(e)
-              + QStringLiteral("^Poprzednie kopie pozostały bez zmian."));
+        BladOk(QStringLiteral("Nie udało się wykonać kopii danych.^") + ExceptionMessage(e)
+                   + QStringLiteral("^Poprzednie kopie pozostały bez zmian."),
+               100);
         return false;
     }
 }

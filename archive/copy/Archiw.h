@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The descriptor of one data copy ("[Kopia]" in C.ini beside the archive).
 struct TWlasKopii {
@@ -50,6 +51,8 @@ struct TArchiwParams {
     QString InnyPakerExePath;
     QString InnyPakerExt;
     QString InnyPakerParams;
+    // Whether the copy holds the system database, with every user's record: only an administrator's may.
+    bool ArchiwizujSystem = true;
 };
 
 // The moves of files and the folders made while one copy folder takes a new copy, undone in reverse order
@@ -78,8 +81,8 @@ class TArchiw {
 public:
     explicit TArchiw(const TArchiwParams& params);
 
-    // Where the location settings are read (empty: the default file), the temporary folder of the backups
-    // (empty: KOPIABAZY in the system's temporary folder; the database server writes into it) and the clock.
+    // Where the location settings are read (empty: the default file), the work folder of the backups
+    // (empty: KOPIABAZY in the user's own folder; the database server writes into it) and the clock.
     QString LocationFile;
     QString TempDir;
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
@@ -102,7 +105,12 @@ private:
     bool ZaWczesnie(const QDate& today);
     // Moves the copies of one copy folder down one numbered folder; a numbered folder that is a link refuses.
     void RotujKatalog(const QString& kat, const QDate& today, TPrzesunieciaKopii& ruchy);
-    bool Kopia(const QString& nazwaBazy, const QString& naglowek);
+    bool Kopia(const QString& nazwaBazy, const QString& naglowek, bool local);
+    // Removes what copies that ended without finishing left in the copy folder, unless a copy is running
+    // there, and holds the folder as one copy running there until the run ends.
+    void ZajmijKatalog(const QString& kat);
+    // A copy folder without room for the copy of the given size raises saying so.
+    void SprawdzMiejsce(const QString& kat, int64_t need) const;
     QString ArchiveExt() const;
     // Packs the backups into the new copy in the staging folder and describes it there; a copy without its
     // archive raises.
@@ -125,14 +133,18 @@ private:
     TWlasKopii wlasKopii;
     TWlasKopii FWlasArch;
     QString FTemp;
+    QStringList FBackups;
+    // The folders held while the run lasts (open descriptors with their locks).
+    std::vector<int> FZajete;
+    friend class TZajeteKatalogi;
 };
 
 // The progress task "Kopiowanie" of one database's backup under its heading, painted as it opens; the progress
 // manager's EndStepIt ends it.
 void OtworzPostepKopii(const QString& ANaglowek);
 
-// The data copy when the ERP closes: runs when Archiwizowac is set; any failure shows
-// "Nie udało się stworzenie kopii danych.".
+// The data copy when the ERP closes: runs when Archiwizowac is set; any failure shows the error
+// "Nie udało się wykonać kopii danych." with its cause.
 void Archiwizuj(const TArchiwParams& params);
 // The same for a run whose location file, temporary folder or clock are set; whether the copy was made.
 bool Archiwizuj(TArchiw& archiw);

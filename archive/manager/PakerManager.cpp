@@ -7,6 +7,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,8 +48,11 @@ QString ReplaceWith(const QString& packed, const QString& archive)
     if (!QFileInfo(packed).isFile() || QFileInfo(packed).size() == 0)
         return QStringLiteral("Program pakujący nie utworzył archiwum ") + archive;
     if (std::rename(QFile::encodeName(packed).constData(), QFile::encodeName(archive).constData()) != 0)
-        return QStringLiteral("Nie można zapisać archiwum ") + archive + QStringLiteral(": ")
-               + QString::fromLocal8Bit(std::strerror(errno));
+    {
+        const int error = errno;
+        return QStringLiteral("Nie można zapisać archiwum ") + archive + QStringLiteral(": ") + TWholeFile::ErrorText(error)
+               + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) + u')';
+    }
     return QString();
 }
 
@@ -160,14 +164,15 @@ bool TPakerManager::PakujInny(const QString& AZipFileDir, const QString& ASource
         try {
             result = runner.Run(PackerArguments(FInnyPakerParams, temporary, source));
         } catch (const std::exception& e) {
-            failure = ExceptionMessage(e);
+            failure = QStringLiteral("Nie można uruchomić programu pakującego ") + FInnyPakerExePath + QStringLiteral(" (")
+                      + ExceptionMessage(e) + u')';
             result = false;
         }
         Report(source + QStringLiteral(" -> \"") + archive + u'"' + (result ? QStringLiteral(" - OK") : QStringLiteral(" - BŁĄD")));
         if (!result) {
             QFile::remove(temporary);
             Report(QStringLiteral("     Error Code: ") + QString::number(runner.ExitCode()));
-            Report(QStringLiteral("     Error Msg: ") + (failure.isEmpty() ? runner.ExitCodeString() : failure));
+            Report(QStringLiteral("     Error Msg: ") + (failure.isEmpty() ? QStringLiteral("Program pakujący: ") + runner.ExitStatusText() + u'.' : failure));
             break;
         }
         if (i + 1 < AFiles.size() && FJedenPlikArchiwum)

@@ -16,6 +16,13 @@ constexpr uint32_t ExitCodeUnreadable = 65533;
 
 QString TCommandRunner::ExitCodeString() const { return QString::fromLocal8Bit(std::strerror(int(FExitCode))); }
 
+QString TCommandRunner::ExitStatusText() const
+{
+    if (FExitCode == ExitCodeUnreadable)
+        return QStringLiteral("program został przerwany (zabity sygnałem)");
+    return QStringLiteral("program zakończył się kodem %1").arg(FExitCode);
+}
+
 QStringList TCommandRunner::SplitOutputLines(const QString& output)
 {
     QStringList lines;

@@ -21,6 +21,8 @@ public:
     uint32_t ExitCode() const { return FExitCode; }
     // The system's text for the exit code taken as an error number.
     QString ExitCodeString() const;
+    // How the program ended, in Polish: "zakończył się kodem N", or that it was killed.
+    QString ExitStatusText() const;
     // The whole output of the last run (error output merged in).
     const QString& LastThreadOutput() const { return FLastThreadOutput; }
 

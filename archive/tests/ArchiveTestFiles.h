@@ -1,5 +1,11 @@
 #pragma once
 
+#include "archive/paker/Paker.h"
+#include "database/vhDatabase.h"
+#include "foundation/mail/LokalizacjaBazyFile.h"
+#include "platform/firebird/FbServices.h"
+#include "testing/FirebirdFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -76,6 +82,40 @@ inline std::map<QString, QByteArray> Tree(const QString& folder)
         tree[QDir(folder).relativeFilePath(path)] = QFileInfo(path).isDir() ? QByteArray("<katalog>") : ReadFile(path);
     }
     return tree;
+}
+
+// A system and a company database of the system's user in work/baza (SYSTEMVH.fdb, FIRMA.fdb), with the
+// location file work/baza.set that names them for the embedded engine.
+inline void MakeCopyDatabases(const QString& work)
+{
+    vhtest::TempFirebirdDatabase seed(QStringLiteral("CREATE TABLE POZ (ID INTEGER);\nINSERT INTO POZ VALUES (7);\n"));
+    const QString gbk = QDir(work).filePath(QStringLiteral("seed.gbk"));
+    TFbServices sysdba;
+    sysdba.SetUserName(QStringLiteral("SYSDBA"));
+    sysdba.Attach();
+    sysdba.Backup(seed.FilePath(), {gbk}, {}, false);
+    TFbServices owner;
+    owner.SetUserName(GetDbUserName());
+    owner.Attach();
+    QDir().mkpath(QDir(work).filePath(QStringLiteral("baza")));
+    for (const char* name : {"SYSTEMVH.fdb", "FIRMA.fdb"})
+        owner.Restore({gbk}, {QDir(work).filePath(QStringLiteral("baza/") + QLatin1String(name))}, {}, 8192,
+                      TFbRestoreOptions{}, false);
+    QFile::remove(gbk);
+    TLokalizacjaBazyFile location(QDir(work).filePath(QStringLiteral("baza.set")));
+    location.SetRemoteSerwer(false);
+    location.SetDatabaseDir(QDir(work).filePath(QStringLiteral("baza")));
+    location.SetDatabaseFileExt(QStringLiteral(".fdb"));
+    location.Save();
+}
+
+// The names of the files an archive of the system's archiver holds.
+inline QStringList Unpacked(const QString& archive, const QString& folder)
+{
+    Tpaker paker;
+    if (!paker.UnPakExecuteEx(QStringLiteral("-w-p"), archive, folder, QString()))
+        return {QStringLiteral("<nie rozpakowano>")};
+    return QDir(folder).entryList(QDir::Files);
 }
 
 } // namespace arctest

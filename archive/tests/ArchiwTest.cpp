@@ -4,6 +4,8 @@
 #include "foundation/mail/LokalizacjaBazyFile.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/firebird/FbServices.h"
+#include "foundation/forms/oKomunikatyQOR.h"
+#include "testing/EnvGuard.h"
 #include "testing/FirebirdFixture.h"
 #include "archive/tests/ArchiveTestFiles.h"
 
@@ -11,11 +13,44 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using arctest::ReadFile;
+
+// Records the kind and text of each message instead of showing it.
+class TRecordingKomunikat : public ITKomunikatyForm {
+public:
+    using TRecord = std::function<void(const QString&, TKomRodzajOkna)>;
+    explicit TRecordingKomunikat(TRecord record) : FRecord(std::move(record)) {}
+
+    TKomButtonType KomNew(const QString& aKomunikat, const QList<TKomButtonType>&, TKomButtonType aDomyslnyPrzycisk,
+                          TKomRodzajOkna aRodzajOkna, const QString&, const QString&, int, const TArrayKDodIkony&, int,
+                          const QString&) override
+    {
+        FRecord(aKomunikat, aRodzajOkna);
+        return aDomyslnyPrzycisk;
+    }
+    TKomButtonType KomNew(const QString& aKomunikat, const QList<TKomButtonType>&, TKomButtonType aDomyslnyPrzycisk,
+                          const QString&, const QList<TKomKDodIkona>&, TKomRodzajOkna aRodzajOkna, const QString&, int,
+                          int) override
+    {
+        FRecord(aKomunikat, aRodzajOkna);
+        return aDomyslnyPrzycisk;
+    }
+
+private:
+    TRecord FRecord;
+};
 
 TEST(WlasKopii, TimesOfTheDescriptor)
 {
@@ -43,23 +78,7 @@ protected:
         Redirect.Active = true;
         Redirect.TextReceiver = [this](const QString& text) { Messages << text; };
         MessageRedirect = &Redirect;
-        vhtest::TempFirebirdDatabase seed(QStringLiteral("CREATE TABLE POZ (ID INTEGER);\nINSERT INTO POZ VALUES (7);\n"));
-        const QString gbk = QDir(work.Path()).filePath(QStringLiteral("seed.gbk"));
-        TFbServices sysdba;
-        sysdba.SetUserName(QStringLiteral("SYSDBA"));
-        sysdba.Attach();
-        sysdba.Backup(seed.FilePath(), {gbk}, {}, false);
-        TFbServices owner;
-        owner.SetUserName(GetDbUserName());
-        owner.Attach();
-        QDir().mkpath(P("baza"));
-        for (const char* name : {"SYSTEMVH.fdb", "FIRMA.fdb"})
-            owner.Restore({gbk}, {P(QStringLiteral("baza/") + QLatin1String(name))}, {}, 8192, TFbRestoreOptions{}, false);
-        TLokalizacjaBazyFile location(P("baza.set"));
-        location.SetRemoteSerwer(false);
-        location.SetDatabaseDir(P("baza"));
-        location.SetDatabaseFileExt(QStringLiteral(".fdb"));
-        location.Save();
+        arctest::MakeCopyDatabases(work.Path());
     }
     void TearDown() override { MessageRedirect = nullptr; }
 
@@ -78,22 +97,24 @@ protected:
         return params;
     }
 
-    // One run on the given day at 9:07; whether it made the copy.
-    bool RunOn(const TArchiwParams& params, const QDate& day)
+    // One run on the given day at 9:07; whether it made the copy. The work folder is the test's own, or the
+    // program's one.
+    bool RunOn(const TArchiwParams& params, const QDate& day, bool ownWorkFolder = false)
     {
         TArchiw archiw(params);
         archiw.LocationFile = P("baza.set");
-        archiw.TempDir = P("temp");
+        archiw.TempDir = ownWorkFolder ? QString() : P("temp");
         archiw.Now = [day] { return QDateTime(day, QTime(9, 7)); };
         return Archiwizuj(archiw);
     }
 
-    // A packer of the test: a shell script with the given body.
-    QString Packer(const QString& name, const QByteArray& body) const
+    // A packer of the test: a shell script with the given body, runnable unless told.
+    QString Packer(const QString& name, const QByteArray& body, bool runnable = true) const
     {
         const QString path = P(name);
         arctest::WriteFile(path, "#!/bin/sh\n" + body + "\n");
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                        | (runnable ? QFileDevice::ExeOwner : QFileDevice::Permissions()));
         return path;
     }
 
@@ -161,13 +182,88 @@ TEST_F(ArchiwTest, MissingDatabasesAndFoldersEndTheRunWithAMessage)
     EXPECT_EQ(Messages, QStringList{QStringLiteral("We wskazanym katalogu nie ma bazy firmy.")});
     EXPECT_FALSE(QFileInfo::exists(P("kopie1")));
 
+    // A copy that fails is an error, in the error's window.
     Messages.clear();
     params = Params(0, 0);
     params.ArchiwKat[0] = QStringLiteral("wzgledny/nie/tworzony");
     params.ArchiwKat[1].clear();
+    Redirect.Active = false;
+    QList<TKomRodzajOkna> kinds;
+    RegisterKomunikatyFormClass(QStringLiteral("TfKomunikat"), [this, &kinds] {
+        return std::make_unique<TRecordingKomunikat>([this, &kinds](const QString& text, TKomRodzajOkna kind) {
+            Messages << text;
+            kinds << kind;
+        });
+    });
     RunOn(params, QDate(2024, 3, 1));
+    RegisterTfKomunikat();
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Nie udało się stworzenie kopii danych.^Nie można utworzyć żadnego")));
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Nie udało się wykonać kopii danych.^Nie można utworzyć żadnego")))
+        << Messages[0].toStdString();
+    EXPECT_EQ(kinds, QList<TKomRodzajOkna>{TKomRodzajOkna::kBlad});
+}
+
+// Only a copy that is asked to holds the system database, with every user's record.
+TEST_F(ArchiwTest, TheSystemDatabaseIsCopiedOnlyWhenAsked)
+{
+    TArchiwParams params = Params(0, 0);
+    params.ArchiwizujSystem = false;
+    ASSERT_TRUE(RunOn(params, QDate(2024, 5, 6))) << Messages.join(u'\n').toStdString();
+    EXPECT_EQ(arctest::Unpacked(P("kopie1/2024_05_06/FIRMA.VHP"), P("bez")), QStringList{QStringLiteral("FIRMA.gbk")});
+    EXPECT_EQ(arctest::Unpacked(P("kopie2/2024_05_06/FIRMA.VHP"), P("bez2")), QStringList{QStringLiteral("FIRMA.gbk")});
+    params.ArchiwizujSystem = true;
+    ASSERT_TRUE(RunOn(params, QDate(2024, 5, 7)));
+    EXPECT_EQ(arctest::Unpacked(P("kopie1/2024_05_07/FIRMA.VHP"), P("z")),
+              (QStringList{QStringLiteral("FIRMA.gbk"), QStringLiteral("SYSTEMVH.gbk")}));
+}
+
+mode_t Mode(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The backups hold the whole company: they are made in the user's own folder within the temporary folder all
+// users share, for him alone, and go once the copy is made. Links another user planted there, where the work
+// folder of every user was or in the place of this user's folder, are neither followed nor written through.
+TEST_F(ArchiwTest, TheBackupsStayInTheUsersOwnFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    vhtest::TempDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 01777), 0);
+    const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(shared.Path()));
+    arctest::WriteFile(P("cudze/wazny.txt"), "dane");
+    const auto plant = [this](const QString& link) {
+        ASSERT_TRUE(QFile::link(P("cudze"), link));
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    };
+    plant(shared.File(QStringLiteral("KOPIABAZY")));
+    const QString modes = P("tryby.txt");
+    const TArchiwParams params = Zip(
+        Params(0, 0), Packer(QStringLiteral("tryby.sh"), "stat -c '%a %n' *.gbk >> '" + QFile::encodeName(modes)
+                                                             + "'\nexec /usr/bin/zip \"$@\""));
+    ASSERT_TRUE(RunOn(params, QDate(2024, 6, 3), true)) << Messages.join(u'\n').toStdString();
+    QStringList seen = QString::fromUtf8(ReadFile(modes)).split(u'\n', Qt::SkipEmptyParts);
+    seen.removeDuplicates();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("600 FIRMA.gbk"), QStringLiteral("600 SYSTEMVH.gbk")}));
+    const QString own = shared.File(QStringLiteral("root"));
+    EXPECT_EQ(Mode(own), 0700u);
+    EXPECT_EQ(Mode(own + QStringLiteral("/KOPIABAZY")), 0700u);
+    EXPECT_TRUE(QDir(own + QStringLiteral("/KOPIABAZY")).isEmpty());
+    EXPECT_EQ(QDir(P("cudze")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wazny.txt")});
+    EXPECT_TRUE(QFileInfo::exists(P("kopie1/2024_06_03/FIRMA.zip")));
+
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    plant(own);
+    Messages.clear();
+    EXPECT_FALSE(RunOn(params, QDate(2024, 6, 4), true));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Nie udało się wykonać kopii danych.^Katalog użytkownika ") + own
+                                       + QStringLiteral(" jest dowiązaniem")))
+        << Messages[0].toStdString();
+    EXPECT_EQ(QDir(P("cudze")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wazny.txt")});
+    EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_06_04/FIRMA.zip")));
 }
 
 // A copy that fails at any step leaves every copy folder as it was, says so and makes no copy that looks made:
@@ -192,13 +288,18 @@ TEST_F(ArchiwTest, AFailedCopyLeavesTheEarlierCopiesAsTheyWere)
         bool BrokenDatabase = false;
     };
     const TCase cases[] = {
-        {"packer fails", Packer(QStringLiteral("blad.sh"), "exit 1"), QDate(2024, 1, 3), "Nie udało się stworzenie kopii danych.^", "Error Code: "},
-        {"same day", Packer(QStringLiteral("blad.sh"), "exit 1"), QDate(2024, 1, 2), "Nie udało się stworzenie kopii danych.^", "Error Code: "},
-        {"packer killed", Packer(QStringLiteral("zabity.sh"), "kill -9 $$"), QDate(2024, 1, 3), "Nie udało się stworzenie kopii danych.^", "Error Code: "},
+        {"packer fails", Packer(QStringLiteral("blad.sh"), "exit 1"), QDate(2024, 1, 3), "Nie udało się wykonać kopii danych.^", "^Program pakujący: program zakończył się kodem 1.^"},
+        {"same day", Packer(QStringLiteral("blad.sh"), "exit 1"), QDate(2024, 1, 2), "Nie udało się wykonać kopii danych.^", "^Program pakujący: program zakończył się kodem 1.^"},
+        {"packer killed", Packer(QStringLiteral("zabity.sh"), "kill -9 $$"), QDate(2024, 1, 3), "Nie udało się wykonać kopii danych.^",
+         "^Program pakujący: program został przerwany (zabity sygnałem).^"},
+        {"no packer", P("brak_pakera"), QDate(2024, 1, 3), "Nie udało się wykonać kopii danych.^",
+         "^Nie znaleziono pliku :^"},
+        {"packer not runnable", Packer(QStringLiteral("niewykonywalny.sh"), "exit 0", false), QDate(2024, 1, 3),
+         "Nie udało się wykonać kopii danych.^", "^Nie można uruchomić programu pakującego "},
         {"no archive", Packer(QStringLiteral("nic.sh"), "exit 0"), QDate(2024, 1, 3),
-         "Nie udało się stworzenie kopii danych.^", "Program pakujący nie utworzył archiwum "},
+         "Nie udało się wykonać kopii danych.^", "Program pakujący nie utworzył archiwum "},
         {"empty archive", Packer(QStringLiteral("pusty.sh"), ": > \"$1\""), QDate(2024, 1, 2),
-         "Nie udało się stworzenie kopii danych.^", "Program pakujący nie utworzył archiwum "},
+         "Nie udało się wykonać kopii danych.^", "Program pakujący nie utworzył archiwum "},
         {"backup fails", QStringLiteral("/usr/bin/zip"), QDate(2024, 1, 3),
          "Kopia danych nie została wykonana: nie udało się wykonać kopii bazy \"FIRMA\". Poprzednie kopie pozostały bez "
          "zmian.^Błąd serwera bazy danych: ",
@@ -283,6 +384,12 @@ TEST_F(ArchiwTest, AFullCopyFolderKeepsItsCopies)
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Kopii danych nie zapisano w katalogu ") + P("kopie2") + u':'))
         << Messages[0].toStdString();
+    // How much the copy needs and how much is free.
+    const QRegularExpression room(QStringLiteral("W katalogu kopii (.*) brakuje miejsca: kopia danych potrzebuje "
+                                                 "(\\d+(,\\d)?) (KB|MB), wolne jest (\\d+(,\\d)?) (KB|MB)\\."));
+    const QRegularExpressionMatch said = room.match(Messages[0]);
+    ASSERT_TRUE(said.hasMatch()) << Messages[0].toStdString();
+    EXPECT_EQ(said.captured(1), P("kopie2"));
     EXPECT_TRUE(arctest::Tree(P("kopie2")) == before2);
     EXPECT_EQ(WlasKopii::Czytaj(P("kopie1/Arch01/FIRMA.ini")).Czas.date(), QDate(2024, 1, 2));
     EXPECT_EQ(WlasKopii::Czytaj(P("kopie1/Arch02/FIRMA.ini")).Czas.date(), QDate(2024, 1, 1));
@@ -292,7 +399,9 @@ TEST_F(ArchiwTest, AFullCopyFolderKeepsItsCopies)
     Messages.clear();
     EXPECT_FALSE(RunOn(params, QDate(2024, 1, 3)));
     ASSERT_FALSE(Messages.isEmpty());
-    EXPECT_TRUE(Messages.last().startsWith(QStringLiteral("Nie udało się stworzenie kopii danych.^"))) << Messages.last().toStdString();
+    EXPECT_TRUE(Messages.last().startsWith(QStringLiteral("Nie udało się wykonać kopii danych.^W katalogu kopii ")
+                                           + P("kopie1") + QStringLiteral(" brakuje miejsca: kopia danych potrzebuje ")))
+        << Messages.join(u'\n').toStdString();
     EXPECT_TRUE(arctest::Tree(P("kopie1")) == before1);
     EXPECT_TRUE(arctest::Tree(P("kopie2")) == before2);
 }
@@ -375,6 +484,85 @@ TEST_F(ArchiwTest, ZipPacksTheCopyWhenConfigured)
     EXPECT_EQ(wlas.ArchiveExt, QStringLiteral("zip"));
     EXPECT_EQ(wlas.IloscDyskietek, 1);
     EXPECT_TRUE(QFileInfo::exists(P("kopie2/2024_05_06/FIRMA.zip")));
+}
+
+} // namespace
+
+namespace {
+
+// The copy of a test's child process: the databases and copy folders of the folder in VH_KOPIA_PRACA, its own work
+// folder, and the packer VH_KOPIA_PAKER, which the test ends.
+TEST(ArchiwPomocnik, DISABLED_KopiaDzieckaTestu)
+{
+    const QDir work(qEnvironmentVariable("VH_KOPIA_PRACA"));
+    TMessageRedirect redirect;
+    redirect.Active = true;
+    MessageRedirect = &redirect;
+    TArchiwParams params;
+    params.Firma = QStringLiteral("FIRMA");
+    params.Archiwizowac = true;
+    params.ArchiwKat[0] = work.filePath(QStringLiteral("kopie1"));
+    params.KatalogBazy = work.filePath(QStringLiteral("baza"));
+    params.RodzajArchiwizacja = Global::raInny;
+    params.InnyPakerExePath = qEnvironmentVariable("VH_KOPIA_PAKER");
+    params.InnyPakerExt = QStringLiteral("zip");
+    params.InnyPakerParams = QStringLiteral("@PLIKARCHIWUM @PLIKZRODLO");
+    TArchiw archiw(params);
+    archiw.LocationFile = work.filePath(QStringLiteral("baza.set"));
+    archiw.TempDir = work.filePath(QStringLiteral("temp_dziecka"));
+    Archiwizuj(archiw);
+    MessageRedirect = nullptr;
+}
+
+// The staging folders of the copy folder, where a copy makes its new copy whole.
+QStringList Staging(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".kopia_*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A copy killed while it packs leaves its staging folder with a partial archive: the next copy into that folder
+// removes it; while that copy still runs, another copy leaves its work alone.
+TEST_F(ArchiwTest, TheNextCopyRemovesWhatAKilledCopyLeft)
+{
+    const QByteArray ready = QFile::encodeName(P("gotowe"));
+    ASSERT_EQ(::mkfifo(ready.constData(), 0600), 0);
+    const QString packer = Packer(QStringLiteral("zawieszony.sh"), "echo czesc > \"$1\"\necho $$ > '" + ready + "'\nexec sleep 600");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VH_KOPIA_PRACA"), work.Path());
+    env.insert(QStringLiteral("VH_KOPIA_PAKER"), packer);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=ArchiwPomocnik.*")});
+    ASSERT_TRUE(child.waitForStarted());
+    // The packer says it runs, with its process number.
+    const int fd = ::open(ready.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    QByteArray said;
+    pollfd poll{fd, POLLIN, 0};
+    while (!said.contains('\n') && ::poll(&poll, 1, 120000) > 0) {
+        char buffer[64];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            said.append(buffer, n);
+        else if (n == 0 && child.state() == QProcess::NotRunning)
+            break;
+    }
+    ::close(fd);
+    const pid_t sleeping = pid_t(said.trimmed().toInt());
+    ASSERT_GT(sleeping, 0) << child.readAllStandardError().toStdString();
+    const QStringList running = Staging(P("kopie1"));
+    ASSERT_EQ(running.size(), 1);
+
+    EXPECT_TRUE(RunOn(Params(0, 0), QDate(2024, 7, 1))) << Messages.join(u'\n').toStdString();
+    EXPECT_EQ(Staging(P("kopie1")), running);
+
+    child.kill();
+    child.waitForFinished();
+    ::kill(sleeping, SIGKILL);
+    EXPECT_TRUE(RunOn(Params(0, 0), QDate(2024, 7, 2))) << Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(Staging(P("kopie1")).isEmpty()) << Staging(P("kopie1")).join(u' ').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(P("kopie1/2024_07_02/FIRMA.VHP")));
 }
 
 } // namespace

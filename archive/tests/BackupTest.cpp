@@ -15,7 +15,10 @@
 #include <QFileInfo>
 #include <chrono>
 #include <future>
+#include <pwd.h>
 #include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -420,6 +423,117 @@ TEST(Restore, ARestoreOverADatabaseInUseIsRefusedEmbedded)
     vhtest::TempDir settings;
     ARestoreInUseIsRefused(dbDir.Path(), WriteLocation(settings.Path(), dbDir.Path(), false), QStringLiteral("BAZA"),
                            QDir(dbDir.Path()).filePath(QStringLiteral("BAZA.fdb")));
+}
+
+} // namespace
+
+namespace {
+
+// A restore run by uid 65534 in a child process: empty when it worked, else its message.
+QString RestoreAsAnotherUser(const QString& location, const QString& name, const QString& archive, const QString& folder)
+{
+    int pipe[2] = {-1, -1};
+    if (::pipe(pipe) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        QByteArray said = "no other user";
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            try {
+                TvhRestore restore(location);
+                restore.SetNazwaBazy(name);
+                restore.SetNazwaArchiwum(archive);
+                restore.SetKatalogArch(folder);
+                restore.SetReplaceOldDatabase(true);
+                restore.Run();
+                said.clear();
+            } catch (const std::exception& e) {
+                said = ExceptionMessage(e).toUtf8();
+            }
+        }
+        const bool written = ::write(pipe[1], said.constData(), size_t(said.size())) == said.size();
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(pipe[0]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("the child ended badly");
+    return QString::fromUtf8(said);
+}
+
+// An ordinary user of the machine restores a database of the server, in a folder of the server's user he may
+// read or may not even see: the server proves the backup whole, then restores it over the database, and no copy
+// is left behind. A damaged backup leaves the database as it was.
+TEST(Restore, AnOrdinaryUserRestoresADatabaseOfTheServersUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    VH_FIREBIRD_SERVER_DATABASE(file, Schema);
+    const passwd* server = ::getpwnam("firebird");
+    ASSERT_NE(server, nullptr);
+    for (const mode_t mode : {mode_t(0755), mode_t(0700)}) {
+        SCOPED_TRACE(mode);
+        vhtest::TempDir root;
+        ASSERT_EQ(::chmod(QFile::encodeName(root.Path()).constData(), 0755), 0);
+        const QString folder = root.File(QStringLiteral("baza"));
+        const QString live = QDir(folder).filePath(QStringLiteral("BAZA.fdb"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(file->FilePath(), live));
+        for (const QString& path : {folder, live})
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), server->pw_uid, server->pw_gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(live).constData(), 0660), 0);
+        const QString location = WriteLocation(root.Path(), folder, true);
+        ASSERT_EQ(::chmod(QFile::encodeName(location).constData(), 0644), 0);
+        TvhBackup backup(location);
+        backup.SetNazwaBazy(QStringLiteral("BAZA"));
+        backup.SetKatalogArch(folder);
+        backup.Run();
+        const QString connect = QStringLiteral("127.0.0.1/3050:") + live;
+        {
+            TvhDatabase user;
+            user.SetDatabaseName(connect);
+            user.SetConnected(true);
+            TvhTransaction transaction;
+            transaction.SetDefaultDatabase(&user);
+            transaction.StartTransaction();
+            ASSERT_TRUE(transaction.WykonajSQL(QStringLiteral("INSERT INTO POZ VALUES (3, 'trzecia')")));
+            transaction.Commit();
+        }
+        const QByteArray whole = arctest::ReadFile(QDir(folder).filePath(QStringLiteral("BAZA.gbk")));
+        arctest::WriteFile(QDir(folder).filePath(QStringLiteral("ZLA.gbk")), whole.left(whole.size() / 2));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+        const QString damaged = RestoreAsAnotherUser(location, QStringLiteral("BAZA"), QStringLiteral("ZLA"), folder);
+        EXPECT_TRUE(damaged.startsWith(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się; baza \"") + live
+                                       + QStringLiteral("\" pozostała bez zmian.^Błąd: ")))
+            << damaged.toStdString();
+        EXPECT_EQ(CountRows(connect), 3);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), before.join(u' ').toStdString());
+
+        {
+            // A database in use is not replaced.
+            TvhDatabase user;
+            user.SetDatabaseName(connect);
+            user.SetConnected(true);
+            const QString inUse = RestoreAsAnotherUser(location, QStringLiteral("BAZA"), QStringLiteral("BAZA"), folder);
+            EXPECT_TRUE(inUse.startsWith(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się"))) << inUse.toStdString();
+            EXPECT_EQ(CountRows(connect), 3);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+                      before.join(u' ').toStdString());
+        }
+        const QString outcome = RestoreAsAnotherUser(location, QStringLiteral("BAZA"), QStringLiteral("BAZA"), folder);
+        EXPECT_TRUE(outcome.isEmpty()) << outcome.toStdString();
+        EXPECT_EQ(CountRows(connect), 2);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), before.join(u' ').toStdString());
+    }
 }
 
 } // namespace

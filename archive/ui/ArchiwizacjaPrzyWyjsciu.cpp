@@ -24,6 +24,8 @@ TArchiwParams ParametryArchiwizacji()
     params.InnyPakerExePath = Konfig->InnyPakerExePath();
     params.InnyPakerExt = Konfig->InnyPakerExt();
     params.InnyPakerParams = Konfig->InnyPakerParams();
+    // The system database holds every user's record and password: only an administrator's copy takes it.
+    params.ArchiwizujSystem = Konfig->AktUserAdmin();
     if (DMsystem && DMsystem->SystemDatabase())
         params.KatalogBazy = DMsystem->SystemDatabase()->DatabaseDir();
     return params;

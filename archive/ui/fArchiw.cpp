@@ -245,6 +245,7 @@ void TfArchiw::BitBtn2Click()
         params.Archiwizowac = true;
         params.ArchiwCzestotliwosc = 0;
         params.ArchiwKat[0] = katalog;
+        params.ArchiwizujSystem = Parametry.ArchiwizujSystem && CBSystem->isChecked();
         TArchiw archiw(params);
         if (!Archiwizuj(archiw))
             continue;

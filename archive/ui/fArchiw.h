@@ -51,7 +51,8 @@ public:
     int PoczatekTekstu() const;
 
     void BitBtn1Click();
-    // The copies of the ticked companies ("Archiwizuj wszystko" ticks them all), each asked for now: the
+    // The copies of the ticked companies ("Archiwizuj wszystko" ticks them all), each asked for now, with the system
+    // data when "Archiwizuj dane systemowe" is ticked and the opener allows it (Parametry): the
     // interval between the copies at closing does not hold it back. Says where the copies were written; a
     // copy that fails says so itself.
     void BitBtn2Click();

@@ -108,6 +108,9 @@ void OknoArchiwizacji(QWidget* AOwner)
     okno.UstawFirmy(firmy);
     okno.Parametry = ParametryArchiwizacji();
     okno.edArch->setText(okno.Parametry.ArchiwKat[0]);
+    // A user who is not an administrator copies no system data.
+    okno.CBSystem->setChecked(okno.Parametry.ArchiwizujSystem);
+    okno.CBSystem->setEnabled(okno.Parametry.ArchiwizujSystem);
     okno.exec();
 }
 
