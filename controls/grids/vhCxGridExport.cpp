@@ -10,6 +10,8 @@
 
 #include <QXmlStreamWriter>
 
+#include <cerrno>
+
 #include <optional>
 
 #include <xlsxwriter.h>
@@ -197,7 +199,7 @@ std::vector<TvhCxGridExporter::TLine> TvhCxGridExporter::Lines(bool ATyped) cons
 
 void TvhCxGridExporter::WriteText(const QString& AFileName) const
 {
-    TWholeFile file(AFileName);
+    TWholeFile file(AFileName, TWholeFile::TAccess::Usual);
     QStringList out;
     const std::vector<QString> captions = Captions();
     out << QStringList(captions.begin(), captions.end()).join(u'\t');
@@ -213,7 +215,7 @@ void TvhCxGridExporter::WriteText(const QString& AFileName) const
 
 void TvhCxGridExporter::WriteHtml(const QString& AFileName) const
 {
-    TWholeFile file(AFileName);
+    TWholeFile file(AFileName, TWholeFile::TAccess::Usual);
     QXmlStreamWriter xml(&file.Device());
     xml.setAutoFormatting(true);
     xml.writeDTD(QStringLiteral("<!DOCTYPE html>"));
@@ -255,7 +257,7 @@ void TvhCxGridExporter::WriteHtml(const QString& AFileName) const
 
 void TvhCxGridExporter::WriteXml(const QString& AFileName) const
 {
-    TWholeFile file(AFileName);
+    TWholeFile file(AFileName, TWholeFile::TAccess::Usual);
     QXmlStreamWriter xml(&file.Device());
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
@@ -328,12 +330,11 @@ void TvhCxGridExporter::WriteXls(const QString& AFileName, bool ANativeFormat) c
 
 void TvhCxGridExporter::WriteXlsx(const QString& AFileName, bool ANativeFormat) const
 {
-    // Written beside the target first, so a failed export leaves no partial workbook.
-    const QString temporary = AFileName + QStringLiteral(".part");
-    const QByteArray path = QFile::encodeName(temporary);
-    lxw_workbook* book = workbook_new(path.constData());
+    // The library writes the unit's temporary file: the workbook replaces the user's file only when whole.
+    TWholeFile file(AFileName, TWholeFile::TAccess::Usual);
+    lxw_workbook* book = workbook_new(file.WritePath().constData());
     if (book == nullptr)
-        throw Exception(QStringLiteral("Nie można zapisać pliku %1").arg(AFileName));
+        file.Fail(QStringLiteral("nie można utworzyć skoroszytu"));
     const QString sheetName = QStringLiteral("Arkusz1");
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.toUtf8().constData());
     lxw_format* bold = workbook_add_format(book);
@@ -374,18 +375,15 @@ void TvhCxGridExporter::WriteXlsx(const QString& AFileName, bool ANativeFormat) 
         }
     } catch (...) {
         workbook_close(book);
-        QFile::remove(temporary);
         throw;
     }
+    errno = 0;
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR) {
-        QFile::remove(temporary);
-        throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2")
-                            .arg(AFileName, QString::fromUtf8(lxw_strerror(error))));
+        const int cause = errno;
+        const QString words = QString::fromUtf8(lxw_strerror(error));
+        file.Fail(cause == ENOSPC || cause == EDQUOT ? TWholeFile::ErrorText(cause) + QStringLiteral(" (") + words + u')'
+                                                     : QStringLiteral("błąd zapisu skoroszytu (") + words + u')');
     }
-    QFile::remove(AFileName);
-    if (!QFile::rename(temporary, AFileName)) {
-        QFile::remove(temporary);
-        throw Exception(QStringLiteral("Nie można zapisać pliku %1").arg(AFileName));
-    }
+    file.Commit();
 }

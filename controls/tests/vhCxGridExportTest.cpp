@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace cxgridtest;
 
 namespace {
@@ -294,4 +296,34 @@ TEST_F(CxGridExportFixture, AnExportOnAFullDiskFailsAndKeepsTheEarlierFile)
         EXPECT_EQ(file.readAll(), earlier);
     }
     EXPECT_EQ(disk.Entries(), (QStringList{QStringLiteral("g.html"), QStringLiteral("g.txt")}));
+}
+
+// A file the user exports over keeps its mode, owner and group, whatever its kind, and nothing is left beside it.
+TEST_F(CxGridExportFixture, AnExportOverAnEarlierFileKeepsItsModeAndOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another owner is given by root only";
+    const std::pair<TcxExportKind, const char*> kinds[] = {{TcxExportKind::HTML, "m.html"},
+                                                           {TcxExportKind::XML, "m.xml"},
+                                                           {TcxExportKind::Text, "m.txt"},
+                                                           {TcxExportKind::XLSX, "m.xlsx"}};
+    for (const auto& [kind, name] : kinds) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("wcześniejszy") > 0);
+        earlier.close();
+        const QByteArray path = QFile::encodeName(file);
+        ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(path.constData(), 0664), 0);
+        FGrid->ExportTo(kind, file);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+        EXPECT_GT(st.st_size, 100);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(name)});
+    }
 }

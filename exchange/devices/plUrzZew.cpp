@@ -37,7 +37,7 @@ void TplUrzZew::UtworzKatalogPliku()
 
 bool TplUrzZew::OpenFile(bool AWriteAppend)
 {
-    FFile.close();
+    CloseFile();
     if (FFileMode == TUrzZewFileMode::uzfmRead)
         SprawdzPlik();
     else if (FFileMode == TUrzZewFileMode::uzfmWrite)
@@ -48,11 +48,10 @@ bool TplUrzZew::OpenFile(bool AWriteAppend)
             BladWejsciaWyjscia();
         FCurrentLineNumber = 0;
     } else if (FFileMode == TUrzZewFileMode::uzfmWrite) {
-        const QIODevice::OpenMode tryb =
-            AWriteAppend && FileExists() ? QIODevice::WriteOnly | QIODevice::Append
-                                         : QIODevice::WriteOnly | QIODevice::Truncate;
-        if (!FFile.open(tryb))
-            BladWejsciaWyjscia();
+        // A file the user's folder holds for a device or another program: its mode stays.
+        FZapis = std::make_unique<TWholeFile>(FFileName, TWholeFile::TAccess::Usual,
+                                              AWriteAppend && FileExists() ? TWholeFile::TMode::Append
+                                                                           : TWholeFile::TMode::Replace);
     }
     return true;
 }
@@ -60,6 +59,8 @@ bool TplUrzZew::OpenFile(bool AWriteAppend)
 void TplUrzZew::CloseFile()
 {
     FCurrentLineNumber = 0;
+    if (const std::unique_ptr<TWholeFile> zapis = std::move(FZapis))
+        zapis->Commit();
     if (!FFile.isOpen())
         return;
     const bool zapisany = !FFile.isWritable() || FFile.flush();
@@ -73,8 +74,9 @@ void TplUrzZew::WriteDane()
     FDane->SetiStatus(1);
     FDane->Przepisz();
     const QByteArray linia = CodePage::Encode(FDane->ZrobDaneStr(), CodePage::Ansi) + "\r\n";
-    if (FFile.write(linia) != linia.size())
-        BladWejsciaWyjscia();
+    if (!FZapis)
+        throw EInOutError(QStringLiteral("Plik %1 nie jest otwarty do zapisu.").arg(FFileName));
+    FZapis->Write(linia);
 }
 
 bool TplUrzZew::LoadDane()

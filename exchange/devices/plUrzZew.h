@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/generated/external-device.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QFile>
 #include <QString>
@@ -56,7 +57,8 @@ public:
     int32_t CurrentLineNumber() const { return FFileMode == TUrzZewFileMode::uzfmRead ? FCurrentLineNumber : 0; }
 
     // Reading: a missing file is told to the user and ends in a silent abort. Writing: the folder is made
-    // when missing; the file is appended to when asked and present, else emptied.
+    // when missing; the file is appended to when asked and present, else replaced. Written lines reach the
+    // file whole at CloseFile; a failure (a full disk) leaves the earlier file as it was and names the cause.
     bool OpenFile(bool AWriteAppend);
     void CloseFile();
     void WriteDane();
@@ -85,6 +87,7 @@ private:
 
     TUrzZewFileMode FFileMode;
     QFile FFile;
+    std::unique_ptr<TWholeFile> FZapis;
     int32_t FCurrentLineNumber = 0;
 };
 

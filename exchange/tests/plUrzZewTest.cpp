@@ -4,6 +4,7 @@
 
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 #include "testing/ToolRun.h"
 
@@ -224,3 +225,34 @@ TEST(TplUrzZewTest, AMissingFileIsToldAndEndsSilently)
 }
 
 } // namespace
+
+// An export the disk cannot hold, written anew or appended, leaves the user's earlier file byte for byte and
+// nothing beside it, and says why in Polish naming the file.
+TEST(TplUrzZewTest, AnExportOnAFullDiskKeepsTheEarlierFile)
+{
+    for (const bool dopisz : {false, true}) {
+        SCOPED_TRACE(dopisz ? "appended" : "written anew");
+        vhtest::SmallDisk dysk(256);
+        VH_REQUIRE_SMALL_DISK(dysk);
+        const QByteArray wczesniejszy = PelnaLinia({QStringLiteral("ZL/0")}).repeated(200);
+        const QString sciezka = dysk.Write(QStringLiteral("zlec.txt"), wczesniejszy);
+        dysk.Fill(16 * 1024);
+        QString blad;
+        try {
+            TplUrzZewImportZlec plik(dysk.Path(), TUrzZewFileMode::uzfmWrite);
+            plik.OpenFile(dopisz);
+            for (int numer = 1; numer <= 600; ++numer) {
+                plik.DaneZlec().NRZLEC = QStringLiteral("ZL/%1").arg(numer);
+                plik.DaneZlec().OPISZLEC = QString(200, u'ż');
+                plik.DaneZlec().DATAOTW = TDateTime::EncodeDate(2024, 3, 1 + numer % 28);
+                plik.WriteDane();
+            }
+            plik.CloseFile();
+        } catch (const EInOutError& e) {
+            blad = e.Message();
+        }
+        EXPECT_EQ(blad, QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(sciezka));
+        EXPECT_EQ(Bajty(sciezka), wczesniejszy);
+        EXPECT_EQ(dysk.Entries(), QStringList{QStringLiteral("zlec.txt")});
+    }
+}

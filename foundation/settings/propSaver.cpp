@@ -99,7 +99,7 @@ bool SameBytes(const QByteArray& a, const QByteArray& b)
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    TWholeFile file(path);
+    TWholeFile file(path, TWholeFile::TAccess::Usual);
     file.Write(bytes);
     file.Commit();
 }

@@ -3,6 +3,7 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "platform/rtl/Exception.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -47,7 +48,10 @@ QString BezKoncowegoUkosnika(const QString& AKatalog)
 
 QString Sciezka()
 {
-    return BezKoncowegoUkosnika(Global::JoinPath(Global::GetTempDir(), Uzytkownik(::geteuid())));
+    // Qt gives no temporary folder where TMPDIR names one that is missing: the system's own stands for it, never
+    // the root of the disk.
+    const QString tymczasowy = QDir::tempPath().isEmpty() ? QStringLiteral("/tmp") : Global::GetTempDir();
+    return BezKoncowegoUkosnika(Global::JoinPath(tymczasowy, Uzytkownik(::geteuid())));
 }
 
 QString Wlasny(const QString& ARada)

@@ -8,7 +8,8 @@
 // works with no setting.
 namespace KatalogUzytkownika {
 
-// "<temporary folder>/<login name>" ($TMPDIR, else /tmp); the user's number where the login has no usable name.
+// "<temporary folder>/<login name>" ($TMPDIR, else /tmp, also where $TMPDIR names no folder); the user's number
+// where the login has no usable name.
 QString Sciezka();
 
 // Makes the user's folder ready (as Przygotuj does) and gives its path. ARada ends a refusal with what the user

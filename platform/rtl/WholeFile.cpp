@@ -4,52 +4,201 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-mode_t ModeOf(QFileDevice::Permissions permissions)
+QString Native(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
+
+const QString WritingMark = QStringLiteral("zapis");
+const QString ReservedMark = QStringLiteral("rezerwacja");
+
+// ".<name>.<mark>-XXXXXX" beside the target.
+QByteArray TemporaryName(const QString& folder, const QString& name, const QString& mark)
 {
-    mode_t mode = 0;
-    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
-        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
-        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
-        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
-    };
-    for (const auto& [permission, bit] : bits)
-        if (permissions.testFlag(permission))
-            mode |= bit;
-    return mode;
+    static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QChar::fromLatin1(Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))]);
+    return QFile::encodeName(folder + QStringLiteral("/.") + name + u'.' + mark + u'-' + suffix);
 }
 
-QString Native(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
+// Makes the temporary file under a free name and locks it for its writer's life. A writer removing what an
+// ended one left may take the name between its making and the lock: then it is made again under another.
+int MakeTemporary(const QString& folder, const QString& name, const QString& mark, mode_t mode, QByteArray& made)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray candidate = TemporaryName(folder, name, mark);
+        const int fd = ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        // A file system without locks keeps the file from being taken for a leftover as well.
+        static_cast<void>(::flock(fd, LOCK_EX));
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        made = candidate;
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Removes the temporary files of this user's writers that ended without removing them (killed) from the
+// folder, and the empty reserved names they were to fill; once a process. A file still locked is a running
+// writer's.
+void RemoveLeftovers(const QString& folder)
+{
+    static QMutex mutex;
+    static QSet<QString> done;
+    {
+        const QMutexLocker lock(&mutex);
+        if (done.contains(folder))
+            return;
+        done.insert(folder);
+    }
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir == nullptr)
+        return;
+    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.(%1|%2)-[A-Za-z0-9]{6}$").arg(WritingMark, ReservedMark));
+    const int at = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QRegularExpressionMatch match = pattern.match(QFile::decodeName(entry->d_name));
+        struct stat st {};
+        if (!match.hasMatch() || ::fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != ::geteuid())
+            continue;
+        int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            fd = ::openat(at, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev
+            && opened.st_ino == st.st_ino && opened.st_nlink > 0) {
+            ::unlinkat(at, entry->d_name, 0);
+            const QByteArray reserved = QFile::encodeName(match.captured(1));
+            struct stat target {};
+            if (match.captured(2) == ReservedMark && ::fstatat(at, reserved.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISREG(target.st_mode) && target.st_size == 0 && target.st_uid == ::geteuid())
+                ::unlinkat(at, reserved.constData(), 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// The earlier file's owner, group and mode on the new one; an owner or group the process may not give is left.
+int KeepAccess(int fd, const struct stat& earlier)
+{
+    struct stat made {};
+    if (::fstat(fd, &made) != 0)
+        return errno;
+    bool kept = true;
+    if (made.st_uid != earlier.st_uid || made.st_gid != earlier.st_gid) {
+        if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
+            if (errno != EPERM)
+                return errno;
+            kept = false;
+            if (made.st_gid != earlier.st_gid && ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0
+                && errno != EPERM)
+                return errno;
+        }
+    }
+    // The set-id bits go with their owner only.
+    const mode_t mode = earlier.st_mode & (kept ? 07777 : 01777);
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
 
 } // namespace
 
-// The file under its device: unbuffered, so that each write reaches the system at once and its error code is
-// the one the failure had.
+// The file under its device. Writes gather in a buffer of its own and go to the system in large blocks (an XML
+// writer writes each tag); the error code of a failed block is the failure's. An append also notes where its
+// blocks landed, so that only its own end is cut back.
 class TWholeFile::TDevice : public QFile {
 public:
     int FError = 0;
+    bool FAppend = false;
+    qint64 FStart = -1;
+    qint64 FEnd = -1;
+    bool FContiguous = true;
+
+    bool FlushBuffer()
+    {
+        if (FBuffer.isEmpty())
+            return FError == 0;
+        const bool put = Put(FBuffer.constData(), FBuffer.size());
+        FBuffer.clear();
+        return put;
+    }
+    void DropBuffer() { FBuffer.clear(); }
+    bool seek(qint64 offset) override { return FlushBuffer() && QFile::seek(offset); }
 
 protected:
     qint64 writeData(const char* data, qint64 len) override
     {
-        errno = 0;
-        const qint64 written = QFile::writeData(data, len);
-        if (written != len && FError == 0) {
-            FError = errno != 0 ? errno : EIO;
-            setErrorString(ErrorText(FError));
-        }
-        return written;
+        if (FError != 0)
+            return -1;
+        if (FBuffer.size() + len > BufferSize && !FlushBuffer())
+            return -1;
+        if (len >= BufferSize)
+            return Put(data, len) ? len : -1;
+        FBuffer.append(data, len);
+        return len;
     }
+    qint64 readData(char* data, qint64 maxSize) override { return FlushBuffer() ? QFile::readData(data, maxSize) : -1; }
+
+private:
+    static constexpr qsizetype BufferSize = 64 * 1024;
+
+    bool Put(const char* data, qint64 len)
+    {
+        while (len > 0) {
+            const ssize_t written = ::write(handle(), data, size_t(std::min<qint64>(len, SSIZE_MAX)));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                FError = written < 0 ? errno : EIO;
+                setErrorString(ErrorText(FError));
+                return false;
+            }
+            if (FAppend)
+                Landed(written);
+            data += written;
+            len -= written;
+        }
+        return true;
+    }
+    void Landed(qint64 written)
+    {
+        const qint64 end = ::lseek(handle(), 0, SEEK_CUR);
+        if (FStart < 0)
+            FStart = end - written;
+        else if (end - written != FEnd)
+            FContiguous = false;
+        FEnd = end;
+    }
+
+    QByteArray FBuffer;
 };
 
 QString TWholeFile::ErrorText(int errorCode)
@@ -67,55 +216,64 @@ QString TWholeFile::ErrorText(int errorCode)
     }
 }
 
-TWholeFile::TWholeFile(QString fileName, TMode mode, QFileDevice::Permissions permissions)
-    : FFileName(std::move(fileName)), FTarget(FFileName), FMode(mode), FDevice(std::make_unique<TDevice>())
+TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
+    : FFileName(std::move(fileName)), FTarget(FFileName), FAccess(access), FMode(mode),
+      FDevice(std::make_unique<TDevice>())
 {
     const QFileInfo info(FFileName);
     // A link stays a link: what it points to is the file replaced.
     if (info.isSymLink() && info.exists())
         FTarget = info.canonicalFilePath();
     const QByteArray target = QFile::encodeName(FTarget);
-    struct stat st {};
-    FRegular = ::stat(target.constData(), &st) != 0 || S_ISREG(st.st_mode);
-    const mode_t fileMode = ModeOf(permissions);
+    struct stat earlier {};
+    const bool exists = ::stat(target.constData(), &earlier) == 0;
+    FRegular = !exists || S_ISREG(earlier.st_mode);
+    const mode_t newMode = FAccess == TAccess::Private ? 0600 : 0666;
     int fd = -1;
+    int error = 0;
     // Who reads the device's name for a message names the user's file.
     FDevice->setFileName(FFileName);
     if (!FRegular) {
         fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     } else if (FMode == TMode::Append) {
-        fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, fileMode);
+        fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
         FCreated = fd >= 0;
         if (fd < 0 && errno == EEXIST)
             fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (fd >= 0 && !FCreated) {
-            struct stat opened {};
-            FEarlierSize = ::fstat(fd, &opened) == 0 ? opened.st_size : 0;
-        }
+        FDevice->FAppend = true;
     } else {
         const QFileInfo targetInfo(FTarget);
-        QByteArray pattern = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName()
-                                               + QStringLiteral(".XXXXXX"));
-        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        const QString folder = targetInfo.absolutePath();
+        RemoveLeftovers(folder);
+        fd = MakeTemporary(folder, targetInfo.fileName(), FMode == TMode::Reserved ? ReservedMark : WritingMark, newMode,
+                           FMade);
         if (fd >= 0) {
-            FMade = pattern;
             FCreated = true;
-            if (::fchmod(fd, fileMode) != 0) {
-                const int error = errno;
-                ::close(fd);
-                fd = -1;
-                errno = error;
-            }
+            FLock = ::dup(fd);
+        } else if ((errno == EACCES || errno == EPERM) && exists && FMode == TMode::Replace) {
+            // A file the user may write in a folder he may not: written in place, and a failure may leave it cut.
+            fd = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            FInPlace = fd >= 0;
         }
     }
+    if (fd >= 0 && FCreated && FRegular) {
+        error = FAccess == TAccess::Private ? (::fchmod(fd, 0600) == 0 ? 0 : errno)
+                : exists && FMode == TMode::Replace ? KeepAccess(fd, earlier)
+                                                    : 0;
+        if (error != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    } else if (fd < 0) {
+        error = errno;
+    }
     if (fd < 0) {
-        const int error = errno;
         Discard();
         throw EInOutError(QStringLiteral("Nie można utworzyć pliku \"%1\": %2.").arg(Native(FFileName), ErrorText(error)));
     }
-    const QIODevice::OpenMode openMode = !FRegular               ? QIODevice::WriteOnly | QIODevice::Unbuffered
-                                         : FMode != TMode::Append  ? QIODevice::ReadWrite | QIODevice::Unbuffered
-                                                                   : QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
+    const QIODevice::OpenMode openMode = !FRegular || FInPlace   ? QIODevice::WriteOnly | QIODevice::Unbuffered
+                                         : FMode != TMode::Append ? QIODevice::ReadWrite | QIODevice::Unbuffered
+                                                                  : QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
     if (!FDevice->open(fd, openMode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         Fail(FDevice->errorString());
@@ -144,7 +302,13 @@ void TWholeFile::Check()
 
 QString TWholeFile::Failure(const QString& why) const
 {
-    return QStringLiteral("Nie można zapisać pliku \"%1\": %2.").arg(Native(FFileName), why);
+    QString cause = why;
+    if (FInPlace)
+        cause += QStringLiteral("; plik był zapisywany w miejscu poprzedniego (folderu nie można zapisać) i mógł "
+                                "zostać obcięty");
+    if (FAppendLeft)
+        cause += QStringLiteral("; w tym czasie do pliku dopisywał inny program, więc dopisana część pozostała w pliku");
+    return QStringLiteral("Nie można zapisać pliku \"%1\": %2.").arg(Native(FFileName), cause);
 }
 
 void TWholeFile::Finish()
@@ -152,7 +316,7 @@ void TWholeFile::Finish()
     if (FFinished)
         return;
     Check();
-    if (!FDevice->flush())
+    if (!FDevice->FlushBuffer() || !FDevice->flush())
         Fail();
     if (FRegular && ::fsync(FDevice->handle()) != 0) {
         FDevice->FError = errno;
@@ -168,13 +332,15 @@ void TWholeFile::Commit()
     if (FCommitted)
         return;
     Finish();
-    if (FRegular && FMode != TMode::Append) {
+    if (FRegular && FMode != TMode::Append && !FInPlace) {
         if (std::rename(FMade.constData(), QFile::encodeName(FTarget).constData()) != 0) {
             FDevice->FError = errno;
             Fail();
         }
     }
     FCommitted = true;
+    if (FLock >= 0)
+        ::close(std::exchange(FLock, -1));
 }
 
 void TWholeFile::Discard() noexcept
@@ -182,14 +348,35 @@ void TWholeFile::Discard() noexcept
     if (FCommitted || FDiscarded)
         return;
     FDiscarded = true;
-    FDevice->close();
+    FDevice->DropBuffer();
     const QByteArray target = QFile::encodeName(FTarget);
-    if (FCreated)
-        ::unlink(FMode == TMode::Append ? target.constData() : FMade.constData());
-    if (FOpened && FRegular && FMode == TMode::Append && !FCreated)
-        static_cast<void>(::truncate(target.constData(), FEarlierSize));
+    if (FOpened && FRegular && FMode == TMode::Append) {
+        // Cut back only while the file ends where this job's writing ended: what another writer appended
+        // meanwhile stays.
+        const int fd = FDevice->handle();
+        struct stat now {};
+        const bool read = ::fstat(fd, &now) == 0;
+        if (FDevice->FStart < 0) {
+            if (FCreated && read && now.st_size == 0)
+                ::unlink(target.constData());
+        } else if (read && now.st_size == FDevice->FEnd && FDevice->FContiguous) {
+            if (FCreated && FDevice->FStart == 0)
+                ::unlink(target.constData());
+            else
+                static_cast<void>(::ftruncate(fd, FDevice->FStart));
+        } else {
+            FAppendLeft = true;
+        }
+    }
+    FDevice->close();
+    if (FCreated && FMode != TMode::Append)
+        ::unlink(FMade.constData());
+    if (FCreated && FMode == TMode::Append && !FOpened)
+        ::unlink(target.constData());
     if (FRegular && FMode == TMode::Reserved)
         ::unlink(target.constData());
+    if (FLock >= 0)
+        ::close(std::exchange(FLock, -1));
 }
 
 void TWholeFile::Fail(const QString& why)

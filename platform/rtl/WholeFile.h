@@ -8,23 +8,30 @@
 
 // A file made whole or not at all. A new file is written under a temporary name beside its target and renamed
 // over it only at Commit, after every write, the flush to disk and the close succeeded; an append goes to the
-// end of the target and is cut back to the earlier length unless committed. Whatever is not committed is
-// removed, so a full disk leaves the earlier file byte for byte and nothing else. A target that is no regular
-// file (a printer port, a pipe) is written as it stands. Failures raise EInOutError naming the file.
+// end of the target and is cut back unless committed. Whatever is not committed is removed, so a full disk
+// leaves the earlier file byte for byte and nothing else. A target that is no regular file (a printer port, a
+// pipe) is written as it stands. Failures raise EInOutError naming the file.
+//
+// The temporary name is ".<name>.zapis-XXXXXX" (".<name>.rezerwacja-XXXXXX" over a reserved name), locked while
+// its writer lives; the first writer of a process in a folder removes the ones whose writer ended without
+// removing them (killed), with the empty reserved names they were to fill.
 class TWholeFile {
 public:
     // Reserved: as Replace, over an empty file made just before under a free name; a failure removes that too.
     enum class TMode { Replace, Append, Reserved };
+    // Who may read what the writer makes. Usual: a file in a folder the user chose; a new one gets 0666 less the
+    // umask, a replaced one keeps the earlier file's mode, and its owner and group where the process may set them.
+    // Private: what the program keeps in the user's own folders (printouts, declarations, work files): 0600.
+    enum class TAccess { Usual, Private };
 
-    explicit TWholeFile(QString fileName, TMode mode = TMode::Replace,
-                        QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    TWholeFile(QString fileName, TAccess access, TMode mode = TMode::Replace);
     TWholeFile(const TWholeFile&) = delete;
     TWholeFile& operator=(const TWholeFile&) = delete;
     ~TWholeFile();
 
     const QString& FileName() const { return FFileName; }
-    // Writes and seeks go here; a failed write is remembered and raised at the latest by Commit. The device
-    // bears the file's name and, after a failure, its cause as its error string.
+    // Writes and seeks go here, through a buffer; a failed write is remembered and raised at the latest by
+    // Commit. The device bears the file's name and, after a failure, its cause as its error string.
     QIODevice& Device();
     void Write(const QByteArray& bytes);
     // Raises when a write on the device failed, or again the failure that ended the file.
@@ -38,6 +45,9 @@ public:
     // Discards and raises EInOutError naming the file, with `why` or the last failure's cause.
     [[noreturn]] void Fail(const QString& why = {});
     bool Committed() const { return FCommitted; }
+    // For a writer that opens the file itself (a library): the name to write it under, the temporary one, or
+    // the target where that is written as it stands. Commit then puts it into place as any other.
+    QByteArray WritePath() const { return FMade.isEmpty() ? QFile::encodeName(FTarget) : FMade; }
 
     // The cause of a failure in Polish, for a system error code.
     static QString ErrorText(int errorCode);
@@ -51,12 +61,18 @@ private:
     QString FTarget;
     QByteArray FMade;
     QString FFailure;
+    TAccess FAccess;
     TMode FMode;
     std::unique_ptr<TDevice> FDevice;
+    // A second handle of the temporary file that keeps it locked from its making until it is renamed or removed.
+    int FLock = -1;
     bool FRegular = true;
     bool FCreated = false;
     bool FOpened = false;
-    qint64 FEarlierSize = 0;
+    // The folder may not be written: the file itself is emptied and written.
+    bool FInPlace = false;
+    // An append not cut back, as another writer appended meanwhile.
+    bool FAppendLeft = false;
     bool FFinished = false;
     bool FCommitted = false;
     bool FDiscarded = false;

@@ -77,9 +77,9 @@ void TDbfWriter::Zapisz(const QByteArray& bajty)
     }
 }
 
-void TDbfWriter::Utworz(const QString& plik, TWholeFile::TMode tryb)
+void TDbfWriter::Utworz(const QString& plik, TWholeFile::TAccess dostep, TWholeFile::TMode tryb)
 {
-    FPlik = std::make_unique<TWholeFile>(plik, tryb);
+    FPlik = std::make_unique<TWholeFile>(plik, dostep, tryb);
     FRekordy = 0;
     const int dlugoscNaglowka = 32 + 32 * int(FPola.size()) + 1 + (FFormat == TFormat::FoxPro ? FoxProBackLink : 0);
     int dlugoscRekordu = 1;

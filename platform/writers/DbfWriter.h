@@ -30,7 +30,7 @@ public:
     void DodajPole(const TPole& pole) { FPola.append(pole); }
     const QList<TPole>& Pola() const { return FPola; }
     // Begins the file with its header beside its target; raises EInOutError naming the file when it cannot.
-    void Utworz(const QString& plik, TWholeFile::TMode tryb = TWholeFile::TMode::Replace);
+    void Utworz(const QString& plik, TWholeFile::TAccess dostep, TWholeFile::TMode tryb = TWholeFile::TMode::Replace);
     // Missing values are empty; extra values are ignored. A number its field cannot hold raises ERangeError, a
     // text that is no number EConvertError, both naming the column; the file begun is then dropped.
     void DodajRekord(const QStringList& wartosci);

@@ -129,7 +129,7 @@ void TRtfWriter::NowaStrona()
 // anchors frames at the next plain paragraph, so this one also keeps the page's frames on its page.
 QByteArray TRtfWriter::KoniecStrony() const { return "{" + PustyAkapit + ' ' + FKsztalty + "\\par}\n"; }
 
-void TRtfWriter::Zapisz(const QString& plik, TWholeFile::TMode tryb) const
+void TRtfWriter::Zapisz(const QString& plik, TWholeFile::TAccess dostep, TWholeFile::TMode tryb) const
 {
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0\n{\\fonttbl";
     const QList<QString> fonty = FFonty.isEmpty() ? QList<QString>{QStringLiteral("Times New Roman")} : FFonty;
@@ -145,7 +145,7 @@ void TRtfWriter::Zapisz(const QString& plik, TWholeFile::TMode tryb) const
     rtf += "\\paperw" + QByteArray::number(szer) + "\\paperh" + QByteArray::number(wys) + "\\margl" + Tw(FMarginesLewy)
            + "\\margr" + Tw(FMarginesPrawy) + "\\margt" + Tw(FMarginesGorny) + "\\margb" + Tw(FMarginesDolny)
            + (FPozioma ? "\\landscape" : "") + "\n" + FTresc + KoniecStrony() + "}\n";
-    TWholeFile f(plik, tryb);
+    TWholeFile f(plik, dostep, tryb);
     f.Write(rtf);
     f.Commit();
 }

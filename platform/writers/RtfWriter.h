@@ -34,7 +34,7 @@ public:
     void Obraz(const QImage& obraz, double xMM, double yMM, double szerMM, double wysMM);
     void NowaStrona();
     // Writes the whole document; raises EInOutError naming the file when it cannot.
-    void Zapisz(const QString& plik, TWholeFile::TMode tryb = TWholeFile::TMode::Replace) const;
+    void Zapisz(const QString& plik, TWholeFile::TAccess dostep, TWholeFile::TMode tryb = TWholeFile::TMode::Replace) const;
 
 private:
     int IndeksFontu(const QString& nazwa);

@@ -4,10 +4,10 @@
 
 namespace GifWriter {
 
-void Save(const QImage& picture, const QString& fileName, TWholeFile::TMode mode)
+void Save(const QImage& picture, const QString& fileName, TWholeFile::TAccess access, TWholeFile::TMode mode)
 {
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    TWholeFile file(fileName, mode);
+    TWholeFile file(fileName, access, mode);
     const QString reason = GifEncoder::Write(file.Device(), image.width(), image.height(), [&image](int y) {
         return reinterpret_cast<const uint32_t*>(image.constScanLine(y));
     });

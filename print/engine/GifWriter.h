@@ -10,6 +10,7 @@
 // free name just before is removed on a failure too.
 namespace GifWriter {
 
-void Save(const QImage& image, const QString& fileName, TWholeFile::TMode mode = TWholeFile::TMode::Replace);
+void Save(const QImage& image, const QString& fileName, TWholeFile::TAccess access,
+          TWholeFile::TMode mode = TWholeFile::TMode::Replace);
 
 } // namespace GifWriter

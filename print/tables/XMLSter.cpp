@@ -539,7 +539,7 @@ void TXMLSter::ZapiszAtr(QDomElement AEl, const QString& AName, const QString& A
 bool TXMLSter::ZapiszDoPlik(const QString& APlik, const QString& ACharsetEncoding)
 {
     const QByteArray data = Serialise(docXML, ACharsetEncoding);
-    TWholeFile file(APlik);
+    TWholeFile file(APlik, TWholeFile::TAccess::Usual);
     file.Write(data);
     file.Commit();
     return true;

@@ -8,7 +8,15 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,10 +29,11 @@ QByteArray ReadAll(const QString& path)
 const QByteArray Earlier = QByteArray("earlier file of the user\n").repeated(40);
 
 // Writes `size` bytes in lines, as the exports do, and commits; returns the failure's message.
-QString WriteAndCommit(const QString& file, TWholeFile::TMode mode, int size)
+QString WriteAndCommit(const QString& file, TWholeFile::TMode mode, int size,
+                       TWholeFile::TAccess access = TWholeFile::TAccess::Usual)
 {
     try {
-        TWholeFile out(file, mode);
+        TWholeFile out(file, access, mode);
         const QByteArray line = QByteArray("0123456789", 10).repeated(10) + '\n';
         for (int written = 0; written < size; written += int(line.size()))
             out.Device().write(line);
@@ -34,6 +43,81 @@ QString WriteAndCommit(const QString& file, TWholeFile::TMode mode, int size)
         return e.Message();
     }
 }
+
+struct TStat {
+    unsigned Mode = 0;
+    unsigned Uid = 0;
+    unsigned Gid = 0;
+};
+
+TStat StatOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {unsigned(st.st_mode & 07777), unsigned(st.st_uid), unsigned(st.st_gid)};
+}
+
+bool SetMode(const QString& path, mode_t mode, uid_t uid = 0, gid_t gid = 0)
+{
+    const QByteArray p = QFile::encodeName(path);
+    return ::chown(p.constData(), uid, gid) == 0 && ::chmod(p.constData(), mode) == 0;
+}
+
+// Runs `work` in a child process as the ordinary user 65534 and gives back what it returned.
+QString AsOtherUser(const std::function<QString()>& work)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return QStringLiteral("<no pipe>");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        QByteArray text = "<not the other user>";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)
+            text = work().toUtf8();
+        for (qsizetype at = 0; at < text.size();) {
+            const ssize_t n = ::write(out[1], text.constData() + at, size_t(text.size() - at));
+            if (n <= 0)
+                break;
+            at += n;
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return QString::fromUtf8(text);
+}
+
+// The write calls this process has made so far.
+qint64 WriteCalls()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("syscw:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The umask for the life of the object.
+class TUmask {
+public:
+    explicit TUmask(mode_t mask) : FOld(::umask(mask)) {}
+    ~TUmask() { ::umask(FOld); }
+    TUmask(const TUmask&) = delete;
+    TUmask& operator=(const TUmask&) = delete;
+
+private:
+    mode_t FOld;
+};
 
 } // namespace
 
@@ -74,7 +158,7 @@ TEST(WholeFile, AFileMadeOnAFullDiskIsRemoved)
     }
 }
 
-TEST(WholeFile, ACompleteFileReplacesOrExtendsTheEarlierOneAndIsTheOwners)
+TEST(WholeFile, ACompleteFileReplacesOrExtendsTheEarlierOne)
 {
     const vhtest::TempDir dir;
     const QString file = dir.Write(QStringLiteral("wynik.txt"), Earlier);
@@ -82,9 +166,6 @@ TEST(WholeFile, ACompleteFileReplacesOrExtendsTheEarlierOneAndIsTheOwners)
     EXPECT_EQ(ReadAll(file), Earlier + QByteArray("0123456789").repeated(10) + '\n');
     ASSERT_TRUE(WriteAndCommit(file, TWholeFile::TMode::Replace, 202).isEmpty());
     EXPECT_EQ(ReadAll(file), (QByteArray("0123456789").repeated(10) + '\n').repeated(2));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wynik.txt")});
     // A link keeps pointing at the file it named, now the new one.
     const QString link = dir.File(QStringLiteral("link.txt"));
@@ -99,7 +180,7 @@ TEST(WholeFile, AnOutputLeftUncommittedLeavesTheEarlierFile)
     const vhtest::TempDir dir;
     const QString file = dir.Write(QStringLiteral("wynik.txt"), Earlier);
     for (const auto mode : {TWholeFile::TMode::Replace, TWholeFile::TMode::Append}) {
-        TWholeFile out(file, mode);
+        TWholeFile out(file, TWholeFile::TAccess::Usual, mode);
         out.Write("half of it");
     }
     EXPECT_EQ(ReadAll(file), Earlier);
@@ -116,4 +197,228 @@ TEST(WholeFile, ADeviceThatRefusesWritesFailsTheOutput)
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     EXPECT_TRUE(QDir(QStringLiteral("/dev")).entryList({QStringLiteral(".full.*")}, QDir::Hidden | QDir::Files).isEmpty());
     EXPECT_TRUE(WriteAndCommit(QStringLiteral("/dev/null"), TWholeFile::TMode::Append, 1000).isEmpty());
+}
+
+// An XML writer writes each tag: the file gathers them and goes to the system in large blocks.
+TEST(WholeFile, SmallWritesReachTheSystemInLargeBlocks)
+{
+    const vhtest::TempDir dir;
+    const QString file = dir.File(QStringLiteral("wynik.xml"));
+    const qint64 before = WriteCalls();
+    ASSERT_GE(before, 0);
+    TWholeFile out(file, TWholeFile::TAccess::Usual);
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(out.Device().write("<td>12345</td>\n"), 15);
+    out.Commit();
+    EXPECT_LT(WriteCalls() - before, 20);
+    EXPECT_EQ(QFileInfo(file).size(), 20000 * 15);
+}
+
+// A file the user names keeps what the earlier one had, or is made as any new file; what the program keeps for
+// itself is the user's alone.
+TEST(WholeFile, TheFileGetsTheEarlierFilesModeOrTheUsualOne)
+{
+    const TUmask umask(027);
+    const struct {
+        const char* Name;
+        TWholeFile::TMode Mode;
+        TWholeFile::TAccess Access;
+        bool Earlier;
+        TStat Expected;
+    } cases[] = {
+        {"replaced, usual", TWholeFile::TMode::Replace, TWholeFile::TAccess::Usual, true, {0664, 65534, 65534}},
+        {"new, usual", TWholeFile::TMode::Replace, TWholeFile::TAccess::Usual, false, {0640, 0, 0}},
+        {"appended to a new one, usual", TWholeFile::TMode::Append, TWholeFile::TAccess::Usual, false, {0640, 0, 0}},
+        {"replaced, private", TWholeFile::TMode::Replace, TWholeFile::TAccess::Private, true, {0600, 0, 0}},
+        {"new, private", TWholeFile::TMode::Replace, TWholeFile::TAccess::Private, false, {0600, 0, 0}},
+        {"appended to a new one, private", TWholeFile::TMode::Append, TWholeFile::TAccess::Private, false, {0600, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const vhtest::TempDir dir;
+        const QString file = dir.File(QStringLiteral("wynik.txt"));
+        if (c.Earlier) {
+            dir.Write(QStringLiteral("wynik.txt"), Earlier);
+            ASSERT_TRUE(SetMode(file, 0664, 65534, 65534));
+        }
+        ASSERT_TRUE(WriteAndCommit(file, c.Mode, 101, c.Access).isEmpty());
+        const TStat made = StatOf(file);
+        EXPECT_EQ(made.Mode, c.Expected.Mode);
+        EXPECT_EQ(made.Uid, c.Expected.Uid);
+        EXPECT_EQ(made.Gid, c.Expected.Gid);
+    }
+}
+
+// An ordinary user replacing a colleague's file in a shared folder cannot give it the colleague's owner: the
+// file is the user's, with the earlier file's mode.
+TEST(WholeFile, AnOrdinaryUserReplacesAnotherUsersFileWithItsMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    const vhtest::TempDir dir;
+    ASSERT_TRUE(SetMode(dir.Path(), 0777));
+    const QString file = dir.Write(QStringLiteral("wynik.txt"), Earlier);
+    ASSERT_TRUE(SetMode(file, 0664, 0, 0));
+    const QString message = AsOtherUser([&file] { return WriteAndCommit(file, TWholeFile::TMode::Replace, 101); });
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    const TStat made = StatOf(file);
+    EXPECT_EQ(made.Mode, 0664u);
+    EXPECT_EQ(made.Uid, 65534u);
+    EXPECT_EQ(ReadAll(file).size(), 101);
+}
+
+// A file the user may write in a folder he may not is written in its place; a failure there says the file may
+// be cut.
+TEST(WholeFile, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    vhtest::SmallDisk disk(256);
+    VH_REQUIRE_SMALL_DISK(disk);
+    ASSERT_TRUE(SetMode(disk.Path(), 0755));
+    const QString file = disk.Write(QStringLiteral("wynik.txt"), Earlier);
+    ASSERT_TRUE(SetMode(file, 0666));
+    QString message = AsOtherUser([&file] { return WriteAndCommit(file, TWholeFile::TMode::Replace, 202); });
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    EXPECT_EQ(ReadAll(file), (QByteArray("0123456789").repeated(10) + '\n').repeated(2));
+    EXPECT_EQ(StatOf(file).Mode, 0666u);
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("wynik.txt")});
+
+    disk.Fill(8192);
+    message = AsOtherUser([&file] { return WriteAndCommit(file, TWholeFile::TMode::Replace, 64 * 1024); });
+    EXPECT_TRUE(message.contains(file) && message.contains(QStringLiteral("brak miejsca na dysku"))
+                && message.contains(QStringLiteral("mógł zostać obcięty")))
+        << message.toStdString();
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("wynik.txt")});
+}
+
+// A failed append is cut back only while the file ends where its own writing ended: lines another writer
+// appended and committed meanwhile stay, and the failure says so.
+TEST(WholeFile, AFailedAppendLeavesWhatAnotherWriterAppendedMeanwhile)
+{
+    const vhtest::TempDir dir;
+    const QString file = dir.Write(QStringLiteral("dziennik.txt"), Earlier);
+    const QByteArray block(100 * 1024, 'a');
+    const QByteArray other("line of another writer\n");
+    {
+        TWholeFile alone(file, TWholeFile::TAccess::Usual, TWholeFile::TMode::Append);
+        alone.Write(block);
+    }
+    EXPECT_EQ(ReadAll(file), Earlier) << "cut back while no one else wrote";
+
+    QString message;
+    {
+        TWholeFile job(file, TWholeFile::TAccess::Usual, TWholeFile::TMode::Append);
+        job.Write(block);
+        ASSERT_TRUE(WriteAndCommit(file, TWholeFile::TMode::Append, 101).isEmpty());
+        try {
+            job.Fail(QStringLiteral("przerwano"));
+        } catch (const EInOutError& e) {
+            message = e.Message();
+        }
+    }
+    const QByteArray now = ReadAll(file);
+    EXPECT_TRUE(now.startsWith(Earlier + block));
+    EXPECT_TRUE(now.endsWith(QByteArray("0123456789").repeated(10) + '\n'));
+    EXPECT_TRUE(message.contains(QStringLiteral("przerwano")) && message.contains(QStringLiteral("inny program")))
+        << message.toStdString();
+}
+
+namespace {
+
+// Writers in child processes: each writes 100 KB to its file, reports on a pipe and waits for a byte on another,
+// then commits. Whatever ends the test, the pipes are closed and every child that is left is ended.
+class TChildWriters {
+public:
+    TChildWriters()
+    {
+        if (::pipe(FReady) != 0 || ::pipe(FGo) != 0)
+            throw std::runtime_error("no pipe");
+    }
+    ~TChildWriters()
+    {
+        for (const int fd : {FReady[0], FReady[1], FGo[0], FGo[1]})
+            ::close(fd);
+        for (const pid_t child : FChildren) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    TChildWriters(const TChildWriters&) = delete;
+    TChildWriters& operator=(const TChildWriters&) = delete;
+
+    // Starts a writer and waits until its first block is written.
+    pid_t Start(const QString& file, TWholeFile::TMode mode)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(FReady[0]);
+            ::close(FGo[1]);
+            int result = 1;
+            try {
+                TWholeFile out(file, TWholeFile::TAccess::Private, mode);
+                out.Write(QByteArray(100 * 1024, 'x'));
+                char byte = 0;
+                if (::write(FReady[1], "r", 1) == 1 && ::read(FGo[0], &byte, 1) == 1) {
+                    out.Commit();
+                    result = 0;
+                }
+            } catch (const EInOutError&) {
+                result = 2;
+            }
+            ::_exit(result);
+        }
+        FChildren.push_back(child);
+        char byte = 0;
+        return ::read(FReady[0], &byte, 1) == 1 ? child : -1;
+    }
+    // Kills a writer mid-way.
+    bool Kill(pid_t child)
+    {
+        FChildren.erase(std::remove(FChildren.begin(), FChildren.end(), child), FChildren.end());
+        return ::kill(child, SIGKILL) == 0 && ::waitpid(child, nullptr, 0) == child;
+    }
+    // Lets a writer commit; its exit code.
+    int Finish(pid_t child)
+    {
+        FChildren.erase(std::remove(FChildren.begin(), FChildren.end(), child), FChildren.end());
+        int status = 0;
+        if (::write(FGo[1], "g", 1) != 1 || ::waitpid(child, &status, 0) != child)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    int FReady[2] = {-1, -1};
+    int FGo[2] = {-1, -1};
+    std::vector<pid_t> FChildren;
+};
+
+} // namespace
+
+// A writer killed mid-way leaves its temporary file and the empty name it reserved; the next writer in that
+// folder removes them, never the work of a writer still running.
+TEST(WholeFile, TheNextWriterRemovesWhatAKilledOneLeft)
+{
+    const vhtest::TempDir dir;
+    const QString reserved = dir.Write(QStringLiteral("Wydruk_1.txt"), {});
+    TChildWriters writers;
+    const pid_t killed = writers.Start(reserved, TWholeFile::TMode::Reserved);
+    const pid_t running = writers.Start(dir.File(QStringLiteral("dalej.txt")), TWholeFile::TMode::Replace);
+    ASSERT_GT(killed, 0);
+    ASSERT_GT(running, 0);
+    ASSERT_TRUE(writers.Kill(killed));
+    const QStringList hidden = QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(hidden.size(), 3) << hidden.join(u' ').toStdString();
+
+    ASSERT_TRUE(WriteAndCommit(dir.File(QStringLiteral("nastepny.txt")), TWholeFile::TMode::Replace, 101).isEmpty());
+    QStringList left = QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("nastepny.txt")));
+    EXPECT_EQ(left.filter(QStringLiteral(".dalej.txt.zapis-")).size(), 1) << "the running writer's work stays";
+
+    EXPECT_EQ(writers.Finish(running), 0);
+    left = QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, (QStringList{QStringLiteral("dalej.txt"), QStringLiteral("nastepny.txt")}));
+    EXPECT_EQ(QFileInfo(dir.File(QStringLiteral("dalej.txt"))).size(), 100 * 1024);
 }

@@ -31,7 +31,7 @@ TEST(DbfWriterTest, BothFormatsAreReadWithTheirCodePage)
             dbf.DodajPole({QStringLiteral("cena"), 'N', 10, 2});
             dbf.DodajPole({QStringLiteral("data"), 'D', 8, 0});
             dbf.DodajPole({QStringLiteral("jest"), 'L', 1, 0});
-            dbf.Utworz(plik);
+            dbf.Utworz(plik, TWholeFile::TAccess::Usual);
             dbf.DodajRekord({QStringLiteral("Źdźbło trawy długie"), QStringLiteral("12,50"), QStringLiteral("2026-03-01"), QStringLiteral("T")});
             dbf.DodajRekord({QStringLiteral("Koc")});
             dbf.Zamknij();
@@ -80,7 +80,7 @@ TEST(DbfWriterTest, NumbersKeepTheirSignAndDigits)
         wartosci << QString::fromLatin1(l.Tekst);
         oczekiwane << QString::fromLatin1(l.Zapis).rightJustified(l.Rozmiar, u' ');
     }
-    dbf.Utworz(plik);
+    dbf.Utworz(plik, TWholeFile::TAccess::Usual);
     dbf.DodajRekord(wartosci);
     dbf.Zamknij();
     const auto odczyt = vhtest::RunTool(
@@ -114,7 +114,7 @@ TEST(DbfWriterTest, ANumberThatDoesNotFitIsRefused)
         TDbfWriter dbf(TDbfWriter::TFormat::dBase);
         dbf.DodajPole({QStringLiteral("nazwa"), 'C', 10, 0});
         dbf.DodajPole({QStringLiteral("kwota"), 'N', l.Rozmiar, l.Dziesietne});
-        dbf.Utworz(plik);
+        dbf.Utworz(plik, TWholeFile::TAccess::Usual);
         dbf.DodajRekord({QStringLiteral("Pierwszy"), QStringLiteral("1")});
         try {
             dbf.DodajRekord({QStringLiteral("Drugi"), QString::fromUtf8(l.Tekst)});
@@ -138,7 +138,7 @@ TEST(RtfWriterTest, PositionedTextAndPagesAreReadable)
     rtf.Prostokat(10, 20, 50, 40);
     rtf.NowaStrona();
     rtf.Tekst(10, 10, QStringLiteral("Druga strona"));
-    rtf.Zapisz(plik);
+    rtf.Zapisz(plik, TWholeFile::TAccess::Usual);
     // unrtf's text output knows ASCII only; its HTML carries every letter as an entity.
     const QString tekst = QTextDocumentFragment::fromHtml(vhtest::RunTool(QStringLiteral("unrtf"), {QStringLiteral("--html"), plik}).Out).toPlainText();
     EXPECT_TRUE(tekst.contains(QStringLiteral("Zażółć {gęślą} jaźń"))) << tekst.toStdString();
@@ -156,7 +156,7 @@ TEST(RtfWriterTest, EachOfTheFourMarginsIsItsOwn)
     const QString plik = katalog.File(QStringLiteral("marginesy.rtf"));
     TRtfWriter rtf(10, 20, 15, 25, true);
     rtf.Tekst(0, 0, QStringLiteral("Poziomo"));
-    rtf.Zapisz(plik);
+    rtf.Zapisz(plik, TWholeFile::TAccess::Usual);
     QFile f(plik);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("\\paperw16838\\paperh11906\\margl567\\margr850\\margt1134\\margb1417\\landscape\n"));
@@ -172,7 +172,7 @@ TEST(WritersOnAFullDisk, FailAndKeepTheEarlierFile)
     const auto dbf = [](const QString& plik, int rekordy) {
         TDbfWriter dbf(TDbfWriter::TFormat::FoxPro);
         dbf.DodajPole({QStringLiteral("nazwa"), 'C', 100, 0});
-        dbf.Utworz(plik);
+        dbf.Utworz(plik, TWholeFile::TAccess::Usual);
         for (int i = 0; i < rekordy; ++i)
             dbf.DodajRekord({QStringLiteral("Rekord %1").arg(i)});
         dbf.Zamknij();
@@ -181,7 +181,7 @@ TEST(WritersOnAFullDisk, FailAndKeepTheEarlierFile)
         TRtfWriter rtf(10, 10, false);
         for (int i = 0; i < akapity; ++i)
             rtf.Tekst(10, 10 + (i % 25) * 10, QStringLiteral("Akapit %1 dokumentu o wielu stronach").arg(i));
-        rtf.Zapisz(plik);
+        rtf.Zapisz(plik, TWholeFile::TAccess::Usual);
     };
     const struct {
         const char* Nazwa;

@@ -15,7 +15,7 @@ namespace {
 QByteArray Zapisany(const TRtfWriter& rtf, const vhtest::TempDir& katalog)
 {
     const QString plik = katalog.File(QStringLiteral("kanwa.rtf"));
-    rtf.Zapisz(plik);
+    rtf.Zapisz(plik, TWholeFile::TAccess::Usual);
     QFile f(plik);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -40,7 +40,7 @@ TEST(RtfWriterPagesTest, LibreOfficeKeepsThePagesAsWritten)
             wydruk.Linia(0, y + 4.5, 200, y + 4.5);
         }
     }
-    wydruk.Zapisz(katalog.File(QStringLiteral("wydruk.rtf")));
+    wydruk.Zapisz(katalog.File(QStringLiteral("wydruk.rtf")), TWholeFile::TAccess::Usual);
 
     // A one-page grid of framed cells.
     TRtfWriter siatka(10, 10, 10, 10, true);
@@ -49,7 +49,7 @@ TEST(RtfWriterPagesTest, LibreOfficeKeepsThePagesAsWritten)
             siatka.Prostokat(kolumna * 60, wiersz * 6, kolumna * 60 + 60, wiersz * 6 + 6);
             siatka.Tekst(kolumna * 60 + 1, wiersz * 6 + 1, QStringLiteral("Komórka %1.%2").arg(wiersz + 1).arg(kolumna + 1));
         }
-    siatka.Zapisz(katalog.File(QStringLiteral("siatka.rtf")));
+    siatka.Zapisz(katalog.File(QStringLiteral("siatka.rtf")), TWholeFile::TAccess::Usual);
 
     // A profile of its own, so that parallel runs and a first-start dialog cannot get in the way.
     const auto konwersja = vhtest::RunTool(

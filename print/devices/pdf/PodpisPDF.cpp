@@ -164,7 +164,7 @@ bool TPodpisPDF::PodpiszPDF(const TPdfCertificateRef& aCert, const QString& aPli
     if (!copy.seek(0))
         throw EInOutError(QStringLiteral("Nie można odczytać pliku tymczasowego %1").arg(copy.fileName()));
     try {
-        TWholeFile output(aPlikWyjscie);
+        TWholeFile output(aPlikWyjscie, TWholeFile::TAccess::Usual);
         output.Write(copy.readAll());
         output.Commit();
     } catch (const EInOutError& e) {

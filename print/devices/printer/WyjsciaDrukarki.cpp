@@ -543,8 +543,9 @@ public:
         D.UstawPapier();
         D.StartZadania();
         try {
-            FPlik = std::make_unique<TWholeFile>(nazwa, D.DopiszDoIstniejacegoPliku ? TWholeFile::TMode::Append
-                                                                                    : TWholeFile::TMode::Reserved);
+            FPlik = std::make_unique<TWholeFile>(nazwa, TWholeFile::TAccess::Private,
+                                                 D.DopiszDoIstniejacegoPliku ? TWholeFile::TMode::Append
+                                                                             : TWholeFile::TMode::Reserved);
         } catch (const EInOutError&) {
             D.ResetZadania();
             throw;
@@ -597,7 +598,7 @@ public:
             FNazwa = D.GetNazwaDBF();
             D.ZapiszPowstalyPlik(FNazwa, false, true);
         }
-        FDbf->Utworz(FNazwa, TWholeFile::TMode::Reserved);
+        FDbf->Utworz(FNazwa, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
         return true;
     }
     void Rozpocznij() override
@@ -644,7 +645,7 @@ public:
     {
         const QString nazwa = D.GetNazwaArkusz();
         D.ZapiszPowstalyPlik(nazwa, false, false);
-        FPlik = std::make_unique<TWholeFile>(nazwa, TWholeFile::TMode::Reserved);
+        FPlik = std::make_unique<TWholeFile>(nazwa, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
         FBlok.resize(0);
         D.ResetFontu();
     }
@@ -987,7 +988,7 @@ private:
         if (nazwa.isEmpty())
             return;
         // The free name was taken by an empty file of this page: a failure removes it as well.
-        TWholeFile plik(nazwa, TWholeFile::TMode::Reserved);
+        TWholeFile plik(nazwa, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
         const QImage obraz = FObraz.convertToFormat(QImage::Format_ARGB32);
         const QString blad = GifEncoder::Write(plik.Device(), obraz.width(), obraz.height(), [&obraz](int y) {
             return reinterpret_cast<const uint32_t*>(obraz.constScanLine(y));
@@ -1289,7 +1290,7 @@ public:
         if (FRtf) {
             const std::unique_ptr<TRtfWriter> rtf = std::move(FRtf);
             D.FStanStrony = 0;
-            rtf->Zapisz(FNazwa, TWholeFile::TMode::Reserved);
+            rtf->Zapisz(FNazwa, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
         }
         D.KomunikatPowstalePliki();
     }

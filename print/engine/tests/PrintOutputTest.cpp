@@ -394,7 +394,7 @@ TEST(PrintOutputGif, APageThatCannotBeWrittenIsAnError)
 {
     QImage page(10, 10, QImage::Format_RGB32);
     page.fill(Qt::white);
-    EXPECT_THROW(GifWriter::Save(page, QStringLiteral("/proc/no-such-folder/page.gif")), EInOutError);
+    EXPECT_THROW(GifWriter::Save(page, QStringLiteral("/proc/no-such-folder/page.gif"), TWholeFile::TAccess::Private), EInOutError);
 }
 
 TEST(PrintOutputMail, TheMessageCarriesTheFilesOfTheJobAndItsLinkedJob)
