@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QtCore/qtestsupport_core.h>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace vhtest {
 
@@ -33,8 +36,18 @@ private:
     QPointer<QWidget> FWindow;
 };
 
-// How long a window is left after its first picture before its paints count.
+// How long a window is left after its first picture and its work before its paints count.
 constexpr int SettlingMs = 100;
+// How long a window's work may take.
+constexpr int WorkLimitMs = 60000;
+
+// Work the window set going on a timer of its own that runs once (a read a while after the rows).
+bool Working(const QWidget* aWindow)
+{
+    const QList<QTimer*> timers = aWindow->findChildren<QTimer*>();
+    return std::any_of(timers.cbegin(), timers.cend(),
+                       [](const QTimer* timer) { return timer->isSingleShot() && timer->isActive(); });
+}
 
 } // namespace
 
@@ -47,7 +60,12 @@ int PaintsWhileIdle(QWidget* aWindow, int aMs)
         if (!QTest::qWaitFor([&first] { return first.Paints > 0; }, 5000))
             return -1;
     }
-    QTest::qWait(SettlingMs);
+    const QPointer<QWidget> window = aWindow;
+    do {
+        if (!QTest::qWaitFor([&window] { return window.isNull() || !Working(window); }, WorkLimitMs))
+            return -1;
+        QTest::qWait(SettlingMs);
+    } while (!window.isNull() && Working(window));
     TPaintCounter counter(aWindow);
     QTest::qWait(aMs);
     return counter.Paints;

@@ -8,6 +8,7 @@
 #include "controls/grids/vhCxGridMenus.h"
 #include "controls/grids/vhCxGridSummary.h"
 #include "database/vhQuery.h"
+#include "foundation/messages/WykonajPokazujacBlad.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalNumbers.h"
@@ -577,7 +578,10 @@ void TvhCxGrid::CreateMenus()
 
 void TvhCxGrid::BindMenus(TvhCxGridPopupMenus& menus)
 {
-    const auto bind = [this](QAction* item, auto handler) { connect(item, &QAction::triggered, this, handler); };
+    // An item's failure (an export to a full disk) is shown where its work ends: nothing is thrown through Qt.
+    const auto bind = [this](QAction* item, auto handler) {
+        connect(item, &QAction::triggered, this, [handler] { WykonajPokazujacBlad(handler); });
+    };
     bind(menus.ContractRows, [this] { OnContractRows(); });
     bind(menus.ExpandRows, [this] { OnExpandRows(); });
     bind(menus.GroupByBoxVisible, [this] { OnGroupByBoxVisible(); });
@@ -1047,7 +1051,8 @@ void TvhCxGrid::ShowFilterBox(int column)
                            (item == FilterNonBlanksCaption && filter.Kind == fkNonBlanks) ||
                            (item == FilterCustomCaption && filter.Kind == fkCustom) ||
                            (filter.Kind == fkValues && filter.Values.contains(item)));
-        connect(action, &QAction::triggered, this, [this, column, item] { ChooseFilterItem(column, item); });
+        connect(action, &QAction::triggered, this,
+                [this, column, item] { WykonajPokazujacBlad([&] { ChooseFilterItem(column, item); }); });
         if (item == FilterCustomCaption)
             box->addSeparator();
     }

@@ -1,12 +1,20 @@
 #include "controls/grids/vhCxGridBuiltInMenus.h"
 
 #include "controls/grids/vhCxGrid.h"
+#include "foundation/messages/WykonajPokazujacBlad.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 
 namespace {
+
+// A chosen item's failure (a sort or a grouping that reads the data again) is shown where its work ends.
+template <typename Handler>
+void OnChosen(QAction* action, QMenu& menu, Handler handler)
+{
+    QObject::connect(action, &QAction::triggered, &menu, [handler] { WykonajPokazujacBlad(handler); });
+}
 
 struct TKindItem {
     TcxSummaryKind Kind;
@@ -27,7 +35,7 @@ void AddKindItems(QMenu& menu, TcxSummaryKind current, Apply apply)
         action->setChecked(item.Kind == current);
         group->addAction(action);
         const TcxSummaryKind kind = item.Kind;
-        QObject::connect(action, &QAction::triggered, &menu, [apply, kind] { apply(kind); });
+        OnChosen(action, menu, [apply, kind] { apply(kind); });
     }
 }
 
@@ -49,27 +57,27 @@ std::unique_ptr<QMenu> TvhCxGridBuiltInMenus::HeaderMenu(int column) const
     TvhCxGrid* grid = &FGrid;
     const TvhCxGridColumn& c = FGrid.Columns()[column];
     using enum TcxSortOrder;
-    QObject::connect(AddItem(*menu, QStringLiteral("Sortuj rosnąco"), true, c.SortOrder == soAscending),
-                     &QAction::triggered, menu.get(), [grid, column] { grid->SortByColumn(column, soAscending); });
-    QObject::connect(AddItem(*menu, QStringLiteral("Sortuj malejąco"), true, c.SortOrder == soDescending),
-                     &QAction::triggered, menu.get(), [grid, column] { grid->SortByColumn(column, soDescending); });
+    OnChosen(AddItem(*menu, QStringLiteral("Sortuj rosnąco"), true, c.SortOrder == soAscending), *menu,
+             [grid, column] { grid->SortByColumn(column, soAscending); });
+    OnChosen(AddItem(*menu, QStringLiteral("Sortuj malejąco"), true, c.SortOrder == soDescending), *menu,
+             [grid, column] { grid->SortByColumn(column, soDescending); });
     QAction* clear = AddItem(*menu, QStringLiteral("Usuń sortowanie"));
     clear->setEnabled(c.SortOrder != soNone);
-    QObject::connect(clear, &QAction::triggered, menu.get(), [grid, column] { grid->SortByColumn(column, soNone); });
+    OnChosen(clear, *menu, [grid, column] { grid->SortByColumn(column, soNone); });
     menu->addSeparator();
     if (c.GroupIndex < 0)
-        QObject::connect(AddItem(*menu, QStringLiteral("Grupuj według tej kolumny")), &QAction::triggered,
-                         menu.get(), [grid, column] { grid->GroupByColumn(column, grid->GroupedColumnCount()); });
+        OnChosen(AddItem(*menu, QStringLiteral("Grupuj według tej kolumny")), *menu,
+                 [grid, column] { grid->GroupByColumn(column, grid->GroupedColumnCount()); });
     else
-        QObject::connect(AddItem(*menu, QStringLiteral("Usuń z grupowania")), &QAction::triggered, menu.get(),
-                         [grid, column] { grid->UngroupColumn(column); });
-    QObject::connect(AddItem(*menu, QStringLiteral("Pole grupowania"), true, FGrid.GroupByBox()),
-                     &QAction::triggered, menu.get(), [grid] { grid->SetGroupByBox(!grid->GroupByBox()); });
-    QObject::connect(AddItem(*menu, QStringLiteral("Podsumowanie ogólne"), true, FGrid.Footer()),
-                     &QAction::triggered, menu.get(), [grid] { grid->SetFooter(!grid->Footer()); });
+        OnChosen(AddItem(*menu, QStringLiteral("Usuń z grupowania")), *menu,
+                 [grid, column] { grid->UngroupColumn(column); });
+    OnChosen(AddItem(*menu, QStringLiteral("Pole grupowania"), true, FGrid.GroupByBox()), *menu,
+             [grid] { grid->SetGroupByBox(!grid->GroupByBox()); });
+    OnChosen(AddItem(*menu, QStringLiteral("Podsumowanie ogólne"), true, FGrid.Footer()), *menu,
+             [grid] { grid->SetFooter(!grid->Footer()); });
     menu->addSeparator();
-    QObject::connect(AddItem(*menu, QStringLiteral("Dopasuj szerokość")), &QAction::triggered, menu.get(),
-                     [grid, column] { grid->BestFitColumn(column); });
+    OnChosen(AddItem(*menu, QStringLiteral("Dopasuj szerokość")), *menu,
+             [grid, column] { grid->BestFitColumn(column); });
     return menu;
 }
 
@@ -101,12 +109,12 @@ std::unique_ptr<QMenu> TvhCxGridBuiltInMenus::GroupByBoxMenu() const
     QAction* clear = AddItem(*menu, QStringLiteral("Usuń grupowanie"));
     for (QAction* action : {expand, contract, clear})
         action->setEnabled(grouped);
-    QObject::connect(expand, &QAction::triggered, menu.get(), [grid] { grid->OnExpandRows(); });
-    QObject::connect(contract, &QAction::triggered, menu.get(), [grid] { grid->OnContractRows(); });
-    QObject::connect(clear, &QAction::triggered, menu.get(), [grid] { grid->ClearGrouping(); });
+    OnChosen(expand, *menu, [grid] { grid->OnExpandRows(); });
+    OnChosen(contract, *menu, [grid] { grid->OnContractRows(); });
+    OnChosen(clear, *menu, [grid] { grid->ClearGrouping(); });
     menu->addSeparator();
-    QObject::connect(AddItem(*menu, QStringLiteral("Ukryj pole grupowania")), &QAction::triggered, menu.get(),
-                     [grid] { grid->SetGroupByBox(false); });
+    OnChosen(AddItem(*menu, QStringLiteral("Ukryj pole grupowania")), *menu,
+             [grid] { grid->SetGroupByBox(false); });
     return menu;
 }
 

@@ -271,7 +271,9 @@ TEST(CxGridExportLimits, ATextLongerThanACellHoldsFailsBothWorkbooksAndLeavesNoF
     }
 }
 
-// An export the disk cannot hold says so naming the file, and the user's earlier file stays byte for byte.
+// An export the disk cannot hold says so naming the file, from whichever of the grid's menus it was chosen: the
+// message is shown where the item's work ends, nothing is thrown out of the menu, and the user's earlier file stays
+// byte for byte.
 TEST_F(CxGridExportFixture, AnExportOnAFullDiskFailsAndKeepsTheEarlierFile)
 {
     vhtest::SmallDisk disk(64);
@@ -282,19 +284,22 @@ TEST_F(CxGridExportFixture, AnExportOnAFullDiskFailsAndKeepsTheEarlierFile)
     for (const auto& [item, name] : items)
         disk.Write(QString::fromLatin1(name), earlier);
     disk.Fill();
-    for (const auto& [item, name] : items) {
-        SCOPED_TRACE(name);
-        FAnswer = disk.File(QString::fromLatin1(name));
-        try {
-            (FGrid->PopupMenuItems()->*item)->trigger();
-            ADD_FAILURE() << "the export reported success";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(FAnswer));
+    for (TvhCxGridPopupMenus* menus : {FGrid->PopupMenuItems(), FGrid->MainMenuItems(), FGrid->ButtonMenuItems()})
+        for (const auto& [item, name] : items) {
+            SCOPED_TRACE(name);
+            FAnswer = disk.File(QString::fromLatin1(name));
+            TMessageCatcher messages;
+            try {
+                (menus->*item)->trigger();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "thrown out of the menu: " << e.what();
+            }
+            const QString message = QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(FAnswer);
+            EXPECT_EQ(messages.Texts, QStringList{message});
+            QFile file(FAnswer);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), earlier);
         }
-        QFile file(FAnswer);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), earlier);
-    }
     EXPECT_EQ(disk.Entries(), (QStringList{QStringLiteral("g.html"), QStringLiteral("g.txt")}));
 }
 

@@ -36,8 +36,8 @@ namespace {
 constexpr int KodBezOdpowiedzi = 3;
 // How long "czekajNa" waits for its window unless its step says.
 constexpr int CzasCzekaniaNaOkno = 60000;
-// An idle window has settled when it has not painted for this long after its first picture; a busy machine may
-// keep it loading longer, a window that paints on never settles: its paints are counted after the bound.
+// An idle window has settled when the work it set going on its timers has ended and it has not painted for this
+// long since; a window that paints on never settles: its paints are counted after the bound.
 constexpr int CzasUspokojenia = 100;
 constexpr int MaksCzasUspokajania = 3000;
 // The paints an idle window may make while watched: a caret's blink, a late first read of its data.
@@ -131,6 +131,24 @@ bool Wybierz(const QWidget* AOkno, const QString& ALista, const QString& ATekst)
                 lista->OnChange(lista);
             return true;
         }
+    return false;
+}
+
+// Work a window set going on a timer of its own that runs once (the details read a while after the rows), as
+// slow as the machine is busy.
+bool OknoPracuje(const QWidget* AOkno)
+{
+    const QList<QTimer*> czasomierze = AOkno->findChildren<QTimer*>();
+    return std::any_of(czasomierze.cbegin(), czasomierze.cend(), [](const QTimer* ACzasomierz) {
+        return ACzasomierz->isSingleShot() && ACzasomierz->isActive();
+    });
+}
+
+bool WOknie(const QObject* AObiekt, const QObject* AOkno)
+{
+    for (const QObject* rodzic = AObiekt->parent(); rodzic != nullptr; rodzic = rodzic->parent())
+        if (rodzic == AOkno)
+            return true;
     return false;
 }
 
@@ -252,8 +270,10 @@ bool TOdpowiedziZPliku::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() == QEvent::Timer) {
-        // Its handler has run by the time a queued call comes.
-        if (auto* czasomierz = qobject_cast<QTimer*>(watched); czasomierz && !czasomierz->objectName().isEmpty())
+        // Its handler has run by the time a queued call comes: a named timer waited for, or one of the window
+        // watched idle.
+        auto* czasomierz = qobject_cast<QTimer*>(watched);
+        if (czasomierz && (!czasomierz->objectName().isEmpty() || (FLiczoneOkno && WOknie(czasomierz, FLiczoneOkno))))
             QMetaObject::invokeMethod(this, [this] { emit Zmiana(QPrivateSignal()); }, Qt::QueuedConnection);
         return false;
     }
@@ -418,12 +438,17 @@ void TOdpowiedziZPliku::SprawdzBezczynnosc(QWidget* AWindow)
         petla.exec();
     };
     FLiczoneOkno = okno;
+    const auto pracuje = [okno] { return !okno.isNull() && OknoPracuje(okno); };
     QElapsedTimer uspokajanie;
     uspokajanie.start();
     do {
+        // The window's own work ends first, however long a busy machine keeps it.
+        CzekajAz([&pracuje] { return !pracuje(); }, QStringLiteral("koniec pracy okna %1").arg(KlasaOkna(AWindow)),
+                 CzasCzekaniaNaOkno);
         FMalowania = 0;
         przebieg(CzasUspokojenia);
-    } while (FMalowania > 0 && !okno.isNull() && uspokajanie.elapsed() < MaksCzasUspokajania);
+    } while (!okno.isNull() && ((pracuje() && uspokajanie.elapsed() < CzasCzekaniaNaOkno)
+                                || (FMalowania > 0 && uspokajanie.elapsed() < MaksCzasUspokajania)));
     if (!okno.isNull() && okno->isVisible()) {
         FMalowania = 0;
         przebieg(FBezczynneMs);

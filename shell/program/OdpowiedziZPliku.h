@@ -36,10 +36,11 @@
 //   czekajNaCzasomierz=<timer>[/<ms>]  waits likewise while the window's timer of that object name runs: until
 //                                  it has run out and its handler has run; a timer missing or not running
 //                                  ends the run with exit code 3
-//   Bezczynne=<ms>                 every window answered is first painted and left to settle (a tenth of a
-//                                  second without a paint, 3 s at most), then its paints (its controls' too) are
-//                                  counted for <ms>: an idle window paints next to nothing, and one that paints
-//                                  more ends the run with exit code 3
+//   Bezczynne=<ms>                 every window answered is first painted and left to settle (the work it set
+//                                  going on its single-shot timers ended, 60000 ms at most, else exit code 3;
+//                                  then a tenth of a second without a paint, 3 s at most), then its paints (its
+//                                  controls' too) are counted for <ms>: an idle window paints next to nothing, and
+//                                  one that paints more ends the run with exit code 3
 //   Zrzut=<file.png>               the main window's picture once started
 //   Zamknij                        the main window is closed once started
 class TOdpowiedziZPliku : public QObject {
