@@ -8,6 +8,7 @@
 #include "database/vhTransaction.h"
 #include "database/vhZakresTransakcji.h"
 #include "foundation/messages/komunikaty.h"
+#include "platform/rtl/CodePoints.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "system/config/KonfiguracjaOxu.h"
@@ -56,15 +57,6 @@ void Otworz(TvhQuery& AQuery)
 }
 
 } // namespace
-
-qsizetype LiczbaZnakow(const QString& ATekst)
-{
-    qsizetype liczba = 0;
-    for (qsizetype i = 0; i < ATekst.size(); ++i, ++liczba)
-        if (ATekst[i].isHighSurrogate() && i + 1 < ATekst.size() && ATekst[i + 1].isLowSurrogate())
-            ++i;
-    return liczba;
-}
 
 void TLangValue::SetWartosc(const QString& value)
 {
@@ -440,11 +432,11 @@ void TTranslationMgr::SprawdzDlugosci() const
             const TLangValue& wartosc = *kolumna.Get(j, QString());
             const TTranslValueRodzajOper operacja = RodzajOperacji(wartosc);
             if ((operacja == TTranslValueRodzajOper::tvroInsert || operacja == TTranslValueRodzajOper::tvroUpdate) &&
-                szerokosc > 0 && LiczbaZnakow(wartosc.Wartosc()) > szerokosc)
+                szerokosc > 0 && CodePointCount(wartosc.Wartosc()) > szerokosc)
                 throw Exception(QStringLiteral("Tłumaczenie na język \"%1\" ma %2 znaków, a kolumna mieści najwyżej %3. "
                                                "Nie zapisano żadnego tłumaczenia.")
                                     .arg(wartosc.JezykNazwa())
-                                    .arg(LiczbaZnakow(wartosc.Wartosc()))
+                                    .arg(CodePointCount(wartosc.Wartosc()))
                                     .arg(szerokosc));
         }
     }

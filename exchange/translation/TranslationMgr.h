@@ -18,9 +18,6 @@ enum class TTranslationMode { tmStandard, tmStandardReadOnly, tmCopyOnly };
 enum class TTranslationPrepareMode { tpmStandard, tpmCopySource };
 enum class TTranslValueRodzajOper { tvroNone, tvroInsert, tvroUpdate, tvroDelete };
 
-// Characters of a text as a column counts them: a surrogate pair is one character.
-qsizetype LiczbaZnakow(const QString& ATekst);
-
 // Ids of stored rows lie above this boundary.
 constexpr int32_t TranslGranicaId = 10000;
 

@@ -14,6 +14,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/CodePoints.h"
 #include "platform/rtl/Finally.h"
 #include "tables/generated/Registry.h"
 #include "windows/edit/TranslationHooks.h"
@@ -73,7 +74,7 @@ void TTranslMemo::ObetnijNadmiar(int APozycja, int ADodane)
     if (FMaxLength <= 0 || ADodane <= 0)
         return;
     const QString tekst = toPlainText();
-    qsizetype nadmiar = LiczbaZnakow(tekst) - FMaxLength;
+    qsizetype nadmiar = CodePointCount(tekst) - FMaxLength;
     if (nadmiar <= 0)
         return;
     // What was just typed or pasted loses its last characters, whole ones, until the text fits.

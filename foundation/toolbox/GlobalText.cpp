@@ -1,6 +1,7 @@
 #include "foundation/toolbox/GlobalText.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/CodePoints.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 
@@ -73,24 +74,10 @@ const QCollator& CaseInsensitiveCollator()
     return collator;
 }
 
-// Characters counted as code points: a surrogate pair is one character.
-qsizetype CodePointCount(const QString& text)
-{
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i, ++count)
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    return count;
-}
-
 // The first count code points of the text.
 QString LeftCodePoints(const QString& text, qsizetype count)
 {
-    qsizetype i = 0;
-    for (qsizetype taken = 0; i < text.size() && taken < count; ++i, ++taken)
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    return text.left(i);
+    return text.left(CodePointUnits(text, count));
 }
 
 } // namespace

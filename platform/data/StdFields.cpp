@@ -6,6 +6,7 @@
 #include "platform/data/RecordAccess.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/CodePoints.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/SysUtils.h"
@@ -66,16 +67,6 @@ int64_t RoundToInt64(double value)
     return int64_t(std::nearbyint(value));
 }
 
-// UTF-16 units of the first count characters; a surrogate pair is never split.
-qsizetype UnitsOfCharacters(QStringView text, qsizetype count)
-{
-    qsizetype i = 0;
-    for (qsizetype taken = 0; i < text.size() && taken < count; ++i, ++taken)
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    return i;
-}
-
 QString MoneyText(const QString& number)
 {
     return number + u' ' + FormatSettings().CurrencyString;
@@ -101,7 +92,7 @@ void TStringField::SetAsString(const QString& value)
 {
     // Size counts characters as the column does, also a UTF-8 column's: a surrogate pair is one character,
     // and a cut keeps it whole.
-    const qsizetype units = Size() > 0 && value.size() > Size() ? UnitsOfCharacters(value, Size()) : value.size();
+    const qsizetype units = Size() > 0 && value.size() > Size() ? CodePointUnits(value, Size()) : value.size();
     const QStringView view = QStringView(value).left(units);
     SetData(&view);
 }
