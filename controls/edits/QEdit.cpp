@@ -379,10 +379,13 @@ QVariant TQEdit::GetValue() const
     case TWORD:
     case TINTEGER:
     case TINTEGER_Z_SEPARATOR: {
-        // The whole number as shown, also beyond 32 bits: a number set to the edit reads back as itself.
+        // The whole number as shown, within the edit's range: one beyond it is refused on leaving, and a window
+        // reading it as an integer before that would take a cut number.
         int64_t number = 0;
         QString failure;
-        return KwotaEditText::WholeVariant(KwotaEditText::ReadWhole(value, number, failure) ? number : 0);
+        if (!KwotaEditText::ReadWhole(value, number, failure) || (!FWholeAmounts && !KwotaEditText::Fits32(number)))
+            number = 0;
+        return KwotaEditText::WholeVariant(number);
     }
     case TDOUBLE: {
         Currency amount;

@@ -171,9 +171,13 @@ TEST(QEditTest, IntegersReadEveryDigitAndOnesBeyondTheEditsRangeAreRefusedWithAW
     auto* edit = new TQEdit;
     edit->Settypdanych(TINTEGER);
     TTestForm form(edit);
-    // A number set to the edit reads back as itself.
+    // A whole number set to an edit of whole amounts reads back as itself; beyond the 32 bits of a plain integer
+    // edit it is no number, not a cut one.
+    edit->SetWholeAmounts(true);
     edit->SetValue(qlonglong(3000000000));
     EXPECT_EQ(edit->GetValue().toLongLong(), 3000000000);
+    edit->SetWholeAmounts(false);
+    EXPECT_EQ(edit->GetValue().toLongLong(), 0);
     edit->SetValue(-7);
     EXPECT_EQ(edit->GetValue().typeId(), QMetaType::Int);
     const struct {
