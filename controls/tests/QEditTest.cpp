@@ -207,6 +207,29 @@ TEST(QEditTest, IntegersReadEveryDigitAndOnesBeyondTheEditsRangeAreRefusedWithAW
     }
 }
 
+// What the edit says leaving would take is what leaving takes, for pasted texts too: a form holds a typed
+// amount only when the edit would take it.
+TEST(QEditTest, AcceptsTellsWhatLeavingTakes)
+{
+    TPolishDates settings;
+    TMessageCatcher messages;
+    for (const TtypDanych typ : {TINTEGER, TDOUBLE}) {
+        auto* edit = new TQEdit;
+        edit->Settypdanych(typ);
+        edit->SetWholeAmounts(true);
+        TTestForm form(edit);
+        for (const char* pasted : {"0x7FFFFFFF", "007", "-0012", "$FF", "NaN", "1e400", "99999999999999999999"}) {
+            edit->setFocus();
+            QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            const bool accepts = edit->Accepts();
+            form.Other->setFocus();
+            EXPECT_EQ(accepts, !edit->hasFocus()) << typ << " " << pasted;
+        }
+    }
+}
+
 TEST(QEditTest, AFailingExitEventIsShownAndKeepsTheFocus)
 {
     TPolishDates settings;
