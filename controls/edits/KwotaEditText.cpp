@@ -43,7 +43,7 @@ bool ReadWhole(const QString& plain, int64_t& value, QString& failure)
 
 QVariant WholeVariant(int64_t value)
 {
-    if (value >= INT32_MIN && value <= INT32_MAX)
+    if (Fits32(value))
         return int32_t(value);
     return qlonglong(value);
 }

@@ -18,6 +18,8 @@ bool ReadAmount(const QString& plain, Currency& amount, QString& failure);
 // The text as a whole number of 64 bits (decimal, or hexadecimal after "$" or "0x" within 32 bits). False when
 // it is none; failure then says "Przekroczono zakres" for decimal digits beyond 64 bits.
 bool ReadWhole(const QString& plain, int64_t& value, QString& failure);
+// The whole number lies within 32 bits.
+inline bool Fits32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 // The whole number as the variant the typed edits give: an integer within 32 bits, a long one beyond.
 QVariant WholeVariant(int64_t value);
 // The amount rounded to a whole number, halves away from zero.

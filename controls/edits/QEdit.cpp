@@ -100,6 +100,17 @@ void CutDecimals(QString& text, uint8_t precision)
         text.chop(1);
 }
 
+// The number as leaving tidies it: no leading zeros before the whole part.
+QString WithoutLeadingZeros(QString value)
+{
+    const QChar decimal = FormatSettings().DecimalSeparator;
+    while (value.startsWith(u'0') && value.size() > 1 && value.at(1) != decimal)
+        value.remove(0, 1);
+    while (value.startsWith(QStringLiteral("-0")) && value.size() > 2 && value.at(2) != decimal)
+        value.remove(1, 1);
+    return value;
+}
+
 QString WithoutThousandsAndCurrency(QString text)
 {
     const TFormatSettings& settings = FormatSettings();
@@ -379,10 +390,13 @@ QVariant TQEdit::GetValue() const
     case TWORD:
     case TINTEGER:
     case TINTEGER_Z_SEPARATOR: {
-        // The whole number as shown, also beyond 32 bits: a number set to the edit reads back as itself.
+        // The whole number as shown, within the edit's range: one beyond it is refused on leaving, and a window
+        // reading it as an integer before that would take a cut number.
         int64_t number = 0;
         QString failure;
-        return KwotaEditText::WholeVariant(KwotaEditText::ReadWhole(value, number, failure) ? number : 0);
+        if (!KwotaEditText::ReadWhole(value, number, failure) || (!FWholeAmounts && !KwotaEditText::Fits32(number)))
+            number = 0;
+        return KwotaEditText::WholeVariant(number);
     }
     case TDOUBLE: {
         Currency amount;
@@ -581,7 +595,7 @@ bool TQEdit::Accepts() const
 {
     if (!IsNumeric())
         return true;
-    const QString cleaned = WithoutThousandsAndCurrency(text());
+    const QString cleaned = WithoutThousandsAndCurrency(WithoutLeadingZeros(text()));
     if (cleaned.isEmpty())
         return !FWymagane || WithinLimits(0);
     int64_t value = 0;
@@ -628,12 +642,7 @@ void TQEdit::focusOutEvent(QFocusEvent* event)
     if (!FFocused || event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     if (IsNumeric()) {
-        QString value = text();
-        const QChar decimal = FormatSettings().DecimalSeparator;
-        while (value.startsWith(u'0') && value.size() > 1 && value.at(1) != decimal)
-            value.remove(0, 1);
-        while (value.startsWith(QStringLiteral("-0")) && value.size() > 2 && value.at(2) != decimal)
-            value.remove(1, 1);
+        const QString value = WithoutLeadingZeros(text());
         if (value != text())
             setText(value);
         // A required empty edit gets its zero, which then meets the limits like a typed one.

@@ -171,9 +171,13 @@ TEST(QEditTest, IntegersReadEveryDigitAndOnesBeyondTheEditsRangeAreRefusedWithAW
     auto* edit = new TQEdit;
     edit->Settypdanych(TINTEGER);
     TTestForm form(edit);
-    // A number set to the edit reads back as itself.
+    // A whole number set to an edit of whole amounts reads back as itself; beyond the 32 bits of a plain integer
+    // edit it is no number, not a cut one.
+    edit->SetWholeAmounts(true);
     edit->SetValue(qlonglong(3000000000));
     EXPECT_EQ(edit->GetValue().toLongLong(), 3000000000);
+    edit->SetWholeAmounts(false);
+    EXPECT_EQ(edit->GetValue().toLongLong(), 0);
     edit->SetValue(-7);
     EXPECT_EQ(edit->GetValue().typeId(), QMetaType::Int);
     const struct {
@@ -200,6 +204,29 @@ TEST(QEditTest, IntegersReadEveryDigitAndOnesBeyondTheEditsRangeAreRefusedWithAW
         EXPECT_EQ(messages.Texts.join(u'|'), QString::fromUtf8(c.Message)) << c.Typed;
         EXPECT_EQ(edit->hasFocus(), *c.Message != 0) << c.Typed;
         EXPECT_EQ(edit->GetValue().toLongLong(), c.Value) << c.Typed;
+    }
+}
+
+// What the edit says leaving would take is what leaving takes, for pasted texts too: a form holds a typed
+// amount only when the edit would take it.
+TEST(QEditTest, AcceptsTellsWhatLeavingTakes)
+{
+    TPolishDates settings;
+    TMessageCatcher messages;
+    for (const TtypDanych typ : {TINTEGER, TDOUBLE}) {
+        auto* edit = new TQEdit;
+        edit->Settypdanych(typ);
+        edit->SetWholeAmounts(true);
+        TTestForm form(edit);
+        for (const char* pasted : {"0x7FFFFFFF", "007", "-0012", "$FF", "NaN", "1e400", "99999999999999999999"}) {
+            edit->setFocus();
+            QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            const bool accepts = edit->Accepts();
+            form.Other->setFocus();
+            EXPECT_EQ(accepts, !edit->hasFocus()) << typ << " " << pasted;
+        }
     }
 }
 

@@ -391,7 +391,7 @@ bool TQMaskEdit::CheckNumber()
     } else {
         // The whole number is read; one beyond the 32 bits of an integer is refused with a word.
         ok = KwotaEditText::ReadWhole(plain, v, failure);
-        if (ok && (v < INT32_MIN || v > INT32_MAX))
+        if (ok && !KwotaEditText::Fits32(v))
             failure = QStringLiteral("Przekroczono zakres");
     }
     if (ok && FTypDanych == QMaskEdit::TWORD && v >= 65536)
@@ -449,10 +449,13 @@ QVariant TQMaskEdit::Value() const
         return shown == BlankDateTime || shown.trimmed() == QLatin1String("-  -     :") ? QString() : shown;
     }
     default: {
-        // The whole number as shown, also beyond 32 bits: a number set to the edit reads back as itself.
+        // The whole number as shown; one beyond 32 bits is refused on leaving, and a window reading it as an
+        // integer before that would take a cut number.
         int64_t number = 0;
         QString failure;
-        return KwotaEditText::WholeVariant(KwotaEditText::ReadWhole(Plain(text()), number, failure) ? number : 0);
+        if (!KwotaEditText::ReadWhole(Plain(text()), number, failure) || !KwotaEditText::Fits32(number))
+            number = 0;
+        return KwotaEditText::WholeVariant(number);
     }
     }
 }

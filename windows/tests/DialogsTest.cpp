@@ -50,6 +50,25 @@ TEST(CzytajIntegerTest, AValueOutsideTheLimitsIsRefusedAndCancelStillWritesBack)
     EXPECT_EQ(messages.Texts, QStringList(QStringLiteral("Podaj wartość mniejszą lub równą: 10")));
 }
 
+// Enter takes the number without leaving the edit: a number beyond 32 bits is never taken as its cut 32 bits
+// (4 294 967 396 would be 100, within the limits).
+TEST(CzytajIntegerTest, ANumberBeyond32BitsIsNotTakenAsACutOne)
+{
+    wintest::TMessages messages;
+    int32_t value = 5;
+    bool stayed = false;
+    wintest::WhenModal([&stayed](QWidget* modal) {
+        auto* dialog = static_cast<TfCzytajCos*>(modal);
+        QTest::keyClicks(dialog->Edit, QStringLiteral("4294967396"));
+        QTest::keyClick(dialog->Edit, Qt::Key_Return);
+        stayed = dialog->isVisible();
+        QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_FALSE(CzytajInteger(QStringLiteral("Ilość"), value, 1, 1000, true));
+    EXPECT_TRUE(stayed);
+    EXPECT_NE(value, 100);
+}
+
 TEST(CzytajStringTest, TheTextIsLimitedAndMaskedWhileTheHookIsSet)
 {
     QString value = QStringLiteral("ab");
