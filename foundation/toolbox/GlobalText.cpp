@@ -73,6 +73,8 @@ const QCollator& CaseInsensitiveCollator()
     return collator;
 }
 
+} // namespace
+
 // Characters counted as code points: a surrogate pair is one character.
 qsizetype CodePointCount(const QString& text)
 {
@@ -92,8 +94,6 @@ QString LeftCodePoints(const QString& text, qsizetype count)
             ++i;
     return text.left(i);
 }
-
-} // namespace
 
 int32_t Zastap(const QString& oldText, const QString& newText, QString& text)
 {

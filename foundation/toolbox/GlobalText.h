@@ -37,6 +37,9 @@ void TrimSpacesVar(QString& text);
 QString RepeatChar(QChar ch, int32_t count);
 QString RepeatText(const QString& text, int32_t count);
 QString TakNie(bool value);
+// Characters as a UTF-8 column counts them: a surrogate pair is one. A cut keeps pairs whole.
+qsizetype CodePointCount(const QString& text);
+QString LeftCodePoints(const QString& text, qsizetype count);
 
 // Character removal and Polish letters.
 QString RemovePolishLetters(const QString& text);
