@@ -495,8 +495,7 @@ void TEdytorCechProperty::ShowTypedEdit(TField* field, int typ)
     fQEdit->Settypdanych(type);
     const TdefPola* def = GetFieldDefPola(field);
     const int size = def != nullptr ? def->size : field->Size();
-    fQEdit->setMaxLength(type == QMaskEdit::TSTRING || type == QMaskEdit::TWIDESTRING ? (size > 0 ? size : 32767)
-                                                                                      : 32767);
+    fQEdit->SetCharacterLimit(type == QMaskEdit::TSTRING || type == QMaskEdit::TWIDESTRING ? size : 0);
     fQEdit->SetUpperCase(def != nullptr && def->UpperCase);
     fQEdit->setReadOnly(field->ReadOnly());
     fQEdit->SetPrecision(uint8_t(std::clamp(GetFieldDecimals(field), 0, 4)));

@@ -1,6 +1,8 @@
 #include "controls/typed/QComboBox.h"
 
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/CodePoints.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -124,13 +126,13 @@ QString TQComboBox::Text()
         text = found >= 0 ? itemText(found) : fLastText;
         SetText(text);
     }
-    if (FMaxLength > 0 && text.size() > FMaxLength) {
+    if (FMaxLength > 0 && CodePointCount(text) > FMaxLength) {
         QString message = QStringLiteral("Łączna długość wybranych wartości przekracza długość pola wartości (") +
                           QString::number(FMaxLength) + QStringLiteral(" znaków).") + QStringLiteral("\n\r");
         if (!FMultiselect)
             message += QStringLiteral("Zapisana wartosć zostanie obcięta do ") + QString::number(FMaxLength) +
                        QStringLiteral(" znaków. Proszę skrócić nazwy wartości.");
-        text.truncate(FMaxLength);
+        text = Global::LeftCodePoints(text, FMaxLength);
         SetText(text);
         Inf(message, 100);
     }

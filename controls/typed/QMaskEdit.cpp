@@ -4,7 +4,9 @@
 #include "foundation/messages/WykonajPokazujacBlad.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalNumbers.h"
+#include "foundation/toolbox/GlobalText.h"
 #include "platform/data/Variants.h"
+#include "platform/rtl/CodePoints.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "platform/rtl/FormatSettings.h"
@@ -14,6 +16,8 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QTimer>
+
+#include <algorithm>
 
 const QString TQMaskEdit::BlankDateTime = QStringLiteral("    -  -     :  ");
 const QString TQMaskEdit::DateTimeMask = QStringLiteral("!9000-00-00 90:00");
@@ -55,6 +59,34 @@ TQMaskEdit::TQMaskEdit(QWidget* parent) : QLineEdit(parent)
         setText(typed.toUpper());
         setCursorPosition(caret);
     });
+    connect(this, &QLineEdit::textEdited, this, [this] { KeepCharacterLimit(); });
+}
+
+void TQMaskEdit::SetCharacterLimit(int32_t value)
+{
+    FCharacterLimit = value > 0 ? value : 0;
+    // Room for every character as a pair; the characters themselves are counted as they come.
+    setMaxLength(FCharacterLimit > 0 ? int(std::min<qsizetype>(2 * qsizetype(FCharacterLimit), 32767)) : 32767);
+}
+
+void TQMaskEdit::KeepCharacterLimit()
+{
+    if (FCharacterLimit <= 0)
+        return;
+    QString t = text();
+    qsizetype excess = CodePointCount(t) - FCharacterLimit;
+    if (excess <= 0)
+        return;
+    const qsizetype end = std::min<qsizetype>(cursorPosition(), t.size());
+    qsizetype start = end;
+    for (; excess > 0 && start > 0; --excess) {
+        --start;
+        if (start > 0 && t[start].isLowSurrogate() && t[start - 1].isHighSurrogate())
+            --start;
+    }
+    t.remove(start, end - start);
+    setText(t);
+    setCursorPosition(int(start));
 }
 
 bool TQMaskEdit::IsNumeric() const

@@ -49,6 +49,10 @@ public:
     // The mask in the stored notation ("!9000-00-00 90:00"); empty without one.
     const QString& EditMask() const { return FEditMask; }
     void SetEditMask(const QString& value);
+    // The most characters that may be typed or pasted, a surrogate pair counted as one as a UTF-8 column counts
+    // it; 0 for no limit. Qt's own maximum counts UTF-16 units and would cut a pair in two.
+    int32_t CharacterLimit() const { return FCharacterLimit; }
+    void SetCharacterLimit(int32_t value);
     // The whole text is visible: keeps the mask's blanks, unlike text() of a masked line edit.
     QString Text() const;
     void SetText(const QString& value);
@@ -86,6 +90,8 @@ private:
     bool RunExit();
     void FormatThroughValue();
     void ShowAligned();
+    // What was just typed or pasted, ending at the caret, loses its last whole characters beyond the limit.
+    void KeepCharacterLimit();
 
     TtypDanych FTypDanych = QMaskEdit::TSTRING;
     int32_t FMin = 0;
@@ -99,4 +105,5 @@ private:
     bool FUpperCase = false;
     QString FEditMask;
     bool FLeaving = false;
+    int32_t FCharacterLimit = 0;
 };

@@ -74,13 +74,13 @@ const QCollator& CaseInsensitiveCollator()
     return collator;
 }
 
+} // namespace
+
 // The first count code points of the text.
 QString LeftCodePoints(const QString& text, qsizetype count)
 {
     return text.left(CodePointUnits(text, count));
 }
-
-} // namespace
 
 int32_t Zastap(const QString& oldText, const QString& newText, QString& text)
 {

@@ -37,6 +37,8 @@ void TrimSpacesVar(QString& text);
 QString RepeatChar(QChar ch, int32_t count);
 QString RepeatText(const QString& text, int32_t count);
 QString TakNie(bool value);
+// The first count characters as a UTF-8 column counts them (platform/rtl/CodePoints): pairs stay whole.
+QString LeftCodePoints(const QString& text, qsizetype count);
 
 // Character removal and Polish letters.
 QString RemovePolishLetters(const QString& text);

@@ -311,7 +311,6 @@ void TFbDataSet::UnPrepare()
 void TFbDataSet::DescribeFields()
 {
     TFbSQLDA& fields = FSelect.Fields();
-    const TFbCharSet connection = FDatabase->CharSet();
     FieldDefs().Clear();
     for (int i = 0; i < fields.Count(); ++i) {
         const TFbSQLVar& var = fields[i];
@@ -342,8 +341,10 @@ void TFbDataSet::DescribeFields()
                     type = sqlType == SQL_TEXT ? ftBytes : ftVarBytes;
                     size = int(var.SQLLen());
                 } else {
+                    // The width in characters by the column's own set: a NONE column is as many bytes wide as
+                    // declared, also when its bytes are read as the connection's UTF-8.
                     type = ftString;
-                    size = int(var.SQLLen()) / BytesPerChar(EffectiveCharSet(var.CharSetId(), connection));
+                    size = int(var.SQLLen()) / BytesPerChar(var.CharSetId());
                 }
                 break;
             default:

@@ -25,10 +25,13 @@
 #include "testing/TempDir.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -336,3 +339,42 @@ TEST_F(FTranslationMgrEdTest, WithoutPreparedRowsTheColumnsAreEmptyAndTheRefresh
 }
 
 } // namespace
+
+TEST_F(FTranslationMgrEdTest, TheValueCellTakesTheColumnsWidthInWholeCharactersTypedOrPasted)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString zet = QStringLiteral("ż");
+    const struct {
+        QString Wklejony;
+        QString Dopisany;
+        QString Zapisany;
+    } przypadki[] = {
+        {zet.repeated(119) + emoji, QString(), zet.repeated(119) + emoji},
+        {emoji.repeated(121), QString(), emoji.repeated(120)},
+        {zet.repeated(119), emoji + emoji, zet.repeated(119) + emoji},
+        {QStringLiteral("l'eau ") + zet.repeated(200), QString(), QStringLiteral("l'eau ") + zet.repeated(114)},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Zapisany.left(8).toStdString());
+        EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, [&](TFTranslationMgrEd& okno) {
+            WybierzKolumne(okno, DefNazwa);
+            CzekajNaWartosci(okno);
+            ASSERT_TRUE(okno.QValues->Locate(QStringLiteral("ID_TRANSLLANG"), Grecki));
+            okno.DBG_Values->setCurrentIndex(
+                okno.DBG_Values->model()->index(1, okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"))));
+            okno.DBG_Values->setFocus();
+            QWidget* komorka = TEdytorCechProperty::Of(*okno.DBG_Values).VisibleEditor();
+            ASSERT_NE(komorka, nullptr);
+            QGuiApplication::clipboard()->setText(p.Wklejony);
+            ASSERT_NE(qobject_cast<QLineEdit*>(komorka), nullptr);
+            qobject_cast<QLineEdit*>(komorka)->selectAll();
+            QTest::keyClick(komorka, Qt::Key_V, Qt::ControlModifier);
+            for (qsizetype i = 0; i < p.Dopisany.size(); i += 2)
+                QTest::sendKeyEvent(QTest::Click, komorka, Qt::Key_unknown, p.Dopisany.mid(i, 2), Qt::NoModifier);
+            QTest::keyClick(komorka, Qt::Key_Down);
+            okno.BBzapisz->click();
+        }));
+        EXPECT_EQ(Zapisane(), (QStringList{QStringLiteral("10001|10012|") + p.Zapisany,
+                                           QStringLiteral("10002|10013|Порча товара")}));
+    }
+}

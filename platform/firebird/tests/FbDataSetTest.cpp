@@ -898,7 +898,31 @@ TEST_P(FbDataSetTest, ATransactionDestroyedUnderAnOpenDataSetIsForgotten)
     EXPECT_THROW(ds.Open(), EDatabaseError);
 }
 
+TEST_P(FbDataSetTest, ATextColumnOfEveryCharacterSetKeepsItsWidth)
+{
+    // A column of the set NONE holds as many bytes as it is declared wide, whatever the connection's set.
+    FFile.Execute(QStringLiteral("CREATE TABLE CS (ID INTEGER NOT NULL PRIMARY KEY, VN VARCHAR(40) CHARACTER SET NONE, "
+                                 "VI VARCHAR(40) CHARACTER SET ISO8859_2, VW VARCHAR(40) CHARACTER SET WIN1250, "
+                                 "VU VARCHAR(40) CHARACTER SET UTF8, CU CHAR(40) CHARACTER SET UTF8)"));
+    FDs.SetSelectSQL(QStringLiteral("SELECT ID, VN, VI, VW, VU, CU FROM CS"));
+    FDs.SetInsertSQL(QStringList{QStringLiteral("INSERT INTO CS (ID, VN, VI, VW, VU, CU) VALUES (:ID, :VN, :VI, :VW, :VU, :CU)")});
+    FDs.Open();
+    const QString szeroka(40, u'a');
+    FDs.Append();
+    FDs.FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+    for (const char* name : {"VN", "VI", "VW", "VU", "CU"}) {
+        EXPECT_EQ(FDs.FieldByName(QLatin1String(name))->Size(), 40) << name;
+        FDs.FieldByName(QLatin1String(name))->SetAsString(szeroka + u'b');
+    }
+    FDs.Post();
+    FDs.Close();
+    FDs.Open();
+    for (const char* name : {"VN", "VI", "VW", "VU", "CU"})
+        EXPECT_EQ(FDs.FieldByName(QLatin1String(name))->AsString(), szeroka) << name;
+}
+
 INSTANTIATE_TEST_SUITE_P(CharSets, FbDataSetTest, ::testing::Values("WIN1250", "UTF8"));
 INSTANTIATE_TEST_SUITE_P(CharSets, FbDataSetModifyTest, ::testing::Values("WIN1250", "UTF8"));
 
 } // namespace
+

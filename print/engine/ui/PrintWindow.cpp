@@ -25,6 +25,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -213,6 +215,14 @@ QStringList TfPrintWindow::EditorValues() const
             values << combo->currentText();
         else if (const auto* button = qobject_cast<const QAbstractButton*>(child); button && button->isCheckable())
             values << (button->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(child))
+            values << memo->toPlainText();
+        else if (const auto* list = qobject_cast<const QListWidget*>(child)) {
+            // A list's items and their order: a table's columns moved or taken off.
+            values << QString::number(list->count());
+            for (int i = 0; i < list->count(); ++i)
+                values << list->item(i)->text();
+        }
     }
     // A parameter's own window (a table's columns) writes into the parameter itself.
     for (int i = 0; i < fPrintParamList->Count(); ++i)

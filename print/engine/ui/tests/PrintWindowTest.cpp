@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -309,6 +310,21 @@ TEST_F(PrintWindowTest, ADefinedPrintoutAsksWhetherToSave)
         QTest::mouseClick(window.BBClose, Qt::LeftButton);
     });
     EXPECT_EQ(ownWindow, TfPrintWindow::ResultNotSaved);
+    EXPECT_EQ(messages.Shown, QStringList{QStringLiteral("Czy zapisać dane?")});
+    messages.Shown.clear();
+    // A title typed into its memo is a change as well.
+    auto* tytul = new TPrintParamTextHTML(101, QStringLiteral("Tytuł"));
+    tytul->SetPrintParamOnWindow(ppwMain);
+    params.AddParam(tytul);
+    messages.Answers = {TKomButtonType::kNie};
+    const int titled = Show([this] {
+        auto* memo = window.findChild<QPlainTextEdit*>();
+        ASSERT_NE(memo, nullptr);
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral(" XYZ"));
+        QTest::mouseClick(window.BBClose, Qt::LeftButton);
+    });
+    EXPECT_EQ(titled, TfPrintWindow::ResultNotSaved);
     EXPECT_EQ(messages.Shown, QStringList{QStringLiteral("Czy zapisać dane?")});
     messages.Shown.clear();
 

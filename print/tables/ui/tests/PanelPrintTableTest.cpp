@@ -5,6 +5,8 @@
 #include "controls/lists/vhComboBox.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/ui/PanelPrintParam.h"
+#include "print/engine/tests/ScriptedMessages.h"
+#include "print/engine/ui/PrintWindow.h"
 #include "print/engine/ui/PrintWindowExt.h"
 #include "print/tables/tests/TableTestSupport.h"
 #include "print/tables/ui/PrintTableAdvanceParams.h"
@@ -362,6 +364,48 @@ TEST(PanelPrintTable, AdvancedSaveRebuildsTheChooserAndCancelKeepsIt)
 } // namespace
 
 namespace {
+
+// A defined printout closed after its columns were moved or taken off asks whether to save them; untouched it
+// closes without the question.
+TEST(PanelPrintTable, ColumnsChangedInADefinedPrintoutAreAChangeToSave)
+{
+    const struct {
+        int Wiersz;
+        int Przycisk;   // 0: nothing changed
+    } przypadki[] = {{0, 0}, {1, 2}, {1, 1}, {0, 4}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.Przycisk);
+        TGlobalParams global;
+        TPrintParamList params(&global);
+        params.SetTitle(QStringLiteral("Wydruki definiowane"));
+        auto table = tableui::Sample();
+        table->DefaultPrintParam(1, QStringLiteral("Tabela"), &params);
+        // The columns on the window itself, as a list's defined printout shows them.
+        for (int i = 0; i < params.Count(); ++i) {
+            params.ParamAt(i)->SetPrintParamOnWindow(ppwMain);
+            if (auto* param = dynamic_cast<TPrintObjectParam*>(params.ParamAt(i)))
+                param->GetParamFromObject();
+        }
+        TfPrintWindow window;
+        window.fPrintParamList = &params;
+        printtest::TScriptedMessages messages;
+        messages.Answers = {TKomButtonType::kNie};
+        QTimer::singleShot(0, &window, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            const auto panels = window.findChildren<TPanelPrintTable*>();
+            if (panels.size() == 1 && p.Przycisk != 0) {
+                ClickItem(panels.first()->ListaWidocznych(), p.Wiersz);
+                QTest::mouseClick(panels.first()->Button(p.Przycisk), Qt::LeftButton);
+            }
+            EXPECT_EQ(panels.size(), 1);
+            QTest::mouseClick(window.BBClose, Qt::LeftButton);
+            if (window.isVisible())
+                window.done(99);
+        });
+        EXPECT_EQ(window.ShowModal(), TfPrintWindow::ResultNotSaved);
+        EXPECT_EQ(messages.Shown, p.Przycisk == 0 ? QStringList() : QStringList{QStringLiteral("Czy zapisać dane?")});
+    }
+}
 
 TEST(PanelPrintTable, TheOptionsWindowShowsBothPanelsAndTheAdvancedWindow)
 {
