@@ -1,6 +1,7 @@
 #include "controls/buttons/vhDbNavigator.h"
 
 #include "database/vhQuery.h"
+#include "foundation/messages/WykonajPokazujacBlad.h"
 #include "foundation/messages/komunikaty.h"
 #include "platform/data/DataSet.h"
 
@@ -104,7 +105,9 @@ void TvhDbNavigator::InitButtons()
         if (i == nbPrior || i == nbNext)
             button->setAutoRepeat(true);
         connect(button, &QToolButton::pressed, this, [this, i] { ButtonPressed(TNavigateBtn(i)); });
-        connect(button, &QToolButton::clicked, this, [this, i] { BtnClick(TNavigateBtn(i)); });
+        // A data set's refusal (a required field, a constraint) is shown here, never thrown through Qt.
+        connect(button, &QToolButton::clicked, this,
+                [this, i] { WykonajPokazujacBlad([this, i] { BtnClick(TNavigateBtn(i)); }); });
         FButtons.at(i) = button;
         x += MinBtnWidth;
     }

@@ -1,5 +1,6 @@
 #include "controls/menus/vhDBPopupMenu.h"
 
+#include "foundation/messages/WykonajPokazujacBlad.h"
 #include "platform/data/DataSet.h"
 
 #include <QAction>
@@ -70,7 +71,9 @@ void TvhDBPopupMenu::BuildItems()
         QAction* action = addAction(QString::fromUtf16(ItemInfo.at(i).Caption));
         SetItemTag(action, i);
         action->setShortcut(QKeySequence(QString::fromLatin1(ItemInfo.at(i).ShortCut)));
-        connect(action, &QAction::triggered, this, [this, i] { ItemClick(TPopupItem(i)); });
+        // A refused post or delete (a constraint, a lost connection) is shown here, never thrown through Qt.
+        connect(action, &QAction::triggered, this,
+                [this, i] { WykonajPokazujacBlad([this, i] { ItemClick(TPopupItem(i)); }); });
         FItems.at(i) = action;
         if (i == piLast || i == piCancel)
             addSeparator();

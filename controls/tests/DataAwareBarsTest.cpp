@@ -2,6 +2,7 @@
 #include "controls/buttons/vhEditBtns.h"
 #include "controls/menus/vhDBPopupMenu.h"
 #include "controls/tests/DataAwareBarsTestSupport.h"
+#include "platform/data/MemDataSet.h"
 
 #include <QAction>
 
@@ -291,6 +292,40 @@ TEST_F(DataAwareBarsTest, ThePopupMenuFollowsTheDataSet)
     EXPECT_EQ(before, (std::vector<TPopupItem>{piEdit, piCancel}));
     menu.SetEnabled(false);
     EXPECT_EQ(EnabledItems(menu), (QStringList{QStringLiteral("Pokaż")}));
+}
+
+// A post the data set refuses, chosen from the menu or pressed on the navigator, is shown where the click's work
+// ends, never thrown through Qt; the row stays in its edit to be put right.
+TEST_F(DataAwareBarsTest, ARefusedPostOfTheMenuOrTheNavigatorIsShownAndTheRowStaysInItsEdit)
+{
+    TMessageCatcher messages;
+    TvhQuery& users = Query(QStringLiteral("SELECT * FROM UZYTKOWNIK"));
+    TvhDBPopupMenu menu;
+    menu.SetDataSource(Source());
+    ChooseFromPopup(menu, piEdit);
+    ASSERT_EQ(users.State(), dsEdit);
+    users.FieldByName(QStringLiteral("NAZWA"))->Clear();
+    ChooseFromPopup(menu, piPost);
+    EXPECT_EQ(messages.Texts.size(), 1) << messages.Texts.join(u'|').toStdString();
+    EXPECT_EQ(users.State(), dsEdit);
+    users.Cancel();
+
+    TMemDataSet rows;
+    rows.FieldDefs().Add(QStringLiteral("NAZWA"), ftString, 20, true);
+    rows.CreateDataSet();
+    TDataSource source;
+    source.SetDataSet(&rows);
+    auto* navigator = new TvhDbNavigator;
+    navigator->SetVisibleButtons(TButtonSet((1u << NavigateBtnCount) - 1));
+    navigator->SetDataSource(&source);
+    TTestForm form(navigator);
+    ASSERT_TRUE(form.Active);
+    QTest::mouseClick(navigator->Button(nbInsert), Qt::LeftButton);
+    ASSERT_EQ(rows.State(), dsInsert);
+    QTest::mouseClick(navigator->Button(nbPost), Qt::LeftButton);
+    EXPECT_EQ(messages.Texts.size(), 2) << messages.Texts.join(u'|').toStdString();
+    EXPECT_EQ(rows.State(), dsInsert);
+    rows.Cancel();
 }
 
 } // namespace

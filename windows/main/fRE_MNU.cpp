@@ -9,6 +9,7 @@
 #include "database/vhDbError.h"
 #include "foundation/mail/LokalizacjaBazyFile.h"
 #include "foundation/mail/VersionInfo.h"
+#include "foundation/messages/WykonajPokazujacBlad.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/system/FromEventKeyDown.h"
 #include "foundation/system/biblStr.h"
@@ -885,7 +886,8 @@ void TfRE_MNU::ZmianaUzytkownika()
     FZmianaUzytkownika = true;
     T_Relogin->stop();
     FLoginAfterAppStart = true;
-    try {
+    // A timer's slot: a failure of the new login (a database gone meanwhile) is shown here, never passed to Qt.
+    WykonajPokazujacBlad([this] {
         ZapiszUstawienia();
         Zaloguj();
         SprawdzPolaczenie();
@@ -893,19 +895,20 @@ void TfRE_MNU::ZmianaUzytkownika()
             fIkonyMgn->UstawIkony();
         if (Konfig)
             Konfig->ZdejmijBlokady();
-    } catch (const EAbort&) {
-    }
+    });
     FZmianaUzytkownika = false;
 }
 
 void TfRE_MNU::ZmianaFirmy()
 {
     T_FirmaChange->stop();
-    ZamknijWszystkieOkna();
-    if (MainHooks.ZmienFirme && MainHooks.ZmienFirme(this)) {
-        PokazFirme();
-        PoZmianieFirmy();
-    }
+    WykonajPokazujacBlad([this] {
+        ZamknijWszystkieOkna();
+        if (MainHooks.ZmienFirme && MainHooks.ZmienFirme(this)) {
+            PokazFirme();
+            PoZmianieFirmy();
+        }
+    });
 }
 
 void TfRE_MNU::PokazPanel()
@@ -1290,18 +1293,20 @@ void TfRE_MNU::UstawCzcionkePaska()
 
 void TfRE_MNU::ZmianaWygladu()
 {
-    if (!MainHooks.PokazKonfiguracjeWygladu || !MainHooks.PokazKonfiguracjeWygladu())
-        return;
-    ZapiszUstawienia();
-    UstawCzcionkePaska();
-    if (fIkonyMgn)
-        fIkonyMgn->UstawIkony();
-    PoZmianieWygladu();
-    if (fIkonyMgn)
-        fIkonyMgn->UstawIkony();
-    for (int i = 0; i < MDIChildCount(); ++i)
-        if (QWidget* child = MDIChildren(i))
-            QCoreApplication::postEvent(child, new QEvent(TfRE_formaPODSTAWA::WMRefreshGridLookType));
+    WykonajPokazujacBlad([this] {
+        if (!MainHooks.PokazKonfiguracjeWygladu || !MainHooks.PokazKonfiguracjeWygladu())
+            return;
+        ZapiszUstawienia();
+        UstawCzcionkePaska();
+        if (fIkonyMgn)
+            fIkonyMgn->UstawIkony();
+        PoZmianieWygladu();
+        if (fIkonyMgn)
+            fIkonyMgn->UstawIkony();
+        for (int i = 0; i < MDIChildCount(); ++i)
+            if (QWidget* child = MDIChildren(i))
+                QCoreApplication::postEvent(child, new QEvent(TfRE_formaPODSTAWA::WMRefreshGridLookType));
+    });
 }
 
 // ---- Panels and logos ----------------------------------------------------------------------------------------------

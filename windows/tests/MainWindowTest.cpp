@@ -512,6 +512,30 @@ TEST_F(MainWindowTest, TheUserChangeRunsAfterItsTimerAndLogsInAgain)
     EXPECT_FALSE(okno->T_FirmaChange->isActive());
 }
 
+// The user change, the company change and the look: a failure of their work is shown where the timer's or the
+// action's slot ends, never thrown through Qt, and the window takes the next change.
+TEST_F(MainWindowTest, AFailedUserCompanyOrLookChangeIsShownAndTheWindowGoesOn)
+{
+    auto okno = Okno();
+    okno->Uruchom();
+    ASSERT_TRUE(okno->StartOk);
+    const auto blad = [] { throw Exception(QStringLiteral("Serwer bazy danych nie odpowiada")); };
+    HakiSesji.OknoLogowania = [blad](TDMsystem&, bool, bool) -> bool { blad(); return true; };
+    MainHooks.ZmienFirme = [blad](QWidget*) -> bool { blad(); return true; };
+    MainHooks.PokazKonfiguracjeWygladu = [blad]() -> bool { blad(); return true; };
+    for (const char* akcja : {"AS_ZmianaUzyt", "AS_ZmianaFirmy", "AS_WygladProgramu"}) {
+        SCOPED_TRACE(akcja);
+        wintest::TMessages komunikaty;
+        okno->Akcja(akcja)->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !komunikaty.Texts.isEmpty(); }, 10000));
+        EXPECT_EQ(komunikaty.Texts, QStringList{"Serwer bazy danych nie odpowiada"});
+        EXPECT_FALSE(okno->T_Relogin->isActive());
+        EXPECT_FALSE(okno->T_FirmaChange->isActive());
+    }
+    EXPECT_FALSE(okno->FZmianaUzytkownika);
+    okno->DisplayCloseQuery = false;
+}
+
 TEST_F(MainWindowTest, ClosingALocalSystemArchivesAfterYesOnly)
 {
     QStringList archiwum;
