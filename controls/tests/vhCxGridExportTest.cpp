@@ -311,7 +311,8 @@ TEST_F(CxGridExportFixture, AnExportOverAnEarlierFileKeepsItsModeAndOwner)
     const std::pair<TcxExportKind, const char*> kinds[] = {{TcxExportKind::HTML, "m.html"},
                                                            {TcxExportKind::XML, "m.xml"},
                                                            {TcxExportKind::Text, "m.txt"},
-                                                           {TcxExportKind::XLSX, "m.xlsx"}};
+                                                           {TcxExportKind::XLSX, "m.xlsx"},
+                                                           {TcxExportKind::XLS, "m.xls"}};
     for (const auto& [kind, name] : kinds) {
         SCOPED_TRACE(name);
         QTemporaryDir dir;
@@ -331,4 +332,24 @@ TEST_F(CxGridExportFixture, AnExportOverAnEarlierFileKeepsItsModeAndOwner)
         EXPECT_GT(st.st_size, 100);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(name)});
     }
+}
+
+// A new export is made as any file the user makes: 0666 less the umask, whatever its kind.
+TEST_F(CxGridExportFixture, ANewExportIsMadeWithTheUsualMode)
+{
+    const std::pair<TcxExportKind, const char*> kinds[] = {{TcxExportKind::HTML, "n.html"},
+                                                           {TcxExportKind::XML, "n.xml"},
+                                                           {TcxExportKind::Text, "n.txt"},
+                                                           {TcxExportKind::XLSX, "n.xlsx"},
+                                                           {TcxExportKind::XLS, "n.xls"}};
+    const mode_t umask = ::umask(002);
+    for (const auto& [kind, name] : kinds) {
+        SCOPED_TRACE(name);
+        const QString file = Path(QString::fromLatin1(name));
+        FGrid->ExportTo(kind, file);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+    }
+    ::umask(umask);
 }

@@ -1,6 +1,7 @@
 #include "foundation/forms/stoper.h"
 
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalFiles.h"
 #include "platform/rtl/Exception.h"
 
 #include <QDir>
@@ -124,7 +125,7 @@ void Tstoper::AppendToLog(const QString& ALogFileName, int32_t AStopAfterSteps)
     if (fCallCount >= 1)
         return;
     fCallCount = 0;
-    const QString nazwa = ALogFileName.isEmpty() ? QDir::tempPath() + QStringLiteral("/StoperLog.txt") : ALogFileName;
+    const QString nazwa = ALogFileName.isEmpty() ? Global::GetTempDir() + QStringLiteral("StoperLog.txt") : ALogFileName;
     ++NrLog;
     try {
         QFile plik(nazwa);

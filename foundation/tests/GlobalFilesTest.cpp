@@ -2,6 +2,8 @@
 
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
+#include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
@@ -10,10 +12,12 @@
 #include <QSet>
 #include <QStorageInfo>
 
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Global;
@@ -188,6 +192,24 @@ TEST(GlobalFiles, SystemFolders)
     EXPECT_TRUE(wow.isEmpty());
     EXPECT_TRUE(QFileInfo(GetSystemDir()).isDir());
     EXPECT_TRUE(QFileInfo(GetWindowsDir()).isDir());
+}
+
+// A TMPDIR naming no folder leaves the system's temporary folder, never the root of the disk.
+TEST(GlobalFiles, TheTemporaryFolderOfATmpdirNamingNoFolderIsTmp)
+{
+    const vhtest::TempDir dir;
+    const struct {
+        QString Tmpdir;
+        QString Expected;
+    } cases[] = {
+        {dir.Path(), QFileInfo(dir.Path()).canonicalFilePath() + u'/'},
+        {dir.File(QStringLiteral("brak")), QStringLiteral("/tmp/")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Tmpdir.toStdString());
+        const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(c.Tmpdir));
+        EXPECT_EQ(GetTempDir(), c.Expected);
+    }
 }
 
 TEST(GlobalFiles, DosDateTimePacking)
@@ -550,4 +572,52 @@ TEST(GlobalFiles, FreeDiskSpace)
     EXPECT_EQ(FreeDiskSpaceKB(QStringLiteral("C:\\x.pdf")), -1);
     EXPECT_EQ(FreeDiskSpaceKB(QStringLiteral("\\\\server\\share\\x.pdf")), -1);
     EXPECT_EQ(FreeDiskSpaceKB(QString()), -1);
+}
+
+// A run ended after it reserved a name and before its writer began leaves the empty name and its temporary file:
+// the next reservation in that folder removes them, never a reservation of a run still going. A reservation
+// taken over by its writer leaves nothing beside the file.
+TEST(GlobalFiles, TheNextRunRemovesANameAnEndedRunReserved)
+{
+    const vhtest::TempDir dir;
+    int ready[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ready), 0);
+    const auto reserving = [&ready, &dir](const QString& file) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QString name;
+            const bool reserved = UniqueFileNameNumber(dir.Path(), file, 0, name);
+            static_cast<void>(::write(ready[1], reserved ? "r" : "-", 1));
+            ::pause();
+            ::_exit(0);
+        }
+        char byte = 0;
+        return ::read(ready[0], &byte, 1) == 1 && byte == 'r' ? child : -1;
+    };
+    const pid_t killed = reserving(QStringLiteral("Wydruk.rtf"));
+    const pid_t running = reserving(QStringLiteral("Wydruk.rtf"));
+    ASSERT_GT(killed, 0);
+    ASSERT_GT(running, 0);
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
+
+    QString next;
+    ASSERT_TRUE(UniqueFileNameNumber(dir.Path(), QStringLiteral("Wydruk.rtf"), 0, next));
+    EXPECT_EQ(next, dir.File(QStringLiteral("Wydruk.rtf"))) << "the ended run's name is free again";
+    QStringList left = QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left.filter(QStringLiteral(".Wydruk.rtf.rezerwacja-")).size(), 1) << left.join(u' ').toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("Wydruk_1.rtf"))) << "the running run's name stays";
+    EXPECT_EQ(left.filter(QStringLiteral(".Wydruk_1.rtf.rezerwacja-")).size(), 1);
+    {
+        TWholeFile out(next, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+        out.Write("wydruk");
+        out.Commit();
+    }
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    left = QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left.filter(QStringLiteral("Wydruk.")), QStringList{QStringLiteral("Wydruk.rtf")});
+    EXPECT_EQ(QFileInfo(next).size(), 6);
 }

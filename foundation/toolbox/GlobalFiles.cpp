@@ -4,6 +4,8 @@
 #include "foundation/toolbox/GlobalEnums.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,16 +126,13 @@ QString LetterCandidate(const QString& base, int n, const QString& extension)
 
 constexpr int LetterCandidateCount = 26 + 26 * 26;
 
-// Creates a file that does not exist yet, empty and for the user alone; 0, else the errno of the failure (EEXIST
-// for a name that is taken, a link included).
+// Creates a file that does not exist yet, empty and for the user alone, reserved for the writer that fills it;
+// 0, else the errno of the failure (EEXIST for a name that is taken, a link included).
 int CreateNewFile(const QString& fileName)
 {
     if (IsWindowsOnlyPath(fileName))
         return ENOENT;
-    TFileHandle handle(::open(NativePath(fileName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!handle.IsOpen())
-        return errno;
-    return handle.Close() ? 0 : errno;
+    return TWholeFile::Reserve(fileName);
 }
 
 // Taken names are passed over; this bounds the search in a folder full of them.
@@ -395,7 +394,7 @@ bool LocalDirectoryExists(const QString& path) { return !IsLocalPath(path) || Di
 
 QString GetTempDir()
 {
-    const QString temp = QDir::tempPath();
+    const QString temp = TempFolder();
     return temp.endsWith(u'/') ? temp : temp + u'/';
 }
 

@@ -48,10 +48,7 @@ QString BezKoncowegoUkosnika(const QString& AKatalog)
 
 QString Sciezka()
 {
-    // Qt gives no temporary folder where TMPDIR names one that is missing: the system's own stands for it, never
-    // the root of the disk.
-    const QString tymczasowy = QDir::tempPath().isEmpty() ? QStringLiteral("/tmp") : Global::GetTempDir();
-    return BezKoncowegoUkosnika(Global::JoinPath(tymczasowy, Uzytkownik(::geteuid())));
+    return BezKoncowegoUkosnika(Global::JoinPath(Global::GetTempDir(), Uzytkownik(::geteuid())));
 }
 
 QString Wlasny(const QString& ARada)

@@ -7,6 +7,7 @@
 #include "platform/firebird/FbTransaction.h"
 #include "platform/reportengine/RbError.h"
 #include "platform/reportengine/RbExpression.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/data/Variants.h"
 
 #include <QDataStream>
@@ -33,7 +34,7 @@ constexpr int RowsPerMark = 256;
 // and the one before at hand.
 class TTable::TSpool {
 public:
-    explicit TSpool(int columns) : FColumns(columns), FFile(QDir::tempPath() + QStringLiteral("/vhRBcore-data.XXXXXX"))
+    explicit TSpool(int columns) : FColumns(columns), FFile(TempFolder() + QStringLiteral("/vhRBcore-data.XXXXXX"))
     {
         if (!FFile.open())
             SpoolFailed(FFile.errorString());

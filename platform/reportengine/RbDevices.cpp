@@ -196,7 +196,7 @@ private:
     {
         if (FWriter)
             return;
-        FWriter.emplace(FFileName);
+        FWriter.emplace(FFileName, RbOutput::OwnerAndGroupRead);
         AddSheet();
     }
 

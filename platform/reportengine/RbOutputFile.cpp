@@ -15,9 +15,6 @@ namespace RbOutput {
 
 namespace {
 
-constexpr QFileDevice::Permissions OwnerAndGroupRead =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-
 QString TempTemplate(const QString& fileName)
 {
     const QFileInfo info(fileName);

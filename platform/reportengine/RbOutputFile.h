@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -13,6 +14,10 @@
 // committed is removed, so a full disk or a read-only folder never leaves a damaged file under the
 // final name. Files are readable by owner and group only.
 namespace RbOutput {
+
+// The mode of every file the report server writes.
+constexpr QFileDevice::Permissions OwnerAndGroupRead =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
 
 class TOutputFile {
 public:

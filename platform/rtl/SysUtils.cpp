@@ -3,6 +3,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -611,4 +613,10 @@ TDateTime IncMonth(TDateTime value, int months)
     month = total % 12 + 1;
     day = std::min(day, DaysInAMonth(year, month));
     return ComposeDateTime(TDateTime::EncodeDate(year, month, day), value.TimePart());
+}
+
+QString TempFolder()
+{
+    const QString temp = QDir::tempPath();
+    return temp.isEmpty() ? QStringLiteral("/tmp") : temp;
 }

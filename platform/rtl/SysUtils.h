@@ -56,3 +56,7 @@ bool IsLeapYear(int year);
 int DaysInAMonth(int year, int month);
 // The date moved by whole months, the day cut to the last day of the target month, the time kept.
 TDateTime IncMonth(TDateTime value, int months);
+
+// The temporary folder, without a closing slash: Qt's, or /tmp where TMPDIR names no folder (Qt gives none then,
+// and a name made in it would lie at the root of the disk).
+QString TempFolder();

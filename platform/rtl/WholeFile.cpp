@@ -3,6 +3,7 @@
 #include "platform/rtl/Exception.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
@@ -105,6 +106,29 @@ void RemoveLeftovers(const QString& folder)
         ::close(fd);
     }
     ::closedir(dir);
+}
+
+// The reserved names of this process, by their full path, with their temporary files, open and locked, that
+// their writers take over.
+struct TReservation {
+    QByteArray Made;
+    int Fd = -1;
+};
+
+QMutex ReservationsMutex;
+QHash<QString, TReservation> Reservations;
+
+// The locked temporary file of a name this process reserved, handed over to its writer; -1 when there is none.
+int TakeReservation(const QString& target, QByteArray& made)
+{
+    const QMutexLocker lock(&ReservationsMutex);
+    const auto found = Reservations.constFind(target);
+    if (found == Reservations.cend())
+        return -1;
+    made = found->Made;
+    const int fd = found->Fd;
+    Reservations.erase(found);
+    return fd;
 }
 
 // The earlier file's owner, group and mode on the new one; an owner or group the process may not give is left.
@@ -216,6 +240,34 @@ QString TWholeFile::ErrorText(int errorCode)
     }
 }
 
+int TWholeFile::Reserve(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    const QString folder = info.absolutePath();
+    RemoveLeftovers(folder);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0)
+        return EEXIST;
+    // The temporary file first: a run ended at any point leaves no reserved name without it.
+    QByteArray made;
+    const int fd = MakeTemporary(folder, info.fileName(), ReservedMark, 0600, made);
+    if (fd < 0)
+        return errno;
+    const int reserved = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int error = reserved < 0 ? errno : ::close(reserved) == 0 ? 0 : errno;
+    if (error != 0) {
+        if (reserved >= 0)
+            ::unlink(name.constData());
+        ::unlink(made.constData());
+        ::close(fd);
+        return error;
+    }
+    const QMutexLocker lock(&ReservationsMutex);
+    Reservations.insert(info.absoluteFilePath(), TReservation{made, fd});
+    return 0;
+}
+
 TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
     : FFileName(std::move(fileName)), FTarget(FFileName), FAccess(access), FMode(mode),
       FDevice(std::make_unique<TDevice>())
@@ -245,8 +297,11 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
         const QFileInfo targetInfo(FTarget);
         const QString folder = targetInfo.absolutePath();
         RemoveLeftovers(folder);
-        fd = MakeTemporary(folder, targetInfo.fileName(), FMode == TMode::Reserved ? ReservedMark : WritingMark, newMode,
-                           FMade);
+        if (FMode == TMode::Reserved)
+            fd = TakeReservation(targetInfo.absoluteFilePath(), FMade);
+        if (fd < 0)
+            fd = MakeTemporary(folder, targetInfo.fileName(), FMode == TMode::Reserved ? ReservedMark : WritingMark,
+                               newMode, FMade);
         if (fd >= 0) {
             FCreated = true;
             FLock = ::dup(fd);

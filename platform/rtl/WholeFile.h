@@ -13,8 +13,8 @@
 // pipe) is written as it stands. Failures raise EInOutError naming the file.
 //
 // The temporary name is ".<name>.zapis-XXXXXX" (".<name>.rezerwacja-XXXXXX" over a reserved name), locked while
-// its writer lives; the first writer of a process in a folder removes the ones whose writer ended without
-// removing them (killed), with the empty reserved names they were to fill.
+// its writer lives; the first writer or reservation of a process in a folder removes the ones whose writer ended
+// without removing them (killed), with the empty reserved names they were to fill.
 class TWholeFile {
 public:
     // Reserved: as Replace, over an empty file made just before under a free name; a failure removes that too.
@@ -51,6 +51,11 @@ public:
 
     // The cause of a failure in Polish, for a system error code.
     static QString ErrorText(int errorCode);
+    // Creates the file empty for the user alone where no file (nor link) has its name, for a Reserved writer of
+    // this process: 0, else the system's error code (EEXIST for a name that is taken). The reserved name's
+    // temporary file is made with it and held until that writer takes it over, so that a run ended before its
+    // writer began leaves nothing the next one keeps.
+    static int Reserve(const QString& fileName);
 
 private:
     class TDevice;

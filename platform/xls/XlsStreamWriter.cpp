@@ -22,8 +22,8 @@ constexpr qint64 CopyChunk = 64 * 1024;
 
 } // namespace
 
-TXlsStreamWriter::TXlsStreamWriter(QString path)
-    : FPath(std::move(path)),
+TXlsStreamWriter::TXlsStreamWriter(QString path, std::optional<QFileDevice::Permissions> permissions)
+    : FPath(std::move(path)), FPermissions(permissions),
       FRows(QFileInfo(FPath).absolutePath() + QStringLiteral("/.") + QFileInfo(FPath).fileName()
             + QStringLiteral(".rows.XXXXXX")),
       FStrings(std::make_unique<TSharedStringTable>())
@@ -130,7 +130,7 @@ void TXlsStreamWriter::Finish()
         size += starts[i].size() + (FSheets[i].End - FSheets[i].Start) + ends[i].size();
     }
 
-    TXlsFile file(FPath);
+    TXlsFile file(FPath, FPermissions);
     file.WriteStream(size, [&](QIODevice& out) {
         const auto put = [&out](const QByteArray& bytes) {
             if (out.write(bytes) != bytes.size())

@@ -4,7 +4,6 @@
 #include "platform/xls/WorkbookStream.h"
 #include "platform/rtl/FormatSettings.h"
 
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -165,19 +164,23 @@ QByteArray TXlsWorkbook::SaveToBytes() const
     return CompoundDocument::SingleStream(QStringLiteral("Workbook"), TWorkbookStreamWriter(sheets).Write());
 }
 
-void TXlsWorkbook::SaveToFile(const QString& path) const
+void TXlsWorkbook::SaveToFile(const QString& path, std::optional<QFileDevice::Permissions> permissions) const
 {
     const QByteArray bytes = SaveToBytes();
-    TXlsFile file(path);
+    TXlsFile file(path, permissions);
     file.Write(bytes);
     file.Commit();
 }
 
-TXlsFile::TXlsFile(const QString& path) : FFile(path)
+TXlsFile::TXlsFile(const QString& path, std::optional<QFileDevice::Permissions> permissions)
 {
-    if (!FFile.open(QIODevice::WriteOnly))
-        Fail();
-    if (!FFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup))
+    try {
+        // Given permissions are set on a file the user alone may read until then.
+        FFile = std::make_unique<TWholeFile>(path, permissions ? TWholeFile::TAccess::Private : TWholeFile::TAccess::Usual);
+    } catch (const EInOutError& error) {
+        throw EXlsError(error.Message());
+    }
+    if (permissions && !static_cast<QFileDevice&>(FFile->Device()).setPermissions(*permissions))
         Fail();
 }
 
@@ -185,14 +188,14 @@ TXlsFile::~TXlsFile() = default;
 
 void TXlsFile::Write(const QByteArray& bytes)
 {
-    if (FFile.write(bytes) != bytes.size())
+    if (FFile->Device().write(bytes) != bytes.size())
         Fail();
 }
 
 void TXlsFile::WriteStream(qint64 size, const std::function<void(QIODevice& out)>& writeStream)
 {
     try {
-        CompoundDocument::WriteSingleStream(FFile, QStringLiteral("Workbook"), size, writeStream);
+        CompoundDocument::WriteSingleStream(FFile->Device(), QStringLiteral("Workbook"), size, writeStream);
     } catch (const EXlsError& error) {
         Fail(error.Message());
     }
@@ -200,13 +203,18 @@ void TXlsFile::WriteStream(qint64 size, const std::function<void(QIODevice& out)
 
 void TXlsFile::Commit()
 {
-    if (!FFile.flush() || FFile.error() != QFileDevice::NoError || !FFile.commit())
-        Fail();
+    try {
+        FFile->Commit();
+    } catch (const EInOutError& error) {
+        throw EXlsError(error.Message());
+    }
 }
 
 void TXlsFile::Fail(const QString& reason)
 {
-    const QString why = reason.isEmpty() ? FFile.errorString() : reason;
-    FFile.cancelWriting();
-    throw EXlsError(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(FFile.fileName(), why));
+    try {
+        FFile->Fail(reason);
+    } catch (const EInOutError& error) {
+        throw EXlsError(error.Message());
+    }
 }

@@ -3,9 +3,10 @@
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QByteArray>
-#include <QSaveFile>
+#include <QFileDevice>
 #include <QTemporaryFile>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -108,18 +110,19 @@ public:
 
     // The whole .xls file. A workbook needs at least one sheet.
     QByteArray SaveToBytes() const;
-    // Written through a temporary file, so a failed save leaves no partial file behind.
-    void SaveToFile(const QString& path) const;
+    // Written through a temporary file, so a failed save leaves no partial file behind; `permissions` as TXlsFile.
+    void SaveToFile(const QString& path, std::optional<QFileDevice::Permissions> permissions = std::nullopt) const;
 
 private:
     std::vector<std::unique_ptr<TXlsSheet>> FSheets;
 };
 
-// The file an .xls goes to: written under a temporary name in its folder, readable by owner and group
-// only, and renamed into place by Commit only after every write and the flush succeeded; otherwise removed.
+// The file an .xls goes to, made whole or not at all (TWholeFile). Without `permissions` it is a file the user
+// named: a replaced one keeps its earlier mode, owner and group, a new one gets 0666 less the umask; with them
+// (the report server's files) it gets those.
 class TXlsFile {
 public:
-    explicit TXlsFile(const QString& path);
+    TXlsFile(const QString& path, std::optional<QFileDevice::Permissions> permissions);
     ~TXlsFile();
     TXlsFile(const TXlsFile&) = delete;
     TXlsFile& operator=(const TXlsFile&) = delete;
@@ -131,7 +134,7 @@ public:
 
 private:
     [[noreturn]] void Fail(const QString& reason = {});
-    QSaveFile FFile;
+    std::unique_ptr<TWholeFile> FFile;
 };
 
 // A workbook written row by row, for exports too large to hold: the rows go to a temporary file as they
@@ -139,7 +142,8 @@ private:
 // Texts of up to 255 characters are stored in their cells, longer ones in the shared string table.
 class TXlsStreamWriter {
 public:
-    explicit TXlsStreamWriter(QString path);
+    // `permissions` as TXlsFile.
+    explicit TXlsStreamWriter(QString path, std::optional<QFileDevice::Permissions> permissions = std::nullopt);
     ~TXlsStreamWriter();
     TXlsStreamWriter(const TXlsStreamWriter&) = delete;
     TXlsStreamWriter& operator=(const TXlsStreamWriter&) = delete;
@@ -159,6 +163,7 @@ private:
     void Spool(const QByteArray& bytes);
 
     QString FPath;
+    std::optional<QFileDevice::Permissions> FPermissions;
     QTemporaryFile FRows;
     std::vector<TSheetPart> FSheets;
     std::unique_ptr<class TSharedStringTable> FStrings;

@@ -1,6 +1,7 @@
 #include "shell/desktop/DysData.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 #include "shell/desktop/ResFile.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ struct TWypakowane {
 
 TWypakowane& Wypakowane(const QString& archive)
 {
-    static QTemporaryDir root;
+    static QTemporaryDir root(TempFolder() + QStringLiteral("/vhDysData-XXXXXX"));
     static QHash<QString, TWypakowane> folders;
     auto found = folders.find(archive);
     if (found == folders.end()) {

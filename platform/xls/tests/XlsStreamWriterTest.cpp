@@ -31,7 +31,8 @@ TEST(XlsStreamWriter, RowsOfEverySheetReadBackWithXlrd)
     vhtest::TempDir dir;
     const QString path = dir.File(QStringLiteral("strumien.xls"));
     const QString longText = QStringLiteral("Żółć ") + QString(400, u'x');
-    TXlsStreamWriter writer(path);
+    // The report server's files are for owner and group.
+    TXlsStreamWriter writer(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     writer.AddSheet(QStringLiteral("Dane"));
     writer.AppendRow({Text(QStringLiteral("NAZWA")), Text(QStringLiteral("KWOTA")), Text(QStringLiteral("DATA"))}, true);
     for (int i = 1; i <= 100; ++i)

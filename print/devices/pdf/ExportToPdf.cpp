@@ -14,7 +14,6 @@
 #include <QTimeZone>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -65,7 +64,6 @@ TExportToPdf::TExportToPdf(QObject* AOwner, const QString& AFileName, int APageW
     : QObject(AOwner), FFileName(AFileName), FPageWidth(APageWidth), FPageHeight(APageHeight),
       FPixelsPerInch(ScreenPixelsPerInch()), fPodpiszPDF(std::make_unique<TPodpisPDF>())
 {
-    FMainStream.setFileName(FFileName);
 }
 
 TExportToPdf::~TExportToPdf() = default;
@@ -111,15 +109,6 @@ QByteArray TExportToPdf::FontName(const TPdfFont& font)
     return name;
 }
 
-qint64 TExportToPdf::TPdfFile::writeData(const char* data, qint64 len)
-{
-    errno = 0;
-    const qint64 written = QFile::writeData(data, len);
-    if (written != len && WriteError == 0)
-        WriteError = errno != 0 ? errno : EIO;
-    return written;
-}
-
 void TExportToPdf::Write(const QByteArray& bytes)
 {
     FPending += bytes;
@@ -130,9 +119,9 @@ void TExportToPdf::Write(const QByteArray& bytes)
 
 void TExportToPdf::FlushPending()
 {
-    // After a failure nothing more is tried: the file goes anyway.
-    if (!FPending.isEmpty() && FMainStream.WriteError == 0 && FMainStream.error() == QFileDevice::NoError)
-        FMainStream.write(FPending);
+    // A failure is kept by the file and raised at the end; what follows it is not written.
+    if (!FPending.isEmpty() && FMainStream)
+        FMainStream->Device().write(FPending);
     FPending.clear();
 }
 
@@ -156,9 +145,10 @@ void TExportToPdf::WriteStreamData(const QByteArray& data, bool AEol)
 
 void TExportToPdf::StartJob()
 {
-    if (!FMainStream.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        // Whatever stands at that name is not ours: it stays.
-        BladOk(QStringLiteral("Nie można utworzyć pliku \"%1\". %2").arg(FFileName, FMainStream.errorString()), 100);
+    try {
+        FMainStream = std::make_unique<TWholeFile>(FFileName, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+    } catch (const EInOutError& e) {
+        BladOk(e.Message(), 100);
         Abort();
     }
     FFileSize = 0;
@@ -170,18 +160,6 @@ void TExportToPdf::StartJob()
     Write("%PDF-1.4" + CRLF + "%\xE2\xE3\xCF\xD3" + CRLF);
     WriteObject("/Type /Catalog" + CRLF + "/Pages " + Ref(2), 1, true);
     FlushPending();
-    if (FMainStream.WriteError != 0 || FMainStream.error() != QFileDevice::NoError)
-        DiscardPartialFile();
-}
-
-void TExportToPdf::DiscardPartialFile()
-{
-    // Named as the other writers name a file the disk did not take: a full disk says so.
-    const QString error = FMainStream.WriteError != 0 ? TWholeFile::ErrorText(FMainStream.WriteError) : FMainStream.errorString();
-    FPending.clear();
-    FMainStream.close();
-    FMainStream.remove();
-    throw EInOutError(QStringLiteral("Nie można zapisać pliku \"%1\": %2.").arg(FFileName, error));
 }
 
 void TExportToPdf::StartPage()
@@ -453,9 +431,8 @@ void TExportToPdf::EndJob()
     WriteInfo();
     WriteXRefAndTrailer();
     FlushPending();
-    if (FMainStream.WriteError != 0 || !FMainStream.flush() || FMainStream.error() != QFileDevice::NoError)
-        DiscardPartialFile();
-    FMainStream.close();
+    const std::unique_ptr<TWholeFile> file = std::move(FMainStream);
+    file->Commit();
 }
 
 void TExportToPdf::WriteFonts()

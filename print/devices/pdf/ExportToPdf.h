@@ -3,7 +3,6 @@
 #include "platform/pdf/PdfTypes.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -14,6 +13,7 @@
 #include <vector>
 
 class TPodpisPDF;
+class TWholeFile;
 class TPsPDFFont;
 class TPsRBFontInfo;
 
@@ -64,6 +64,8 @@ private:
 // points from the page's top left corner; pen widths and image sizes are screen pixels.
 class TExportToPdf : public QObject {
 public:
+    // AFileName: a printout's name reserved for it (created empty in the user's own folder); the PDF is the user's
+    // alone, and a failed or stopped one leaves no file under that name.
     TExportToPdf(QObject* AOwner, const QString& AFileName, int APageWidth, int APageHeight);
     ~TExportToPdf() override;
 
@@ -78,7 +80,7 @@ public:
     int PixelsPerInch() const { return FPixelsPerInch; }
     TPodpisPDF& Signer() { return *fPodpiszPDF; }
 
-    // Creates the file; a file that cannot be created shows its error and aborts silently.
+    // Begins the file; a file that cannot be created shows its error and aborts silently.
     void StartJob();
     void StartPage();
     // AText: 8-bit text in the system's code page.
@@ -89,7 +91,8 @@ public:
     // AWidth and AHeight in screen pixels.
     void DrawImage(const QImage& APicture, double ALeft, double ATop, int AWidth, int AHeight);
     void EndPage();
-    // Writes the document objects, the cross-reference table and the trailer; closes the file.
+    // Writes the document objects, the cross-reference table and the trailer and puts the file into place; a
+    // failure raises EInOutError naming the file and its cause, and leaves nothing.
     void EndJob();
     // Signs the finished file in place; true when the signed file is there.
     bool PodpiszDokPDF(const QString& aAutor, const QString& aPowod, int aRodzaj, bool aCertZPlik,
@@ -130,23 +133,14 @@ private:
     void WriteXRefAndTrailer();
     // Writes what is gathered; a write the disk did not take is remembered with its cause.
     void FlushPending();
-    void DiscardPartialFile();
 
     std::vector<std::pair<int64_t, int>> FXRefTable;
     std::vector<TFontEntry> FFontTable;
     QHash<QByteArray, int> FFontIndex;
     TImageCtlObjList FImageCtlList;
     TImageXRefObjList FImageXRefList;
-    // The file, which keeps the system's cause of a write it did not take.
-    class TPdfFile : public QFile {
-    public:
-        int WriteError = 0;
-
-    protected:
-        qint64 writeData(const char* data, qint64 len) override;
-    };
-
-    TPdfFile FMainStream;
+    // Made whole at EndJob or not at all: until then the reserved name stays empty.
+    std::unique_ptr<TWholeFile> FMainStream;
     // What is written goes out in large pieces.
     QByteArray FPending;
     int64_t FFileSize = 0;

@@ -1,6 +1,7 @@
 #include "print/devices/pdf/PodpisPDF.h"
 
 #include "foundation/messages/komunikaty.h"
+#include "foundation/toolbox/GlobalFiles.h"
 #include "platform/crypto/PdfSignature.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Registry.h"
@@ -122,7 +123,7 @@ bool TPodpisPDF::PodpiszPDF(const TPdfCertificateRef& aCert, const QString& aPli
         return false;
     }
     // A private copy no one else can have made or read, removed whatever happens.
-    const QString folder = aKatalogTemp.isEmpty() ? QDir::tempPath() : aKatalogTemp;
+    const QString folder = aKatalogTemp.isEmpty() ? Global::GetTempDir() : aKatalogTemp;
     TKopiaRobocza copy(QDir(folder).filePath(QFileInfo(aPlikWejscie).fileName() + QStringLiteral(".XXXXXX")));
     QFile input(aPlikWejscie);
     const bool otwarte = copy.Otworz() && input.open(QIODevice::ReadOnly);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace outputcanvastest {
 
 using pdftest::RunTool;
@@ -78,6 +80,9 @@ TEST_F(OutputCanvasTest, ThePdfFilePassesQpdfAndShowsItsTexts)
     EXPECT_EQ(pdf.FileCount(), numer);
     const QString plik = QDir(Katalog.Path()).filePath(QStringLiteral("Raport.%1.pdf").arg(numer));
     EXPECT_EQ(Params.GeneratedFile(), plik);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(plik).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     const auto check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), plik});
     EXPECT_EQ(check.ExitCode, 0) << check.Out.toStdString() << check.Err.toStdString();
     const QString tekst = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")}).Out;
@@ -238,10 +243,11 @@ TEST_F(OutputCanvasTest, TheRtfFileHoldsTextsAndFramesOnRealPages)
     EXPECT_FALSE(unrtf.Out.contains(QStringLiteral("Obrocony")));
 }
 
-// An HTML or RTF printout the disk cannot hold fails naming the file and the full disk, and leaves nothing.
+// A PDF, HTML or RTF printout the disk cannot hold fails naming the file and the full disk, and leaves nothing.
 TEST_F(OutputCanvasTest, AFileOnAFullDiskFailsAndLeavesNothing)
 {
     const std::pair<const char*, std::function<std::unique_ptr<IPrintCanvas>()>> cases[] = {
+        {"pdf", [] { return std::make_unique<TPrintPDFCanvas>(nullptr); }},
         {"html", [] { return std::make_unique<TPrintHtmlFile>(); }},
         {"rtf", [] { return std::make_unique<TPrintRTFCanvas>(nullptr); }},
     };
@@ -260,6 +266,27 @@ TEST_F(OutputCanvasTest, AFileOnAFullDiskFailsAndLeavesNothing)
                       QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(Params.GeneratedFile()));
         }
         EXPECT_EQ(dysk.Entries(), QStringList());
+    }
+}
+
+// A PDF or HTML printout stopped between its pages (an error, the user's stop) leaves nothing under its name.
+TEST_F(OutputCanvasTest, APrintoutStoppedMidWayLeavesNothing)
+{
+    const std::pair<const char*, std::function<std::unique_ptr<IPrintCanvas>()>> cases[] = {
+        {"pdf", [] { return std::make_unique<TPrintPDFCanvas>(nullptr); }},
+        {"html", [] { return std::make_unique<TPrintHtmlFile>(); }},
+    };
+    for (const auto& [kind, make] : cases) {
+        SCOPED_TRACE(kind);
+        {
+            const auto canvas = make();
+            canvas->SetParams(&Params);
+            canvas->BeginDoc();
+            canvas->NewPage();
+            canvas->TextOut(Mm(10), Mm(10), TPrintLength(), QString(40000, u'x'));
+            canvas->EndPage();
+        }
+        EXPECT_EQ(QDir(Katalog.Path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 }
 
