@@ -611,7 +611,10 @@ void TQEdit::FlashWrong()
     setPalette(red);
     repaint();
     QApplication::beep();
-    setText(QStringLiteral("0"));
+    if (OnRefused)
+        RunFocusEvent(OnRefused, this);
+    else
+        setText(QStringLiteral("0"));
     setPalette(normal);
     repaint();
     setFocus();

@@ -71,6 +71,9 @@ public:
     TKeyFilterEvent OnFilter;
     TEditNotifyEvent OnEnter;
     TEditNotifyEvent OnExit;
+    // When set, a number refused on leaving is replaced by what this puts in the edit, not by 0: a window that holds
+    // a value of its own shows it again, so that leaving once more keeps it.
+    TEditNotifyEvent OnRefused;
     TEditNotifyEvent OnChange;
 
 protected:

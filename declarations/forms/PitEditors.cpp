@@ -354,6 +354,9 @@ TPrintQEdit::TPrintQEdit() : TPitEdit(new TPitQEdit())
             Oddaj(*wpisana);
         fWpisana = false;
     };
+    // A number the edit refuses on leaving gives way to the amount the form still holds, not to 0: leaving again
+    // keeps that amount.
+    QEdit()->OnRefused = [this](QObject*) { PokazWartosc(); };
     connect(QEdit(), &QLineEdit::textChanged, this, [this] {
         if (QEdit()->AfterChanveValue)
             QEdit()->AfterChanveValue(QEdit());

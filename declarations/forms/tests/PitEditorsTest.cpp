@@ -10,6 +10,7 @@
 #include "testing/TempDir.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QAbstractItemDelegate>
 #include <QLineEdit>
@@ -494,6 +495,54 @@ TEST_F(PitEditorKeys, AnAmountTheEditRefusesIsNeitherHeldNorPrintedAndTheEarlier
     EXPECT_EQ(value->Value(), Currency(80));
     EXPECT_EQ(total->Value(), Currency(81));
     EXPECT_TRUE(Print().contains(QStringLiteral("80,00")));
+}
+
+TEST_F(PitEditorKeys, ANumberBeyondTheRangeRefusedOnLeavingLeavesTheEarlierFigureShownHeldAndPrinted)
+{
+    TPitValueCurr* whole = Values.AddCurr(1);
+    whole->SetValue(Currency(int64_t(3000000000)));
+    auto* wholeField =
+        Add(TPitFieldCurr::CreateInt(whole, QStringLiteral("1."), QStringLiteral("Liczba"), Mm(40), Mm(10)));
+    TPitValueCurr* amount = Values.AddCurr(2);
+    amount->SetValue(Currency(75));
+    auto* amountField = Add(new TPitFieldCurr(amount, QStringLiteral("2."), QStringLiteral("Kwota"), Mm(40), Mm(10)));
+    Show({wholeField->QEdit(), amountField->QEdit()});
+    const struct {
+        TPrintQEdit* editor;
+        TPitValueCurr* value;
+        const char* typed;
+        bool pasted;
+        Currency earlier;
+        QString shown;
+    } cases[] = {
+        {wholeField->QEdit(), whole, "99999999999999999999", false, Currency(int64_t(3000000000)),
+         QStringLiteral("3000000000")},
+        // Typing drops the "e"; pasting keeps it.
+        {amountField->QEdit(), amount, "1e400", true, Currency(75), QStringLiteral("75,00")},
+    };
+    for (const auto& c : cases) {
+        TPitQEdit* edit = c.editor->QEdit();
+        Messages.Shown.clear();
+        Enter(edit);
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.typed));
+            QTest::keySequence(edit, QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        }
+        EXPECT_EQ(c.value->Value(), c.earlier) << c.typed;
+        Leave(edit);
+        EXPECT_EQ(Messages.Shown, QStringList{QStringLiteral("Przekroczono zakres")}) << c.typed;
+        EXPECT_TRUE(edit->hasFocus()) << c.typed;
+        EXPECT_EQ(edit->text(), c.shown) << c.typed;
+        Leave(edit);
+        EXPECT_FALSE(edit->hasFocus()) << c.typed;
+        EXPECT_EQ(c.value->Value(), c.earlier) << c.typed;
+        EXPECT_EQ(c.editor->CurrValue(), c.earlier) << c.typed;
+    }
+    const QString printed = Print();
+    EXPECT_TRUE(printed.contains(QStringLiteral("3 000 000 000"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("75,00"))) << printed.toStdString();
 }
 
 TEST_F(PitEditorKeys, ATypedAmountThatWouldPutASumBeyondTheRangeIsRefusedAndTheFieldKeepsItsValue)
