@@ -114,6 +114,19 @@ UPDATE OR INSERT INTO KONFFIRMY (NUMERPARAM, WARTOSC) VALUES (2216, '1');
         EXPECT_TRUE(QTest::qWaitFor([przeladowanie] { return !przeladowanie->isActive(); }, 30000));
     }
 
+    // The value cell of the Greek row of the name's column, its editor shown; null when it is not.
+    static QWidget* KomorkaGreckiejNazwy(TFTranslationMgrEd& okno)
+    {
+        WybierzKolumne(okno, DefNazwa);
+        CzekajNaWartosci(okno);
+        if (!okno.QValues->Locate(QStringLiteral("ID_TRANSLLANG"), Grecki))
+            return nullptr;
+        okno.DBG_Values->setCurrentIndex(
+            okno.DBG_Values->model()->index(1, okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"))));
+        okno.DBG_Values->setFocus();
+        return TEdytorCechProperty::Of(*okno.DBG_Values).VisibleEditor();
+    }
+
     // The stored values as "definition|language|value", read on a UTF-8 attachment of its own.
     static QStringList Zapisane()
     {
@@ -243,15 +256,8 @@ TEST_F(FTranslationMgrEdTest, AValuePostedInTheGridReachesTheManagerForItsLangua
 TEST_F(FTranslationMgrEdTest, TextTypedIntoTheValueCellReachesTheManagerWhenTheCellIsLeft)
 {
     EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, [](TFTranslationMgrEd& okno) {
-        WybierzKolumne(okno, DefNazwa);
-        CzekajNaWartosci(okno);
-        ASSERT_TRUE(okno.QValues->Locate(QStringLiteral("ID_TRANSLLANG"), Grecki));
-        okno.DBG_Values->setCurrentIndex(
-            okno.DBG_Values->model()->index(1, okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"))));
-        okno.DBG_Values->setFocus();
-        TEdytorCechProperty& edytor = TEdytorCechProperty::Of(*okno.DBG_Values);
-        ASSERT_NE(edytor.VisibleEditor(), nullptr);
-        QWidget* pole = edytor.VisibleEditor();
+        QWidget* pole = KomorkaGreckiejNazwy(okno);
+        ASSERT_NE(pole, nullptr);
         for (const QChar znak : QStringLiteral("Λέξη"))
             QTest::sendKeyEvent(QTest::Click, pole, Qt::Key_unknown, QString(znak), Qt::NoModifier);
         QTest::keyClick(pole, Qt::Key_Down);
@@ -266,13 +272,7 @@ TEST_F(FTranslationMgrEdTest, MemosStopAtTheColumnsWidthInCharactersAndApostroph
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     const QString zet = QStringLiteral("ż");
     EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, [&](TFTranslationMgrEd& okno) {
-        WybierzKolumne(okno, DefNazwa);
-        CzekajNaWartosci(okno);
-        ASSERT_TRUE(okno.QValues->Locate(QStringLiteral("ID_TRANSLLANG"), Grecki));
-        okno.DBG_Values->setCurrentIndex(
-            okno.DBG_Values->model()->index(1, okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"))));
-        okno.DBG_Values->setFocus();
-        QWidget* komorka = TEdytorCechProperty::Of(*okno.DBG_Values).VisibleEditor();
+        QWidget* komorka = KomorkaGreckiejNazwy(okno);
         ASSERT_NE(komorka, nullptr);
         for (const QChar znak : QStringLiteral("d'été"))
             QTest::sendKeyEvent(QTest::Click, komorka, Qt::Key_unknown, QString(znak), Qt::NoModifier);
@@ -357,13 +357,7 @@ TEST_F(FTranslationMgrEdTest, TheValueCellTakesTheColumnsWidthInWholeCharactersT
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.Zapisany.left(8).toStdString());
         EXPECT_TRUE(Uruchom(TTranslationMode::tmStandard, [&](TFTranslationMgrEd& okno) {
-            WybierzKolumne(okno, DefNazwa);
-            CzekajNaWartosci(okno);
-            ASSERT_TRUE(okno.QValues->Locate(QStringLiteral("ID_TRANSLLANG"), Grecki));
-            okno.DBG_Values->setCurrentIndex(
-                okno.DBG_Values->model()->index(1, okno.DBG_Values->FindColumnIndex(QStringLiteral("WARTOSC"))));
-            okno.DBG_Values->setFocus();
-            QWidget* komorka = TEdytorCechProperty::Of(*okno.DBG_Values).VisibleEditor();
+            QWidget* komorka = KomorkaGreckiejNazwy(okno);
             ASSERT_NE(komorka, nullptr);
             QGuiApplication::clipboard()->setText(p.Wklejony);
             ASSERT_NE(qobject_cast<QLineEdit*>(komorka), nullptr);
