@@ -1,16 +1,15 @@
 #include "controls/lists/KrStrList.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QIODevice>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QSaveFile>
 
 void TStrList::Changed()
 {
@@ -80,16 +79,10 @@ void TStrList::SaveToStream(QIODevice& AStream) const
 
 void TStrList::SaveToFile(const QString& AFileName) const
 {
-    QSaveFile file(AFileName);
-    file.setDirectWriteFallback(true);
     // Not committed, the temporary file is dropped and an older file stays as it was.
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(AFileName), file.errorString()));
-    SaveToStream(file);
-    if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(AFileName), file.errorString()));
+    TWholeFile file(AFileName, TWholeFile::TAccess::Usual);
+    file.Write(Bytes());
+    file.Commit();
 }
 
 TKrStrList::TKrStrList(QWidget* parent)

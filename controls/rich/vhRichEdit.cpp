@@ -8,6 +8,7 @@
 #include "platform/data/FieldDataLink.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -448,9 +449,13 @@ void TContainerPanel::SaveFile()
 {
     if (fSaveDialog->exec() != QDialog::Accepted || fSaveDialog->selectedFiles().isEmpty())
         return;
-    QFile file(fSaveDialog->selectedFiles().first());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(Editor()->Value().toUtf8()) < 0)
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Nie można zapisać pliku %1").arg(file.fileName()));
+    try {
+        TWholeFile file(fSaveDialog->selectedFiles().first(), TWholeFile::TAccess::Usual);
+        file.Write(Editor()->Value().toUtf8());
+        file.Commit();
+    } catch (const Exception& error) {
+        QMessageBox::warning(this, windowTitle(), error.Message());
+    }
 }
 
 void TContainerPanel::UpdateToolbar()

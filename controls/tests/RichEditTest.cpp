@@ -1,11 +1,13 @@
 #include "controls/rich/RtfReader.h"
 #include "controls/rich/RtfWriter.h"
+#include "controls/lists/KrStrList.h"
 #include "controls/rich/vhRichEdit.h"
 #include "controls/tests/ControlsTestSupport.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exception.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 #include "testing/ToolRun.h"
 
@@ -389,6 +391,64 @@ TEST(RichEditFilesTest, SavedTextIsOpenedAgainWithItsFormatting)
     QTest::mouseClick(other->SB_Open, Qt::LeftButton);
     EXPECT_EQ(other->TextSimple(), owned->TextSimple());
     EXPECT_EQ(other->RichEdit()->document()->firstBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+}
+
+// A file the user saves over on a full disk says so in Polish, and his earlier file stays byte for byte.
+TEST(UserFileSaveTest, ASaveOnAFullDiskFailsAndKeepsTheEarlierFile)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QString big = QStringLiteral("nowa treść pliku ").repeated(4000);
+    // Each writer saves `big` to the file and gives back the message shown or raised.
+    const std::pair<const char*, std::function<QString(const QString&)>> writers[] = {
+        {"opis.rtf",
+         [&big](const QString& path) {
+             auto* owned = new TvhRichEdit;
+             TTestForm form(owned);
+             owned->SetText(big);
+             QString shown;
+             AnswerFileDialog(path);
+             // The file dialog asks before replacing the file; the warning comes up after it has closed. Both
+             // are answered whenever they are there.
+             QTimer boxes;
+             QObject::connect(&boxes, &QTimer::timeout, [&shown] {
+                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                 if (!box)
+                     return;
+                 if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                     return yes->click();
+                 shown = box->text();
+                 box->accept();
+             });
+             boxes.start(10);
+             QTest::mouseClick(owned->SB_SaveAs, Qt::LeftButton);
+             return shown;
+         }},
+        {"log.txt",
+         [&big](const QString& path) {
+             TStrList lines;
+             lines.AddStr(big);
+             try {
+                 lines.SaveToFile(path);
+             } catch (const EInOutError& error) {
+                 return error.Message();
+             }
+             return QString();
+         }},
+    };
+    const QByteArray earlier = QByteArray("wcześniejsza treść\r\n").repeated(200);
+    for (const auto& [name, write] : writers)
+        disk.Write(QString::fromLatin1(name), earlier);
+    disk.Fill();
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        const QString path = disk.File(QString::fromLatin1(name));
+        EXPECT_EQ(write(path), QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+    }
+    EXPECT_EQ(disk.Entries(), (QStringList{QStringLiteral("log.txt"), QStringLiteral("opis.rtf")}));
 }
 
 TEST_F(TDBRichEditTest, AStoredTextThatOnlyLooksLikeRtfIsShownAsItIs)

@@ -2,6 +2,7 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -88,10 +89,10 @@ bool Tf_memo::ZapiszDoPliku(const QString& aNazwaPliku)
         !PytanieDomTak(QStringLiteral("Plik ") + aNazwaPliku + QStringLiteral(" już istnieje. Czy nadpisać stary plik ?"),
                        100))
         return false;
-    QFile plik(aNazwaPliku);
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||
-        plik.write((Memo1->toPlainText() + u'\n').toUtf8()) < 0 || !plik.flush())
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(aNazwaPliku, plik.errorString()));
+    // Made whole or not at all: a full disk leaves the user's earlier file as it was.
+    TWholeFile plik(aNazwaPliku, TWholeFile::TAccess::Usual);
+    plik.Write((Memo1->toPlainText() + u'\n').toUtf8());
+    plik.Commit();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/forms/Notepad.h"
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "platform/rtl/Exception.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <QApplication>
@@ -108,6 +110,31 @@ TEST(NotepadTest, SavingOverAnExistingFileAsksFirst)
     EXPECT_EQ(file.readAll(), QByteArray("nowe\n"));
     PresetAnswers.clear();
     EXPECT_TRUE(window.ZapiszDoPliku(dir.File(QStringLiteral("nowy.txt"))));
+}
+
+// Saving over a file on a full disk says so in Polish and leaves the earlier file byte for byte.
+TEST(NotepadTest, SavingOnAFullDiskFailsAndKeepsTheEarlierFile)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QByteArray earlier = QByteArray("wcześniejsze błędy\n").repeated(200);
+    const QString path = disk.Write(QStringLiteral("bledy.txt"), earlier);
+    disk.Fill();
+    Tf_memo window;
+    window.Memo1->setPlainText(QStringLiteral("nowe błędy ").repeated(4000));
+    PresetAnswers = {TKomButtonType::kTak};
+    QString message;
+    try {
+        window.ZapiszDoPliku(path);
+    } catch (const EInOutError& error) {
+        message = error.Message();
+    }
+    PresetAnswers.clear();
+    EXPECT_EQ(message, QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("bledy.txt")});
 }
 
 TEST(NotepadTest, TheWindowHasItsCaptionSizeAndMenu)

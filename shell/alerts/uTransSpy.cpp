@@ -12,6 +12,7 @@
 #include "platform/firebird/FbDataSet.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WholeFile.h"
 #include "shell/docking/uVhDockManager.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "windows/main/fRE_MNU.h"
@@ -271,11 +272,9 @@ void TTransSpy::CheckForActiveTransactions_OLD()
     for (TFbTransaction* tr : FDataBase->Transactions())
         if (tr->Active() && IsReported(*tr, now))
             text += TransactionBlock(*tr, now) + CRLF;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, file.errorString()));
-    file.write(text.toUtf8());
-    file.close();
+    TWholeFile file(path, TWholeFile::TAccess::Usual);
+    file.Write(text.toUtf8());
+    file.Commit();
     if (!text.isEmpty())
         Inf(QStringLiteral("UWAGA!!! Wykryto otwarte transakcje w trybie !readOnly.^^Zrzut transakcji znajduje się w "
                            "pliku: \"%1\".")
