@@ -4,6 +4,7 @@
 #include "platform/data/ExactSum.h"
 #include "platform/data/Field.h"
 #include "platform/data/VariantIntegers.h"
+#include "platform/data/Variants.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/WholeFile.h"
 #include "platform/xls/XlsWriter.h"

@@ -74,16 +74,11 @@ void TQMaskEdit::KeepCharacterLimit()
     if (FCharacterLimit <= 0)
         return;
     QString t = text();
-    qsizetype excess = CodePointCount(t) - FCharacterLimit;
+    const qsizetype excess = CodePointCount(t) - FCharacterLimit;
     if (excess <= 0)
         return;
     const qsizetype end = std::min<qsizetype>(cursorPosition(), t.size());
-    qsizetype start = end;
-    for (; excess > 0 && start > 0; --excess) {
-        --start;
-        if (start > 0 && t[start].isLowSurrogate() && t[start - 1].isHighSurrogate())
-            --start;
-    }
+    const qsizetype start = CodePointsBefore(t, end, excess);
     t.remove(start, end - start);
     setText(t);
     setCursorPosition(int(start));

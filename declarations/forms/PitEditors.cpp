@@ -4,6 +4,7 @@
 #include "foundation/messages/WykonajPokazujacBlad.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "foundation/toolbox/GlobalSeparatedLists.h"
+#include "platform/data/Variants.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -74,17 +74,12 @@ void TTranslMemo::ObetnijNadmiar(int APozycja, int ADodane)
     if (FMaxLength <= 0 || ADodane <= 0)
         return;
     const QString tekst = toPlainText();
-    qsizetype nadmiar = CodePointCount(tekst) - FMaxLength;
+    const qsizetype nadmiar = CodePointCount(tekst) - FMaxLength;
     if (nadmiar <= 0)
         return;
     // What was just typed or pasted loses its last characters, whole ones, until the text fits.
     const qsizetype koniec = std::min<qsizetype>(qsizetype(APozycja) + ADodane, tekst.size());
-    qsizetype poczatek = koniec;
-    for (; nadmiar > 0 && poczatek > APozycja; --nadmiar) {
-        --poczatek;
-        if (poczatek > APozycja && tekst[poczatek].isLowSurrogate() && tekst[poczatek - 1].isHighSurrogate())
-            --poczatek;
-    }
+    const qsizetype poczatek = CodePointsBefore(tekst, koniec, nadmiar, APozycja);
     QTextCursor kursor(document());
     kursor.joinPreviousEditBlock();
     kursor.setPosition(int(poczatek));

@@ -1,5 +1,6 @@
 #include "foundation/coding/JSONSerializer.h"
 
+#include "platform/data/Variants.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"

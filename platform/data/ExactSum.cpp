@@ -1,6 +1,7 @@
 #include "platform/data/ExactSum.h"
 
 #include "platform/data/VariantIntegers.h"
+#include "platform/data/Variants.h"
 #include "platform/rtl/Exception.h"
 
 #include <limits>

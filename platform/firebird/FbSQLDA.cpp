@@ -1,6 +1,7 @@
 #include "platform/firebird/FbSQLDA.h"
 
 #include "platform/data/VariantIntegers.h"
+#include "platform/data/Variants.h"
 #include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbApi.h"
 #include "platform/firebird/FbMessageBuffer.h"

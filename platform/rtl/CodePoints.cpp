@@ -26,3 +26,14 @@ qsizetype CodePointUnits(QStringView text, qsizetype count)
             ++i;
     return i;
 }
+
+qsizetype CodePointsBefore(QStringView text, qsizetype end, qsizetype count, qsizetype floor)
+{
+    qsizetype start = end;
+    for (; count > 0 && start > floor; --count) {
+        --start;
+        if (start > floor && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate())
+            --start;
+    }
+    return start;
+}

@@ -9,3 +9,6 @@ qsizetype CodePointCount(QStringView text);
 
 // The UTF-16 units of the first count characters; a surrogate pair is never split.
 qsizetype CodePointUnits(QStringView text, qsizetype count);
+
+// Where the count characters that end at end begin, going back no further than floor; a pair is never split.
+qsizetype CodePointsBefore(QStringView text, qsizetype end, qsizetype count, qsizetype floor = 0);

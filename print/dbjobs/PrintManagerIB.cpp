@@ -178,9 +178,11 @@ void TPrintManagerIB::AddNaglowekObject(bool aEveryPage, bool aSeparator)
     TPrintNaglowekZestawieniaAdvance* header = fPrintNaglowekZestawienia;
     if (fNaglowekNotAdded.get() == header)
         header = fNaglowekNotAdded.release();
+    // Listed before its definition is read: a definition that cannot be read ends the printout, and the header
+    // stays the job's.
+    AddObjectTop(header, aEveryPage);
     if (header && fPrintNaglowekZestawieniaAdvanceParam)
         header->AddPrintParam(fPrintNaglowekZestawieniaAdvanceParam);
-    AddObjectTop(header, aEveryPage);
     if (aSeparator)
         AddObjectTop(new TPrintObjectSepare(1, 7), aEveryPage);
 }

@@ -9,6 +9,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -283,7 +286,9 @@ void TPrintTable::BeforePrinting()
     if (fListGroupColumn && !fOnlySummation && RowCount() > 0) {
         if (fListUnderObject)
             fListUnderObject->Clear();
-        QList<TPrintGroupTable*> groups;
+        // Held here until the list takes them: a row that cannot be copied (a total beyond the range) ends
+        // the printing, and the tables made so far go with it.
+        std::vector<std::unique_ptr<TPrintGroupTable>> groups;
         for (int32_t r = 0; r < RowCount(); ++r) {
             TTableRow* row = Row(r);
             QStringList key, title;
@@ -294,18 +299,18 @@ void TPrintTable::BeforePrinting()
             }
             const QString groupString = key.join(u'^');
             auto found = std::find_if(groups.begin(), groups.end(),
-                                      [&](TPrintGroupTable* g) { return g->GroupString() == groupString; });
-            TPrintGroupTable* group = found == groups.end() ? nullptr : *found;
-            if (!group) {
-                group = new TPrintGroupTable(this, groupString, title.join(QStringLiteral(", ")));
-                groups << group;
+                                      [&](const auto& g) { return g->GroupString() == groupString; });
+            if (found == groups.end()) {
+                groups.push_back(std::make_unique<TPrintGroupTable>(this, groupString, title.join(QStringLiteral(", "))));
+                found = std::prev(groups.end());
             }
-            group->CopyRow(row);
+            (*found)->CopyRow(row);
         }
         std::stable_sort(groups.begin(), groups.end(),
-                         [](TPrintGroupTable* a, TPrintGroupTable* b) { return a->GroupString() < b->GroupString(); });
-        for (TPrintGroupTable* group : groups) {
-            AddUnderObject(group);
+                         [](const auto& a, const auto& b) { return a->GroupString() < b->GroupString(); });
+        for (auto& owned : groups) {
+            TPrintGroupTable* group = owned.get();
+            AddUnderObject(owned.release());
             group->SetCanvas(fPrintCanvas, fBuforCanvas);
             group->SetParams(fParamList);
         }
@@ -316,13 +321,14 @@ void TPrintTable::BeforePrinting()
                            "lub nie zaznaczono w ustawieniach zaawansowanych kolumn: Sumuj wg"),
             100);
     } else if (!fColumnSum.isEmpty()) {
-        auto* sum = new TPrintSumTable(this);
+        auto owned = std::make_unique<TPrintSumTable>(this);
+        TPrintSumTable* sum = owned.get();
         sum->SetGroupColumn(fColumnSum);
         sum->SetCountableColumn(fColumnOrder);
         sum->SetSummation(fSummation);
         sum->SetUnderLineRow(fUnderLineRow);
         sum->BeforePrinting();
-        AddUnderObject(sum);
+        AddUnderObject(owned.release());
         sum->SetCanvas(fPrintCanvas, fBuforCanvas);
         sum->SetParams(fParamList);
     }

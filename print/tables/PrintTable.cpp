@@ -392,9 +392,11 @@ void TPrintTable::AddCurr(Currency aValue, int32_t aCellCount)
 
 TPrintManyLines* TPrintTable::AddManyLines(int32_t aCellCount)
 {
-    fLastPrintManyLines = GetManyLines();
-    AddCell(fLastPrintManyLines, aCellCount);
-    return fLastPrintManyLines;
+    // Remembered once its row holds it: a refused cell is freed.
+    TPrintManyLines* lines = GetManyLines();
+    AddCell(lines, aCellCount);
+    fLastPrintManyLines = lines;
+    return lines;
 }
 
 TPrintObject* TPrintTable::GetCell(int32_t aRow, int32_t aCol) const

@@ -1,6 +1,7 @@
 #include "controls/edits/QEdit.h"
 #include "controls/lists/SlownikBtn.h"
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "platform/data/Variants.h"
 #include "platform/rtl/FormatSettings.h"
 #include "shell/calculators/calcStringGrid.h"
 #include "shell/calculators/notaOdsetkowa.h"

@@ -1,4 +1,5 @@
 #include "FbTestSchema.h"
+#include "platform/data/Variants.h"
 #include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbGenerator.h"

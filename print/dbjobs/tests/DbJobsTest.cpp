@@ -298,6 +298,16 @@ TEST_F(DbJobs, TheHeaderAndTheClosingLineJoinTheMainFlow)
     EXPECT_EQ(closing->PrintParam()->PrintParamOnWindow(), ppwOptions);
 }
 
+TEST_F(DbJobs, AHeaderWhoseDefinitionCannotBeReadEndsTheSetUpAndStaysTheJobs)
+{
+    Db.Execute(QStringLiteral("DROP TABLE NAGLOWEKWYDRUKU;"));
+    TIBJob job;
+    EXPECT_ANY_THROW(job.AddNaglowek(true, false));
+    job.AddKoniecWydruku();
+    ASSERT_EQ(job.AllObjects()->Count(), 2);
+    EXPECT_EQ(job.AllObjects()->Items(0), job.Naglowek());
+}
+
 // A company printout whose header is a header of its own making.
 class TOwnHeaderJob : public TIBJob {
 public:

@@ -127,6 +127,9 @@ TEST(PrintTable, ACellPastTheRowsEndIsAClearError)
     EXPECT_THROW(t.Table.AddText(QStringLiteral("extra")), ERangeError);
     t.Table.NewRow();
     EXPECT_THROW(t.Table.AddText(QStringLiteral("wide"), 3), ERangeError);
+    // A refused cell of many lines is not the last one added.
+    EXPECT_THROW(t.Table.AddManyLines(3), ERangeError);
+    EXPECT_EQ(t.Table.LastPrintManyLines(), nullptr);
 }
 
 TEST(PrintTable, CellsTakeTheirColumnsAlignmentPrecisionAndDateFormat)

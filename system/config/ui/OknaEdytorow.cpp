@@ -2,6 +2,7 @@
 
 #include "controls/edits/DateEdit.h"
 #include "controls/edits/QEdit.h"
+#include "platform/data/Variants.h"
 #include "system/config/ui/ParamEditorWindows.h"
 
 #include <QCheckBox>
