@@ -16,8 +16,8 @@
 #include "foundation/toolbox/GlobalStartup.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 
-#include <QFile>
 #include <QtDebug>
 
 namespace {
@@ -944,11 +944,11 @@ void TvhDatabase::WriteSqlObjectState(const QString& AFileName, bool AOnlyActive
         }
         lines << QString() << QStringLiteral("--------------------") << text;
     }
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw EInOutError(QStringLiteral("Cannot write the file %1: %2").arg(AFileName, file.errorString()));
+    // Not committed, the temporary file is dropped and an earlier file stays as it was.
+    TWholeFile file(AFileName, TWholeFile::TAccess::Usual);
     for (const QString& line : lines)
-        file.write((line + u'\n').toUtf8());
+        file.Write((line + u'\n').toUtf8());
+    file.Commit();
 }
 
 int32_t TvhDatabase::GetActiveTransEditCount() const

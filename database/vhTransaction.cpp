@@ -6,9 +6,7 @@
 #include "database/vhSQL.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/Finally.h"
-
-#include <QFile>
-#include <QTextStream>
+#include "platform/rtl/WholeFile.h"
 
 namespace {
 
@@ -305,10 +303,9 @@ void TvhTransaction::WriteSqlObjectState(const QString& AFileName, bool OnlyActi
         if (statement)
             lines << QStringLiteral("<SQL>") << statement->SQLText() << QStringLiteral("</SQL>");
     }
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw EInOutError(QStringLiteral("Cannot write the file %1: %2").arg(AFileName, file.errorString()));
-    QTextStream out(&file);
+    // Not committed, the temporary file is dropped and an earlier file stays as it was.
+    TWholeFile file(AFileName, TWholeFile::TAccess::Usual);
     for (const QString& line : lines)
-        out << line << '\n';
+        file.Write((line + u'\n').toUtf8());
+    file.Commit();
 }

@@ -5,16 +5,17 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
 // The runtime's standard date-time text: short date, a blank and the long time, no time at midnight.
 QString DateTimeText(TDateTime value) { return FormatDateTime(QStringLiteral("c"), value); }
-
-constexpr QFileDevice::Permissions OwnerAndGroup =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
 
 } // namespace
 
@@ -46,20 +47,26 @@ void TLogRaport::Write(const QString& aText) { Write(aText, QString(), QString()
 
 void TLogRaport::Write(const QString& aText, const QString& aBreak, const QString& aDetail)
 {
-    QFile file(FFileName);
     Global::ShowKlepsydra(false, Global::rklZwykla);
-    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Append, OwnerAndGroup);
+    // A new log is made readable by its owner and group only; the line is then appended whole or not at all,
+    // so that a full disk leaves no cut line for the next run's line to go on.
+    const int fd = ::open(QFile::encodeName(FFileName).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+    if (fd >= 0)
+        ::close(fd);
+    std::unique_ptr<TWholeFile> file;
+    if (fd >= 0) {
+        try {
+            file = std::make_unique<TWholeFile>(FFileName, TWholeFile::TAccess::Usual, TWholeFile::TMode::Append);
+        } catch (const EInOutError&) {
+        }
+    }
     Global::HideKlepsydra(false);
-    if (!opened)
+    if (!file)
         return;
 
     QString line = Stamp() + QStringLiteral(" : ") + Clean(aText);
     if (!aBreak.isEmpty())
         line += aBreak + Clean(aDetail);
-    const QByteArray bytes = (line + QStringLiteral("\r\n")).toUtf8();
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    const QString error = file.errorString();
-    file.close();
-    if (!written)
-        throw EInOutError(QStringLiteral("Nie można zapisać dziennika %1: %2").arg(FFileName, error));
+    file->Write((line + QStringLiteral("\r\n")).toUtf8());
+    file->Commit();
 }

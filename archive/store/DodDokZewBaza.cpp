@@ -17,6 +17,7 @@
 #include "foundation/toolbox/KatalogUzytkownika.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 #include "system/config/Konfiguracja.h"
 #include "system/config/KonfiguracjaOxu.h"
 #include "system/register/RejestrOper.h"
@@ -96,11 +97,12 @@ QByteArray CzytajPlik(const QString& APath)
 
 constexpr QFileDevice::Permissions TylkoWlasciciel = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// Whole or not at all: a document cut by a full disk never stands under its name.
 void ZapiszPlik(const QString& APath, const QByteArray& AData)
 {
-    QFile file(APath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, TylkoWlasciciel) || file.write(AData) != AData.size())
-        throw Exception(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(APath, file.errorString()));
+    TWholeFile file(APath, TWholeFile::TAccess::Private);
+    file.Write(AData);
+    file.Commit();
 }
 
 // A folder of its own inside ADirectory, where a document is written before it takes its name there: no other

@@ -8,12 +8,14 @@
 #include "database/vhTimeDisconnectDatabase.h"
 #include "database/vhTransaction.h"
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "platform/rtl/Exception.h"
 #include "system/register/RejestrOper.h"
 #include "system/session/DM_system.h"
 #include "system/session/FirmaHooks.h"
 #include "tables/generated/Registry.h"
 #include "testing/EnvGuard.h"
 #include "testing/FirebirdFixture.h"
+#include "testing/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +335,25 @@ TEST_F(DodDokZewBazaTest, SaveAsTouchesNoOtherFileOfTheUser)
                                QStringLiteral("umowa.VHP")}));
     }
     EXPECT_FALSE(Messages.join(u'|').contains(QStringLiteral("niepoprawną"))) << Messages.join(u'|').toStdString();
+}
+
+// A document the disk cannot hold says so in Polish and leaves no cut copy under its name.
+TEST_F(DodDokZewBazaTest, ADocumentOnAFullDiskLeavesNoCutFile)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const int32_t id = Dodaj(Plik(QStringLiteral("umowa.pdf"), QByteArray("%PDF umowa ").repeated(4000)), false);
+    disk.Fill();
+    QString name;
+    QString message;
+    try {
+        Store->SaveDokumentToFile(id, disk.Path(), name, &FirmaTrans);
+    } catch (const EInOutError& error) {
+        message = error.Message();
+    }
+    EXPECT_EQ(message, QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.")
+                           .arg(disk.File(QStringLiteral("umowa.pdf"))));
+    EXPECT_TRUE(disk.Entries().isEmpty()) << disk.Entries().join(u' ').toStdString();
 }
 
 // "Pokaż" without a documents folder of the configuration writes into the user's own folder of the temporary folder,

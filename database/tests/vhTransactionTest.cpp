@@ -6,8 +6,11 @@
 #include "database/vhTransaction.h"
 #include "platform/data/Variants.h"
 #include "platform/firebird/EFbError.h"
+#include "platform/rtl/Exception.h"
+#include "testing/SmallDisk.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vhdbtest;
@@ -371,6 +374,40 @@ TEST_F(vhTransactionTest, SqlObjectStateListsTheAttachedStatements)
     const QString activeText = QString::fromUtf8(activeFile.readAll());
     EXPECT_EQ(activeText.count(QStringLiteral("--------------------")), 1) << activeText.toStdString();
     Transaction.vhCommit(QString());
+}
+
+// A state written over an earlier file on a full disk says so in Polish, and the earlier file stays byte for byte.
+TEST_F(vhTransactionTest, SqlObjectStateOnAFullDiskKeepsTheEarlierFile)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    TvhSQL statement(&Database);
+    statement.SetTransaction(&Transaction);
+    statement.SetDatabase(&Database);
+    statement.SetSQL(QStringLiteral("SELECT ID FROM PARENT"));
+    const std::pair<const char*, std::function<void(const QString&)>> writers[] = {
+        {"transakcja.txt", [this](const QString& path) { Transaction.WriteSqlObjectState(path, false); }},
+        {"baza.txt", [this](const QString& path) { Database.WriteSqlObjectState(path, false); }},
+    };
+    const QByteArray earlier = QByteArray("wcześniejszy stan\n").repeated(200);
+    for (const auto& [name, write] : writers)
+        disk.Write(QString::fromLatin1(name), earlier);
+    disk.Fill();
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        const QString path = disk.File(QString::fromLatin1(name));
+        QString message;
+        try {
+            write(path);
+        } catch (const EInOutError& error) {
+            message = error.Message();
+        }
+        EXPECT_EQ(message, QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+    }
+    EXPECT_EQ(disk.Entries(), (QStringList{QStringLiteral("baza.txt"), QStringLiteral("transakcja.txt")}));
 }
 
 } // namespace

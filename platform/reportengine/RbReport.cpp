@@ -11,9 +11,9 @@
 #include "platform/reportengine/RbTexts.h"
 #include "platform/reportengine/RbXml.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -104,11 +104,11 @@ bool TRbReport::SaveToFile(const QString& fileName)
 {
     QString text;
     SaveToText(text);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+    // Not committed, the temporary file is dropped and an earlier file stays as it was.
+    TWholeFile file(fileName, TWholeFile::TAccess::Usual);
+    file.Write(text.toUtf8());
+    file.Commit();
+    return true;
 }
 
 void TRbReport::Database(bool utf8, TFbDatabase*& database, TFbTransaction*& transaction) const

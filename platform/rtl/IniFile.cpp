@@ -5,11 +5,11 @@
 #include "platform/rtl/Finally.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
@@ -178,18 +178,18 @@ public:
         QByteArray bytes = text.toUtf8();
         if (FBom)
             bytes.prepend(kUtf8Bom);
-        QSaveFile file(fileName);
-        file.setDirectWriteFallback(true);
-        if (!file.open(QIODevice::WriteOnly))
-            WriteError(fileName, file.errorString());
-        if (!FExists && newFilePermissions && !file.setPermissions(*newFilePermissions))
-            WriteError(fileName, file.errorString());
-        // A full disk may only show at the flush; commit() must never replace the file after that.
+        // A settings file made read-only stays as it is.
+        if (FExists && ::access(QFile::encodeName(fileName).constData(), W_OK) != 0)
+            WriteError(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+        // A replaced file keeps its mode, owner and group: other users of a shared folder go on writing it. A
+        // new one with permissions of its own is made for the user alone before they are set.
+        const bool own = !FExists && newFilePermissions;
+        TWholeFile file(fileName, own ? TWholeFile::TAccess::Private : TWholeFile::TAccess::Usual);
+        if (own && !QFile::setPermissions(QFile::decodeName(file.WritePath()), *newFilePermissions))
+            file.Fail(QStringLiteral("nie można nadać mu uprawnień"));
         // Not committed, the temporary file is dropped and the old file stays as it was.
-        if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError)
-            WriteError(fileName, file.errorString());
-        if (!file.commit())
-            WriteError(fileName, file.errorString());
+        file.Write(bytes);
+        file.Commit();
     }
 
 private:

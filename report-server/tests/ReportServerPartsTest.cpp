@@ -16,6 +16,7 @@
 #include "report-server/uPassResult.h"
 #include "report-server/uServerFiles.h"
 #include "testing/FirebirdFixture.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
@@ -256,6 +257,22 @@ TEST(LogRaportTest, LinesWithoutAServerTransactionCarryTheLocalTimeAndAreAppende
     ASSERT_EQ(entries.size(), 2);
     EXPECT_TRUE(rstest::LocalStamp().match(entries[0]).hasMatch()) << entries[0].toStdString();
     EXPECT_EQ(rstest::EntryText(entries[0]), QStringLiteral("Zażółć gęślą jaźń"));
+}
+
+// A line the disk cannot hold raises and leaves the log as it was: no cut line for the next one to go on.
+TEST(LogRaportTest, ALineOnAFullDiskLeavesTheLogAsItWas)
+{
+    vhtest::SmallDisk disk(128);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QByteArray earlier = QByteArray(".2026-12-17 10:00:00 : Start\r\n").repeated(100);
+    const QString fileName = disk.Write(QStringLiteral("TalvoRBApi.log"), earlier);
+    disk.Fill(4096);
+    TLogRaport log(fileName);
+    EXPECT_THROW(log.Write(QStringLiteral("Wykonano zestawienie ").repeated(1000)), EInOutError);
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("TalvoRBApi.log")});
 }
 
 TEST(LogRaportTest, ALogThatCannotBeOpenedDropsTheLine)

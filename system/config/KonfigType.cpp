@@ -7,13 +7,13 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WholeFile.h"
 #include "system/config/Konfiguracja.h"
 #include "system/config/ParamFormatters.h"
 #include "system/config/ParamKinds.h"
 #include "system/tables/obiektyTabelSystem.h"
 #include "tables/generated/system-database.h"
 
-#include <QFile>
 #include <QTreeWidgetItem>
 
 std::function<void(int32_t, const QString&)> PostAlertHandler;
@@ -402,10 +402,9 @@ void TKonfigManager::CreateHelpTopicFile(const QString& filename) const
         text += QStringLiteral("<A NAME=\"") + topic + QStringLiteral("\"></A>\r\n");
         text += QStringLiteral("\r\n");
     }
-    QFile file(filename);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(CodePage::Encode(text, CodePage::Ansi)) < 0 || !file.flush())
-        throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(filename, file.errorString()));
+    TWholeFile file(filename, TWholeFile::TAccess::Usual);
+    file.Write(CodePage::Encode(text, CodePage::Ansi));
+    file.Commit();
 }
 
 TKonfigType::TKonfigType(const QString& aName, std::unique_ptr<TKonfigReadSave> aReaderSaver, const bool* aReadAlways)

@@ -1,6 +1,8 @@
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Exception.h"
 #include "system/config/Konfiguracja.h"
 #include "system/tests/SystemTestSupport.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <QFile>
@@ -83,6 +85,28 @@ TEST_F(DefParamTest, HelpTopicFileListsEveryDefinitionInTheAnsiCodePage)
               QStringLiteral("1.\r\n Ogólne - Wydruki -> Parametr 7\r\n12030007\r\n<A NAME=\"12030007\"></A>\r\n\r\n"
                              "2.\r\n Ogólne - Wydruki -> Łączenie\r\n12000008\r\n<A NAME=\"12000008\"></A>\r\n\r\n"));
     EXPECT_ANY_THROW(Konf.KonfigManager().CreateHelpTopicFile(dir.File(QStringLiteral("brak/pomoc.txt"))));
+}
+
+// The help-topic file written over an earlier one on a full disk says so in Polish and leaves it byte for byte.
+TEST_F(DefParamTest, HelpTopicFileOnAFullDiskKeepsTheEarlierFile)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    Register(7, Konf.TypesRegister().ktStanowiska);
+    const QByteArray earlier = QByteArray("wcześniejsza pomoc\r\n").repeated(200);
+    const QString path = disk.Write(QStringLiteral("pomoc.txt"), earlier);
+    disk.Fill();
+    QString message;
+    try {
+        Konf.KonfigManager().CreateHelpTopicFile(path);
+    } catch (const EInOutError& error) {
+        message = error.Message();
+    }
+    EXPECT_EQ(message, QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("pomoc.txt")});
 }
 
 TEST_F(DefParamTest, StandardEditAndSaveWriteOnlyAChangedValue)

@@ -1,6 +1,7 @@
 #include "platform/data/MemDataSet.h"
 #include "platform/reportengine/RbReport.h"
 #include "platform/rtl/Exception.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 #include "testing/ToolRun.h"
 
@@ -381,6 +382,41 @@ TEST_F(ExportOutputTest, RecordsBeyondOneSheetGoOnInTheNextSheet)
          xls});
     EXPECT_EQ(read.Output.trimmed(), QStringLiteral("Dane 65536 ID 1.0 65535.0\nDane 2 3466 ID 65536.0 69000.0"))
         << read.Output.toStdString();
+}
+
+// A definition saved over a file on a full disk says so in Polish and leaves the earlier file byte for byte; one
+// saved over a file of another owner keeps that file's mode, owner and group.
+TEST_F(ExportOutputTest, ADefinitionSavedOverAFileKeepsItOnAFullDiskAndKeepsItsMode)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    auto report = Report(QStringLiteral("XLSData"), FDir.File(QStringLiteral("dane.xls")));
+    const QByteArray earlier = QByteArray("<wcześniejsza definicja/>\n").repeated(200);
+    const QString kept = FDir.Write(QStringLiteral("wzor.xml"), earlier);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(kept).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0664), 0);
+        ASSERT_TRUE(report->SaveToFile(kept));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+
+    const QString path = disk.Write(QStringLiteral("wzor.xml"), earlier);
+    disk.Fill();
+    QString message;
+    try {
+        report->SaveToFile(path);
+    } catch (const EInOutError& error) {
+        message = error.Message();
+    }
+    EXPECT_EQ(message, QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("wzor.xml")});
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,6 +187,26 @@ TEST(TIniFile, MissingFileReadsEmptyAndIsCreatedByAWrite)
     TIniFile shared(dir.File("shared.ini"));
     shared.WriteString("A", "b", "c");
     EXPECT_NE(QFileInfo(shared.FileName()).permissions() & QFileDevice::ReadOwner, 0);
+}
+
+// A settings file another user keeps in a shared folder stays his, with its group and mode, after a write:
+// the other users of the folder go on writing it.
+TEST(TIniFile, AWriteKeepsTheFilesOwnerGroupAndMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another owner is given by root only";
+    const vhtest::TempDir dir;
+    const QString path = dir.Write("wspolny.ini", "[A]\nb=1\n");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0664), 0);
+    TIniFile(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner).WriteString("A", "b", "2");
+    EXPECT_EQ(ReadAll(path), "[A]\nb=2\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
 }
 
 TEST(TIniFile, WriteThatCannotBeDoneNamesTheFile)
