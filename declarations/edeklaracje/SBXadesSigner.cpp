@@ -2,10 +2,10 @@
 
 #include "platform/crypto/Pkcs7Signature.h"
 #include "platform/crypto/XadesSignature.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -29,12 +29,16 @@ QByteArray ReadSource(const QString& file, const QString& failure)
 
 void WriteSigned(const QString& file, const QByteArray& data)
 {
-    QSaveFile target(file);
-    // A signed declaration holds personal data: the file is the user's alone.
-    if (!target.open(QIODevice::WriteOnly) || target.write(data) != data.size() || !target.commit()
-        || !QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    // A signed declaration holds personal data: the file is the user's alone from its making, and a failure
+    // leaves the earlier one as it was.
+    try {
+        TWholeFile target(file, TWholeFile::TAccess::Private);
+        target.Write(data);
+        target.Commit();
+    } catch (const EInOutError& e) {
         throw ESignException(QStringLiteral("Nieudany zapis podpisanego pliku ") + file + QStringLiteral(": ")
-                             + target.errorString());
+                             + e.Message());
+    }
 }
 
 // The source read and parsed, the signature built and signed in its shape, the result written.

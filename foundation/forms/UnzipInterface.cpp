@@ -1,6 +1,7 @@
 #include "foundation/forms/UnzipInterface.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,20 +129,23 @@ int32_t Wypakuj(zip_t* archiwum, const TWpis& wpis, const QString& cel)
     std::unique_ptr<zip_file_t, TZipFileCloser> zrodlo(zip_fopen_index(archiwum, wpis.Indeks, 0));
     if (!zrodlo)
         return KodBledu(zip_error_code_zip(zip_get_error(archiwum)));
-    QFile plik(cel);
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // An entry replaces a file whole or not at all: a full disk or a damaged entry leaves the earlier file as it was.
+    try {
+        TWholeFile plik(cel, TWholeFile::TAccess::Usual);
+        char bufor[65536];
+        for (;;) {
+            const zip_int64_t przeczytano = zip_fread(zrodlo.get(), bufor, sizeof bufor);
+            if (przeczytano < 0)
+                return KodBledu(zip_error_code_zip(zip_file_get_error(zrodlo.get())));
+            if (przeczytano == 0)
+                break;
+            plik.Write(QByteArray::fromRawData(bufor, qsizetype(przeczytano)));
+        }
+        plik.Commit();
+    } catch (const EInOutError&) {
         return BladZapisu;
-    char bufor[65536];
-    for (;;) {
-        const zip_int64_t przeczytano = zip_fread(zrodlo.get(), bufor, sizeof bufor);
-        if (przeczytano < 0)
-            return KodBledu(zip_error_code_zip(zip_file_get_error(zrodlo.get())));
-        if (przeczytano == 0)
-            break;
-        if (plik.write(bufor, przeczytano) != przeczytano)
-            return BladZapisu;
     }
-    return plik.flush() ? 0 : BladZapisu;
+    return 0;
 }
 
 } // namespace

@@ -1,17 +1,19 @@
 #include "foundation/forms/stoper.h"
 
 #include "foundation/messages/komunikaty.h"
-#include "foundation/toolbox/GlobalFiles.h"
+#include "foundation/toolbox/KatalogUzytkownika.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace {
+
+const QString RadaLogu = QStringLiteral("pomiary nie zostały zapisane. Wskaż własny katalog w zmiennej TMPDIR.");
 
 int64_t Milisekundy(TDateTime aCzas)
 {
@@ -125,13 +127,16 @@ void Tstoper::AppendToLog(const QString& ALogFileName, int32_t AStopAfterSteps)
     if (fCallCount >= 1)
         return;
     fCallCount = 0;
-    const QString nazwa = ALogFileName.isEmpty() ? Global::GetTempDir() + QStringLiteral("StoperLog.txt") : ALogFileName;
     ++NrLog;
     try {
-        QFile plik(nazwa);
-        if (!plik.open(QIODevice::WriteOnly | QIODevice::Append) || plik.write(TekstLogu().toUtf8()) < 0 ||
-            !plik.flush())
-            throw EInOutError(QStringLiteral("Nie można dopisać do pliku %1: %2").arg(nazwa, plik.errorString()));
+        // Without a name the log is the program's own, kept in the user's own folder, not in the shared one.
+        const bool wlasny = ALogFileName.isEmpty();
+        const QString nazwa =
+            wlasny ? QDir(KatalogUzytkownika::Wlasny(RadaLogu)).filePath(QStringLiteral("StoperLog.txt")) : ALogFileName;
+        TWholeFile plik(nazwa, wlasny ? TWholeFile::TAccess::Private : TWholeFile::TAccess::Usual,
+                        TWholeFile::TMode::Append);
+        plik.Write(TekstLogu().toUtf8());
+        plik.Commit();
     } catch (const Exception& e) {
         Blad(e.Message());
         throw;

@@ -32,7 +32,7 @@ public:
     // Ends one nesting level and, at the outer level (or forced), shows the results window.
     void Show(bool aWymus = false);
     // Ends one nesting level and, at the outer level, appends the measurements to the log file; an
-    // empty name means StoperLog.txt in the temporary folder.
+    // empty name means StoperLog.txt in the user's own folder (KatalogUzytkownika::Wlasny).
     void AppendToLog(const QString& ALogFileName = QString(), int32_t AStopAfterSteps = 0);
 
     // "01 g 02 m 03,004 s.", "1 m 05,500 s.", "5,123 s.".

@@ -3,11 +3,12 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLoggingCategory>
+#include <cerrno>
 
 namespace {
 
@@ -63,15 +64,19 @@ void TObsKomDoPliku::Zapisz(const QString& aTekst) const
     // process, gets the next free number instead of replacing what was written.
     const QString pierwsza = NazwaPliku();
     QString nazwa = pierwsza;
-    QFile plik(nazwa);
-    for (int numer = 2; !plik.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Text); ++numer) {
-        if (!plik.exists() || numer > MaksNumerPliku)
-            throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, plik.errorString()));
+    for (int numer = 2;; ++numer) {
+        const int blad = TWholeFile::Reserve(nazwa);
+        if (blad == 0)
+            break;
+        if (blad != EEXIST || numer > MaksNumerPliku)
+            throw EInOutError(
+                QStringLiteral("Nie można zapisać pliku \"%1\": %2.").arg(nazwa, TWholeFile::ErrorText(blad)));
         nazwa = NazwaKolejna(pierwsza, numer);
-        plik.setFileName(nazwa);
     }
-    if (plik.write(aTekst.toUtf8()) < 0 || !plik.flush())
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(nazwa, plik.errorString()));
+    // Written whole or not at all: a full disk leaves no cut log under the reserved name.
+    TWholeFile plik(nazwa, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+    plik.Write(aTekst.toUtf8());
+    plik.Commit();
 }
 
 void TObsKomDoPliku::ZapiszDoPliku()

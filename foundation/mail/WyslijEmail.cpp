@@ -5,8 +5,8 @@
 #include "platform/mail/MimeEncoding.h"
 #include "platform/mail/MimeParser.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -482,9 +482,9 @@ void TWyslijeMail::SaveToFile(const QString& AFileName)
             }
         }
     }
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size())
-        throw EInOutError(QStringLiteral("Nie można zapisać wiadomości do pliku \"%1\": %2").arg(AFileName, file.errorString()));
+    TWholeFile file(AFileName, TWholeFile::TAccess::Usual);
+    file.Write(out);
+    file.Commit();
 }
 
 QString TWyslijeMail::WyslijMailDoPliku(const QString& AFileName)

@@ -1,5 +1,6 @@
 #include "foundation/forms/UnzipInterface.h"
 #include "platform/rtl/Exception.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
@@ -82,6 +83,27 @@ TEST(UnzipInterfaceTest, ExtractsTheMatchingEntriesIntoTheFolder)
     EXPECT_EQ(unzip.Unzip(), 0);
     unzip.SetQuestionProc([](const QString&) { return true; });
     EXPECT_EQ(unzip.Unzip(), 1);
+}
+
+// An entry extracted over a file on a full disk gives the write error and leaves that file byte for byte.
+TEST(UnzipInterfaceTest, AnEntryOnAFullDiskLeavesTheEarlierFile)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    vhtest::TempDir dir;
+    QByteArray content;
+    for (int i = 0; i < 8000; ++i)
+        content += QByteArray::number(i * 7919 % 100003) + ';';
+    const QString zip = MakeZip(dir, QStringLiteral("kopia.zip"), {{"baza.csv", content}});
+    const QByteArray earlier = QByteArray("wcześniejsza kopia\n").repeated(200);
+    const QString file = disk.Write(QStringLiteral("baza.csv"), earlier);
+    disk.Fill();
+    TUnzipInt unzip;
+    unzip.SetFileName(zip);
+    unzip.SetDirectoryName(disk.Path());
+    EXPECT_EQ(unzip.Unzip(), -2);
+    EXPECT_EQ(Read(file), earlier);
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("baza.csv")});
 }
 
 TEST(UnzipInterfaceTest, ViewAndSizeReadTheEntries)

@@ -1,5 +1,6 @@
 #include "foundation/mail/WyslijEmail.h"
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "testing/SmallDisk.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
 
@@ -345,6 +346,28 @@ TEST(WyslijEmailFileTest, UnwritableFileIsShownToTheUser)
     EXPECT_EQ(mail.WyslijMailDoPliku(QStringLiteral("/nie/ma/folderu/mail.eml")), QString());
     ASSERT_EQ(capture.Texts.size(), 1);
     EXPECT_TRUE(capture.Texts[0].contains(QStringLiteral("/nie/ma/folderu/mail.eml")));
+}
+
+// A message saved over the user's file on a full disk says why in Polish and leaves that file byte for byte.
+TEST(WyslijEmailFileTest, ASaveOnAFullDiskFailsAndKeepsTheEarlierFile)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QByteArray earlier = QByteArray("wcześniejsza wiadomość\r\n").repeated(200);
+    const QString file = disk.Write(QStringLiteral("mail.eml"), earlier);
+    disk.Fill();
+    TMailMessageCapture capture;
+    TWyslijeMail mail;
+    mail.SetDoAdres(QStringLiteral("b@example.com"));
+    for (int i = 0; i < 2000; ++i)
+        mail.Wiadomosc().Add(QStringLiteral("Linia treści wiadomości numer %1").arg(i));
+    EXPECT_EQ(mail.WyslijMailDoPliku(file), QString());
+    EXPECT_EQ(capture.Texts,
+              QStringList{QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(file)});
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), earlier);
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("mail.eml")});
 }
 
 TEST(WyslijEmailFileTest, InteractiveSendShowsItsErrorToTheUser)

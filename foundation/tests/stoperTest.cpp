@@ -1,10 +1,15 @@
 #include "foundation/forms/stoper.h"
+#include "foundation/toolbox/KatalogUzytkownika.h"
+#include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -129,6 +134,27 @@ TEST(stoperTest, AppendToLogWritesEachMeasurementAtTheOuterLevel)
     EXPECT_TRUE(fields[2].startsWith(QStringLiteral("-00:00:00:")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2-zapis\t")));
     EXPECT_EQ(stoper.NrLog, 2);
+}
+
+// The log without a name is the program's own: the user's alone in his own folder, nothing in the shared one.
+TEST(stoperTest, TheLogWithoutANameGoesToTheUsersOwnFolderForHimAlone)
+{
+    vhtest::TempDir shared;
+    ASSERT_TRUE(QFile::setPermissions(shared.Path(), QFileDevice::Permissions(0x7777)));
+    const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(shared.Path()));
+    Tstoper stoper;
+    stoper.Start();
+    stoper.StopS(QStringLiteral("odczyt"));
+    stoper.AppendToLog();
+    const QString own = KatalogUzytkownika::Sciezka();
+    ASSERT_TRUE(own.startsWith(shared.Path() + u'/'));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(QDir(own).filePath(QStringLiteral("StoperLog.txt"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(own).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(QDir(shared.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QFileInfo(own).fileName()});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "foundation/forms/uObsKomDoPliku.h"
 #include "platform/rtl/Exception.h"
+#include "testing/SmallDisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,6 +65,10 @@ TEST_F(ObsKomDoPlikuTest, WritesTheCollectedLinesAndClearsTheList)
     const QStringList files = LogFiles();
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(ReadLog(LogFolder() + files.first()), QStringLiteral("Błąd 1\nBłąd 2\n"));
+    // The log is the user's alone.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(LogFolder() + files.first()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(collector.ListaKomunikatow().Count(), 0);
 }
 
@@ -124,6 +130,28 @@ TEST_F(ObsKomDoPlikuTest, WritingOneTextReportsFileErrors)
     collector.ZapiszDoPliku();
     EXPECT_EQ(collector.ListaKomunikatow().Count(), 0);
     blocker.remove();
+}
+
+// A text written on a full disk says why in Polish and leaves no cut file in the log folder.
+TEST_F(ObsKomDoPlikuTest, AWriteOnAFullDiskLeavesNoCutFile)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QString link = QCoreApplication::applicationDirPath() + QStringLiteral("/Log");
+    ASSERT_TRUE(QFile::link(disk.Path(), link));
+    disk.Fill();
+    TObsKomDoPliku collector;
+    QString message;
+    try {
+        collector.ZapiszDoPliku(QStringLiteral("linia komunikatu\n").repeated(8000));
+    } catch (const EInOutError& e) {
+        message = e.Message();
+    }
+    QFile::remove(link);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Nie można zapisać pliku \"%1").arg(LogFolder()))
+                && message.endsWith(QStringLiteral("\": brak miejsca na dysku.")))
+        << message.toStdString();
+    EXPECT_EQ(disk.Entries(), QStringList());
 }
 
 } // namespace

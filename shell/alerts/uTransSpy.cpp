@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -214,11 +213,11 @@ QString TTransSpy::TransactionBlock(TFbTransaction& aTr, TDateTime aNow)
 void TTransSpy::WriteLines(const QString& aDir)
 {
     Global::ForceDirectory(aDir);
-    QFile file(QDir(aDir).filePath(FFileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw EInOutError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(file.fileName(), file.errorString()));
+    // The lines go in whole or not at all: a full disk leaves the dump as it was.
+    TWholeFile file(QDir(aDir).filePath(FFileName), TWholeFile::TAccess::Usual, TWholeFile::TMode::Append);
     for (const QString& line : FLogList)
-        file.write((line + CRLF).toUtf8());
+        file.Write((line + CRLF).toUtf8());
+    file.Commit();
     FLogList.clear();
 }
 
@@ -365,8 +364,16 @@ void CheckActiveTransactions()
         Komunikat(QStringLiteral("Sprawdzenie aktywnych transakcji w trybie edycyji na bazie:"),
                   {TKomButtonType::kDod1, TKomButtonType::kDod2, TKomButtonType::kDod3}, TKomButtonType::kDod1,
                   TKomRodzajOkna::kPytanie, QStringLiteral("Firmowej;Systemowej;Firmowej i systemowej"));
+    // A dump that cannot be written is told here, where the check asked for ends.
+    const auto check = [](int32_t aDataBase) {
+        try {
+            TTransSpy(aDataBase).CheckForActiveTransactions_NEW();
+        } catch (const Exception& e) {
+            Blad(e.Message());
+        }
+    };
     if (answer == TKomButtonType::kDod1 || answer == TKomButtonType::kDod3)
-        TTransSpy(0).CheckForActiveTransactions_NEW();
+        check(0);
     if (answer == TKomButtonType::kDod2 || answer == TKomButtonType::kDod3)
-        TTransSpy(1).CheckForActiveTransactions_NEW();
+        check(1);
 }

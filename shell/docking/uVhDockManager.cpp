@@ -4,6 +4,7 @@
 #include "foundation/system/SystemFunctions.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 #include "shell/desktop/VclUtils.h"
 #include "shell/docking/uDWMStyles.h"
 #include "shell/docking/vhCaptionPanel.h"
@@ -786,9 +787,9 @@ void TvhDockManager::ReturnToTabSet(QList<QWidget*> aWindows, const TvhDockGroup
 
 void TvhDockManager::SaveToFile(const QString& aFileName) const
 {
-    QFile file(aFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(SaveToStream()) < 0)
-        throw EInOutError(QStringLiteral("Cannot write the dock layout to \"%1\": %2").arg(aFileName, file.errorString()));
+    TWholeFile file(aFileName, TWholeFile::TAccess::Usual);
+    file.Write(SaveToStream());
+    file.Commit();
 }
 
 void TvhDockManager::LoadFromFile(const QString& aFileName)

@@ -7,11 +7,13 @@
 #include "shell/docking/vhCaptionPanel.h"
 #include "shell/docking/vhDockingUtils.h"
 #include "shell/tests/DockTestWindows.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 #include "windows/browse/fRE_formaBazyProsta.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QPushButton>
 #include <QLineEdit>
@@ -203,6 +205,32 @@ TEST_F(DockManagerTest, TheLayoutStreamGoesToAFileAndBack)
     Manager->LoadFromFile(Dir.File(QStringLiteral("uklad.bin")));
     EXPECT_EQ(Geometries(), before);
     EXPECT_THROW(Manager->LoadFromFile(Dir.File(QStringLiteral("brak.bin"))), EInOutError);
+}
+
+// A layout saved on a full disk says why in Polish and leaves no cut file beside the earlier one.
+TEST_F(DockManagerTest, ALayoutSavedOnAFullDiskFailsAndLeavesNoCutFile)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    DockThree();
+    const QByteArray earlier("wcześniejszy układ");
+    disk.Write(QStringLiteral("uklad.bin"), earlier);
+    disk.Fill();
+    for (const char* name : {"uklad.bin", "nowy.bin"}) {
+        SCOPED_TRACE(name);
+        const QString path = disk.File(QString::fromLatin1(name));
+        QString message;
+        try {
+            Manager->SaveToFile(path);
+        } catch (const EInOutError& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(message, QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(path));
+    }
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("uklad.bin")});
+    QFile file(disk.File(QStringLiteral("uklad.bin")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
 }
 
 TEST_F(DockManagerTest, ACaptionDragStartsOnlyAfterTheDelay)

@@ -8,6 +8,7 @@
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,7 +25,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QToolBar>
@@ -582,9 +582,9 @@ QString TfShowRaportRtf::GetAsHtml(bool aWithHeaders, const QString& aToFileName
     }
     const QString html = document.join(u'\n') + u'\n';
     if (!aToFileName.isEmpty()) {
-        QSaveFile file(aToFileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
-            throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(aToFileName, file.errorString()));
+        TWholeFile file(aToFileName, TWholeFile::TAccess::Usual);
+        file.Write(html.toUtf8());
+        file.Commit();
     }
     return html;
 }
@@ -692,18 +692,19 @@ void TfShowRaportRtf::closeEvent(QCloseEvent* event)
 
 void TfShowRaportRtf::ZapiszDoPliku(const QString& aFileName)
 {
-    if (FNoHTML) {
-        QSaveFile file(aFileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(GetAllLinesAsString().toUtf8()) < 0 || !file.commit())
-            throw Exception(QStringLiteral("Błąd zapisu!"));
-        return;
-    }
-    if (!WB_Raport)
+    if (!FNoHTML && !WB_Raport)
         throw Exception(QStringLiteral("Nie zaladowano dokumentu!"));
+    // The file the user named keeps its mode; a failure leaves the earlier one as it was and says why.
     try {
-        GetAsHtml(true, aFileName);
-    } catch (const Exception&) {
-        throw Exception(QStringLiteral("Błąd zapisu!"));
+        if (FNoHTML) {
+            TWholeFile file(aFileName, TWholeFile::TAccess::Usual);
+            file.Write(GetAllLinesAsString().toUtf8());
+            file.Commit();
+        } else {
+            GetAsHtml(true, aFileName);
+        }
+    } catch (const EInOutError& e) {
+        throw Exception(QStringLiteral("Błąd zapisu! ") + e.Message());
     }
 }
 

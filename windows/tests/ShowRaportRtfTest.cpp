@@ -2,6 +2,7 @@
 
 #include "foundation/tests/TestServerHelper.h"
 #include "platform/rtl/Exception.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 #include "testing/ToolRun.h"
 #include "windows/tests/WindowsTestSupport.h"
@@ -11,6 +12,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <gtest/gtest.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,6 +199,66 @@ TEST(ShowRaportRtf, ShownPageIsSavedAndBrowserLoadsNothingFromOutside)
     report.SetNoHTML(true);
     EXPECT_EQ(report.WB_Raport, nullptr);
     report.ZapiszDoPliku(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), report.GetAllLinesAsString());
+}
+
+// A report the user saves over his file on a full disk says why in Polish, and his earlier file stays byte for byte.
+TEST(ShowRaportRtf, ASaveOnAFullDiskFailsAndKeepsTheEarlierFile)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    TfShowRaportRtf report;
+    report.SetNoHTML(true);
+    for (int i = 0; i < 400; ++i)
+        report.AddPoz(QStringLiteral("pozycja raportu numer %1 ").arg(i).repeated(10));
+    // Each writer saves the report to the file and gives back what it raised.
+    const std::pair<const char*, std::function<void(const QString&)>> writers[] = {
+        {"tekst.HTML", [&report](const QString& path) { report.ZapiszDoPliku(path); }},
+        {"strona.HTML", [&report](const QString& path) { report.GetAsHtml(true, path); }},
+    };
+    const QByteArray earlier = QByteArray("wcześniejszy raport\r\n").repeated(200);
+    for (const auto& [name, write] : writers)
+        disk.Write(QString::fromLatin1(name), earlier);
+    disk.Fill();
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        const QString path = disk.File(QString::fromLatin1(name));
+        QString message;
+        try {
+            write(path);
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        EXPECT_TRUE(message.endsWith(QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(path)))
+            << message.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+    }
+    EXPECT_EQ(disk.Entries(), (QStringList{QStringLiteral("strona.HTML"), QStringLiteral("tekst.HTML")}));
+}
+
+// A report saved over a file keeps the file's mode, owner and group.
+TEST(ShowRaportRtf, ASaveOverAnEarlierFileKeepsItsModeAndOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another owner is given by root only";
+    vhtest::TempDir dir;
+    TfShowRaportRtf report;
+    report.SetNoHTML(true);
+    report.AddPoz(QStringLiteral("pozycja"));
+    const QString file = dir.Write(QStringLiteral("raport.HTML"), "wcześniejszy");
+    const QByteArray path = QFile::encodeName(file);
+    ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.constData(), 0664), 0);
+    report.ZapiszDoPliku(file);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(saved.readAll()), report.GetAllLinesAsString());
 }

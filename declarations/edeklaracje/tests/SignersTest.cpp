@@ -1,10 +1,12 @@
 #include "declarations/edeklaracje/SBXadesSigner.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 #include "testing/TestPki.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -174,6 +176,29 @@ TEST_F(SignersTest, FailuresAreSignExceptionsWithTheirTexts)
               QStringLiteral("Bład #0000 podczas podpisywania pliku"));
     EXPECT_FALSE(QFile::exists(FDir->File("a.sig")));
     EXPECT_FALSE(QFile::exists(FDir->File("a.xml")));
+}
+
+// A signed file is the user's alone; on a full disk the signing says why in Polish and the earlier signed file
+// stays byte for byte.
+TEST_F(SignersTest, ASignedFileIsTheUsersAloneAndAFullDiskKeepsTheEarlierOne)
+{
+    const QString made = FDir->File(QStringLiteral("nowy.XAdES"));
+    SignXAdESFile(Source(Declaration), made, FSigner.get());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QString source = Source(Declaration);
+    const QByteArray earlier = QByteArray("wcześniejszy podpis\n").repeated(200);
+    const QString target = disk.Write(QStringLiteral("PIT-11.XAdES"), earlier);
+    disk.Fill();
+    EXPECT_EQ(Failure([&] { SignXAdESFile(source, target, FSigner.get()); }),
+              QStringLiteral("Nieudany zapis podpisanego pliku %1: Nie można zapisać pliku \"%1\": brak miejsca na dysku.")
+                  .arg(target));
+    EXPECT_EQ(Read(target), earlier);
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("PIT-11.XAdES")});
 }
 
 } // namespace

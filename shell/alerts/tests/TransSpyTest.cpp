@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "shell/alerts/tests/AlertsTestSupport.h"
 #include "shell/alerts/uTransSpy.h"
+#include "testing/SmallDisk.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
 
@@ -179,6 +180,51 @@ TEST_F(TransSpyTest, PeriodicDumpsAppendPerMinuteAndBeepingWritesNone)
     EXPECT_EQ(dump.count(QStringLiteral("Czas pomiaru: 2024-01-31 10:30:00")), 2);
     EXPECT_EQ(dump.count(QStringLiteral("(TR_Stara)")), 2);
     EXPECT_FALSE(dump.contains(QStringLiteral("TR_Mloda")));
+}
+
+// A dump appended on a full disk goes in whole or not at all: the lines written before stay as they were, and the
+// check asked for says why in Polish, writing no file.
+TEST_F(TransSpyTest, ADumpOnAFullDiskLeavesTheEarlierLinesAndTheCheckSaysWhy)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    auto old = Open(QStringLiteral("TR_Stara"), ReadWrite, At(9, 0), 1);
+    TvhSQL sql(old.get());
+    sql.setObjectName(QStringLiteral("Q_Dluga"));
+    sql.SetDatabase(&Db.Firma);
+    sql.SetTransaction(old.get());
+    sql.SetSQL(QStringLiteral("SELECT ") + QString(20000, u'X'));
+    const QString logDir = disk.File(QStringLiteral("okresowe"));
+    SetParams(QStringLiteral("1"), logDir, QStringLiteral("30"));
+    ASSERT_TRUE(QDir().mkpath(logDir));
+    const QString dump =
+        QDir(logDir).filePath(QStringLiteral("20240131_1030_Trans_") + Station() + QStringLiteral(".log"));
+    const QByteArray earlier = QByteArray("wcześniejszy pomiar\r\n").repeated(200);
+    {
+        QFile file(dump);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    zg_UstawieniaKatalog = disk.File(QStringLiteral("profil"));
+    const QString onDemand = QDir(zg_UstawieniaKatalog).filePath(QStringLiteral("ActiveTransEd/") + Station());
+    ASSERT_TRUE(QDir().mkpath(onDemand));
+    disk.Fill();
+
+    TTransSpy spy(0);
+    spy.Now = [] { return At(10, 30); };
+    spy.TimerTick();
+    QFile file(dump);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+
+    vhdbtest::TMessageCapture messages;
+    PresetAnswers = {TKomButtonType::kDod1};
+    CheckActiveTransactions();
+    PresetAnswers.clear();
+    ASSERT_EQ(messages.Texts.size(), 1) << messages.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(messages.Texts[0].startsWith(QStringLiteral("Nie można zapisać pliku \"%1/").arg(onDemand))
+                && messages.Texts[0].endsWith(QStringLiteral("\": brak miejsca na dysku.")))
+        << messages.Texts[0].toStdString();
+    EXPECT_TRUE(QDir(onDemand).isEmpty());
 }
 
 TEST_F(TransSpyTest, AgesAboveTheLargestNumberOfMinutesAreCountedAsThatNumber)
