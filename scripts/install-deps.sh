@@ -13,7 +13,7 @@ packages=(
   cups printer-driver-cups-pdf libzint-dev zbar-tools
   libqpdf-dev libfreetype-dev libfontconfig-dev python3-fonttools libcups2-dev python3-dbfread python3-pil
   qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev python3-openpyxl libxml2-utils
-  zip libxrandr-dev libxmlsec1-dev xmlsec1
+  zip libxrandr-dev libxmlsec1-dev xmlsec1 acl
   libreoffice-writer-nogui libreoffice-calc-nogui
 )
 

@@ -600,6 +600,11 @@ TEST(GlobalFiles, TheNextRunRemovesANameAnEndedRunReserved)
     ASSERT_GT(running, 0);
     ASSERT_EQ(::kill(killed, SIGKILL), 0);
     ASSERT_EQ(::waitpid(killed, nullptr, 0), killed);
+    // Ended an hour ago: a temporary file changed since may be a running writer's whose lock does not reach here.
+    for (const QString& name : QDir(dir.Path()).entryList({QStringLiteral(".Wydruk.rtf.rezerwacja-*")}, QDir::Files | QDir::Hidden)) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 2 * 60 * 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.File(name)).constData(), times, 0), 0);
+    }
 
     QString next;
     ASSERT_TRUE(UniqueFileNameNumber(dir.Path(), QStringLiteral("Wydruk.rtf"), 0, next));

@@ -4,6 +4,7 @@
 #include "platform/rtl/FormatSettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <charconv>
@@ -618,5 +619,5 @@ TDateTime IncMonth(TDateTime value, int months)
 QString TempFolder()
 {
     const QString temp = QDir::tempPath();
-    return temp.isEmpty() ? QStringLiteral("/tmp") : temp;
+    return temp.isEmpty() || !QFileInfo(temp).isDir() ? QStringLiteral("/tmp") : temp;
 }

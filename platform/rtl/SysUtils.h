@@ -58,5 +58,5 @@ int DaysInAMonth(int year, int month);
 TDateTime IncMonth(TDateTime value, int months);
 
 // The temporary folder, without a closing slash: Qt's, or /tmp where TMPDIR names no folder (Qt gives none then,
-// and a name made in it would lie at the root of the disk).
+// and a name made in it would lie at the root of the disk) or a file that is no folder.
 QString TempFolder();

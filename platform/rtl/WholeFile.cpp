@@ -1,6 +1,7 @@
 #include "platform/rtl/WholeFile.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QDir>
 #include <QHash>
@@ -15,10 +16,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
 
@@ -64,9 +67,12 @@ int MakeTemporary(const QString& folder, const QString& name, const QString& mar
     return -1;
 }
 
+// A temporary file unchanged for this long is no running writer's, even where its lock does not reach here.
+constexpr time_t LeftoverAge = 60 * 60;
+
 // Removes the temporary files of this user's writers that ended without removing them (killed) from the
 // folder, and the empty reserved names they were to fill; once a process. A file still locked is a running
-// writer's.
+// writer's; so is one changed within the hour, whose lock may stay on another machine (a network folder).
 void RemoveLeftovers(const QString& folder)
 {
     static QMutex mutex;
@@ -82,11 +88,12 @@ void RemoveLeftovers(const QString& folder)
         return;
     static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.(%1|%2)-[A-Za-z0-9]{6}$").arg(WritingMark, ReservedMark));
     const int at = ::dirfd(dir);
+    const time_t old = std::time(nullptr) - LeftoverAge;
     while (const dirent* entry = ::readdir(dir)) {
         const QRegularExpressionMatch match = pattern.match(QFile::decodeName(entry->d_name));
         struct stat st {};
         if (!match.hasMatch() || ::fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
-            || st.st_uid != ::geteuid())
+            || st.st_uid != ::geteuid() || st.st_mtime > old)
             continue;
         int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -95,7 +102,7 @@ void RemoveLeftovers(const QString& folder)
             continue;
         struct stat opened {};
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev
-            && opened.st_ino == st.st_ino && opened.st_nlink > 0) {
+            && opened.st_ino == st.st_ino && opened.st_nlink > 0 && opened.st_mtime <= old) {
             ::unlinkat(at, entry->d_name, 0);
             const QByteArray reserved = QFile::encodeName(match.captured(1));
             struct stat target {};
@@ -131,26 +138,101 @@ int TakeReservation(const QString& target, QByteArray& made)
     return fd;
 }
 
-// The earlier file's owner, group and mode on the new one; an owner or group the process may not give is left.
-int KeepAccess(int fd, const struct stat& earlier)
+// The extended attributes that hold a file's ACL, by the file systems that have one.
+constexpr const char* AclAttributes[] = {"system.posix_acl_access", "system.nfs4_acl", "system.richacl"};
+
+// Whether a file system has no such attribute (or none at all).
+bool NoAttribute(int error) { return error == ENODATA || error == EOPNOTSUPP || error == ENOTSUP; }
+
+// The earlier file's ACL on the new one, or none where it had none (a folder's default one is dropped).
+int KeepAcl(int fd, int earlier)
+{
+    for (const char* name : AclAttributes) {
+        const ssize_t size = ::fgetxattr(earlier, name, nullptr, 0);
+        if (size < 0) {
+            if (!NoAttribute(errno))
+                return errno;
+            if (::fremovexattr(fd, name) != 0 && !NoAttribute(errno))
+                return errno;
+            continue;
+        }
+        QByteArray value(size, '\0');
+        const ssize_t read = ::fgetxattr(earlier, name, value.data(), size_t(value.size()));
+        if (read < 0)
+            return errno;
+        if (::fsetxattr(fd, name, value.constData(), size_t(read), 0) != 0)
+            return errno;
+    }
+    return 0;
+}
+
+// Returned where the new file could not take the earlier one's owner, group or ACL.
+constexpr int NotKept = -1;
+
+// The earlier file's owner, group, mode and ACL on the new one, still empty: 0, NotKept, else an error code.
+// The set-id bits come at the end, as a write by an ordinary user clears them.
+int KeepAccess(int fd, int earlierFd, const struct stat& earlier)
 {
     struct stat made {};
     if (::fstat(fd, &made) != 0)
         return errno;
-    bool kept = true;
-    if (made.st_uid != earlier.st_uid || made.st_gid != earlier.st_gid) {
-        if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
-            if (errno != EPERM)
-                return errno;
-            kept = false;
-            if (made.st_gid != earlier.st_gid && ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0
-                && errno != EPERM)
-                return errno;
+    if ((made.st_uid != earlier.st_uid || made.st_gid != earlier.st_gid)
+        && ::fchown(fd, earlier.st_uid, earlier.st_gid) != 0)
+        return errno == EPERM ? NotKept : errno;
+    if (::fchmod(fd, earlier.st_mode & 01777) != 0)
+        return errno;
+    const int acl = KeepAcl(fd, earlierFd);
+    return acl == EPERM || acl == EACCES || NoAttribute(acl) || acl == EINVAL ? NotKept : acl;
+}
+
+// Copies bytes [from, to) of `source` to the same place of `target`: 0, else the error code.
+int CopyRange(int source, int target, qint64 from, qint64 to)
+{
+    QByteArray buffer(qsizetype(std::min<qint64>(to - from, 1024 * 1024)), Qt::Uninitialized);
+    for (qint64 at = from; at < to;) {
+        const ssize_t got = ::pread(source, buffer.data(), size_t(std::min<qint64>(to - at, buffer.size())), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 ? errno : EIO;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::pwrite(target, buffer.constData() + done, size_t(got - done), at + done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return put < 0 ? errno : EIO;
+            done += put;
         }
+        at += got;
     }
-    // The set-id bits go with their owner only.
-    const mode_t mode = earlier.st_mode & (kept ? 07777 : 01777);
-    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+    return 0;
+}
+
+// Opens an append target and holds it shared while its writer lives, so that its maker removes it only while
+// no other writer holds it. A name removed meanwhile is opened again.
+int OpenForAppend(const QByteArray& target, mode_t mode, bool& created)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST)
+            fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT && attempt + 1 < 100)
+                continue;
+            return -1;
+        }
+        while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -251,7 +333,8 @@ int TWholeFile::Reserve(const QString& fileName)
         return EEXIST;
     // The temporary file first: a run ended at any point leaves no reserved name without it.
     QByteArray made;
-    const int fd = MakeTemporary(folder, info.fileName(), ReservedMark, 0600, made);
+    // Made as any new file: a writer for the program's own use makes it the user's alone before writing.
+    const int fd = MakeTemporary(folder, info.fileName(), ReservedMark, 0666, made);
     if (fd < 0)
         return errno;
     const int reserved = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -278,7 +361,7 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
         FTarget = info.canonicalFilePath();
     const QByteArray target = QFile::encodeName(FTarget);
     struct stat earlier {};
-    const bool exists = ::stat(target.constData(), &earlier) == 0;
+    bool exists = ::stat(target.constData(), &earlier) == 0;
     FRegular = !exists || S_ISREG(earlier.st_mode);
     const mode_t newMode = FAccess == TAccess::Private ? 0600 : 0666;
     int fd = -1;
@@ -288,45 +371,69 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
     if (!FRegular) {
         fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     } else if (FMode == TMode::Append) {
-        fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, newMode);
-        FCreated = fd >= 0;
-        if (fd < 0 && errno == EEXIST)
-            fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        fd = OpenForAppend(target, newMode, FCreated);
         FDevice->FAppend = true;
     } else {
         const QFileInfo targetInfo(FTarget);
         const QString folder = targetInfo.absolutePath();
         RemoveLeftovers(folder);
+        if (exists && FMode == TMode::Replace) {
+            // Only a file the process may write is replaced, as `open` would have it.
+            FEarlier = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (FEarlier < 0 && errno != ENOENT) {
+                FDevice->FError = errno;
+                Fail();
+            }
+            exists = FEarlier >= 0 && ::fstat(FEarlier, &earlier) == 0;
+        }
+        const bool keep = exists && FMode == TMode::Replace && FAccess == TAccess::Usual;
         if (FMode == TMode::Reserved)
             fd = TakeReservation(targetInfo.absoluteFilePath(), FMade);
         if (fd < 0)
             fd = MakeTemporary(folder, targetInfo.fileName(), FMode == TMode::Reserved ? ReservedMark : WritingMark,
-                               newMode, FMade);
+                               keep ? 0600 : newMode, FMade);
         if (fd >= 0) {
             FCreated = true;
-            FLock = ::dup(fd);
-        } else if ((errno == EACCES || errno == EPERM) && exists && FMode == TMode::Replace) {
-            // A file the user may write in a folder he may not: written in place, and a failure may leave it cut.
-            fd = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            error = FAccess == TAccess::Private ? (::fchmod(fd, 0600) == 0 ? 0 : errno)
+                    : keep                      ? KeepAccess(fd, FEarlier, earlier)
+                                                : 0;
+            if (keep && (earlier.st_mode & 06000) != 0)
+                FFinalMode = int(earlier.st_mode & 07777);
+            if (error == NotKept) {
+                // Another user's file, or an ACL the new one cannot hold: the earlier file is written in place.
+                ::close(fd);
+                ::unlink(FMade.constData());
+                FMade.clear();
+                FCreated = false;
+                FFinalMode = -1;
+                error = 0;
+                fd = -1;
+                errno = EPERM;
+            } else if (error == 0) {
+                FLock = ::dup(fd);
+            } else {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+        if (fd < 0 && error == 0 && (errno == EACCES || errno == EPERM) && FEarlier >= 0) {
+            // A file the user may write whose place the new one cannot take (a folder he may not write).
+            fd = Stage();
             FInPlace = fd >= 0;
+            if (FInPlace)
+                FLock = ::dup(fd);
         }
     }
-    if (fd >= 0 && FCreated && FRegular) {
-        error = FAccess == TAccess::Private ? (::fchmod(fd, 0600) == 0 ? 0 : errno)
-                : exists && FMode == TMode::Replace ? KeepAccess(fd, earlier)
-                                                    : 0;
-        if (error != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    } else if (fd < 0) {
+    if (fd < 0 && error == 0)
         error = errno;
-    }
     if (fd < 0) {
         Discard();
-        throw EInOutError(QStringLiteral("Nie można utworzyć pliku \"%1\": %2.").arg(Native(FFileName), ErrorText(error)));
+        throw EInOutError(QStringLiteral("Nie można utworzyć pliku \"%1\": %2%3.")
+                              .arg(Native(FFileName), ErrorText(error),
+                                   FStageFolder.isEmpty() ? QString() : QStringLiteral("; nowa treść pliku powstawała w folderze tymczasowym \"%1\"")
+                                                                            .arg(Native(FStageFolder))));
     }
-    const QIODevice::OpenMode openMode = !FRegular || FInPlace   ? QIODevice::WriteOnly | QIODevice::Unbuffered
+    const QIODevice::OpenMode openMode = !FRegular                ? QIODevice::WriteOnly | QIODevice::Unbuffered
                                          : FMode != TMode::Append ? QIODevice::ReadWrite | QIODevice::Unbuffered
                                                                   : QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered;
     if (!FDevice->open(fd, openMode, QFileDevice::AutoCloseHandle)) {
@@ -334,6 +441,28 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
         Fail(FDevice->errorString());
     }
     FOpened = true;
+}
+
+int TWholeFile::Stage()
+{
+    FStageFolder = TempFolder();
+    const QByteArray folder = QFile::encodeName(FStageFolder);
+    // A file with no name: no one else opens it, and a killed writer leaves nothing.
+    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        QByteArray made;
+        fd = MakeTemporary(FStageFolder, QFileInfo(FTarget).fileName(), WritingMark, 0600, made);
+        if (fd >= 0)
+            ::unlink(made.constData());
+    }
+    return fd;
+}
+
+QByteArray TWholeFile::WritePath() const
+{
+    if (FInPlace && FLock >= 0)
+        return "/proc/self/fd/" + QByteArray::number(FLock);
+    return FMade.isEmpty() ? QFile::encodeName(FTarget) : FMade;
 }
 
 TWholeFile::~TWholeFile() { Discard(); }
@@ -358,9 +487,14 @@ void TWholeFile::Check()
 QString TWholeFile::Failure(const QString& why) const
 {
     QString cause = why;
-    if (FInPlace)
-        cause += QStringLiteral("; plik był zapisywany w miejscu poprzedniego (folderu nie można zapisać) i mógł "
-                                "zostać obcięty");
+    if (FOverwriting)
+        cause += QStringLiteral("; plik był zapisywany w miejscu poprzedniego i mógł zostać obcięty");
+    else if (FPlacing)
+        cause += QStringLiteral("; poprzedni plik pozostał bez zmian");
+    else if (FInPlace && !FStageFolder.isEmpty())
+        cause += QStringLiteral("; nowa treść pliku powstawała w folderze tymczasowym \"%1\", poprzedni plik "
+                                "pozostał bez zmian")
+                     .arg(Native(FStageFolder));
     if (FAppendLeft)
         cause += QStringLiteral("; w tym czasie do pliku dopisywał inny program, więc dopisana część pozostała w pliku");
     return QStringLiteral("Nie można zapisać pliku \"%1\": %2.").arg(Native(FFileName), cause);
@@ -373,6 +507,10 @@ void TWholeFile::Finish()
     Check();
     if (!FDevice->FlushBuffer() || !FDevice->flush())
         Fail();
+    if (FFinalMode >= 0 && ::fchmod(FDevice->handle(), mode_t(FFinalMode)) != 0) {
+        FDevice->FError = errno;
+        Fail();
+    }
     if (FRegular && ::fsync(FDevice->handle()) != 0) {
         FDevice->FError = errno;
         Fail();
@@ -387,15 +525,67 @@ void TWholeFile::Commit()
     if (FCommitted)
         return;
     Finish();
-    if (FRegular && FMode != TMode::Append && !FInPlace) {
-        if (std::rename(FMade.constData(), QFile::encodeName(FTarget).constData()) != 0) {
-            FDevice->FError = errno;
-            Fail();
+    if (FRegular && FMode != TMode::Append) {
+        if (FInPlace) {
+            WriteInPlace(FLock);
+        } else if (std::rename(FMade.constData(), QFile::encodeName(FTarget).constData()) != 0) {
+            const int error = errno;
+            struct stat made {};
+            if (FLock >= 0 && ::fstat(FLock, &made) == 0 && made.st_nlink == 0)
+                Fail(QStringLiteral("plik tymczasowy \"%1\" zniknął przed zakończeniem zapisu (usunął go inny program)")
+                         .arg(Native(QFile::decodeName(FMade))));
+            if ((error == EPERM || error == EACCES) && FMode == TMode::Replace && FEarlier >= 0) {
+                // The folder's rules refuse the rename (a sticky one): the complete file goes in place.
+                FInPlace = true;
+                WriteInPlace(FLock);
+                ::unlink(FMade.constData());
+            } else {
+                FDevice->FError = error;
+                Fail();
+            }
         }
     }
     FCommitted = true;
     if (FLock >= 0)
         ::close(std::exchange(FLock, -1));
+    if (FEarlier >= 0)
+        ::close(std::exchange(FEarlier, -1));
+}
+
+void TWholeFile::WriteInPlace(int source)
+{
+    struct stat made {};
+    struct stat earlier {};
+    if (::fstat(source, &made) != 0 || ::fstat(FEarlier, &earlier) != 0) {
+        FDevice->FError = errno;
+        Fail();
+    }
+    FPlacing = true;
+    // What lies beyond the earlier end goes first: a disk that cannot hold it leaves the earlier file as it was.
+    if (made.st_size > earlier.st_size) {
+        const int error = CopyRange(source, FEarlier, earlier.st_size, made.st_size);
+        if (error != 0) {
+            static_cast<void>(::ftruncate(FEarlier, earlier.st_size));
+            FDevice->FError = error;
+            Fail();
+        }
+    }
+    FOverwriting = true;
+    int error = CopyRange(source, FEarlier, 0, std::min(made.st_size, earlier.st_size));
+    if (error == 0 && made.st_size < earlier.st_size && ::ftruncate(FEarlier, made.st_size) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(FEarlier) != 0)
+        error = errno;
+    // A write by an ordinary user clears the set-id bits: the owner has them back.
+    if (error == 0 && (earlier.st_mode & 06000) != 0 && earlier.st_uid == ::geteuid()
+        && ::fchmod(FEarlier, earlier.st_mode & 07777) != 0)
+        error = errno;
+    if (error != 0) {
+        FDevice->FError = error;
+        Fail();
+    }
+    FOverwriting = false;
+    FPlacing = false;
 }
 
 void TWholeFile::Discard() noexcept
@@ -411,11 +601,18 @@ void TWholeFile::Discard() noexcept
         const int fd = FDevice->handle();
         struct stat now {};
         const bool read = ::fstat(fd, &now) == 0;
+        // A file this job made is removed only while no other writer holds it (each holds it shared), and
+        // only while its name still names it; else it is cut back, as its other writer goes on.
+        const auto removable = [&] {
+            struct stat named {};
+            return FCreated && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::stat(target.constData(), &named) == 0
+                   && named.st_dev == now.st_dev && named.st_ino == now.st_ino;
+        };
         if (FDevice->FStart < 0) {
-            if (FCreated && read && now.st_size == 0)
+            if (read && now.st_size == 0 && removable())
                 ::unlink(target.constData());
         } else if (read && now.st_size == FDevice->FEnd && FDevice->FContiguous) {
-            if (FCreated && FDevice->FStart == 0)
+            if (FDevice->FStart == 0 && removable())
                 ::unlink(target.constData());
             else
                 static_cast<void>(::ftruncate(fd, FDevice->FStart));
@@ -432,6 +629,8 @@ void TWholeFile::Discard() noexcept
         ::unlink(target.constData());
     if (FLock >= 0)
         ::close(std::exchange(FLock, -1));
+    if (FEarlier >= 0)
+        ::close(std::exchange(FEarlier, -1));
 }
 
 void TWholeFile::Fail(const QString& why)

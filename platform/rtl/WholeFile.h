@@ -12,16 +12,24 @@
 // leaves the earlier file byte for byte and nothing else. A target that is no regular file (a printer port, a
 // pipe) is written as it stands. Failures raise EInOutError naming the file.
 //
+// An earlier file is replaced only where the process may write it (as `open` would). Where the new file cannot
+// take the earlier one's place with its owner, group and ACL (another user's file, a folder the user may not
+// write, a sticky folder refusing the rename), the earlier file is written in place: the new content is made
+// whole in the temporary folder first and goes over the earlier one only at Commit, its part beyond the earlier
+// end first, so that a disk that cannot hold it leaves the earlier file as it was.
+//
 // The temporary name is ".<name>.zapis-XXXXXX" (".<name>.rezerwacja-XXXXXX" over a reserved name), locked while
 // its writer lives; the first writer or reservation of a process in a folder removes the ones whose writer ended
-// without removing them (killed), with the empty reserved names they were to fill.
+// without removing them (killed), with the empty reserved names they were to fill: only those both unlocked and
+// unchanged for an hour, as a lock may not reach a writer on another machine (a network folder).
 class TWholeFile {
 public:
     // Reserved: as Replace, over an empty file made just before under a free name; a failure removes that too.
     enum class TMode { Replace, Append, Reserved };
     // Who may read what the writer makes. Usual: a file in a folder the user chose; a new one gets 0666 less the
     // umask, a replaced one keeps the earlier file's mode, and its owner and group where the process may set them.
-    // Private: what the program keeps in the user's own folders (printouts, declarations, work files): 0600.
+    // Private: what the program keeps for itself in the user's own 0700 folder (work files, its logs): 0600;
+    // never a file the user names or one made in a folder he chose (printouts), which are Usual.
     enum class TAccess { Usual, Private };
 
     TWholeFile(QString fileName, TAccess access, TMode mode = TMode::Replace);
@@ -45,9 +53,10 @@ public:
     // Discards and raises EInOutError naming the file, with `why` or the last failure's cause.
     [[noreturn]] void Fail(const QString& why = {});
     bool Committed() const { return FCommitted; }
-    // For a writer that opens the file itself (a library): the name to write it under, the temporary one, or
-    // the target where that is written as it stands. Commit then puts it into place as any other.
-    QByteArray WritePath() const { return FMade.isEmpty() ? QFile::encodeName(FTarget) : FMade; }
+    // For a writer that opens the file itself (a library): the name to write it under, the temporary one (that
+    // of the content made aside for an in-place write too), or the target where that is written as it stands.
+    // Commit then puts it into place as any other.
+    QByteArray WritePath() const;
 
     // The cause of a failure in Polish, for a system error code.
     static QString ErrorText(int errorCode);
@@ -61,6 +70,10 @@ private:
     class TDevice;
 
     QString Failure(const QString& why) const;
+    // Makes the content aside in the temporary folder, for an in-place write at Commit: the descriptor, else -1.
+    int Stage();
+    // Puts the whole content of `source` over the earlier file (FEarlier).
+    void WriteInPlace(int source);
 
     QString FFileName;
     QString FTarget;
@@ -71,11 +84,21 @@ private:
     std::unique_ptr<TDevice> FDevice;
     // A second handle of the temporary file that keeps it locked from its making until it is renamed or removed.
     int FLock = -1;
+    // The earlier file of a replace, open for writing: the proof that the process may write it, and where an
+    // in-place write goes.
+    int FEarlier = -1;
+    // The mode the complete file gets at Finish (the set-id bits a write by an ordinary user clears); -1: none.
+    int FFinalMode = -1;
+    // The content made aside in the temporary folder: its folder, for a message.
+    QString FStageFolder;
     bool FRegular = true;
     bool FCreated = false;
     bool FOpened = false;
-    // The folder may not be written: the file itself is emptied and written.
+    // The earlier file is written in place at Commit, from the content made aside.
     bool FInPlace = false;
+    // The in-place write has begun: its content goes beyond the earlier end, then over the earlier content.
+    bool FPlacing = false;
+    bool FOverwriting = false;
     // An append not cut back, as another writer appended meanwhile.
     bool FAppendLeft = false;
     bool FFinished = false;

@@ -56,7 +56,7 @@ void TPrintGIFCanvas::EndPage()
 {
     fPainter.end();
     const QString name = PageFileName();
-    GifWriter::Save(*FBitmap, name, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+    GifWriter::Save(*FBitmap, name, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
     fPrintParamList->SetGeneratedFile(name);
     ResetPageBitmap();
 }

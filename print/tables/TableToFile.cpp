@@ -345,7 +345,7 @@ void TTableToDBF::SaveToFile()
         }
         writer.DodajPole(field);
     }
-    writer.Utworz(fileName, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+    writer.Utworz(fileName, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
     for (int32_t r = 0; r < fTable->RowCount(); ++r) {
         TTableRow* row = fTable->Row(r);
         QStringList values;
@@ -461,7 +461,7 @@ QList<QStringList> TTableToArk::Summarise(const QList<QStringList>& aLines, cons
 void TTableToArk::SaveToFile()
 {
     const QString fileName = MakeFileName();
-    TWholeFile file(fileName, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+    TWholeFile file(fileName, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
     TCsvWriter writer(file, Separator(fParams->CalcFileSeparator()));
     QString columnList = fTable->GetColumnOrder();
     const QString constant = fTable->GetConstantColumns();
@@ -519,7 +519,7 @@ void TTableToXML::SaveToFile()
     PreparePrintedColumns(fTable->GetColumnOrder());
     const QList<TPrintColumn*>& columns = fTable->ListaKolumn()->PrintedList();
     const QString fileName = MakeFileName();
-    TWholeFile file(fileName, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+    TWholeFile file(fileName, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
     // Written element by element: a document object of a large table would hold millions of nodes.
     TXMLSterWriter xml(file);
     const auto element = [&xml](const QString& name, QStringView text) {

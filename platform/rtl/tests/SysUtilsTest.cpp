@@ -2,8 +2,11 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
+#include "testing/EnvGuard.h"
+#include "testing/TempDir.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -256,4 +259,23 @@ TEST(SysUtils, MonthsAndLeapYears)
     EXPECT_EQ(IncMonth(DT(2024, 12, 15), 1).Value(), DT(2025, 1, 15).Value());
     EXPECT_EQ(ComposeDateTime(TDateTime(-1), TDateTime(0.25)).Value(), -1.25);
     EXPECT_EQ(ComposeDateTime(TDateTime(2), TDateTime(0.25)).Value(), 2.25);
+}
+
+// A TMPDIR naming no folder, be it missing or a file, leaves /tmp: a name made in it would lie elsewhere.
+TEST(SysUtils, TheTemporaryFolderOfATmpdirNamingNoFolderIsTmp)
+{
+    const vhtest::TempDir dir;
+    const struct {
+        QString Tmpdir;
+        QString Expected;
+    } cases[] = {
+        {dir.Path(), QFileInfo(dir.Path()).canonicalFilePath()},
+        {dir.File(QStringLiteral("brak")), QStringLiteral("/tmp")},
+        {dir.Write(QStringLiteral("plik"), "not a folder"), QStringLiteral("/tmp")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Tmpdir.toStdString());
+        const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(c.Tmpdir));
+        EXPECT_EQ(TempFolder(), c.Expected);
+    }
 }

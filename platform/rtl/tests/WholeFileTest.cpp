@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <vector>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,6 +120,37 @@ public:
 private:
     mode_t FOld;
 };
+
+// Runs a tool: whether it ended well, and its output.
+bool Tool(const QString& program, const QStringList& arguments, QString* output = nullptr)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished() || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return false;
+    if (output != nullptr)
+        *output = QString::fromUtf8(tool.readAllStandardOutput());
+    return true;
+}
+
+// The file's ACL as getfacl shows it, without the header.
+QString AclOf(const QString& path)
+{
+    QString acl = QStringLiteral("<no getfacl>");
+    Tool(QStringLiteral("getfacl"), {QStringLiteral("-c"), path}, &acl);
+    return acl;
+}
+
+// Sets a file's time of last change `seconds` back.
+bool Age(const QString& path, int seconds)
+{
+    struct stat st {};
+    const QByteArray p = QFile::encodeName(path);
+    if (::stat(p.constData(), &st) != 0)
+        return false;
+    const struct timespec times[2] = {{st.st_atime - seconds, 0}, {st.st_mtime - seconds, 0}};
+    return ::utimensat(AT_FDCWD, p.constData(), times, 0) == 0;
+}
 
 } // namespace
 
@@ -249,31 +282,129 @@ TEST(WholeFile, TheFileGetsTheEarlierFilesModeOrTheUsualOne)
     }
 }
 
-// An ordinary user replacing a colleague's file in a shared folder cannot give it the colleague's owner: the
-// file is the user's, with the earlier file's mode.
-TEST(WholeFile, AnOrdinaryUserReplacesAnotherUsersFileWithItsMode)
+// An ordinary user writing a colleague's file he may write in a shared folder cannot give a new file the
+// colleague's owner: the file is written in place and stays the colleague's, also where a sticky folder refuses
+// to let it be replaced.
+TEST(WholeFile, AnOrdinaryUserWritesAnotherUsersFileKeepingItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    for (const mode_t folderMode : {0777, 01777}) {
+        SCOPED_TRACE(folderMode);
+        const vhtest::TempDir dir;
+        ASSERT_TRUE(SetMode(dir.Path(), folderMode));
+        const QString file = dir.Write(QStringLiteral("wynik.txt"), Earlier);
+        ASSERT_TRUE(SetMode(file, 0666, 0, 0));
+        const QString message = AsOtherUser([&file] { return WriteAndCommit(file, TWholeFile::TMode::Replace, 101); });
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        const TStat made = StatOf(file);
+        EXPECT_EQ(made.Mode, 0666u);
+        EXPECT_EQ(made.Uid, 0u);
+        EXPECT_EQ(ReadAll(file), QByteArray("0123456789").repeated(10) + '\n');
+        EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wynik.txt")});
+    }
+}
+
+// A file the process may not write is refused as `open` refuses it, and stays as it was: the user's own
+// read-only file, and another user's file in a folder every user may write.
+TEST(WholeFile, AFileTheUserMayNotWriteIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    const struct {
+        const char* Name;
+        mode_t Mode;
+        uid_t Owner;
+    } cases[] = {
+        {"ro.csv", 0444, 65534},
+        {"root.csv", 0644, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const vhtest::TempDir dir;
+        ASSERT_TRUE(SetMode(dir.Path(), 0777));
+        const QString file = dir.Write(QString::fromLatin1(c.Name), Earlier);
+        ASSERT_TRUE(SetMode(file, c.Mode, c.Owner, c.Owner));
+        for (const auto mode : {TWholeFile::TMode::Replace, TWholeFile::TMode::Append}) {
+            const QString message = AsOtherUser([&file, mode] { return WriteAndCommit(file, mode, 101); });
+            EXPECT_TRUE(message.contains(QStringLiteral("\"%1\": brak uprawnień do zapisu.").arg(file)))
+                << message.toStdString();
+        }
+        EXPECT_EQ(ReadAll(file), Earlier);
+        const TStat left = StatOf(file);
+        EXPECT_EQ(left.Mode, unsigned(c.Mode));
+        EXPECT_EQ(left.Uid, unsigned(c.Owner));
+        EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(c.Name)});
+    }
+}
+
+// A replaced file keeps its ACL: the user it names goes on reading it, and the group gains nothing of its mask.
+// A new file in a folder with a default ACL gets that, as any file made there; an earlier file without one has
+// none after.
+TEST(WholeFile, AReplacedFileKeepsItsAcl)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "another user is played by root only";
     const vhtest::TempDir dir;
+    ASSERT_TRUE(SetMode(dir.Path(), 0755));
+    const QString file = dir.Write(QStringLiteral("share.csv"), Earlier);
+    ASSERT_TRUE(SetMode(file, 0640));
+    if (!Tool(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:nobody:rw-"), file})
+        || !AclOf(file).contains(u"user:nobody:rw-"))
+        GTEST_SKIP() << "no setfacl, or no ACL on this file system";
+    const QString acl = AclOf(file);
+    ASSERT_TRUE(WriteAndCommit(file, TWholeFile::TMode::Replace, 101).isEmpty());
+    EXPECT_EQ(AclOf(file), acl);
+    EXPECT_EQ(StatOf(file).Mode, 0660u) << "the group bits are the ACL's mask";
+    EXPECT_EQ(AsOtherUser([&file] { return QString::fromUtf8(ReadAll(file)); }).size(), 101);
+
+    // An ordinary user's own file, replaced in his own folder.
     ASSERT_TRUE(SetMode(dir.Path(), 0777));
-    const QString file = dir.Write(QStringLiteral("wynik.txt"), Earlier);
-    ASSERT_TRUE(SetMode(file, 0664, 0, 0));
-    const QString message = AsOtherUser([&file] { return WriteAndCommit(file, TWholeFile::TMode::Replace, 101); });
+    const QString own = dir.Write(QStringLiteral("own.csv"), Earlier);
+    ASSERT_TRUE(SetMode(own, 0600, 65534, 65534));
+    ASSERT_TRUE(Tool(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:root:r--"), own}));
+    const QString ownAcl = AclOf(own);
+    const QString message = AsOtherUser([&own] { return WriteAndCommit(own, TWholeFile::TMode::Replace, 202); });
     EXPECT_TRUE(message.isEmpty()) << message.toStdString();
-    const TStat made = StatOf(file);
-    EXPECT_EQ(made.Mode, 0664u);
-    EXPECT_EQ(made.Uid, 65534u);
-    EXPECT_EQ(ReadAll(file).size(), 101);
+    EXPECT_EQ(AclOf(own), ownAcl);
+    EXPECT_EQ(StatOf(own).Uid, 65534u);
+
+    // A folder's default ACL is no earlier file's.
+    const QString plain = dir.Write(QStringLiteral("plain.csv"), Earlier);
+    ASSERT_TRUE(SetMode(plain, 0644));
+    const QString plainAcl = AclOf(plain);
+    ASSERT_TRUE(Tool(QStringLiteral("setfacl"), {QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("u:nobody:rw-"), dir.Path()}));
+    ASSERT_TRUE(WriteAndCommit(plain, TWholeFile::TMode::Replace, 101).isEmpty());
+    EXPECT_EQ(AclOf(plain), plainAcl);
+    EXPECT_EQ(StatOf(plain).Mode, 0644u);
 }
 
-// A file the user may write in a folder he may not is written in its place; a failure there says the file may
-// be cut.
+// A write by an ordinary user clears the set-id bits of a file: his own file replaced keeps them, as its owner
+// is unchanged.
+TEST(WholeFile, AnOrdinaryUsersOwnSetIdFileKeepsItsWholeMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    for (const mode_t mode : {04755, 02755}) {
+        SCOPED_TRACE(mode);
+        const vhtest::TempDir dir;
+        ASSERT_TRUE(SetMode(dir.Path(), 0777));
+        const QString file = dir.Write(QStringLiteral("program"), Earlier);
+        ASSERT_TRUE(SetMode(file, mode, 65534, 65534));
+        const QString message = AsOtherUser([&file] { return WriteAndCommit(file, TWholeFile::TMode::Replace, 101); });
+        EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        EXPECT_EQ(StatOf(file).Mode, unsigned(mode));
+        EXPECT_EQ(ReadAll(file).size(), 101);
+    }
+}
+
+// A file the user may write in a folder he may not is written in its place, once the new content is whole and
+// fits: a disk that cannot hold it leaves the earlier file as it was, and says so.
 TEST(WholeFile, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "another user is played by root only";
-    vhtest::SmallDisk disk(256);
+    vhtest::SmallDisk disk(1024);
     VH_REQUIRE_SMALL_DISK(disk);
     ASSERT_TRUE(SetMode(disk.Path(), 0755));
     const QString file = disk.Write(QStringLiteral("wynik.txt"), Earlier);
@@ -284,11 +415,15 @@ TEST(WholeFile, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
     EXPECT_EQ(StatOf(file).Mode, 0666u);
     EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("wynik.txt")});
 
-    disk.Fill(8192);
-    message = AsOtherUser([&file] { return WriteAndCommit(file, TWholeFile::TMode::Replace, 64 * 1024); });
+    // 340,000 bytes of the user's, 700,000 of the export, under 300,000 free.
+    const QByteArray earlier = QByteArray("340 000 bytes of the user's earlier export\n").repeated(8000).left(340000);
+    disk.Write(QStringLiteral("wynik.txt"), earlier);
+    disk.Fill(300 * 1024);
+    message = AsOtherUser([&file] { return WriteAndCommit(file, TWholeFile::TMode::Replace, 700000); });
     EXPECT_TRUE(message.contains(file) && message.contains(QStringLiteral("brak miejsca na dysku"))
-                && message.contains(QStringLiteral("mógł zostać obcięty")))
+                && message.contains(QStringLiteral("poprzedni plik pozostał bez zmian")))
         << message.toStdString();
+    EXPECT_EQ(ReadAll(file), earlier);
     EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("wynik.txt")});
 }
 
@@ -322,6 +457,49 @@ TEST(WholeFile, AFailedAppendLeavesWhatAnotherWriterAppendedMeanwhile)
     EXPECT_TRUE(now.endsWith(QByteArray("0123456789").repeated(10) + '\n'));
     EXPECT_TRUE(message.contains(QStringLiteral("przerwano")) && message.contains(QStringLiteral("inny program")))
         << message.toStdString();
+}
+
+// Two writers append to a file one of them made: when the maker fails, the file stays for the other (cut back
+// to what was there), and the other's line committed after is in it.
+TEST(WholeFile, AFailedAppendNeverRemovesAFileAnotherWriterHolds)
+{
+    const vhtest::TempDir dir;
+    const QString file = dir.File(QStringLiteral("dziennik.txt"));
+    const QByteArray other("line of another writer\n");
+    {
+        TWholeFile maker(file, TWholeFile::TAccess::Usual, TWholeFile::TMode::Append);
+        maker.Write(QByteArray(100 * 1024, 'a'));
+        TWholeFile second(file, TWholeFile::TAccess::Usual, TWholeFile::TMode::Append);
+        second.Write(other);
+        EXPECT_THROW(maker.Fail(QStringLiteral("przerwano")), EInOutError);
+        second.Commit();
+    }
+    EXPECT_EQ(ReadAll(file), other);
+}
+
+// Where a lock does not reach a writer (one on another machine of a network folder), a temporary file left
+// unlocked is removed only once unchanged for an hour; a temporary file removed before its commit is named so.
+TEST(WholeFile, OnlyOldUnlockedTemporariesAreRemovedAndAVanishedOneIsNamed)
+{
+    const vhtest::TempDir dir;
+    const QString fresh = dir.Write(QStringLiteral(".obcy.txt.zapis-Abc123"), "a writer elsewhere");
+    const QString old = dir.Write(QStringLiteral(".stary.txt.zapis-Xyz789"), "a writer killed long ago");
+    ASSERT_TRUE(Age(old, 2 * 60 * 60));
+    ASSERT_TRUE(WriteAndCommit(dir.File(QStringLiteral("wynik.txt")), TWholeFile::TMode::Replace, 101).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_FALSE(QFileInfo::exists(old));
+
+    QString message;
+    try {
+        TWholeFile out(dir.File(QStringLiteral("wynik.txt")), TWholeFile::TAccess::Usual);
+        out.Write("new content");
+        ASSERT_EQ(::unlink(out.WritePath().constData()), 0);
+        out.Commit();
+    } catch (const EInOutError& e) {
+        message = e.Message();
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("zniknął przed zakończeniem zapisu"))) << message.toStdString();
+    EXPECT_EQ(ReadAll(dir.File(QStringLiteral("wynik.txt"))).size(), 101);
 }
 
 namespace {
@@ -410,6 +588,12 @@ TEST(WholeFile, TheNextWriterRemovesWhatAKilledOneLeft)
     ASSERT_TRUE(writers.Kill(killed));
     const QStringList hidden = QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(hidden.size(), 3) << hidden.join(u' ').toStdString();
+    // Left an hour ago; the running writer's work is as old, but locked.
+    for (const QString& name : hidden) {
+        if (name.startsWith(u'.')) {
+            ASSERT_TRUE(Age(dir.File(name), 2 * 60 * 60));
+        }
+    }
 
     ASSERT_TRUE(WriteAndCommit(dir.File(QStringLiteral("nastepny.txt")), TWholeFile::TMode::Replace, 101).isEmpty());
     QStringList left = QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden);

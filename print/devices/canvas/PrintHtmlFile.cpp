@@ -146,7 +146,7 @@ void TPrintHtmlFile::BeginDoc()
     fFileCount = TakePrintFileNumber();
     const QString sciezka = PlikWydruku::Zarezerwuj(
         fPrintParamList, QStringLiteral("%1.%2.html").arg(fPrintParamList->FileNameForPrintToFile()).arg(fFileCount));
-    fTxtFile = std::make_unique<TWholeFile>(sciezka, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+    fTxtFile = std::make_unique<TWholeFile>(sciezka, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
     const int32_t w = ToPkt(fPrintParamList->PageWidth());
     const int32_t h = ToPkt(fPrintParamList->PageHeight());
     for (const QString& linia :

@@ -98,5 +98,5 @@ void TPrintRTFCanvas::EndDoc()
     fExportToRTF = nullptr;
     const std::unique_ptr<TRtfWriter> dokument = std::move(fDokument);
     // The name was taken by an empty file of this printout: a failure removes it as well.
-    dokument->Zapisz(fPlik, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+    dokument->Zapisz(fPlik, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
 }

@@ -146,7 +146,7 @@ void TExportToPdf::WriteStreamData(const QByteArray& data, bool AEol)
 void TExportToPdf::StartJob()
 {
     try {
-        FMainStream = std::make_unique<TWholeFile>(FFileName, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+        FMainStream = std::make_unique<TWholeFile>(FFileName, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
     } catch (const EInOutError& e) {
         BladOk(e.Message(), 100);
         Abort();

@@ -543,7 +543,7 @@ public:
         D.UstawPapier();
         D.StartZadania();
         try {
-            FPlik = std::make_unique<TWholeFile>(nazwa, TWholeFile::TAccess::Private,
+            FPlik = std::make_unique<TWholeFile>(nazwa, TWholeFile::TAccess::Usual,
                                                  D.DopiszDoIstniejacegoPliku ? TWholeFile::TMode::Append
                                                                              : TWholeFile::TMode::Reserved);
         } catch (const EInOutError&) {
@@ -598,7 +598,7 @@ public:
             FNazwa = D.GetNazwaDBF();
             D.ZapiszPowstalyPlik(FNazwa, false, true);
         }
-        FDbf->Utworz(FNazwa, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+        FDbf->Utworz(FNazwa, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
         return true;
     }
     void Rozpocznij() override
@@ -645,7 +645,7 @@ public:
     {
         const QString nazwa = D.GetNazwaArkusz();
         D.ZapiszPowstalyPlik(nazwa, false, false);
-        FPlik = std::make_unique<TWholeFile>(nazwa, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+        FPlik = std::make_unique<TWholeFile>(nazwa, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
         FBlok.resize(0);
         D.ResetFontu();
     }
@@ -988,7 +988,7 @@ private:
         if (nazwa.isEmpty())
             return;
         // The free name was taken by an empty file of this page: a failure removes it as well.
-        TWholeFile plik(nazwa, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+        TWholeFile plik(nazwa, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
         const QImage obraz = FObraz.convertToFormat(QImage::Format_ARGB32);
         const QString blad = GifEncoder::Write(plik.Device(), obraz.width(), obraz.height(), [&obraz](int y) {
             return reinterpret_cast<const uint32_t*>(obraz.constScanLine(y));
@@ -1290,7 +1290,7 @@ public:
         if (FRtf) {
             const std::unique_ptr<TRtfWriter> rtf = std::move(FRtf);
             D.FStanStrony = 0;
-            rtf->Zapisz(FNazwa, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+            rtf->Zapisz(FNazwa, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
         }
         D.KomunikatPowstalePliki();
     }

@@ -34,6 +34,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -373,6 +374,25 @@ void ZadaniePlikowe(TAllPrinter& drukarka, TRodzajDrukowania rodzaj, int wiersze
             drukarka.AddLinia(wiersz);
     }
     drukarka.EndDoc();
+}
+
+// The files of the folder the user chose are his to hand on: each kind is made as any new file, 0666 less the
+// umask, for the program or colleague they are made for.
+TEST_F(AllPrinterTest, TheFilesOfTheChosenFolderGetTheUsualMode)
+{
+    const mode_t maska = ::umask(022);
+    const TFinally przywroc([maska] { ::umask(maska); });
+    for (const TRodzajDrukowania rodzaj : {rdDoPlikuTxt, rdArkusz, rdDoDbf, rdPDF}) {
+        SCOPED_TRACE(int(rodzaj));
+        TPlikowa t(rodzaj);
+        t.Drukarka.SetNiePokazujInfoPowstalePliki(true);
+        ZadaniePlikowe(t.Drukarka, rodzaj, 3);
+        const QStringList zrobione = QDir(t.Katalog.Path()).entryList(QDir::Files);
+        ASSERT_EQ(zrobione.size(), 1);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(t.Katalog.File(zrobione.first())).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << zrobione.first().toStdString();
+    }
 }
 
 // A file kind's job the disk cannot hold, filled in its middle or in its last kilobytes, fails naming its file

@@ -82,7 +82,9 @@ TEST_F(OutputCanvasTest, ThePdfFilePassesQpdfAndShowsItsTexts)
     EXPECT_EQ(Params.GeneratedFile(), plik);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(plik).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    const mode_t maska = ::umask(022);
+    ::umask(maska);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~maska) << "a file the user names, in his own folder";
     const auto check = RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), plik});
     EXPECT_EQ(check.ExitCode, 0) << check.Out.toStdString() << check.Err.toStdString();
     const QString tekst = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")}).Out;

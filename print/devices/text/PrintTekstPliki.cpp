@@ -15,7 +15,7 @@ void TPrintFile::BeginDoc()
     WczytajKody();
     fFileCount = TakePrintFileNumber();
     fSciezka = UtworzPlik();
-    fTxtFile = std::make_unique<TWholeFile>(fSciezka, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+    fTxtFile = std::make_unique<TWholeFile>(fSciezka, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
     const QString poczatek = fKody.Init + KodLPI();
     if (!poczatek.isEmpty())
         ZapiszLinie(poczatek);

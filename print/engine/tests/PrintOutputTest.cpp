@@ -157,11 +157,19 @@ unsigned Mode(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+// The mode of a new file the user makes: 0666 less the umask.
+unsigned UsualMode()
+{
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
 
 // Printouts hold a company's figures: pages go only into a folder of the user's own. One the printout makes, or an
-// own one inside a folder every user may write (the temporary folder), is for the user alone and so are the
-// pages; another user's folder or a link in its place is refused with a message naming it, nothing written.
+// own one inside a folder every user may write (the temporary folder), is for the user alone, the pages in it
+// made as any file of his; another user's folder or a link in its place is refused with a message naming it, nothing written.
 TEST(PrintOutputGif, PagesGoOnlyIntoAFolderOfTheUsersOwn)
 {
     vhtest::TempDir dir;
@@ -203,7 +211,7 @@ TEST(PrintOutputGif, PagesGoOnlyIntoAFolderOfTheUsersOwn)
             EXPECT_EQ(Mode(path), 0700u);
             ASSERT_EQ(job.Files.size(), 2);
             for (const QString& file : job.Files)
-                EXPECT_EQ(Mode(file), 0600u) << file.toStdString();
+                EXPECT_EQ(Mode(file), UsualMode()) << file.toStdString();
         } else {
             EXPECT_TRUE(error.startsWith(QStringLiteral("Katalog wydruków ") + path) && error.contains(c.Refusal))
                 << error.toStdString();
@@ -253,7 +261,7 @@ TEST(PrintOutputGif, AnOwnLinkOutsideASharedFolderLeadsToItsFolder)
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
             EXPECT_EQ(written.size(), 2);
             for (const QString& file : written)
-                EXPECT_EQ(Mode(dir.File(QString::fromLatin1(c.Target) + u'/' + file)), 0600u) << file.toStdString();
+                EXPECT_EQ(Mode(dir.File(QString::fromLatin1(c.Target) + u'/' + file)), UsualMode()) << file.toStdString();
         } else {
             EXPECT_TRUE(error.contains(c.Refusal)) << error.toStdString();
             EXPECT_TRUE(written.isEmpty());
@@ -316,7 +324,7 @@ TEST(PrintOutputGif, TwoUsersOfOneMachinePrintWithNoSetting)
     ASSERT_EQ(job.Files.size(), 2);
     for (const QString& file : job.Files) {
         EXPECT_EQ(QFileInfo(file).path(), own);
-        EXPECT_EQ(Mode(file), 0600u) << file.toStdString();
+        EXPECT_EQ(Mode(file), UsualMode()) << file.toStdString();
     }
     EXPECT_EQ(Mode(shared.File(QStringLiteral("root"))), 0700u);
     EXPECT_EQ(Mode(own), 0700u);
