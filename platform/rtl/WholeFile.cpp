@@ -222,8 +222,10 @@ int OpenForAppend(const QByteArray& target, mode_t mode, bool& created)
                 continue;
             return -1;
         }
-        while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
-        }
+        // A lock held long by a program of another kind is waited for a while only: the append goes on.
+        for (int wait = 0; wait < 1000 && ::flock(fd, LOCK_SH | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR);
+             ++wait)
+            ::usleep(1000);
         struct stat st {};
         if (::fstat(fd, &st) == 0 && st.st_nlink == 0) {
             ::close(fd);
@@ -411,6 +413,9 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
                 errno = EPERM;
             } else if (error == 0) {
                 FLock = ::dup(fd);
+                // Not held open while the new file is renamed over it (a network folder may refuse that).
+                if (FEarlier >= 0)
+                    ::close(std::exchange(FEarlier, -1));
             } else {
                 ::close(fd);
                 fd = -1;
@@ -534,7 +539,8 @@ void TWholeFile::Commit()
             if (FLock >= 0 && ::fstat(FLock, &made) == 0 && made.st_nlink == 0)
                 Fail(QStringLiteral("plik tymczasowy \"%1\" zniknął przed zakończeniem zapisu (usunął go inny program)")
                          .arg(Native(QFile::decodeName(FMade))));
-            if ((error == EPERM || error == EACCES) && FMode == TMode::Replace && FEarlier >= 0) {
+            if ((error == EPERM || error == EACCES) && FMode == TMode::Replace
+                && (FEarlier = ::open(QFile::encodeName(FTarget).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC)) >= 0) {
                 // The folder's rules refuse the rename (a sticky one): the complete file goes in place.
                 FInPlace = true;
                 WriteInPlace(FLock);

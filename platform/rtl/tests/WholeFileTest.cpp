@@ -415,6 +415,23 @@ TEST(WholeFile, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
     EXPECT_EQ(StatOf(file).Mode, 0666u);
     EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("wynik.txt")});
 
+    // A library that opens the file itself writes it under the name it is given.
+    message = AsOtherUser([&file] {
+        try {
+            TWholeFile out(file, TWholeFile::TAccess::Usual);
+            QFile library(QFile::decodeName(out.WritePath()));
+            if (!library.open(QIODevice::WriteOnly | QIODevice::Truncate) || library.write("by a library\n") != 13)
+                return QStringLiteral("<cannot open %1>").arg(library.fileName());
+            library.close();
+            out.Commit();
+            return QString();
+        } catch (const EInOutError& e) {
+            return e.Message();
+        }
+    });
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    EXPECT_EQ(ReadAll(file), "by a library\n");
+
     // 340,000 bytes of the user's, 700,000 of the export, under 300,000 free.
     const QByteArray earlier = QByteArray("340 000 bytes of the user's earlier export\n").repeated(8000).left(340000);
     disk.Write(QStringLiteral("wynik.txt"), earlier);
