@@ -181,8 +181,8 @@ int KeepAccess(int fd, int earlierFd, const struct stat& earlier)
         return errno == EPERM ? NotKept : errno;
     if (::fchmod(fd, earlier.st_mode & 01777) != 0)
         return errno;
-    const int acl = KeepAcl(fd, earlierFd);
-    return acl == EPERM || acl == EACCES || NoAttribute(acl) || acl == EINVAL ? NotKept : acl;
+    // An ACL that cannot be read or given: in place, the earlier file keeps its own.
+    return KeepAcl(fd, earlierFd) == 0 ? 0 : NotKept;
 }
 
 // Copies bytes [from, to) of `source` to the same place of `target`: 0, else the error code.

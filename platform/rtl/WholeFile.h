@@ -27,7 +27,8 @@ public:
     // Reserved: as Replace, over an empty file made just before under a free name; a failure removes that too.
     enum class TMode { Replace, Append, Reserved };
     // Who may read what the writer makes. Usual: a file in a folder the user chose; a new one gets 0666 less the
-    // umask, a replaced one keeps the earlier file's mode, and its owner and group where the process may set them.
+    // umask, a replaced one keeps the earlier file's whole mode, owner, group and ACL (written in place where a new
+    // file could not carry them).
     // Private: what the program keeps for itself in the user's own 0700 folder (work files, its logs): 0600;
     // never a file the user names or one made in a folder he chose (printouts), which are Usual.
     enum class TAccess { Usual, Private };
