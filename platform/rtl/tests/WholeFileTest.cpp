@@ -251,6 +251,8 @@ TEST(WholeFile, SmallWritesReachTheSystemInLargeBlocks)
 // itself is the user's alone.
 TEST(WholeFile, TheFileGetsTheEarlierFilesModeOrTheUsualOne)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's file is made by root only";
     const TUmask umask(027);
     const struct {
         const char* Name;
