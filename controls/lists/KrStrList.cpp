@@ -74,7 +74,7 @@ void TStrList::SaveToStream(QIODevice& AStream) const
 {
     const QByteArray bytes = Bytes();
     if (AStream.write(bytes) != bytes.size())
-        throw EInOutError(QStringLiteral("Stream write error. %1").arg(AStream.errorString()));
+        throw EInOutError(QStringLiteral("Nie można zapisać listy: %1").arg(AStream.errorString()));
 }
 
 void TStrList::SaveToFile(const QString& AFileName) const

@@ -197,6 +197,12 @@ void TXlsFile::WriteStream(qint64 size, const std::function<void(QIODevice& out)
     try {
         CompoundDocument::WriteSingleStream(FFile->Device(), QStringLiteral("Workbook"), size, writeStream);
     } catch (const EXlsError& error) {
+        // A write the file refused says its cause as every file does; anything else says its own.
+        try {
+            FFile->Check();
+        } catch (const EInOutError& failed) {
+            throw EXlsError(failed.Message());
+        }
         Fail(error.Message());
     }
 }
