@@ -20,7 +20,7 @@ void TStrList::Changed()
 void TStrList::CheckIndex(int AIndex) const
 {
     if (AIndex < 0 || AIndex >= Count())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+        throw EListError(QStringLiteral("Indeks listy poza zakresem (%1)").arg(AIndex));
 }
 
 void TStrList::AddStr(const QString& AStr)

@@ -37,7 +37,12 @@ TEST(StrListTest, NumberedLinesKeepTheirNumberWhenTheLastIsRewrittenAndClearRest
     lines.SetAddWithLineNumber(false);
     lines.AddStr(QStringLiteral("bez numeru"));
     EXPECT_EQ(AllLines(lines), QStringList({"1: znowu", "bez numeru"}));
-    EXPECT_THROW(lines.GetStr(2), EListError);
+    try {
+        lines.GetStr(2);
+        ADD_FAILURE() << "no error";
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Indeks listy poza zakresem (2)"));
+    }
 }
 
 TEST(StrListTest, SavedLinesEndWithCrLfInUtf8WithoutAByteOrderMark)
