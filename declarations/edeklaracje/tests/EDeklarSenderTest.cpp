@@ -3,6 +3,7 @@
 #include "declarations/edeklaracje/tests/EDeklarTestSupport.h"
 #include "testing/EDeklaracjeStub.h"
 #include "testing/EnvGuard.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 #include "testing/TestPki.h"
 
@@ -145,12 +146,37 @@ TEST(EDeklarXmlTest, TheXmlFileStartsWithTheDeclarationLineWithoutBom)
     const QString file = Dir.File(QStringLiteral("a.xml"));
     EXPECT_TRUE(sender.ZapiszDoXML(file));
     EXPECT_EQ(edtest::ReadAll(file), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + Body);
+    EXPECT_EQ(Mode(file), 0600u);
+    // A body that fails leaves the earlier declaration as it was and nothing beside it.
     sender.PominNaglowekXML = true;
     sender.OnWpiszdoXML = [](QTextStream& out) {
         out << "czesc";
         throw Exception(QStringLiteral("brak danych"));
     };
     EXPECT_THROW(sender.ZapiszDoXML(file), Exception);
+    EXPECT_EQ(edtest::ReadAll(file), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + Body);
+    EXPECT_EQ(QDir(Dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("a.xml")});
+}
+
+// A declaration the disk cannot hold is refused saying why; the earlier one stays whole.
+TEST(EDeklarXmlTest, ADeclarationThatDoesNotFitLeavesTheEarlierOneWhole)
+{
+    vhtest::SmallDisk dysk(64);
+    VH_REQUIRE_SMALL_DISK(dysk);
+    const QByteArray wczesniejsza = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + Body;
+    const QString file = dysk.Write(QStringLiteral("a.xml"), wczesniejsza);
+    dysk.Fill();
+    TTestSender sender(dysk.Path());
+    sender.OnWpiszdoXML = [](QTextStream& out) { out << QString(100000, u'x'); };
+    try {
+        sender.ZapiszDoXML(file);
+        ADD_FAILURE() << "a full disk was not reported";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("brak miejsca na dysku."))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(edtest::ReadAll(file), wczesniejsza);
+    EXPECT_EQ(dysk.Entries(), QStringList{QStringLiteral("a.xml")});
 }
 
 TEST(EDeklarXmlTest, SavingOnlyWritesIntoTheTemporaryFolderAndTheManualWayStartsAtTheFirstPage)
