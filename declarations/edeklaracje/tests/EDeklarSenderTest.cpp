@@ -1,4 +1,5 @@
 #include "declarations/edeklaracje/EDeklarSender.h"
+#include "declarations/edeklaracje/ZipJednegoPliku.h"
 #include "declarations/edeklaracje/fKreatorEksportuDoEDeklaracje.h"
 #include "declarations/edeklaracje/tests/EDeklarTestSupport.h"
 #include "testing/EDeklaracjeStub.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QStackedWidget>
 #include <QTcpServer>
 
@@ -177,6 +179,36 @@ TEST(EDeklarXmlTest, ADeclarationThatDoesNotFitLeavesTheEarlierOneWhole)
     }
     EXPECT_EQ(edtest::ReadAll(file), wczesniejsza);
     EXPECT_EQ(dysk.Entries(), QStringList{QStringLiteral("a.xml")});
+}
+
+// The zip of a collective declaration replaces an earlier one only whole, for the user alone.
+TEST(EDeklarXmlTest, AZipTheDiskCannotHoldLeavesTheEarlierOneWhole)
+{
+    vhtest::SmallDisk dysk(256);
+    VH_REQUIRE_SMALL_DISK(dysk);
+    const QString xml = dysk.Write(QStringLiteral("a.xml"), Body);
+    const QString zip = dysk.File(QStringLiteral("a.zip"));
+    ZapiszZipJednegoPliku(zip, QStringLiteral("a.xml"), xml);
+    EXPECT_EQ(Mode(zip), 0600u);
+    QByteArray out;
+    ASSERT_EQ(vhtest::TestPki::Run(QStringLiteral("unzip"), {"-p", zip, "a.xml"}, &out), 0);
+    EXPECT_EQ(out, Body);
+    const QByteArray wczesniejszy = edtest::ReadAll(zip);
+
+    // Random bytes do not deflate: the new zip needs as much room as they take.
+    QByteArray duzy(96 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < duzy.size(); ++i)
+        duzy[i] = char(QRandomGenerator::global()->generate());
+    dysk.Write(QStringLiteral("b.xml"), duzy);
+    dysk.Fill(32 * 1024);
+    try {
+        ZapiszZipJednegoPliku(zip, QStringLiteral("b.xml"), dysk.File(QStringLiteral("b.xml")));
+        ADD_FAILURE() << "a full disk was not reported";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("brak miejsca na dysku."))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(edtest::ReadAll(zip), wczesniejszy);
+    EXPECT_EQ(dysk.Entries(), (QStringList{QStringLiteral("a.xml"), QStringLiteral("a.zip"), QStringLiteral("b.xml")}));
 }
 
 TEST(EDeklarXmlTest, SavingOnlyWritesIntoTheTemporaryFolderAndTheManualWayStartsAtTheFirstPage)
