@@ -383,7 +383,8 @@ void TvhCxGridExporter::WriteXlsx(const QString& AFileName, bool ANativeFormat) 
     if (error != LXW_NO_ERROR) {
         const int cause = errno;
         const QString words = QString::fromUtf8(lxw_strerror(error));
-        file.Fail(cause == ENOSPC || cause == EDQUOT ? TWholeFile::ErrorText(cause) + QStringLiteral(" (") + words + u')'
+        // A full disk is said as for every other kind; the library's own words only for what is its own.
+        file.Fail(cause == ENOSPC || cause == EDQUOT ? TWholeFile::ErrorText(cause)
                                                      : QStringLiteral("błąd zapisu skoroszytu (") + words + u')');
     }
     file.Commit();

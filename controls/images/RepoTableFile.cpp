@@ -5,6 +5,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -90,15 +91,16 @@ void WriteTable(TSqliteConnection& db, TDataSet& table, const QString& tableName
 
 void Save(TDataSet& table, const QString& tableName, const QString& fileName)
 {
-    const QString partName = fileName + QStringLiteral(".part");
-    QFile::remove(partName);
+    // The new database is made under the unit's name beside the file and replaces it only whole: a full disk
+    // leaves the earlier repository as it was and nothing beside it. Its rollback journal stays in memory,
+    // so that nothing else is made in the folder.
+    TWholeFile file(fileName, TWholeFile::TAccess::Usual);
     {
-        TSqliteConnection db(partName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        TSqliteConnection db(QFile::decodeName(file.WritePath()), SQLITE_OPEN_READWRITE, fileName);
+        db.Exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         WriteTable(db, table, tableName);
     }
-    QFile::remove(fileName);
-    if (!QFile::rename(partName, fileName))
-        throw Exception(QStringLiteral("Nie można zapisać pliku repozytorium %1").arg(fileName));
+    file.Commit();
 }
 
 void Load(TDataSet& table, const QString& tableName, const QString& fileName)

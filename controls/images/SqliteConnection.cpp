@@ -1,16 +1,37 @@
 #include "controls/images/SqliteConnection.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QFile>
+#include <cerrno>
 #include <sqlite3.h>
 
-TSqliteConnection::TSqliteConnection(const QString& fileName, int flags) : FFileName(fileName)
+namespace {
+
+// What went wrong: the system's failure in Polish where the file itself failed, else SQLite's own words.
+QString Reason(sqlite3* db)
+{
+    if (!db)
+        return {};
+    const int code = sqlite3_errcode(db) & 0xff;
+    if (code == SQLITE_FULL)
+        return TWholeFile::ErrorText(ENOSPC);
+    const int system = sqlite3_system_errno(db);
+    if (system != 0 && (code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_READONLY))
+        return TWholeFile::ErrorText(system);
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+} // namespace
+
+TSqliteConnection::TSqliteConnection(const QString& fileName, int flags, const QString& shownName)
+    : FFileName(shownName.isEmpty() ? fileName : shownName)
 {
     if (sqlite3_open_v2(QFile::encodeName(fileName).constData(), &FDb, flags, nullptr) != SQLITE_OK) {
-        const QString reason = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QString();
+        const QString reason = Reason(FDb);
         sqlite3_close(FDb);
-        throw Exception(QStringLiteral("Nie można otworzyć pliku repozytorium %1: %2").arg(fileName, reason));
+        throw Exception(QStringLiteral("Nie można otworzyć pliku repozytorium %1: %2").arg(FFileName, reason));
     }
 }
 
@@ -21,7 +42,7 @@ TSqliteConnection::~TSqliteConnection()
 
 void TSqliteConnection::Fail() const
 {
-    throw Exception(QStringLiteral("Plik repozytorium %1: %2").arg(FFileName, QString::fromUtf8(sqlite3_errmsg(FDb))));
+    throw Exception(QStringLiteral("Plik repozytorium %1: %2").arg(FFileName, Reason(FDb)));
 }
 
 TSqliteConnection::TStatement::TStatement(TSqliteConnection& connection, const QString& sql) : FConnection(connection)

@@ -5,10 +5,11 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One SQLite connection of the image repository; failures are exceptions naming the file.
+// One SQLite connection of the image repository; failures are exceptions naming the file (`shownName` where
+// the database is written under another name until it is whole), a failure of the system in Polish.
 class TSqliteConnection {
 public:
-    TSqliteConnection(const QString& fileName, int flags);
+    TSqliteConnection(const QString& fileName, int flags, const QString& shownName = {});
     ~TSqliteConnection();
     TSqliteConnection(const TSqliteConnection&) = delete;
     TSqliteConnection& operator=(const TSqliteConnection&) = delete;

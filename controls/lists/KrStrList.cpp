@@ -20,7 +20,7 @@ void TStrList::Changed()
 void TStrList::CheckIndex(int AIndex) const
 {
     if (AIndex < 0 || AIndex >= Count())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+        throw EListError(QStringLiteral("Indeks listy poza zakresem (%1)").arg(AIndex));
 }
 
 void TStrList::AddStr(const QString& AStr)
@@ -74,7 +74,7 @@ void TStrList::SaveToStream(QIODevice& AStream) const
 {
     const QByteArray bytes = Bytes();
     if (AStream.write(bytes) != bytes.size())
-        throw EInOutError(QStringLiteral("Stream write error. %1").arg(AStream.errorString()));
+        throw EInOutError(QStringLiteral("Nie można zapisać listy: %1").arg(AStream.errorString()));
 }
 
 void TStrList::SaveToFile(const QString& AFileName) const

@@ -91,7 +91,7 @@ TEST(DatyPlikowTest, TheFileDialogWritesDatesAndSizesInTheProgramsLanguage)
         EXPECT_GE(widok->header()->sectionSize(kolumna), potrzeba) << kolumna;
     }
     EXPECT_LE(widok->header()->sectionPosition(3) + widok->header()->sectionSize(3), widok->viewport()->width());
-    dialog.grab().save(QDir::temp().filePath(QStringLiteral("dialog-plikow.png")));
+    dialog.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/dialog-plikow.png"));
 
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), liczby);
     EXPECT_EQ(std::strtod("1.5", nullptr), 1.5);

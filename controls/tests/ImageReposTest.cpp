@@ -3,6 +3,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exception.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <QBuffer>
@@ -111,6 +112,38 @@ TEST_F(ImageReposTest, TheFilesAreSqliteDatabasesOfOneTableEach)
     ASSERT_EQ(joined->RecordCount(), 2);
     EXPECT_EQ(joined->Fields()[0]->AsString(), QStringLiteral("cancel"));
     EXPECT_EQ(joined->Fields()[1]->AsString(), QStringLiteral("IL_Main"));
+}
+
+// A repository the disk cannot hold is refused saying why, and the earlier files stay whole with nothing beside.
+TEST_F(ImageReposTest, ARepositoryTheDiskCannotHoldLeavesTheEarlierFilesWhole)
+{
+    vhtest::SmallDisk disk(256);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QString repoFile = disk.File(QStringLiteral("REPO.BIN"));
+    const QString relocFile = disk.File(QStringLiteral("REPORELOC.BIN"));
+    TMasterRepos repos(repoFile, relocFile);
+    repos.CreateDataBase(repoFile, relocFile);
+    AddPng(repos, QStringLiteral("navigate_down_24"), Png(24, Qt::blue));
+    repos.SaveDataBase(repoFile, relocFile);
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray repo = bytes(repoFile);
+    const QByteArray reloc = bytes(relocFile);
+    AddPng(repos, QStringLiteral("navigate_right_24"), Png(24, Qt::red));
+    disk.Fill();
+    try {
+        repos.SaveDataBase(repoFile, relocFile);
+        ADD_FAILURE() << "a full disk was not reported";
+    } catch (const Exception& error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("brak miejsca na dysku"))) << error.Message().toStdString();
+        EXPECT_FALSE(error.Message().contains(QStringLiteral(".zapis-"))) << error.Message().toStdString();
+    }
+    EXPECT_EQ(bytes(repoFile), repo);
+    EXPECT_EQ(bytes(relocFile), reloc);
+    EXPECT_EQ(disk.Entries(), (QStringList{QStringLiteral("REPO.BIN"), QStringLiteral("REPORELOC.BIN")}));
+    EXPECT_EQ(SqliteQuery(repoFile, QStringLiteral("select count(*) from REPO")), QStringLiteral("1"));
 }
 
 TEST_F(ImageReposTest, AFileThatIsNoRepositoryGivesAClearError)

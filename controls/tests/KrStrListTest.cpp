@@ -37,7 +37,12 @@ TEST(StrListTest, NumberedLinesKeepTheirNumberWhenTheLastIsRewrittenAndClearRest
     lines.SetAddWithLineNumber(false);
     lines.AddStr(QStringLiteral("bez numeru"));
     EXPECT_EQ(AllLines(lines), QStringList({"1: znowu", "bez numeru"}));
-    EXPECT_THROW(lines.GetStr(2), EListError);
+    try {
+        lines.GetStr(2);
+        ADD_FAILURE() << "no error";
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Indeks listy poza zakresem (2)"));
+    }
 }
 
 TEST(StrListTest, SavedLinesEndWithCrLfInUtf8WithoutAByteOrderMark)
@@ -63,6 +68,15 @@ TEST(StrListTest, SavedLinesEndWithCrLfInUtf8WithoutAByteOrderMark)
     lines.SaveToStream(stream);
     EXPECT_EQ(stream.data(), QByteArray("1: Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\r\n2: g\xC4\x99\xC5\x9Bl\xC4\x85 ja\xC5\xBA\xC5\x84\r\n"));
     EXPECT_THROW(lines.SaveToFile(folder.File(QStringLiteral("brak/log.txt"))), EInOutError);
+    // A stream that takes nothing: the failure is said in Polish.
+    QBuffer closed;
+    closed.open(QIODevice::ReadOnly);
+    try {
+        lines.SaveToStream(closed);
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Nie można zapisać listy: "))) << e.Message().toStdString();
+    }
 }
 
 // A shown panel of fixed size with a fixed font.

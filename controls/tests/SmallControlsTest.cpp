@@ -132,7 +132,7 @@ TEST_P(FontDialogLayoutTest, TheColourRowStandsAboveTheButtons)
     TvhFontDialog dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    dialog.grab().save(QDir::temp().filePath(QStringLiteral("OknoCzcionki-%1.png").arg(int(GetParam() * 100))));
+    dialog.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/OknoCzcionki-%1.png").arg(int(GetParam() * 100)));
     const auto* przyciski = dialog.findChild<QDialogButtonBox*>();
     ASSERT_NE(przyciski, nullptr);
     QLabel* kolor = nullptr;

@@ -10,7 +10,12 @@
 #include <QAction>
 #include <QTemporaryDir>
 
+#include <functional>
+
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace cxgridtest;
 
@@ -279,8 +284,13 @@ TEST_F(CxGridExportFixture, AnExportOnAFullDiskFailsAndKeepsTheEarlierFile)
     vhtest::SmallDisk disk(64);
     VH_REQUIRE_SMALL_DISK(disk);
     const QByteArray earlier = QByteArray("wcześniejszy eksport\r\n").repeated(200);
+    // Every kind says it in the same words.
     const std::pair<QAction* TvhCxGridPopupMenus::*, const char*> items[] = {
-        {&TvhCxGridPopupMenus::ExportToFileTxt, "g.txt"}, {&TvhCxGridPopupMenus::ExportToFileHTML, "g.html"}};
+        {&TvhCxGridPopupMenus::ExportToFileTxt, "g.txt"},
+        {&TvhCxGridPopupMenus::ExportToFileHTML, "g.html"},
+        {&TvhCxGridPopupMenus::ExportToFileXML, "g.xml"},
+        {&TvhCxGridPopupMenus::ExportToFileExcelXP2003, "g.xls"},
+        {&TvhCxGridPopupMenus::ExportToFileExcel2007, "g.xlsx"}};
     for (const auto& [item, name] : items)
         disk.Write(QString::fromLatin1(name), earlier);
     disk.Fill();
@@ -300,7 +310,79 @@ TEST_F(CxGridExportFixture, AnExportOnAFullDiskFailsAndKeepsTheEarlierFile)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), earlier);
         }
-    EXPECT_EQ(disk.Entries(), (QStringList{QStringLiteral("g.html"), QStringLiteral("g.txt")}));
+    EXPECT_EQ(disk.Entries(), (QStringList{QStringLiteral("g.html"), QStringLiteral("g.txt"), QStringLiteral("g.xls"),
+                                           QStringLiteral("g.xlsx"), QStringLiteral("g.xml")}));
+}
+
+namespace {
+
+// Runs `work` in a child process as the ordinary user 65534; what it said, or "" when it succeeded.
+std::string AsOtherUser(const std::function<void()>& work)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return "<no pipe>";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        std::string text = "<not the other user>";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            try {
+                work();
+                text.clear();
+            } catch (const std::exception& e) {
+                text = ExceptionMessage(e).toStdString();
+            }
+        }
+        if (!text.empty())
+            static_cast<void>(::write(out[1], text.data(), text.size()));
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return text;
+}
+
+} // namespace
+
+// The user's own file in a folder he may not write is exported over in place, whatever its kind, and nothing is
+// made beside it.
+TEST_F(CxGridExportFixture, EveryKindIsWrittenOverTheUsersFileInAFolderHeMayNotWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the other user is taken by root only";
+    const QByteArray folder = QFile::encodeName(FDir.path());
+    ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+    const std::pair<TcxExportKind, const char*> kinds[] = {{TcxExportKind::HTML, "w.html"},
+                                                           {TcxExportKind::XML, "w.xml"},
+                                                           {TcxExportKind::Text, "w.txt"},
+                                                           {TcxExportKind::XLSX, "w.xlsx"},
+                                                           {TcxExportKind::XLS, "w.xls"}};
+    QStringList names;
+    for (const auto& [kind, name] : kinds) {
+        SCOPED_TRACE(name);
+        const QString file = Path(QString::fromLatin1(name));
+        names << QString::fromLatin1(name);
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("wcześniejszy") > 0);
+        earlier.close();
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+        EXPECT_EQ(AsOtherUser([&, kind = kind] { FGrid->ExportTo(kind, file); }), "");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_GT(st.st_size, 100);
+    }
+    names.sort();
+    QStringList entries = QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden);
+    entries.sort();
+    EXPECT_EQ(entries, names);
 }
 
 // A file the user exports over keeps its mode, owner and group, whatever its kind, and nothing is left beside it.

@@ -4,8 +4,8 @@
 #include "declarations/edeklaracje/fKreatorEksportuDoEDeklaracje.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/KatalogUzytkownika.h"
+#include "platform/rtl/WholeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -48,13 +48,11 @@ QString TEDeklarSenderWsp::KatalogZapisu() { return {}; }
 
 bool TEDeklarSenderWsp::ZapiszDoXML(const QString& aFileName)
 {
-    // A declaration holds personal data: the file is the user's alone.
-    QFile file(aFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(aFileName, file.errorString()));
+    // A declaration holds personal data: the file is the user's alone. It is put in place only whole, so a
+    // failed body or a full disk leaves the earlier declaration as it was.
+    TWholeFile file(aFileName, TWholeFile::TAccess::Private);
     {
-        QTextStream out(&file);
+        QTextStream out(&file.Device());
         out.setEncoding(QStringConverter::Utf8);
         out.setGenerateByteOrderMark(false);
         if (!PominNaglowekXML)
@@ -62,10 +60,8 @@ bool TEDeklarSenderWsp::ZapiszDoXML(const QString& aFileName)
         if (OnWpiszdoXML)
             OnWpiszdoXML(out);
         out.flush();
-        if (out.status() != QTextStream::Ok)
-            throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(aFileName, file.errorString()));
     }
-    file.close();
+    file.Commit();
     return QFileInfo::exists(aFileName);
 }
 

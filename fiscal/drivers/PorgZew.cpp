@@ -4,6 +4,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -310,14 +311,14 @@ void TdfPorgZew::ZapiszPlikDanych(TDokFisk& DokFisk)
 {
     if (!StanowiskoPoprawne())
         return;
-    QFile plik(PlikDanych());
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ZglosBlad(5);
-        return;
+    // The program reads the file whole: a full disk leaves the earlier one as it was, never a cut receipt.
+    try {
+        TWholeFile plik(PlikDanych(), TWholeFile::TAccess::Usual);
+        plik.Write(DanePliku(DokFisk));
+        plik.Commit();
+    } catch (const EInOutError& e) {
+        ZglosBlad(5, e.Message());
     }
-    const QByteArray dane = DanePliku(DokFisk);
-    if (plik.write(dane) != dane.size() || !plik.flush())
-        ZglosBlad(5);
 }
 
 void TdfPorgZew::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)

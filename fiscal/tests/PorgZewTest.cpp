@@ -3,6 +3,7 @@
 #include "fiscal/drivers/TworzDrukFisk.h"
 #include "fiscal/tests/FiscalDrivers.h"
 #include "foundation/toolbox/GlobalText.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <QElapsedTimer>
@@ -227,9 +228,36 @@ TEST_F(PorgZewTest, AMissingErrorFileMissingProgramOrDataFileAreReported)
     Dokument();
     ASSERT_TRUE(QDir(FKatalog.Path()).mkdir(QStringLiteral("df_dan1.txt")));
     drukarka->WysylajDoDrukarkiFisk(FDok);
-    EXPECT_EQ(FShown, QStringList{Tekst("Błąd : 5\r\nNie moźna założyć pliku danych \"") + drukarka->PlikDanych()
-                                  + u'"'});
+    ASSERT_EQ(FShown.size(), 1);
+    EXPECT_TRUE(FShown[0].startsWith(Tekst("Błąd : 5\r\nNie moźna założyć pliku danych \"") + drukarka->PlikDanych()
+                                     + QStringLiteral("\"\rNie można utworzyć pliku \"")))
+        << FShown[0].toStdString();
     EXPECT_EQ(FDok.DokFiskalny, 0) << "nothing was sent";
+}
+
+// A data file the disk cannot hold fails the receipt saying why, and leaves the earlier one whole: the program
+// never reads a cut receipt.
+TEST_F(PorgZewTest, ADataFileThatDoesNotFitLeavesTheEarlierOneWhole)
+{
+    vhtest::SmallDisk dysk(64);
+    VH_REQUIRE_SMALL_DISK(dysk);
+    const QByteArray wczesniejszy = "PAR/0\t0\t0\t1.00\tA.Nowak\r\n";
+    dysk.Write(QStringLiteral("df_dan1.txt"), wczesniejszy);
+    dysk.Fill();
+    Dokument();
+    auto drukarka = TdrukFisk::Utworz<TdfPorgZew>(rsdfPosnet, dysk.Path());
+    drukarka->KonfFisk.NrStanow = "1";
+    drukarka->Czekaj = [](int) {};
+    FShown.clear();
+    drukarka->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(drukarka->NrBladTrans, 5);
+    EXPECT_EQ(FDok.DokFiskalny, 0) << "nothing was sent";
+    ASSERT_FALSE(FShown.isEmpty());
+    EXPECT_TRUE(FShown.last().endsWith(QStringLiteral("brak miejsca na dysku."))) << FShown.last().toStdString();
+    QFile plik(dysk.File(QStringLiteral("df_dan1.txt")));
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plik.readAll(), wczesniejszy);
+    EXPECT_EQ(dysk.Entries(), QStringList{QStringLiteral("df_dan1.txt")});
 }
 
 TEST_F(PorgZewTest, FilesOfAnEarlierRunAreNotTakenForThisRunsAnswer)

@@ -4,6 +4,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/WholeFile.h"
 #include "testing/EnvGuard.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
@@ -360,6 +361,25 @@ TEST(GlobalFiles, CopyFailuresAreShownAndGiveFalse)
     EXPECT_TRUE(messages.Texts[0].startsWith(prefix + QStringLiteral("s.txt\r\r")));
     EXPECT_NE(messages.Texts[0], prefix + QStringLiteral("s.txt\r\rNieznany błąd."));
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// A copy the disk cannot hold is shown saying why, and the earlier target stays whole.
+TEST(GlobalFiles, ACopyThatDoesNotFitLeavesTheEarlierTargetWhole)
+{
+    const vhtest::TempDir dir;
+    const QString source = dir.Write(QStringLiteral("s.txt"), QByteArray(70000, 'z'));
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QString target = disk.Write(QStringLiteral("t.txt"), "old content");
+    disk.Fill();
+    const TMessageCapture messages;
+    EXPECT_FALSE(CopyFileChecked(source, target, false));
+    ASSERT_EQ(messages.Texts.size(), 1);
+    EXPECT_TRUE(messages.Texts[0].endsWith(QStringLiteral("brak miejsca na dysku."))) << messages.Texts[0].toStdString();
+    QFile earlier(target);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "old content");
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("t.txt")});
 }
 
 TEST(GlobalFiles, CopyOntoItselfKeepsTheFile)

@@ -138,62 +138,52 @@ int CreateNewFile(const QString& fileName)
 // Taken names are passed over; this bounds the search in a folder full of them.
 constexpr int MaxNumberedNames = 10000;
 
-// Content and last-write time of the source into the target, which is replaced; a target left
-// incomplete is removed again. errno tells why it failed.
-bool CopyFileContents(const QString& source, const QString& target)
+// Content and last-write time of the source into the target, which is replaced only once the copy is whole:
+// a failure leaves the earlier target as it was. On failure the text says why.
+bool CopyFileContents(const QString& source, const QString& target, QString& failure)
 {
     if (IsWindowsOnlyPath(source) || IsWindowsOnlyPath(target)) {
-        errno = ENOENT;
+        failure = SysErrorText(ENOENT);
         return false;
     }
     TFileHandle in(::open(NativePath(source).constData(), O_RDONLY | O_CLOEXEC));
-    if (!in.IsOpen())
-        return false;
     struct stat sourceStat {};
-    if (::fstat(in.Fd(), &sourceStat) != 0)
+    if (!in.IsOpen() || ::fstat(in.Fd(), &sourceStat) != 0) {
+        failure = LastErrorText();
         return false;
-    // Truncating the target must never empty the source: a file copied onto itself is busy.
+    }
+    // A file copied onto itself is busy.
     struct stat targetStat {};
     if (::stat(NativePath(target).constData(), &targetStat) == 0 && targetStat.st_dev == sourceStat.st_dev &&
         targetStat.st_ino == sourceStat.st_ino) {
-        errno = EBUSY;
+        failure = SysErrorText(EBUSY);
         return false;
     }
-    TFileHandle out(::open(NativePath(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!out.IsOpen())
-        return false;
-    const auto fail = [&target, &out]() {
-        const int error = errno;
-        if (out.IsOpen())
-            out.Close();
-        ::unlink(NativePath(target).constData());
-        errno = error;
-        return false;
-    };
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(in.Fd(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
+    try {
+        TWholeFile out(target, TWholeFile::TAccess::Usual);
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(in.Fd(), buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
                 continue;
-            return fail();
-        }
-        if (got == 0)
-            break;
-        ssize_t written = 0;
-        while (written < got) {
-            const ssize_t n = ::write(out.Fd(), buffer + written, size_t(got - written));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return fail();
+            if (got < 0) {
+                failure = LastErrorText();
+                return false;
             }
-            written += n;
+            if (got == 0)
+                break;
+            out.Write(QByteArray::fromRawData(buffer, got));
         }
+        out.Commit();
+    } catch (const EInOutError& e) {
+        failure = e.Message();
+        return false;
     }
     const timespec times[2] = {{0, UTIME_OMIT}, sourceStat.st_mtim};
-    if (::futimens(out.Fd(), times) != 0 || !out.Close())
-        return fail();
+    if (::utimensat(AT_FDCWD, NativePath(target).constData(), times, 0) != 0) {
+        failure = LastErrorText();
+        return false;
+    }
     return true;
 }
 
@@ -229,10 +219,8 @@ bool TryCopyFile(const QString& source, const QString& target, bool clearReadOnl
         failure = QStringLiteral("Plik posiada atrybut 'tylko do odczytu' i nie można go usunąć.");
         return false;
     }
-    if (!CopyFileContents(source, target)) {
-        failure = LastErrorText();
+    if (!CopyFileContents(source, target, failure))
         return false;
-    }
     if (!FileExists(target)) {
         failure = QStringLiteral("Nie odnaleziono pliku po skopiowaniu.");
         return false;

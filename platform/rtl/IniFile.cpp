@@ -13,7 +13,6 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,7 +27,7 @@ QString FileText(const QString& fileName) { return QDir::toNativeSeparators(file
 
 [[noreturn]] void WriteError(const QString& fileName, const QString& reason)
 {
-    throw EInOutError(QStringLiteral("Unable to write to %1: %2").arg(FileText(fileName), reason));
+    throw EInOutError(QStringLiteral("Nie można zapisać pliku \"%1\": %2.").arg(FileText(fileName), reason));
 }
 
 struct TIniLine {
@@ -82,7 +81,7 @@ public:
         FExists = true;
         if (fd < 0) {
             if (forWrite)
-                WriteError(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+                WriteError(fileName, TWholeFile::ErrorText(errno));
             return;
         }
         QFile file;
@@ -180,7 +179,7 @@ public:
             bytes.prepend(kUtf8Bom);
         // A settings file made read-only stays as it is.
         if (FExists && ::access(QFile::encodeName(fileName).constData(), W_OK) != 0)
-            WriteError(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+            WriteError(fileName, TWholeFile::ErrorText(errno));
         // A replaced file keeps its mode, owner and group: other users of a shared folder go on writing it. A
         // new one with permissions of its own is made for the user alone before they are set.
         const bool own = !FExists && newFilePermissions;
@@ -241,7 +240,8 @@ public:
                 if (error == EACCES || error == EPERM || error == EROFS)
                     FFd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
                 if (FFd < 0)
-                    WriteError(fileName, QStringLiteral("cannot create its lock file: %1").arg(ErrorText(error)));
+                    WriteError(fileName, QStringLiteral("nie można utworzyć pliku blokady (%1)")
+                                             .arg(TWholeFile::ErrorText(error)));
                 Lock(fileName);
                 return;
             }
@@ -266,8 +266,6 @@ public:
     TWriteLock& operator=(const TWriteLock&) = delete;
 
 private:
-    static QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
     void Lock(const QString& fileName)
     {
         int locked;
@@ -278,7 +276,7 @@ private:
             return;
         const int error = errno;
         ::close(FFd);
-        WriteError(fileName, QStringLiteral("cannot lock it: %1").arg(ErrorText(error)));
+        WriteError(fileName, QStringLiteral("nie można go zablokować (%1)").arg(TWholeFile::ErrorText(error)));
     }
 
     int FFd = -1;
@@ -292,13 +290,13 @@ void CheckWritable(const QString& fileName, const QString& section, const QStrin
 {
     const QString trimmedSection = section.trimmed();
     if (trimmedSection.isEmpty() || HasLineBreak(section) || section.contains(u']'))
-        WriteError(fileName, QStringLiteral("the section name \"%1\" cannot be stored").arg(section));
+        WriteError(fileName, QStringLiteral("nazwy sekcji \"%1\" nie można w nim zapisać").arg(section));
     const QString trimmedIdent = ident.trimmed();
     if (trimmedIdent.isEmpty() || HasLineBreak(ident) || ident.contains(u'=') || trimmedIdent.startsWith(u';')
         || trimmedIdent.startsWith(u'['))
-        WriteError(fileName, QStringLiteral("the key name \"%1\" cannot be stored").arg(ident));
+        WriteError(fileName, QStringLiteral("nazwy klucza \"%1\" nie można w nim zapisać").arg(ident));
     if (HasLineBreak(value))
-        WriteError(fileName, QStringLiteral("the value of the key \"%1\" holds a line break").arg(ident));
+        WriteError(fileName, QStringLiteral("wartość klucza \"%1\" zawiera koniec wiersza").arg(ident));
 }
 
 std::optional<int> ParseInteger(const QString& text)

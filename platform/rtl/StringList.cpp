@@ -2,12 +2,12 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <algorithm>
 #include <numeric>
 
@@ -511,15 +511,10 @@ void TStringList::LoadFromFile(const QString& fileName, TTextEncoding encoding)
 
 void TStringList::SaveToFile(const QString& fileName, TTextEncoding encoding) const
 {
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    const QByteArray bytes = encoding.Encode(Text());
-    // A full disk may only show at the flush; commit() must never replace the file after that.
-    // Not committed, the temporary file is dropped and the old file stays as it was.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || file.error() != QFileDevice::NoError || !file.commit())
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    // A file the user names: not committed, the new bytes are dropped and the earlier file stays as it was.
+    TWholeFile file(fileName, TWholeFile::TAccess::Usual);
+    file.Write(encoding.Encode(Text()));
+    file.Commit();
 }
 
 void TStringList::BeginUpdate() { ++FUpdateCount; }

@@ -3,11 +3,20 @@
 #include "platform/xls/WorkbookStream.h"
 #include "platform/xls/XlsWriter.h"
 
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
-// Where one sheet's rows lie in the temporary file, and what its DIMENSIONS record needs.
+// Where one sheet's rows lie in the spool, and what its DIMENSIONS record needs.
 struct TXlsStreamWriter::TSheetPart {
     QString Name;
     qint64 Start = 0;
@@ -19,25 +28,71 @@ struct TXlsStreamWriter::TSheetPart {
 namespace {
 
 constexpr qint64 CopyChunk = 64 * 1024;
+constexpr qsizetype SpoolBlock = 256 * 1024;
+
+// A file without a name in the folder, for the user alone: -1 where none can be made there.
+int NamelessFile(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    // A file system without such files: the name goes at once.
+    QByteArray name = QFile::encodeName(folder + QStringLiteral("/.xls-wiersze-XXXXXX"));
+    const int made = ::mkostemp(name.data(), O_CLOEXEC);
+    if (made >= 0)
+        ::unlink(name.constData());
+    return made;
+}
 
 } // namespace
 
 TXlsStreamWriter::TXlsStreamWriter(QString path, std::optional<QFileDevice::Permissions> permissions)
-    : FPath(std::move(path)), FPermissions(permissions),
-      FRows(QFileInfo(FPath).absolutePath() + QStringLiteral("/.") + QFileInfo(FPath).fileName()
-            + QStringLiteral(".rows.XXXXXX")),
+    : FPath(std::move(path)), FFile(std::make_unique<TXlsFile>(FPath, permissions)),
       FStrings(std::make_unique<TSharedStringTable>())
 {
-    if (!FRows.open())
-        throw EXlsError(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(FPath, FRows.errorString()));
+    // The target's disk holds the rows as it will hold the workbook; a folder the user may not make files in
+    // leaves them to the temporary folder.
+    FSpool = NamelessFile(QFileInfo(FPath).absolutePath());
+    if (FSpool < 0)
+        FSpool = NamelessFile(TempFolder());
+    if (FSpool < 0)
+        SpoolFailed(errno);
 }
 
-TXlsStreamWriter::~TXlsStreamWriter() = default;
+TXlsStreamWriter::~TXlsStreamWriter()
+{
+    if (FSpool >= 0)
+        ::close(FSpool);
+}
+
+void TXlsStreamWriter::SpoolFailed(int error) const
+{
+    throw EXlsError(QStringLiteral("Nie można zapisać pliku \"%1\": %2.")
+                        .arg(QDir::toNativeSeparators(FPath), TWholeFile::ErrorText(error)));
+}
 
 void TXlsStreamWriter::Spool(const QByteArray& bytes)
 {
-    if (FRows.write(bytes) != bytes.size())
-        throw EXlsError(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(FPath, FRows.errorString()));
+    FPending += bytes;
+    if (FPending.size() >= SpoolBlock)
+        FlushSpool();
+}
+
+void TXlsStreamWriter::FlushSpool()
+{
+    const char* data = FPending.constData();
+    qsizetype left = FPending.size();
+    while (left > 0) {
+        const ssize_t written = ::pwrite(FSpool, data, size_t(left), off_t(FSpooled));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            SpoolFailed(written < 0 ? errno : EIO);
+        data += written;
+        left -= written;
+        FSpooled += written;
+    }
+    FPending.clear();
 }
 
 void TXlsStreamWriter::AddSheet(const QString& name)
@@ -48,8 +103,8 @@ void TXlsStreamWriter::AddSheet(const QString& name)
     CheckXlsSheetName(name, used);
     WriteBlock();
     if (!FSheets.empty())
-        FSheets.back().End = FRows.pos();
-    FSheets.push_back({name, FRows.pos(), FRows.pos(), 0, 0});
+        FSheets.back().End = SpoolPos();
+    FSheets.push_back({name, SpoolPos(), SpoolPos(), 0, 0});
 }
 
 int TXlsStreamWriter::RowCount() const { return FSheets.empty() ? 0 : FSheets.back().Rows; }
@@ -107,9 +162,8 @@ void TXlsStreamWriter::Finish()
     if (FSheets.empty())
         throw EXlsError(QStringLiteral("Skoroszyt nie ma arkusza; Excel wymaga co najmniej jednego"));
     WriteBlock();
-    FSheets.back().End = FRows.pos();
-    if (!FRows.flush())
-        throw EXlsError(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(FPath, FRows.errorString()));
+    FSheets.back().End = SpoolPos();
+    FlushSpool();
 
     QStringList names;
     for (const auto& sheet : FSheets)
@@ -130,8 +184,7 @@ void TXlsStreamWriter::Finish()
         size += starts[i].size() + (FSheets[i].End - FSheets[i].Start) + ends[i].size();
     }
 
-    TXlsFile file(FPath, FPermissions);
-    file.WriteStream(size, [&](QIODevice& out) {
+    FFile->WriteStream(size, [&](QIODevice& out) {
         const auto put = [&out](const QByteArray& bytes) {
             if (out.write(bytes) != bytes.size())
                 throw EXlsError(QStringLiteral("Nie można zapisać skoroszytu: %1").arg(out.errorString()));
@@ -139,18 +192,20 @@ void TXlsStreamWriter::Finish()
         put(globals.Bytes());
         for (size_t i = 0; i < FSheets.size(); ++i) {
             put(starts[i]);
-            if (!FRows.seek(FSheets[i].Start))
-                throw EXlsError(FRows.errorString());
-            for (qint64 left = FSheets[i].End - FSheets[i].Start; left > 0;) {
-                const QByteArray chunk = FRows.read(std::min(left, CopyChunk));
-                if (chunk.isEmpty())
-                    throw EXlsError(
-                        QStringLiteral("Nie można odczytać zapisanych wierszy: %1").arg(FRows.errorString()));
-                put(chunk);
-                left -= chunk.size();
+            QByteArray chunk(CopyChunk, Qt::Uninitialized);
+            for (qint64 at = FSheets[i].Start; at < FSheets[i].End;) {
+                const qint64 wanted = std::min(FSheets[i].End - at, CopyChunk);
+                const ssize_t read = ::pread(FSpool, chunk.data(), size_t(wanted), off_t(at));
+                if (read < 0 && errno == EINTR)
+                    continue;
+                if (read <= 0)
+                    throw EXlsError(QStringLiteral("Nie można odczytać zapisanych wierszy: %1")
+                                        .arg(TWholeFile::ErrorText(read < 0 ? errno : EIO)));
+                put(chunk.first(read));
+                at += read;
             }
             put(ends[i]);
         }
     });
-    file.Commit();
+    FFile->Commit();
 }

@@ -4,7 +4,14 @@
 #include "platform/xls/WorkbookStream.h"
 #include "platform/rtl/FormatSettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -174,6 +181,15 @@ void TXlsWorkbook::SaveToFile(const QString& path, std::optional<QFileDevice::Pe
 
 TXlsFile::TXlsFile(const QString& path, std::optional<QFileDevice::Permissions> permissions)
 {
+    // A file with permissions of its own is made beside its target and given them: in a folder the process may
+    // not write it is refused, as the report server's other files are, never written over in place.
+    if (permissions) {
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        const int refused = ::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+        if (refused == EACCES || refused == EPERM || refused == EROFS)
+            throw EXlsError(QStringLiteral("Nie można zapisać pliku \"%1\": %2.")
+                                .arg(QDir::toNativeSeparators(path), TWholeFile::ErrorText(refused)));
+    }
     try {
         // Given permissions are set on a file the user alone may read until then.
         FFile = std::make_unique<TWholeFile>(path, permissions ? TWholeFile::TAccess::Private : TWholeFile::TAccess::Usual);
@@ -197,6 +213,12 @@ void TXlsFile::WriteStream(qint64 size, const std::function<void(QIODevice& out)
     try {
         CompoundDocument::WriteSingleStream(FFile->Device(), QStringLiteral("Workbook"), size, writeStream);
     } catch (const EXlsError& error) {
+        // A write the file refused says its cause as every file does; anything else says its own.
+        try {
+            FFile->Check();
+        } catch (const EInOutError& failed) {
+            throw EXlsError(failed.Message());
+        }
         Fail(error.Message());
     }
 }

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QFileDevice>
-#include <QTemporaryFile>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -137,12 +136,15 @@ private:
     std::unique_ptr<TWholeFile> FFile;
 };
 
-// A workbook written row by row, for exports too large to hold: the rows go to a temporary file as they
-// come and Finish assembles the .xls from it, so memory stays the same however many rows there are.
+// A workbook written row by row, for exports too large to hold: the rows go to a spool file as they come and
+// Finish assembles the .xls from it, so memory stays the same however many rows there are. The spool has no
+// name: it lies on the target's disk where the user may make files there, else in the temporary folder, for
+// the user alone, and nothing of it outlives the writer, even a killed one.
 // Texts of up to 255 characters are stored in their cells, longer ones in the shared string table.
 class TXlsStreamWriter {
 public:
-    // `permissions` as TXlsFile.
+    // `permissions` as TXlsFile. The file is opened here: a target that cannot be written is refused before
+    // any row is made.
     explicit TXlsStreamWriter(QString path, std::optional<QFileDevice::Permissions> permissions = std::nullopt);
     ~TXlsStreamWriter();
     TXlsStreamWriter(const TXlsStreamWriter&) = delete;
@@ -161,10 +163,16 @@ private:
     struct TSheetPart;
     void WriteBlock();
     void Spool(const QByteArray& bytes);
+    void FlushSpool();
+    qint64 SpoolPos() const { return FSpooled + FPending.size(); }
+    [[noreturn]] void SpoolFailed(int error) const;
 
     QString FPath;
-    std::optional<QFileDevice::Permissions> FPermissions;
-    QTemporaryFile FRows;
+    std::unique_ptr<TXlsFile> FFile;
+    int FSpool = -1;
+    qint64 FSpooled = 0;
+    // Spooled bytes not yet written, gathered into large blocks.
+    QByteArray FPending;
     std::vector<TSheetPart> FSheets;
     std::unique_ptr<class TSharedStringTable> FStrings;
     // The rows of the current block of 32, until it is complete.

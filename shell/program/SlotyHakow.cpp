@@ -22,7 +22,7 @@
 #include "foundation/system/biblStr.h"
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalSystem.h"
-#include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 #include "print/devices/canvas/CanvasFactory.h"
 #include "print/devices/drukarz/Drukarz.h"
 #include "print/devices/printer/PodgladDrukarki.h"
@@ -68,9 +68,6 @@
 #include "windows/main/fRE_MNU.h"
 #include "windows/menus/MdiSeriesFormControl.h"
 #include "windows/statements/RE_FORMAZESTAWIENIE.h"
-
-#include <QFile>
-#include <QTextStream>
 
 namespace {
 
@@ -292,18 +289,19 @@ const QList<TSlotHaka>& SlotyHakow()
 
 void ZapiszSlotyHakow(const QString& APlik)
 {
-    QFile plik(APlik);
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(APlik, plik.errorString()));
-    QTextStream strumien(&plik);
+    QString tekst;
     for (const TSlotHaka& slot : SlotyHakow()) {
-        strumien << slot.Nazwa << u'\t';
+        tekst += slot.Nazwa + u'\t';
         if (slot.Wypelniony())
-            strumien << u'1';
+            tekst += u'1';
         else if (slot.Pusty.isEmpty())
-            strumien << u'0';
+            tekst += u'0';
         else
-            strumien << u'-' << u'\t' << slot.Pusty;
-        strumien << u'\n';
+            tekst += QStringLiteral("-\t") + slot.Pusty;
+        tekst += u'\n';
     }
+    // A file the caller names: a check reads it whole or not at all.
+    TWholeFile plik(APlik, TWholeFile::TAccess::Usual);
+    plik.Write(tekst.toUtf8());
+    plik.Commit();
 }

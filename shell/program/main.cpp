@@ -81,9 +81,14 @@ int main(int argc, char** argv)
             // From the main window's event loop: the answers' last steps.
             QTimer::singleShot(0, &okno, [&okno, &odpowiedzi] {
                 // The state of every hook slot once started, for the check that the program fills them.
+                // A file that cannot be written is said where the check reads, and the program goes on.
                 const QString sloty = qEnvironmentVariable("VH_SLOTY_HAKOW");
-                if (!sloty.isEmpty())
-                    ZapiszSlotyHakow(sloty);
+                try {
+                    if (!sloty.isEmpty())
+                        ZapiszSlotyHakow(sloty);
+                } catch (const std::exception& e) {
+                    qCritical().noquote() << ExceptionMessage(e);
+                }
                 if (odpowiedzi)
                     odpowiedzi->PoStarcie(&okno);
             });

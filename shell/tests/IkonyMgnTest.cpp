@@ -493,7 +493,7 @@ TEST_F(IkonyMgnTest, TheRightEdgeButtonsStayAtTheBarsEdgeWithoutTheWindows10Look
             ASSERT_NE(szukaj, nullptr);
             SCOPED_TRACE(std::string(uklad) + " at " + std::to_string(szerokosc));
             if (szerokosc == 792)
-                Panel.grab().save(QDir::temp().filePath(QStringLiteral("PasekIkon-%1-792.png").arg(QLatin1String(uklad))));
+                Panel.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/PasekIkon-%1-792.png").arg(QLatin1String(uklad)));
             EXPECT_EQ(wyjscie->geometry().right(), szerokosc - 3) << "two pixels from the bar's edge";
             EXPECT_EQ(szukaj->geometry().right() + 1, wyjscie->x()) << "the search button just left of the exit";
             for (QToolButton* przycisk : {wyjscie, szukaj}) {
@@ -528,5 +528,5 @@ TEST_F(IkonyMgnTest, EveryButtonShowsItsPictureAtTheBarsIconSize)
         }
     }
     Panel.show();
-    Panel.grab().save(QDir::temp().filePath(QStringLiteral("PasekIkon-obrazy.png")));
+    Panel.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/PasekIkon-obrazy.png"));
 }

@@ -64,7 +64,7 @@ std::vector<std::string> Usterki(QWidget& AOkno)
 
 void Zapisz(QWidget& AOkno, const QString& ANazwa, double AMnoznik)
 {
-    AOkno.grab().save(QDir::temp().filePath(QStringLiteral("%1-%2.png").arg(ANazwa).arg(int(AMnoznik * 100))));
+    AOkno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/%1-%2.png").arg(ANazwa).arg(int(AMnoznik * 100)));
 }
 
 using kalktest::TKalkTestowy;

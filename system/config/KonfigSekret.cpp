@@ -2,15 +2,20 @@
 
 #include "foundation/coding/StrCoded.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 #include "system/config/Konfiguracja.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <memory>
+#include <unistd.h>
 
 namespace KonfigSekret {
 
@@ -23,29 +28,56 @@ constexpr int TagSize = 16;
 
 using TCipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-// Only encrypting makes a missing key: a fresh key could never read what is already stored.
+QByteArray ReadKey(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Nie można odczytać pliku klucza %1").arg(path));
+    const QByteArray key = file.readAll();
+    if (key.size() != KeySize)
+        throw Exception(QStringLiteral("Plik klucza %1 jest uszkodzony").arg(path));
+    return key;
+}
+
+// Puts the finished key under its name unless a key is there already: a stored password is readable only
+// by the key it was encrypted with, so a key, once there, is never replaced. False when another was first.
+bool PutInPlace(const QByteArray& made, const QString& path)
+{
+    const QByteArray target = QFile::encodeName(path);
+    if (::link(made.constData(), target.constData()) == 0)
+        return true;
+    int error = errno;
+    // A file system without hard links.
+    if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) {
+        if (::renameat2(AT_FDCWD, made.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        error = errno;
+    }
+    if (error == EEXIST)
+        return false;
+    throw EInOutError(QStringLiteral("Nie można zapisać pliku klucza %1: %2.")
+                          .arg(QDir::toNativeSeparators(path), TWholeFile::ErrorText(error)));
+}
+
+// Only encrypting makes a missing key: a fresh key could never read what is already stored. It is written
+// whole for the user alone before it takes its name, so a full disk leaves no key, never a cut one.
 QByteArray Key(bool createMissing)
 {
     const QString path = KeyFilePath();
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw Exception(QStringLiteral("Nie można odczytać pliku klucza %1").arg(path));
-        const QByteArray key = file.readAll();
-        if (key.size() != KeySize)
-            throw Exception(QStringLiteral("Plik klucza %1 jest uszkodzony").arg(path));
-        return key;
-    }
+    if (QFile::exists(path))
+        return ReadKey(path);
     if (!createMissing)
         throw Exception(QStringLiteral("Brak pliku klucza %1").arg(path));
     QByteArray key(KeySize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), KeySize) != 1)
         throw Exception(QStringLiteral("Nie można wylosować klucza"));
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(key) != KeySize)
-        throw Exception(QStringLiteral("Nie można zapisać pliku klucza %1").arg(path));
-    return key;
+    TWholeFile file(path, TWholeFile::TAccess::Private);
+    file.Write(key);
+    file.Finish();
+    const bool made = PutInPlace(file.WritePath(), path);
+    file.Discard();
+    return made ? key : ReadKey(path);
 }
 
 TCipherCtx NewCtx()

@@ -2,8 +2,11 @@
 #include "system/config/KonfigSekret.h"
 #include "system/config/Konfiguracja.h"
 #include "system/tests/SystemTestSupport.h"
+#include "testing/EnvGuard.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -95,6 +98,34 @@ TEST_F(KonfiguracjaFirmaTest, PrinterPasswordIsStoredEncryptedWithTheKeyFile)
     Konf.KonfStan->SetParamStr(135, QStringLiteral("jawne"));
     EXPECT_EQ(Konf.DrukFiskGigaHaslo(), QStringLiteral("jawne"));
     EXPECT_EQ(KonfigSekret::Odszyfruj(KonfigSekret::Zaszyfruj(QString())), QString());
+}
+
+// A key the disk cannot hold is neither used nor left cut: what it would have encrypted could never be read.
+TEST(KonfigSekretTest, AKeyIsUsedOnlyOnceItIsWholeOnDisk)
+{
+    vhtest::SmallDisk dysk(64);
+    VH_REQUIRE_SMALL_DISK(dysk);
+    const vhtest::TEnvGuard keyFile("VH_CONFIG_KEY_FILE", dysk.File(QStringLiteral("klucz")).toUtf8());
+    dysk.Fill();
+    try {
+        const QString stored = KonfigSekret::Zaszyfruj(QStringLiteral("tajne"));
+        ADD_FAILURE() << "encrypted with a key not on disk: " << stored.toStdString();
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("brak miejsca na dysku."))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(dysk.Entries(), QStringList());
+
+    vhtest::TempDir dir;
+    const vhtest::TEnvGuard otherKey("VH_CONFIG_KEY_FILE", dir.File(QStringLiteral("klucz")).toUtf8());
+    const QString stored = KonfigSekret::Zaszyfruj(QStringLiteral("tajne"));
+    QFile key(dir.File(QStringLiteral("klucz")));
+    EXPECT_EQ(key.size(), 32);
+    EXPECT_EQ(key.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(KonfigSekret::Odszyfruj(KonfigSekret::Zaszyfruj(QStringLiteral("inne"))), QStringLiteral("inne"));
+    EXPECT_EQ(KonfigSekret::Odszyfruj(stored), QStringLiteral("tajne"));
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("klucz")});
 }
 
 TEST_F(KonfiguracjaFirmaTest, PrinterNumbersOfTheConfigurationMapToKinds)

@@ -6,6 +6,7 @@
 #include "controls/grids/vhCxGridMenus.h"
 #include "controls/images/vhPngImageList.h"
 #include "database/vhQuery.h"
+#include "foundation/messages/WykonajPokazujacBlad.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "system/rights/DM_prawa.h"
 
@@ -112,9 +113,13 @@ QAction* TvhCxGridWindowMenager::NewAction(const QString& caption, const QString
     action->setStatusTip(hint);
     action->setProperty("Category", QStringLiteral("Widok"));
     FActionList->addAction(action);
+    // An action's failure (an export to a full disk) is shown where its work ends, as the grid's own menus
+    // show it: nothing is thrown through Qt.
     QObject::connect(action, &QAction::triggered, action, [this, handler = std::move(handler)] {
-        SetActual();
-        handler();
+        WykonajPokazujacBlad([&] {
+            SetActual();
+            handler();
+        });
     });
     return action;
 }

@@ -47,7 +47,7 @@ TEST(AskedValuesWindowTest, AskedRowsTakeNewValuesAndDateTimesStayWhole)
     high->selectAll();
     QTest::keyClicks(high, "7");
     QTest::keyClick(high, Qt::Key_Tab);
-    window.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("filter-values-window.png")));
+    window.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/filter-values-window.png"));
     EXPECT_EQ(vhtest::LayoutFaults(window), std::vector<std::string>());
     EXPECT_EQ(window.Ustawienia(), "K.NAZWA;<;a;;0;0;1;{ and }K.ILOSC;w zakresie;1;7;1;0;3{ or }"
                                    "K.CZAS;=;15-01-2024 08:30:00;;1;0;11{");
@@ -64,7 +64,7 @@ TEST(AskedValuesWindowTest, LongLabelsWidenTheirColumns)
     window.SetUstawienia("K.NAZWA;=;a;;1;0;1{ and }K.ILOSC;poza zakresem;1;5;1;0;3{ and }K.NAZWA;bez wartości;;;1;0;1{");
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.grab().save(QStringLiteral("/tmp/filter-values-long.png"));
+    window.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/filter-values-long.png"));
     EXPECT_EQ(vhtest::LayoutFaults(window), std::vector<std::string>());
     ASSERT_EQ(window.Rows().size(), 3);
     EXPECT_GT(window.width(), 421);

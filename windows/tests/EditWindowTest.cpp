@@ -378,7 +378,7 @@ TEST(EditWindowButtonsTest, TheButtonsTakeTheirCaptionsWidthWithOrWithoutAnActiv
     for (const bool v2 : {false, true})
         for (const bool activated : {false, true}) {
             const QString picture =
-                QStringLiteral("/tmp/edit-window-%1-%2.png").arg(v2 ? 2 : 1).arg(activated ? "show" : "inactive");
+                QStringLiteral(QT_TESTCASE_BUILDDIR "/edit-window-%1-%2.png").arg(v2 ? 2 : 1).arg(activated ? "show" : "inactive");
             SCOPED_TRACE(picture.toStdString());
             std::unique_ptr<TformaEDYCJAWsp> window;
             if (v2)

@@ -121,7 +121,7 @@ TEST_F(ProgressManagerTest, TasksStackAndAnEndedTaskPanelIsReused)
     manager->ShowWindow();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.mask().contains(QPoint(0, 0)));
-    window.grab().save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("progress-manager.png")));
+    window.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/progress-manager.png"));
     manager->Close();
     EXPECT_FALSE(window.isVisible());
 }
@@ -141,7 +141,7 @@ TEST_F(ProgressManagerTest, TheWindowGrowsToShowLongTextsWhole)
     EXPECT_GT(window.height(), before);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.grab().save(QStringLiteral("/tmp/progress-manager-long.png"));
+    window.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/progress-manager-long.png"));
     EXPECT_EQ(vhtest::LayoutFaults(window), std::vector<std::string>());
     const TPanelElem& zadanie = *manager->AktProgress();
     EXPECT_LE(zadanie.FLabel->geometry().bottom(), zadanie.FProgressBar->y() - 1);

@@ -9,6 +9,7 @@
 #include "database/vhTransaction.h"
 #include "platform/data/DataSource.h"
 #include "platform/rtl/FormatSettings.h"
+#include "testing/SmallDisk.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
 
 #include <QAction>
@@ -139,7 +140,7 @@ TEST_F(ManagerFixture, CtrlZTwiceReturnsToTheSimpleGridOnTheSameRow)
     EXPECT_TRUE(FManager->ShowDBcxGridMainOnActivate());
     EXPECT_EQ(FManager->DBcxGridMain()->ChartTitle, QStringLiteral("Towary"));
     EXPECT_TRUE(FForm.grab().save(
-        QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("grid-window-manager.png"))));
+        QStringLiteral(QT_TESTCASE_BUILDDIR "/grid-window-manager.png")));
     // The user moves a row in the advanced grid, then switches back.
     TvhCxGridModel& model = FManager->DBcxGridMain()->DBTableView->DataController();
     FManager->DBcxGridMain()->DBTableView->setCurrentIndex(model.IndexOfDataRow(2));
@@ -286,6 +287,30 @@ TEST_F(ManagerFixture, AColumnShownInWordsByTheSimpleGridShowsTheSameWordsInTheA
     ASSERT_EQ(model.Kind(model.index(0, 0)), TvhCxGridModel::nkGroup);
     EXPECT_TRUE(model.GroupText(model.index(0, 0)).endsWith(QStringLiteral(" : Towar nr 1")))
         << model.GroupText(model.index(0, 0)).toStdString();
+}
+
+// The toolbar's export that the disk cannot hold says so in a message, as the grid's own menus do: nothing is
+// thrown out of the action, and nothing is left on the disk.
+TEST_F(ManagerFixture, TheToolbarsExportOnAFullDiskShowsAMessage)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    disk.Fill();
+    Bind();
+    FManager->ShowDBcxGridMain();
+    ASSERT_TRUE(FManager->IsDBcxGridMain());
+    const QString file = disk.File(QStringLiteral("towary.txt"));
+    TvhCxGrid::AskFileName = [&file](QWidget*, const QString&, int) { return file; };
+    vhdbtest::TMessageCapture messages;
+    try {
+        FManager->AW_cxGridExportToFileTxt()->trigger();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "thrown out of the action: " << e.what();
+    }
+    TvhCxGrid::AskFileName = nullptr;
+    EXPECT_EQ(messages.Texts,
+              QStringList{QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(file)});
+    EXPECT_EQ(disk.Entries(), QStringList());
 }
 
 TEST_F(ManagerFixture, GroupListFindsPairsByAnyMember)

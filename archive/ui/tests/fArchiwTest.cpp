@@ -132,7 +132,7 @@ TEST_F(ArchiwOknoTest, ColumnsFitTheirTitlesAndTexts)
     // Every row fits the list without scrolling sideways.
     EXPECT_GE(okno.CheckListBox->viewport()->width(), tekst + kolumny.last().Do);
     EXPECT_EQ(vhtest::LayoutFaults(okno), std::vector<std::string>{});
-    okno.grab().save(QDir::temp().filePath(QStringLiteral("TfArchiw-kolumny.png")));
+    okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/TfArchiw-kolumny.png"));
 
     // A larger font lays them out again.
     const vhtest::TScaledAppFont wieksza(1.4);
@@ -212,7 +212,7 @@ TEST(ArchiwPostep, TheHeadingAndTheTaskStandInOneColumn)
     EXPECT_EQ(ikona->width(), zadanie.FAnimateNaPanel->width());
     EXPECT_EQ(x(tytul), x(zadanie.FLabel));
     EXPECT_EQ(vhtest::LayoutFaults(okno), std::vector<std::string>{});
-    okno.grab().save(QDir::temp().filePath(QStringLiteral("ArchiwPostep.png")));
+    okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/ArchiwPostep.png"));
     postep->EndStepIt();
 }
 

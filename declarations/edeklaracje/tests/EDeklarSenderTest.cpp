@@ -1,8 +1,10 @@
 #include "declarations/edeklaracje/EDeklarSender.h"
+#include "declarations/edeklaracje/ZipJednegoPliku.h"
 #include "declarations/edeklaracje/fKreatorEksportuDoEDeklaracje.h"
 #include "declarations/edeklaracje/tests/EDeklarTestSupport.h"
 #include "testing/EDeklaracjeStub.h"
 #include "testing/EnvGuard.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 #include "testing/TestPki.h"
 
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QStackedWidget>
 #include <QTcpServer>
 
@@ -145,12 +148,67 @@ TEST(EDeklarXmlTest, TheXmlFileStartsWithTheDeclarationLineWithoutBom)
     const QString file = Dir.File(QStringLiteral("a.xml"));
     EXPECT_TRUE(sender.ZapiszDoXML(file));
     EXPECT_EQ(edtest::ReadAll(file), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + Body);
+    EXPECT_EQ(Mode(file), 0600u);
+    // A body that fails leaves the earlier declaration as it was and nothing beside it.
     sender.PominNaglowekXML = true;
     sender.OnWpiszdoXML = [](QTextStream& out) {
         out << "czesc";
         throw Exception(QStringLiteral("brak danych"));
     };
     EXPECT_THROW(sender.ZapiszDoXML(file), Exception);
+    EXPECT_EQ(edtest::ReadAll(file), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + Body);
+    EXPECT_EQ(QDir(Dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("a.xml")});
+}
+
+// A declaration the disk cannot hold is refused saying why; the earlier one stays whole.
+TEST(EDeklarXmlTest, ADeclarationThatDoesNotFitLeavesTheEarlierOneWhole)
+{
+    vhtest::SmallDisk dysk(64);
+    VH_REQUIRE_SMALL_DISK(dysk);
+    const QByteArray wczesniejsza = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + Body;
+    const QString file = dysk.Write(QStringLiteral("a.xml"), wczesniejsza);
+    dysk.Fill();
+    TTestSender sender(dysk.Path());
+    sender.OnWpiszdoXML = [](QTextStream& out) { out << QString(100000, u'x'); };
+    try {
+        sender.ZapiszDoXML(file);
+        ADD_FAILURE() << "a full disk was not reported";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("brak miejsca na dysku."))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(edtest::ReadAll(file), wczesniejsza);
+    EXPECT_EQ(dysk.Entries(), QStringList{QStringLiteral("a.xml")});
+}
+
+// The zip of a collective declaration replaces an earlier one only whole, for the user alone.
+TEST(EDeklarXmlTest, AZipTheDiskCannotHoldLeavesTheEarlierOneWhole)
+{
+    vhtest::SmallDisk dysk(256);
+    VH_REQUIRE_SMALL_DISK(dysk);
+    const QString xml = dysk.Write(QStringLiteral("a.xml"), Body);
+    const QString zip = dysk.File(QStringLiteral("a.zip"));
+    ZapiszZipJednegoPliku(zip, QStringLiteral("a.xml"), xml);
+    EXPECT_EQ(Mode(zip), 0600u);
+    QByteArray out;
+    ASSERT_EQ(vhtest::TestPki::Run(QStringLiteral("unzip"), {"-p", zip, "a.xml"}, &out), 0);
+    EXPECT_EQ(out, Body);
+    const QByteArray wczesniejszy = edtest::ReadAll(zip);
+
+    // Random bytes do not deflate: the new zip needs as much room as they take.
+    QByteArray duzy(96 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < duzy.size(); ++i)
+        duzy[i] = char(QRandomGenerator::global()->generate());
+    dysk.Write(QStringLiteral("b.xml"), duzy);
+    dysk.Fill(32 * 1024);
+    try {
+        ZapiszZipJednegoPliku(zip, QStringLiteral("b.xml"), dysk.File(QStringLiteral("b.xml")));
+        ADD_FAILURE() << "a full disk was not reported";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("brak miejsca na dysku."))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(edtest::ReadAll(zip), wczesniejszy);
+    EXPECT_EQ(dysk.Entries(), (QStringList{QStringLiteral("a.xml"), QStringLiteral("a.zip"), QStringLiteral("b.xml")}));
 }
 
 TEST(EDeklarXmlTest, SavingOnlyWritesIntoTheTemporaryFolderAndTheManualWayStartsAtTheFirstPage)

@@ -209,24 +209,32 @@ TEST(TIniFile, AWriteKeepsTheFilesOwnerGroupAndMode)
     EXPECT_EQ(st.st_gid, 65534u);
 }
 
+// A write that cannot be done says why in Polish, naming the file, and leaves the file as it was.
 TEST(TIniFile, WriteThatCannotBeDoneNamesTheFile)
 {
     const vhtest::TempDir dir;
-    TIniFile nowhere(dir.File("no/such/folder/a.ini"));
-    try {
-        nowhere.WriteString("A", "b", "c");
-        FAIL() << "no error";
-    } catch (const EInOutError& e) {
-        EXPECT_TRUE(e.Message().startsWith("Unable to write to " + dir.File("no/such/folder/a.ini") + ": "))
-            << e.Message().toStdString();
+    const QString nowhere = dir.File("no/such/folder/a.ini");
+    const QString path = dir.Write("a.ini", "[A]\nb=1\n");
+    struct Case {
+        QString file, section, ident, value, why;
+    };
+    const Case cases[] = {
+        {nowhere, "A", "b", "c", "nie można utworzyć pliku blokady (folder nie istnieje)"},
+        {path, "A", "b", "two\nlines", "wartość klucza \"b\" zawiera koniec wiersza"},
+        {path, "A", "b=c", "1", "nazwy klucza \"b=c\" nie można w nim zapisać"},
+        {path, "A", " ", "1", "nazwy klucza \" \" nie można w nim zapisać"},
+        {path, "A]", "b", "1", "nazwy sekcji \"A]\" nie można w nim zapisać"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why.toStdString());
+        try {
+            TIniFile(c.file).WriteString(c.section, c.ident, c.value);
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Nie można zapisać pliku \"%1\": %2.").arg(c.file, c.why));
+        }
     }
-
-    TIniFile ini(dir.Write("a.ini", "[A]\nb=1\n"));
-    EXPECT_THROW(ini.WriteString("A", "b", "two\nlines"), EInOutError);
-    EXPECT_THROW(ini.WriteString("A", "b=c", "1"), EInOutError);
-    EXPECT_THROW(ini.WriteString("A]", "b", "1"), EInOutError);
-    EXPECT_THROW(ini.WriteString("A", " ", "1"), EInOutError);
-    EXPECT_EQ(ReadAll(ini.FileName()), "[A]\nb=1\n");
+    EXPECT_EQ(ReadAll(path), "[A]\nb=1\n");
 }
 
 TEST(TIniFile, AWriteThatDoesNotFitRaisesAndKeepsTheOldFile)

@@ -6,6 +6,9 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList ListLines(const TStringList& list)
@@ -383,5 +386,34 @@ TEST(TStringList, FilesInUtf8AndCodePages)
     } catch (const EInOutError& e) {
         EXPECT_TRUE(e.Message().startsWith("Cannot open file \"" + dir.File("missing.txt") + "\"."));
     }
-    EXPECT_THROW(list.SaveToFile(dir.File("no/such/folder.txt")), EInOutError);
+    try {
+        list.SaveToFile(dir.File("no/such/folder.txt"));
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Nie można utworzyć pliku \"" + dir.File("no/such/folder.txt") + "\": folder nie istnieje.");
+    }
+}
+
+// A saved file is the user's: one made again keeps the earlier file's mode, owner and group.
+TEST(TStringList, SavingOverAFileKeepsItsModeAndOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another owner is given by root only";
+    const vhtest::TempDir dir;
+    const QString path = dir.Write("lista.txt", "stara");
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    TStringList list;
+    AddAll(list, {"nowa"});
+    list.SaveToFile(path);
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "nowa\n");
 }

@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using xlstest::ReadWithXlrd;
 
@@ -92,6 +95,29 @@ TEST(XlsStreamWriter, RefusedRowsAndUnwritableFoldersNameTheProblem)
     }
     EXPECT_THROW(TXlsStreamWriter(dir.File(QStringLiteral("brak/a.xls"))), EXlsError);
     EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("a.xls"))));
+}
+
+// A writer killed before its end leaves none of its rows behind: only what the whole-file unit keeps of its own
+// (its locked temporary file, swept by the next writer) may stay beside the target.
+TEST(XlsStreamWriter, AKilledWriterLeavesNoRows)
+{
+    vhtest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("k.xls"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TXlsStreamWriter writer(path);
+        writer.AddSheet(QStringLiteral("Dane"));
+        for (int i = 0; i < 20000; ++i)
+            writer.AppendRow({Text(QStringLiteral("Wiersz %1").arg(i)), Number(i)});
+        ::_exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QStringList left =
+        QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression(
+            QStringLiteral("^(?!\\.k\\.xls\\.zapis-)")));
+    EXPECT_EQ(left, QStringList());
 }
 
 } // namespace

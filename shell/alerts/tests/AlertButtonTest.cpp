@@ -336,8 +336,8 @@ TEST_P(AlertWindowTest, TheWindowShowsEveryRowWholeAndLeavesItsButtonInSight)
         QWidget* form = button.AlertForm();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        form->grab().save(QDir::temp().filePath(
-            QStringLiteral("OknoAlertow-%1-%2.png").arg(pop == pkDown ? "dol" : "gora").arg(int(GetParam() * 100))));
+        form->grab().save(
+            QStringLiteral(QT_TESTCASE_BUILDDIR "/OknoAlertow-%1-%2.png").arg(pop == pkDown ? "dol" : "gora").arg(int(GetParam() * 100)));
         EXPECT_FALSE(form->geometry().intersects(captionOnScreen))
             << "window " << form->geometry().y() << ".." << form->geometry().bottom() << ", button "
             << captionOnScreen.y() << ".." << captionOnScreen.bottom();

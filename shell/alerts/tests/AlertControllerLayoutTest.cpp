@@ -38,7 +38,7 @@ TEST_P(AlertControllerLayoutTest, TheEllipsisButtonFitsItsDots)
     EXPECT_EQ(wielokropek->parentWidget(), pasek);
     EXPECT_EQ(vhtest::LayoutFaults(*pasek), std::vector<std::string>())
         << "strip " << pasek->height() << ", button " << wielokropek->width() << "x" << wielokropek->height();
-    pasek->grab().save(QDir::temp().filePath(QStringLiteral("PasekAlertu-%1.png").arg(int(GetParam() * 100))));
+    pasek->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/PasekAlertu-%1.png").arg(int(GetParam() * 100)));
     okno->hide();
     silnik.PrepareButton(nullptr, {});
 }

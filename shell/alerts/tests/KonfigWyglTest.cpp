@@ -99,7 +99,7 @@ TEST_F(KonfigWyglTest, TheBalloonTimeReadsPlainlyAndEveryColourSampleHasAFrame)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.PC_Main->setCurrentWidget(window.TS_Alerty);
-    window.grab().save(QDir::temp().filePath(QStringLiteral("WygladProgramu-alerty.png")));
+    window.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/WygladProgramu-alerty.png"));
     QLineEdit* seconds = window.ME_BalloonHintHideAfter;
     EXPECT_EQ(seconds->displayText().trimmed(), QStringLiteral("5,0"));
     EXPECT_FALSE(seconds->displayText().contains(u'_'));
@@ -134,7 +134,7 @@ TEST_F(KonfigWyglTest, TheBalloonTimeReadsPlainlyAndEveryColourSampleHasAFrame)
                     << "a frame at " << edge.x() << "," << edge.y();
             }
         }
-        window.grab().save(QDir::temp().filePath(QStringLiteral("WygladProgramu-%1.png").arg(page + 1)));
+        window.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/WygladProgramu-%1.png").arg(page + 1));
     }
     EXPECT_GE(samples, 13) << "every colour sample of the four pages";
 }

@@ -134,7 +134,7 @@ TEST_F(RecordJumpsByTableTest, GoToTitlesTheColumnsWithTheFieldsLabels)
     ASSERT_GT(lista.QueryMain()->RecordCount(), 0);
     lista.resize(700, 300);
     lista.show();
-    lista.grab().save(QDir::temp().filePath(QStringLiteral("idz-do-uzytkownik.png")));
+    lista.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/idz-do-uzytkownik.png"));
     QStringList tytuly;
     for (int i = 0; i < lista.DBGrid()->model()->columnCount(); ++i)
         tytuly << lista.DBGrid()->model()->headerData(i, Qt::Horizontal).toString();
@@ -189,7 +189,7 @@ TEST_F(RecordJumpsByTableTest, GoToShowsTheListModallyOverTheMiddleOfTheMainWind
                          << okno->geometry().x() << "," << okno->geometry().y() << " " << okno->width() << "x"
                          << okno->height();
                      EXPECT_TRUE(obszar.contains(okno->geometry()));
-                     okno->grab().save(QDir::temp().filePath(QStringLiteral("idz-do-lista.png")));
+                     okno->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/idz-do-lista.png"));
                      okno->setGeometry(0, 0, 780, 560);
                  });
 }

@@ -316,6 +316,20 @@ TEST_F(LumerakQORProgramTest, TheStartedProgramFillsEveryHookSlotTheFrameworkDec
     }
 }
 
+// The list of the hook slots that cannot be written is said in Polish, and the program runs on to its end.
+TEST_F(LumerakQORProgramTest, AHookSlotListThatCannotBeWrittenIsSaidAndTheProgramRunsOn)
+{
+    const QString plik = Dir.File(QStringLiteral("brak/sloty.txt"));
+    ASSERT_EQ(Uruchom(PierwszyStart()
+                          + QStringList{QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak"),
+                                        QStringLiteral("Zamknij")},
+                      {}, {{QStringLiteral("VH_SLOTY_HAKOW"), plik}}),
+              0)
+        << Log.toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Nie można utworzyć pliku \"%1\": folder nie istnieje.").arg(plik)))
+        << Log.toStdString();
+}
+
 // Each area's window opens from the program's menus: the lists in the MDI area, the dialogs modally; the main
 // window's own items have their windows behind them.
 TEST_F(LumerakQORProgramTest, TheMenusOpenEachAreasWindow)

@@ -68,8 +68,8 @@ TEST_P(PanelsLayoutTest, NoCaptionIsCutOrCovered)
         okno->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
         EXPECT_EQ(vhtest::LayoutFaults(*okno), std::vector<std::string>());
-        okno->grab().save(QDir::temp().filePath(
-            QStringLiteral("%1-%2.png").arg(QLatin1String(opis.Nazwa)).arg(int(GetParam() * 100))));
+        okno->grab().save(
+            QStringLiteral(QT_TESTCASE_BUILDDIR "/%1-%2.png").arg(QLatin1String(opis.Nazwa)).arg(int(GetParam() * 100)));
     }
 }
 

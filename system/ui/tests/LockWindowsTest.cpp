@@ -215,7 +215,8 @@ TEST_F(LockWindowsTest, BothWindowsShowTheirTextsWhole)
         SCOPED_TRACE(list ? "list of conflicts" : "single conflict");
         QList<std::vector<std::string>> faults;
         wintest::WhenModal([&](QWidget* modal) {
-            const QString name = QStringLiteral("/tmp/lock-window-%1").arg(list ? QStringLiteral("list") : QStringLiteral("single"));
+            const QString name = QStringLiteral(QT_TESTCASE_BUILDDIR "/lock-window-%1")
+                                     .arg(list ? QStringLiteral("list") : QStringLiteral("single"));
             modal->grab().save(name + QStringLiteral(".png"));
             faults << vhtest::LayoutFaults(*modal);
             if (auto* single = qobject_cast<TfVhDbLocksWnd*>(modal)) {

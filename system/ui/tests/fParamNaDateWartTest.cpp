@@ -431,8 +431,8 @@ TEST_F(TfParamNaDateWartTest, EveryOpeningKeepsTheParametersColumnsWhole)
         ramka = otworz();
         ASSERT_NE(ramka, nullptr);
         cale(ramka, "opened again");
-        glowne.grab().save(QDir::temp().filePath(
-            QStringLiteral("TfParamNaDateWart-ponownie-%1-%2.png").arg(przypadek.Szerokosc).arg(przypadek.Zwezona)));
+        glowne.grab().save(
+            QStringLiteral(QT_TESTCASE_BUILDDIR "/TfParamNaDateWart-ponownie-%1-%2.png").arg(przypadek.Szerokosc).arg(przypadek.Zwezona));
         // The saved size is kept where it leaves the parameters their room (read back, a width stays 4 pixels
         // inside the screen).
         EXPECT_EQ(ramka->height(), zamknieta.height());
@@ -589,7 +589,7 @@ TEST_F(TfParamNaDateWartTest, ASmallWindowKeepsItsPanelsWholeAndScrollsToThem)
         okno.setMinimumSize(1, 1);
         okno.resize(760, 240);
         QApplication::processEvents();
-        okno.grab().save(QDir::temp().filePath(QStringLiteral("TfParamNaDateWart-maly.png")));
+        okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/TfParamNaDateWart-maly.png"));
         const auto cale = [&okno](const char* kiedy) {
             SCOPED_TRACE(kiedy);
             for (auto* przycisk : okno.MP_DefDok->findChildren<QToolButton*>()) {
@@ -614,7 +614,7 @@ TEST_F(TfParamNaDateWartTest, ASmallWindowKeepsItsPanelsWholeAndScrollsToThem)
         TvhCxGridTableView& wiersze = *zaawansowana->DBTableView;
         ASSERT_GT(wiersze.model()->rowCount(), 0);
         EXPECT_GE(wiersze.viewport()->height(), wiersze.sizeHintForRow(0));
-        okno.grab().save(QDir::temp().filePath(QStringLiteral("TfParamNaDateWart-maly-zaawansowana.png")));
+        okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/TfParamNaDateWart-maly-zaawansowana.png"));
         cale("advanced");
         QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
     });
@@ -697,7 +697,7 @@ TEST_F(TfParamNaDateWartTest, TheValuesColumnFitsItsTextsWhenTheWindowOpensAgain
     okno.T_ParametrNaDateTimer();
     ASSERT_GT(okno.DBGrid()->model()->rowCount(), 0);
     SCOPED_TRACE("opened again");
-    okno.grab().save(QDir::temp().filePath(QStringLiteral("parametr-na-date-ponownie.png")));
+    okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/parametr-na-date-ponownie.png"));
     ExpectValuesFit(*okno.DBGrid(), kolumna(okno));
 }
 
@@ -782,12 +782,12 @@ TEST_F(TfParamNaDateWartTest, AFilterLeavingNoValueEmptiesTheDetailsUntilTheRows
         for (const QAction* akcja : {okno.AD_AddDefDok, okno.AD_DeleteDefDok})
             EXPECT_FALSE(akcja->isEnabled()) << akcja->text().toStdString();
         EXPECT_FALSE(okno.MP_DefDok->isEnabled());
-        okno.grab().save(QStringLiteral("/tmp/param-na-date-empty.png"));
+        okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/param-na-date-empty.png"));
         filtr(QStringLiteral("PNW.ID_PARAMNADATEWART = 10021"));
         EXPECT_EQ(Czekaj(okno, {"FZ"}), QStringList{"FZ"});
         EXPECT_TRUE(okno.AD_AddDefDok->isEnabled());
         EXPECT_TRUE(okno.MP_DefDok->isEnabled());
-        okno.grab().save(QStringLiteral("/tmp/param-na-date-back.png"));
+        okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/param-na-date-back.png"));
     });
 }
 
@@ -828,7 +828,7 @@ TEST_F(TfParamNaDateWartTest, TheAdvancedGridShowsTheValuesAsTheSimpleGridDoes)
         TvhCxGridTableView& widok = *zaawansowana->DBTableView;
         okno.resize(std::max(okno.width(), 1000), std::max(okno.height(), 560));
         QTRY_VERIFY_WITH_TIMEOUT(widok.viewport()->height() >= 2 * widok.sizeHintForRow(0), 2000);
-        zaawansowana->grab().save(QDir::temp().filePath(QStringLiteral("TfParamNaDateWart-zaawansowana-opisy.png")));
+        zaawansowana->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/TfParamNaDateWart-zaawansowana-opisy.png"));
         QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
     });
 }
@@ -872,7 +872,7 @@ TEST_F(TfParamNaDateWartTest, TheAdvancedGridShowsItsRowsAndTitlesInTheValuesPan
     Pokaz(60, 1, 0, [](TfParamNaDateWart& okno) {
         QApplication::processEvents();
         ASSERT_GT(okno.DBGrid()->viewport()->height(), 0);
-        okno.grab().save(QDir::temp().filePath(QStringLiteral("TfParamNaDateWart-prosta.png")));
+        okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/TfParamNaDateWart-prosta.png"));
         const QRect szczegoly = okno.PC_Details->geometry();
 
         QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
@@ -882,7 +882,7 @@ TEST_F(TfParamNaDateWartTest, TheAdvancedGridShowsItsRowsAndTitlesInTheValuesPan
         ASSERT_EQ(wiersze.model()->rowCount(), okno.QueryMain()->RecordCount());
         ASSERT_GT(wiersze.model()->rowCount(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(wiersze.viewport()->height() >= wiersze.sizeHintForRow(0), 2000);
-        okno.grab().save(QDir::temp().filePath(QStringLiteral("TfParamNaDateWart-zaawansowana.png")));
+        okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/TfParamNaDateWart-zaawansowana.png"));
         const QRect pierwszy = wiersze.visualRect(wiersze.model()->index(0, 0));
         EXPECT_TRUE(wiersze.viewport()->rect().contains(pierwszy)) << pierwszy.top() << " " << pierwszy.bottom();
         EXPECT_EQ(vhtest::LayoutFaults(okno), std::vector<std::string>{});
