@@ -656,7 +656,17 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
         target = std::make_unique<TWholeFile>(output, TWholeFile::TAccess::Usual);
     int64_t count = 0;
     QByteArray coded;
-    QByteArray plain(int(Lzrw1KHBlockSize), '\0');
+    // Blocks are decoded one after another into this buffer and go to the file from it in runs of two blocks
+    // and more, which the file's own buffer passes on without copying them again.
+    constexpr int64_t WriteRun = 2 * int64_t(Lzrw1KHBlockSize);
+    QByteArray plain(int(WriteRun + Lzrw1KHBlockSize), '\0');
+    int64_t filled = 0;
+    const auto writeOut = [&] {
+        if (filled > 0 && target->Device().write(plain.constData(), filled) != filled)
+            throw EInOutError(QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + QStringLiteral(": ")
+                              + target->Device().errorString() + u'.');
+        filled = 0;
+    };
     for (;;) {
         const uint16_t length = ReadValue<uint16_t>(*SRCFile);
         if (length == 0 || length > MaxCodedLength)
@@ -664,11 +674,11 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
                               + QStringLiteral(": blok o długości %1.").arg(length));
         coded.resize(length);
         SRCFile->ReadExact(coded.data(), length);
-        const uint32_t decoded = DecodeBlock(coded, reinterpret_cast<uint8_t*>(plain.data()));
+        const uint32_t decoded = DecodeBlock(coded, reinterpret_cast<uint8_t*>(plain.data() + filled));
         if (!skipped) {
-            if (target->Device().write(plain.constData(), decoded) != int64_t(decoded))
-                throw EInOutError(QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + QStringLiteral(": ")
-                                  + target->Device().errorString() + u'.');
+            filled += decoded;
+            if (filled >= WriteRun)
+                writeOut();
             count += decoded;
             FwinPak->Block(decoded, length);
         }
@@ -682,6 +692,7 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
         Abort();
     }
     if (!skipped) {
+        writeOut();
         QString failure;
         try {
             target->Finish();
