@@ -457,4 +457,52 @@ TEST_F(PakerTest, AFullDiskLeavesTheExtractedFileAsItWas)
     EXPECT_TRUE(Messages[0].contains(QStringLiteral("brak miejsca na dysku"))) << Messages.join(u'\n').toStdString();
 }
 
+// An archive packed again over the user's own keeps the earlier one's mode: a user not the superuser packs, in
+// a child process, over his archive and volumes that only he and his group may read.
+TEST_F(PakerTest, ARepackedArchiveKeepsItsMode)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            WriteFile(P("src/r.bin"), RandomBytes(90000, 12));
+            QDir().mkpath(P("out"));
+            const uid_t nobody = 65534;
+            QStringList paths{dir.path()};
+            for (QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();)
+                paths << it.next();
+            for (const QString& path : paths)
+                if (::chown(QFile::encodeName(path).constData(), nobody, nobody) != 0)
+                    std::exit(5);
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                std::exit(6);
+            ::umask(022);
+            Tpaker paker;
+            paker.SetRootDir(P("src/"));
+            if (!paker.PakExecuteEx(QStringLiteral("-w+v40"), P("src"), QStringLiteral("*.*"), P("out/x")))
+                std::exit(4);
+            const QStringList names = QStringLiteral("x.VHP x.v00 x.v01").split(u' ');
+            const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+            for (const QString& name : names)
+                QFile::setPermissions(P("out/") + name, shared);
+            WriteFile(P("src/r.bin"), RandomBytes(90000, 13));
+            const bool ok = paker.PakExecuteEx(QStringLiteral("-w+y+v40"), P("src"), QStringLiteral("*.*"), P("out/x"));
+            fprintf(stderr, "%s\n", Messages.join(u'\n').toUtf8().constData());
+            bool kept = true;
+            for (const QString& name : names) {
+                const QFileDevice::Permissions mode = QFile::permissions(P("out/") + name)
+                    & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+                kept = kept && mode == shared;
+                fprintf(stderr, "%s %x\n", qPrintable(name), unsigned(mode.toInt()));
+            }
+            Tpaker reader;
+            const bool unpacked = reader.UnPakExecuteEx(QStringLiteral("-w"), P("out/x.VHP"), P("back"), QString())
+                                  && ReadFile(P("back/r.bin")) == ReadFile(P("src/r.bin"));
+            dir.remove();
+            std::exit(ok && kept && unpacked ? 3 : 7);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
 } // namespace
