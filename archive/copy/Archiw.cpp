@@ -420,7 +420,8 @@ void TArchiw::Pakuj(const QString& fileList, const QString& staging)
             SprawdzMiejsce(SourceDirKopia, pakowacz.ArchiveSize());
             QStringList why = pakowacz.ErrorsList();
             why.replaceInStrings(QRegularExpression(QStringLiteral("^\\d{3} - ")), QString());
-            throw Exception((QStringList{QStringLiteral("Nie udało się spakować kopii ") + name} + why).join(u'^').replace(staging, FSourceDir));
+            why.prepend(QStringLiteral("Nie udało się spakować kopii ") + name);
+            throw Exception(why.join(u'^').replace(staging, FSourceDir));
         }
     } else {
         TPakerManager manager;
