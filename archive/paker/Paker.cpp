@@ -293,11 +293,14 @@ void Tpaker::RemoveStaleVolumes()
     for (const QString& path : DestFile->Files())
         written << absolute(path);
     const QFileInfo info(written.first());
-    const QString mask = info.completeBaseName() + QStringLiteral(".V??");
+    // The archive's own name followed by ".V" and two characters, whatever the case; taken literally, as a
+    // name may hold the characters of a mask ("*", "?", "[") and another archive must not be taken for a volume.
+    const QString prefix = info.completeBaseName().toUpper() + QStringLiteral(".V");
     const QStringList names = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         const QString path = info.dir().filePath(name);
-        if (!MatchesFileMask(name, mask) || written.contains(absolute(path)))
+        const QString upper = name.toUpper();
+        if (upper.size() != prefix.size() + 2 || !upper.startsWith(prefix) || written.contains(absolute(path)))
             continue;
         QFile stale(path);
         if (!stale.remove())

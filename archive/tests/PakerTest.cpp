@@ -438,6 +438,30 @@ TEST_F(PakerTest, ANewArchiveRemovesTheEarlierVolumes)
     EXPECT_EQ(QDir(P("back")).entryList(QDir::Files), QStringList{QStringLiteral("n.txt")});
 }
 
+// An archive whose name holds the characters of a mask takes only its own earlier volumes' place: the other
+// archives of the folder, whose names the mask would match, stay.
+TEST_F(PakerTest, AnArchiveNamedLikeAMaskLeavesOtherArchives)
+{
+    WriteFile(P("src/n.txt"), "nowe");
+    const QStringList others{QStringLiteral("a1.VHP"), QStringLiteral("ab.v00"), QStringLiteral("a[1].txt")};
+    for (const QString& name : {QStringLiteral("a[1]"), QStringLiteral("a*"), QStringLiteral("a?")}) {
+        SCOPED_TRACE(name.toStdString());
+        QDir(P("out")).removeRecursively();
+        for (const QString& other : others)
+            WriteFile(P("out/") + other, "inne");
+        WriteFile(P("out/") + name + QStringLiteral(".v07"), "stary wolumin");
+        Tpaker paker;
+        paker.SetRootDir(P("src/"));
+        ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+y"), P("src"), QStringLiteral("*.*"), P("out/") + name));
+        QStringList expected = others;
+        expected << name + QStringLiteral(".VHP");
+        expected.sort();
+        EXPECT_EQ(QDir(P("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        for (const QString& other : others)
+            EXPECT_EQ(ReadFile(P("out/") + other), "inne") << other.toStdString();
+    }
+}
+
 // An entry that does not fit the disk leaves the file it was to replace as it was, and nothing beside it.
 TEST_F(PakerTest, AFullDiskLeavesTheExtractedFileAsItWas)
 {
