@@ -14,6 +14,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,10 +174,10 @@ void Zapisz(const QString& path, const TWlasKopii& wlas)
                              .arg(wlas.NazwaSkr, wlas.Podkatalog)
                              .arg(wlas.Id)
                              .arg(CzasTekst(wlas.Czas), wlas.ProgramName, wlas.Wersja, wlas.ArchiveExt);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(CodePage::Encode(text, CodePage::Ansi)) < 0 || !file.flush())
-        throw EInOutError(QStringLiteral("Nie można zapisać opisu kopii ") + path + QStringLiteral(": ") + file.errorString());
+    // Beside the archive in the folder the user chose: the usual access; whole or not at all.
+    TWholeFile file(path, TWholeFile::TAccess::Usual);
+    file.Write(CodePage::Encode(text, CodePage::Ansi));
+    file.Commit();
 }
 
 } // namespace WlasKopii
@@ -411,10 +412,16 @@ void TArchiw::Pakuj(const QString& fileList, const QString& staging)
     if (P.RodzajArchiwizacja == Global::raVhp) {
         pakowacz.SetDontCareEmptyArch(true);
         pakowacz.SetRootDir(Root);
+        // The run tells its outcome in one message, the packer's list within it.
+        pakowacz.SetShowErrorsList(false);
         if (!pakowacz.PakExecuteEx(QStringLiteral("+y+w"), FTemp, fileList, base)) {
             UsunCzesciowe(staging);
-            SprawdzMiejsce(SourceDirKopia, RozmiarPlikow(FBackups));
-            throw Exception(QStringLiteral("Nie udało się spakować kopii ") + name);
+            // The room the archive takes, not the backups it packs.
+            SprawdzMiejsce(SourceDirKopia, pakowacz.ArchiveSize());
+            QStringList why = pakowacz.ErrorsList();
+            why.replaceInStrings(QRegularExpression(QStringLiteral("^\\d{3} - ")), QString());
+            why.prepend(QStringLiteral("Nie udało się spakować kopii ") + name);
+            throw Exception(why.join(u'^').replace(staging, FSourceDir));
         }
     } else {
         TPakerManager manager;

@@ -1,6 +1,7 @@
 #include "archive/paker/PakVolumes.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,36 +50,58 @@ TPakVolumeWriter::TPakVolumeWriter(const QString& firstPath, int64_t volumeSize,
     Open(firstPath);
 }
 
-TPakVolumeWriter::~TPakVolumeWriter() = default;
+TPakVolumeWriter::~TPakVolumeWriter() { Discard(); }
+
+void TPakVolumeWriter::Failed(const QString& why)
+{
+    Discard();
+    throw EInOutError(QStringLiteral("Błąd zapisu do strumienia. ") + why);
+}
 
 void TPakVolumeWriter::Open(const QString& path)
 {
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("Nie można utworzyć pliku \"%1\": %2").arg(path, file->errorString()));
-    FFile = std::move(file);
+    // The archive is a file the user names: it gets the usual access, or keeps the one of the file it replaces.
+    try {
+        FVolumes.push_back(std::make_unique<TWholeFile>(path, TWholeFile::TAccess::Usual));
+    } catch (const std::exception& e) {
+        Failed(ExceptionMessage(e));
+    }
     FPath = path;
-    FCreated << path;
+    FInVolume = 0;
 }
 
 void TPakVolumeWriter::WriteAll(const char* data, int64_t size)
 {
-    if (size > 0 && FFile->write(data, size) != size)
-        throw EInOutError(QStringLiteral("Błąd zapisu do strumienia."));
+    if (size <= 0)
+        return;
+    TWholeFile& file = *FVolumes.back();
+    try {
+        if (file.Device().write(data, size) != size)
+            file.Fail();
+        file.Check();
+    } catch (const std::exception& e) {
+        Failed(ExceptionMessage(e));
+    }
+    FInVolume += size;
+    FTotal += size;
 }
 
 void TPakVolumeWriter::Write(const void* data, int64_t size)
 {
     const char* bytes = static_cast<const char*>(data);
-    if (!FFile)
+    if (FVolumes.empty() || FVolumes.back()->Committed())
         throw EInOutError(QStringLiteral("Błąd zapisu do strumienia."));
-    while (FVolumeSize > 0 && FFile->pos() + size > FVolumeSize) {
-        const int64_t fit = std::max<int64_t>(0, FVolumeSize - FFile->pos());
+    while (FVolumeSize > 0 && FInVolume + size > FVolumeSize) {
+        const int64_t fit = std::max<int64_t>(0, FVolumeSize - FInVolume);
         WriteAll(bytes, fit);
         bytes += fit;
         size -= fit;
         const QString next = PakVolumes::NextVolumeName(FPath);
-        Close();
+        try {
+            FVolumes.back()->Finish();
+        } catch (const std::exception& e) {
+            Failed(ExceptionMessage(e));
+        }
         Open(next);
         if (FOnNewVolume)
             FOnNewVolume(next);
@@ -86,14 +109,31 @@ void TPakVolumeWriter::Write(const void* data, int64_t size)
     WriteAll(bytes, size);
 }
 
-void TPakVolumeWriter::Close()
+void TPakVolumeWriter::Commit()
 {
-    if (!FFile)
-        return;
-    const bool flushed = FFile->flush();
-    FFile.reset();
-    if (!flushed)
-        throw EInOutError(QStringLiteral("Błąd zapisu do strumienia."));
+    try {
+        // Each one on disk in full before the first takes its place.
+        for (const auto& volume : FVolumes)
+            volume->Finish();
+        for (const auto& volume : FVolumes)
+            volume->Commit();
+    } catch (const std::exception& e) {
+        Failed(ExceptionMessage(e));
+    }
+}
+
+void TPakVolumeWriter::Discard() noexcept
+{
+    for (const auto& volume : FVolumes)
+        volume->Discard();
+}
+
+QStringList TPakVolumeWriter::Files() const
+{
+    QStringList files;
+    for (const auto& volume : FVolumes)
+        files << volume->FileName();
+    return files;
 }
 
 TPakVolumeReader::TPakVolumeReader(const QString& firstPath, TNewVolume onNewVolume)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace PakVolumes {
 
@@ -17,7 +18,12 @@ QString FindFileNoCase(const QString& path);
 
 } // namespace PakVolumes
 
-// Writes the archive stream, cutting it into volume files of at most VolumeSize bytes (0: one file).
+class TWholeFile;
+
+// Writes the archive stream, cutting it into volume files of at most VolumeSize bytes (0: one file). Every
+// volume is made whole under a temporary name beside its own; they take the place of the files of their
+// names only at Commit, once all were written in full. Whatever was not committed is removed: a run that
+// fails leaves the files of those names as they were.
 class TPakVolumeWriter {
 public:
     // Called with the path of every new volume file after it is created.
@@ -28,21 +34,30 @@ public:
     TPakVolumeWriter(const TPakVolumeWriter&) = delete;
     TPakVolumeWriter& operator=(const TPakVolumeWriter&) = delete;
 
+    // A failed write raises "Błąd zapisu do strumienia." with its cause.
     void Write(const void* data, int64_t size);
-    void Close();
+    // Puts every volume in place of the file of its name.
+    void Commit();
+    // Drops what was written.
+    void Discard() noexcept;
     const QString& CurrentPath() const { return FPath; }
-    // Every file this writer created, the first one included.
-    const QStringList& CreatedFiles() const { return FCreated; }
+    // The names of the volumes written, the first one included.
+    QStringList Files() const;
+    // The bytes of the stream written so far, all volumes together.
+    int64_t Written() const { return FTotal; }
 
 private:
     void Open(const QString& path);
     void WriteAll(const char* data, int64_t size);
+    [[noreturn]] void Failed(const QString& why);
 
-    std::unique_ptr<QFile> FFile;
+    std::vector<std::unique_ptr<TWholeFile>> FVolumes;
     QString FPath;
     int64_t FVolumeSize;
+    // Bytes in the current volume and in all of them.
+    int64_t FInVolume = 0;
+    int64_t FTotal = 0;
     TNewVolume FOnNewVolume;
-    QStringList FCreated;
 };
 
 // Reads the archive stream on through its volume files.

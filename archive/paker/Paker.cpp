@@ -9,13 +9,13 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QThread>
 #include <algorithm>
 #include <limits>
@@ -163,7 +163,7 @@ void Tpaker::AddError(const QString& text)
 
 void Tpaker::ShowErrors()
 {
-    if (FErrorsList.isEmpty())
+    if (FErrorsList.isEmpty() || !FShowErrorsList)
         return;
     if (!FDisplayErrorsMessagesWindow) {
         const QString text = (Fstan == psPak ? QStringLiteral("Podczas tworzenia archiwum ")
@@ -219,6 +219,8 @@ bool Tpaker::PakExecute()
         FPakFile = JoinOne(ProgramDir(), QStringLiteral("PACKED"));
     FPakFile = ForcePakExtension(FPakFile);
     FOutputFileModified = false;
+    if (!FShowErrorsList)
+        FErrorsList.clear();
     bool result = true;
     try {
         DoPak();
@@ -229,19 +231,8 @@ bool Tpaker::PakExecute()
         AddError(ExceptionMessage(e));
         result = false;
     }
-    if (DestFile) {
-        const QStringList created = DestFile->CreatedFiles();
-        try {
-            DestFile->Close();
-        } catch (const std::exception& e) {
-            AddError(ExceptionMessage(e));
-            result = false;
-        }
-        if (!result)
-            for (const QString& path : created)
-                QFile::remove(path);
-        DestFile.reset();
-    }
+    // What a failed run wrote goes; the archive and volumes of that name stay as they were.
+    DestFile.reset();
     FwinPak.reset();
     if (!result)
         Beep();
@@ -272,7 +263,8 @@ void Tpaker::DoPak()
             AfterPakFile(this, entry.Source);
     }
     FwinPak->End();
-    DestFile->Close();
+    DestFile->Commit();
+    RemoveStaleVolumes();
     // Lets the end state be seen before the window closes.
     if (FwinPak->HasWindow())
         QThread::msleep(200);
@@ -288,14 +280,33 @@ void Tpaker::OpenArchive()
             Abort();
         }
     }
-    const QFileInfo info(FPakFile);
-    const QString mask = info.completeBaseName() + QStringLiteral(".V??");
-    const QStringList names = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names)
-        if (MatchesFileMask(name, mask))
-            QFile::remove(info.dir().filePath(name));
+    // The earlier archive and its volumes stay until the new one is whole.
     DestFile = std::make_unique<TPakVolumeWriter>(FPakFile, FVolumeSize, [this](const QString& path) { NewVolumeCaption(path); });
     FOutputFileModified = true;
+}
+
+void Tpaker::RemoveStaleVolumes()
+{
+    // The earlier archive's files of other names (another case, more volumes): a reader would go on into them.
+    const auto absolute = [](const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
+    QStringList written;
+    for (const QString& path : DestFile->Files())
+        written << absolute(path);
+    const QFileInfo info(written.first());
+    // The archive's own name followed by ".V" and two characters, whatever the case; taken literally, as a
+    // name may hold the characters of a mask ("*", "?", "[") and another archive must not be taken for a volume.
+    const QString prefix = info.completeBaseName().toUpper() + QStringLiteral(".V");
+    const QStringList names = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString path = info.dir().filePath(name);
+        const QString upper = name.toUpper();
+        if (upper.size() != prefix.size() + 2 || !upper.startsWith(prefix) || written.contains(absolute(path)))
+            continue;
+        QFile stale(path);
+        if (!stale.remove())
+            throw EInOutError(QStringLiteral("Nie można usunąć pliku ") + Quoted(path)
+                              + QStringLiteral(" poprzedniego archiwum: ") + stale.errorString());
+    }
 }
 
 void Tpaker::BuildFileList()
@@ -452,6 +463,32 @@ void Tpaker::PackFile(const TPakFileEntry& entry)
     FwinPak->FileEnd();
 }
 
+int64_t Tpaker::ArchiveSize()
+{
+    int64_t total = int64_t(sizeof(Signature) - 1) + int64_t(sizeof(Version) - 1);
+    QByteArray block(int(Lzrw1KHBlockSize + Lzrw1KHBufferSlack), '\0');
+    for (const TPakFileEntry& entry : std::as_const(FfileNameList)) {
+        QFile source(entry.Source);
+        if (!source.open(QIODevice::ReadOnly))
+            continue;
+        const int64_t size = source.size();
+        // Size, name length, name, date and the terminator.
+        total += 4 + 4 + CodePage::Encode(entry.Stored, CodePage::Ansi).size() + 4 + 2;
+        int64_t done = 0;
+        for (;;) {
+            const int64_t want = std::min<int64_t>(Lzrw1KHBlockSize, size - done);
+            const int64_t got = want > 0 ? source.read(block.data(), want) : 0;
+            if (got < 0)
+                break;
+            done += got;
+            total += 2 + EncodeBlock(reinterpret_cast<const uint8_t*>(block.constData()), uint32_t(got)).size();
+            if (got < int64_t(Lzrw1KHBlockSize))
+                break;
+        }
+    }
+    return total;
+}
+
 bool Tpaker::UnPakExecuteEx(const QString& Options, const QString& PakFile, const QString& OutputDir,
                             const QString& FileList)
 {
@@ -466,6 +503,8 @@ bool Tpaker::UnPakExecuteEx(const QString& Options, const QString& PakFile, cons
 bool Tpaker::UnPakExecute()
 {
     Fstan = psUnPak;
+    if (!FShowErrorsList)
+        FErrorsList.clear();
     if (FPakFile.isEmpty()) {
         BladOk(QStringLiteral("Brak nazwy archiwum do dekompresji."), 100);
         return false;
@@ -600,8 +639,8 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
     const QString shown = QFileInfo(output).fileName();
     FwinPak->FileStart(skipped ? QStringLiteral("pomijanie : ") + shown : shown, std::max<int64_t>(0, uncodedSize));
     // The entry goes to a temporary file beside the target, which replaces the target only once the entry
-    // decoded in full: a damaged archive leaves an existing file as it was.
-    QSaveFile target(output);
+    // decoded in full: a damaged archive or a full disk leaves an existing file as it was.
+    std::unique_ptr<TWholeFile> target;
     // "+o" replaces a read-only file too, which the save file refuses to replace: its read-only attribute is
     // cleared for the entry and put back when the entry fails. Kept are the file's own attributes, not the
     // current user's, which would be written back as the owner's.
@@ -616,12 +655,21 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
         if (readOnly && !replaced)
             QFile::setPermissions(output, before);
     });
-    if (!skipped && !target.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("Nie można utworzyć pliku ") + Quoted(output) + QStringLiteral(": ")
-                          + target.errorString());
+    if (!skipped)
+        target = std::make_unique<TWholeFile>(output, TWholeFile::TAccess::Usual);
     int64_t count = 0;
     QByteArray coded;
-    QByteArray plain(int(Lzrw1KHBlockSize), '\0');
+    // Blocks are decoded one after another into this buffer and go to the file from it in runs of two blocks
+    // and more, which the file's own buffer passes on without copying them again.
+    constexpr int64_t WriteRun = 2 * int64_t(Lzrw1KHBlockSize);
+    QByteArray plain(int(WriteRun + Lzrw1KHBlockSize), '\0');
+    int64_t filled = 0;
+    const auto writeOut = [&] {
+        if (filled > 0 && target->Device().write(plain.constData(), filled) != filled)
+            throw EInOutError(QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + QStringLiteral(": ")
+                              + target->Device().errorString() + u'.');
+        filled = 0;
+    };
     for (;;) {
         const uint16_t length = ReadValue<uint16_t>(*SRCFile);
         if (length == 0 || length > MaxCodedLength)
@@ -629,10 +677,11 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
                               + QStringLiteral(": blok o długości %1.").arg(length));
         coded.resize(length);
         SRCFile->ReadExact(coded.data(), length);
-        const uint32_t decoded = DecodeBlock(coded, reinterpret_cast<uint8_t*>(plain.data()));
+        const uint32_t decoded = DecodeBlock(coded, reinterpret_cast<uint8_t*>(plain.data() + filled));
         if (!skipped) {
-            if (target.write(plain.constData(), decoded) != int64_t(decoded))
-                throw EInOutError(QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + u'.');
+            filled += decoded;
+            if (filled >= WriteRun)
+                writeOut();
             count += decoded;
             FwinPak->Block(decoded, length);
         }
@@ -646,8 +695,19 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
         Abort();
     }
     if (!skipped) {
-        if (!target.flush() || target.size() != count || !target.commit()) {
-            AddError(QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + u'.');
+        writeOut();
+        QString failure;
+        try {
+            target->Finish();
+            if (QFileInfo(QFile::decodeName(target->WritePath())).size() != count)
+                failure = QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + u'.';
+            else
+                target->Commit();
+        } catch (const std::exception& e) {
+            failure = QStringLiteral("Błąd zapisu na dysk. Plik: ") + Quoted(output) + QStringLiteral(". ") + ExceptionMessage(e);
+        }
+        if (!failure.isEmpty()) {
+            AddError(failure);
             Abort();
         }
         replaced = true;

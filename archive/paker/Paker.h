@@ -78,6 +78,13 @@ public:
     const QString& LastUnpackFileName() const { return FLastUnpackFileName; }
     TPakStan Stan() const { return Fstan; }
     const QStringList& ErrorsList() const { return FErrorsList; }
+    // Off: the error list is not shown but left for the caller, who reports the run's outcome in a message
+    // of its own; each run then starts with an empty list. Not reset by options.
+    bool ShowErrorsList() const { return FShowErrorsList; }
+    void SetShowErrorsList(bool value) { FShowErrorsList = value; }
+    // The bytes the archive of the last packing run's file list takes, all volumes together, found by coding
+    // the files again without writing: the room a run that failed for the lack of it needs.
+    int64_t ArchiveSize();
     // The file list of the last packing run, as "source;stored" texts.
     QStringList FileNameList() const;
 
@@ -103,6 +110,7 @@ private:
     QString CleanStoredName(const QString& stored) const;
     void DoPak();
     void OpenArchive();
+    void RemoveStaleVolumes();
     void PackFile(const TPakFileEntry& entry);
 
     void DoUnPak();
@@ -136,6 +144,7 @@ private:
     QString FRootDir;
     bool FZlib_method = false;
     bool FDontCareEmptyArch = false;
+    bool FShowErrorsList = true;
     bool FCommpresedFileStoreFileDate = true;
     TPakStan Fstan = psPak;
     QString FLastUnpackFileName;

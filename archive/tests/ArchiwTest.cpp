@@ -1,12 +1,15 @@
 #include "archive/copy/Archiw.h"
 
 #include "database/vhDatabase.h"
+#include "database/vhTransaction.h"
 #include "foundation/mail/LokalizacjaBazyFile.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/firebird/FbServices.h"
+#include "platform/rtl/Exception.h"
 #include "foundation/forms/oKomunikatyQOR.h"
 #include "testing/EnvGuard.h"
 #include "testing/FirebirdFixture.h"
+#include "testing/SmallDisk.h"
 #include "archive/tests/ArchiveTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <csignal>
@@ -68,6 +72,19 @@ TEST(WlasKopii, TimesOfTheDescriptor)
     EXPECT_EQ(TArchiw::CopiesKept(2), 10);
     EXPECT_EQ(TArchiw::MinimumDays(3), 7);
     EXPECT_EQ(TArchiw::MinimumDays(6), 0);
+}
+
+// The descriptor is written whole or not at all: a full disk leaves no cut or empty descriptor for a copy.
+TEST(WlasKopii, AFullDiskLeavesNoDescriptor)
+{
+    vhtest::SmallDisk disk(256);
+    VH_REQUIRE_SMALL_DISK(disk);
+    TWlasKopii wlas;
+    wlas.NazwaSkr = QStringLiteral("FIRMA");
+    wlas.Czas = QDateTime(QDate(2024, 1, 5), QTime(9, 7));
+    disk.Fill();
+    EXPECT_THROW(WlasKopii::Zapisz(disk.File(QStringLiteral("FIRMA.ini")), wlas), EInOutError);
+    EXPECT_TRUE(disk.Entries().isEmpty()) << disk.Entries().join(u' ').toStdString();
 }
 
 // A system and a company database of the system's user in Root, with the location file that names them.
@@ -373,6 +390,19 @@ TEST_F(ArchiwTest, AFullCopyFolderKeepsItsCopies)
     arctest::TSmallFileSystem disk2(P("kopie2"), "4m");
     if (!disk1.Mounted() || !disk2.Mounted())
         GTEST_SKIP() << "mounting a small file system needs root";
+    {
+        // Rows enough that the archive takes much less room than the backups it packs.
+        TvhDatabase firma;
+        firma.SetDatabaseName(P("baza/FIRMA.fdb"));
+        firma.SetConnected(true);
+        TvhTransaction transaction;
+        transaction.SetDefaultDatabase(&firma);
+        transaction.StartTransaction();
+        ASSERT_TRUE(transaction.WykonajSQL(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 40000) DO BEGIN INSERT INTO POZ VALUES (:I); "
+            "I = I + 1; END END")));
+        transaction.Commit();
+    }
     const TArchiwParams params = Params(3, 0);
     ASSERT_TRUE(RunOn(params, QDate(2024, 1, 1)));
     const int64_t size = QFileInfo(P("kopie1/Arch01/FIRMA.VHP")).size();
@@ -398,10 +428,16 @@ TEST_F(ArchiwTest, AFullCopyFolderKeepsItsCopies)
     const auto before1 = arctest::Tree(P("kopie1"));
     Messages.clear();
     EXPECT_FALSE(RunOn(params, QDate(2024, 1, 3)));
-    ASSERT_FALSE(Messages.isEmpty());
-    EXPECT_TRUE(Messages.last().startsWith(QStringLiteral("Nie udało się wykonać kopii danych.^W katalogu kopii ")
-                                           + P("kopie1") + QStringLiteral(" brakuje miejsca: kopia danych potrzebuje ")))
-        << Messages.join(u'\n').toStdString();
+    // One message, naming the room the archive takes (not the backups it packs).
+    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Nie udało się wykonać kopii danych.^W katalogu kopii ")
+                                       + P("kopie1") + QStringLiteral(" brakuje miejsca: kopia danych potrzebuje ")))
+        << Messages[0].toStdString();
+    const QRegularExpressionMatch full = room.match(Messages[0]);
+    ASSERT_TRUE(full.hasMatch()) << Messages[0].toStdString();
+    const double need = QLocale(QLocale::Polish).toDouble(full.captured(2))
+                        * (full.captured(4) == QStringLiteral("MB") ? 1024.0 * 1024.0 : 1024.0);
+    EXPECT_NEAR(need, double(size), double(size) / 20 + 2048) << Messages[0].toStdString();
     EXPECT_TRUE(arctest::Tree(P("kopie1")) == before1);
     EXPECT_TRUE(arctest::Tree(P("kopie2")) == before2);
 }

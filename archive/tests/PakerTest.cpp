@@ -2,6 +2,7 @@
 
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "archive/tests/ArchiveTestFiles.h"
+#include "testing/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <unistd.h>
 
@@ -111,6 +113,7 @@ TEST_F(PakerTest, VolumesOf100000BytesCutTheArchiveExactly)
     EXPECT_EQ(QFileInfo(P("x.v00")).size(), 100000);
     EXPECT_EQ(QFileInfo(P("x.v01")).size(), 50000);
     EXPECT_TRUE(paker.PakFile().endsWith(QStringLiteral("x.v01")));
+    EXPECT_EQ(paker.ArchiveSize(), 250000);
     // The reader finds the volumes whatever the case of their names.
     ASSERT_TRUE(QFile::rename(P("x.v00"), P("x.V00")));
     ASSERT_TRUE(paker.UnPakExecuteEx(QStringLiteral("-w"), P("x.VHP"), P("restored"), QString()));
@@ -374,6 +377,156 @@ TEST_F(PakerTest, FormatLimitsFailClearlyAndLeaveNoArchive)
     EXPECT_FALSE(names.PakExecuteEx(QStringLiteral("-w+r"), P("long"), QStringLiteral("*.*"), P("n")));
     EXPECT_TRUE(Messages.last().contains(QStringLiteral("jest dłuższa niż 264 bajtów"))) << Messages.last().toStdString();
     EXPECT_FALSE(QFileInfo::exists(P("n.VHP")));
+}
+
+// A run that fails for a full disk over an earlier archive, with or without volumes, leaves that archive and its
+// volumes byte for byte and nothing beside them, and says why in one line.
+TEST_F(PakerTest, AFullDiskLeavesTheEarlierArchiveWhole)
+{
+    WriteFile(P("small/r.bin"), RandomBytes(90000, 3));
+    WriteFile(P("large/r.bin"), RandomBytes(400000, 4));
+    for (const QString& options : {QStringLiteral("-w+y"), QStringLiteral("-w+y+v40")}) {
+        SCOPED_TRACE(options.toStdString());
+        vhtest::SmallDisk disk(1024);
+        VH_REQUIRE_SMALL_DISK(disk);
+        Tpaker paker;
+        paker.SetRootDir(P("small/"));
+        ASSERT_TRUE(paker.PakExecuteEx(options, P("small"), QStringLiteral("*.*"), disk.File(QStringLiteral("x"))));
+        const QStringList earlier = disk.Entries();
+        ASSERT_EQ(earlier.size(), options.contains(QStringLiteral("+v")) ? 3 : 1) << earlier.join(u' ').toStdString();
+        std::map<QString, QByteArray> bytes;
+        for (const QString& name : earlier)
+            bytes[name] = ReadFile(disk.File(name));
+        disk.Fill(100000);
+        Messages.clear();
+        paker.SetRootDir(P("large/"));
+        EXPECT_FALSE(paker.PakExecuteEx(options, P("large"), QStringLiteral("*.*"), disk.File(QStringLiteral("x"))));
+        EXPECT_EQ(disk.Entries(), earlier);
+        for (const QString& name : earlier)
+            EXPECT_EQ(ReadFile(disk.File(name)), bytes[name]) << name.toStdString();
+        ASSERT_EQ(Messages.size(), 1) << Messages.join(u'\n').toStdString();
+        EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("000 - Błąd zapisu do strumienia. Nie można zapisać pliku \"")
+                                           + disk.Path()))
+            << Messages[0].toStdString();
+        EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("\": brak miejsca na dysku."))) << Messages[0].toStdString();
+        EXPECT_FALSE(Messages[0].contains(u'^')) << Messages[0].toStdString();
+        Tpaker reader;
+        ASSERT_TRUE(reader.UnPakExecuteEx(QStringLiteral("-w"), disk.File(QStringLiteral("x.VHP")), P("back"), QString()));
+        EXPECT_EQ(ReadFile(P("back/r.bin")), ReadFile(P("small/r.bin")));
+        QDir(P("back")).removeRecursively();
+    }
+}
+
+// A new archive with fewer volumes than the earlier one, or in another case of the names, takes the earlier one's
+// place whole: no earlier volume is left for a reader to go on into.
+TEST_F(PakerTest, ANewArchiveRemovesTheEarlierVolumes)
+{
+    WriteFile(P("old/r.bin"), RandomBytes(150000, 5));
+    WriteFile(P("new/n.txt"), "nowe");
+    Tpaker paker;
+    paker.SetRootDir(P("old/"));
+    QDir().mkpath(P("out"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+v40"), P("old"), QStringLiteral("*.*"), P("out/x")));
+    ASSERT_TRUE(QFile::rename(P("out/x.v01"), P("out/x.V01")));
+    ASSERT_TRUE(QFile::rename(P("out/x.VHP"), P("out/x.vhp")));
+    const QStringList before = QDir(P("out")).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(before.size(), 4) << before.join(u' ').toStdString();
+    paker.SetRootDir(P("new/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+y"), P("new"), QStringLiteral("*.*"), P("out/x")));
+    EXPECT_EQ(QDir(P("out")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("x.VHP")});
+    ASSERT_TRUE(paker.UnPakExecuteEx(QStringLiteral("-w"), P("out/x.VHP"), P("back"), QString()));
+    EXPECT_EQ(QDir(P("back")).entryList(QDir::Files), QStringList{QStringLiteral("n.txt")});
+}
+
+// An archive whose name holds the characters of a mask takes only its own earlier volumes' place: the other
+// archives of the folder, whose names the mask would match, stay.
+TEST_F(PakerTest, AnArchiveNamedLikeAMaskLeavesOtherArchives)
+{
+    WriteFile(P("src/n.txt"), "nowe");
+    const QStringList others{QStringLiteral("a1.VHP"), QStringLiteral("ab.v00"), QStringLiteral("a[1].txt")};
+    for (const QString& name : {QStringLiteral("a[1]"), QStringLiteral("a*"), QStringLiteral("a?")}) {
+        SCOPED_TRACE(name.toStdString());
+        QDir(P("out")).removeRecursively();
+        for (const QString& other : others)
+            WriteFile(P("out/") + other, "inne");
+        WriteFile(P("out/") + name + QStringLiteral(".v07"), "stary wolumin");
+        Tpaker paker;
+        paker.SetRootDir(P("src/"));
+        ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+y"), P("src"), QStringLiteral("*.*"), P("out/") + name));
+        QStringList expected = others;
+        expected << name + QStringLiteral(".VHP");
+        expected.sort();
+        EXPECT_EQ(QDir(P("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        for (const QString& other : others)
+            EXPECT_EQ(ReadFile(P("out/") + other), "inne") << other.toStdString();
+    }
+}
+
+// An entry that does not fit the disk leaves the file it was to replace as it was, and nothing beside it.
+TEST_F(PakerTest, AFullDiskLeavesTheExtractedFileAsItWas)
+{
+    WriteFile(P("src/r.bin"), RandomBytes(300000, 6));
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("a")));
+    vhtest::SmallDisk disk(1024);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QByteArray old = RandomBytes(50000, 7);
+    disk.Write(QStringLiteral("r.bin"), old);
+    disk.Fill(100000);
+    EXPECT_FALSE(paker.UnPakExecuteEx(QStringLiteral("-w+o"), P("a"), disk.Path(), QString()));
+    EXPECT_EQ(ReadFile(disk.File(QStringLiteral("r.bin"))), old);
+    EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("r.bin")});
+    ASSERT_FALSE(Messages.isEmpty());
+    EXPECT_TRUE(Messages[0].contains(QStringLiteral("brak miejsca na dysku"))) << Messages.join(u'\n').toStdString();
+}
+
+// An archive packed again over the user's own keeps the earlier one's mode: a user not the superuser packs, in
+// a child process, over his archive and volumes that only he and his group may read.
+TEST_F(PakerTest, ARepackedArchiveKeepsItsMode)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            WriteFile(P("src/r.bin"), RandomBytes(90000, 12));
+            QDir().mkpath(P("out"));
+            const uid_t nobody = 65534;
+            QStringList paths{dir.path()};
+            for (QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();)
+                paths << it.next();
+            for (const QString& path : paths)
+                if (::chown(QFile::encodeName(path).constData(), nobody, nobody) != 0)
+                    std::exit(5);
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                std::exit(6);
+            ::umask(022);
+            Tpaker paker;
+            paker.SetRootDir(P("src/"));
+            if (!paker.PakExecuteEx(QStringLiteral("-w+v40"), P("src"), QStringLiteral("*.*"), P("out/x")))
+                std::exit(4);
+            const QStringList names = QStringLiteral("x.VHP x.v00 x.v01").split(u' ');
+            const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+            for (const QString& name : names)
+                QFile::setPermissions(P("out/") + name, shared);
+            WriteFile(P("src/r.bin"), RandomBytes(90000, 13));
+            const bool ok = paker.PakExecuteEx(QStringLiteral("-w+y+v40"), P("src"), QStringLiteral("*.*"), P("out/x"));
+            fprintf(stderr, "%s\n", Messages.join(u'\n').toUtf8().constData());
+            bool kept = true;
+            for (const QString& name : names) {
+                const QFileDevice::Permissions mode = QFile::permissions(P("out/") + name)
+                    & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+                kept = kept && mode == shared;
+                fprintf(stderr, "%s %x\n", qPrintable(name), unsigned(mode.toInt()));
+            }
+            Tpaker reader;
+            const bool unpacked = reader.UnPakExecuteEx(QStringLiteral("-w"), P("out/x.VHP"), P("back"), QString())
+                                  && ReadFile(P("back/r.bin")) == ReadFile(P("src/r.bin"));
+            dir.remove();
+            std::exit(ok && kept && unpacked ? 3 : 7);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 } // namespace
