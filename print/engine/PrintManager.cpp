@@ -5,6 +5,7 @@
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "print/engine/MailWydrukow.h"
+#include "print/engine/NaglowekPostepu.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/objects/PrintFooterObjects.h"
 #include "platform/desktop/DesktopLauncher.h"
@@ -133,6 +134,7 @@ void TPrintManager::RunAsTask(const std::function<void()>& aStep)
         aStep();
         return;
     }
+    const TNaglowekPostepuWydruku naglowek(GetTitle());
     PodajZarzadcePostepu()->DodajOknoPostepu(PreparingData, 0, true, false, aStep);
 }
 

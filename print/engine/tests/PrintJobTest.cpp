@@ -1,3 +1,4 @@
+#include "foundation/forms/oPostep.h"
 #include "foundation/tests/TestServerHelper.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/rtl/Finally.h"
@@ -244,6 +245,45 @@ TEST(PrintJob, SettingsAreWrittenOnlyWhenTheWindowKeepsThem)
     TPrintManager::SetPrintSaver({});
     EXPECT_EQ(TCountingSaver::Reads, 2);
     EXPECT_EQ(TCountingSaver::Writes, 1);
+}
+
+namespace {
+
+// Writes down the progress window's heading as its preparation and its render see it.
+class THeadingsJob : public TTestJob {
+public:
+    THeadingsJob()
+        : TTestJob([](TTestJob& j) { j.AddObjectTop(new TBlock(QStringLiteral("1"), 20), false); },
+                   QStringLiteral("Wydruki definiowane"))
+    {
+        SetNoProgress(false);
+    }
+    void DefineObjects() override { Headings << PodajZarzadcePostepu()->OpisNagl(); }
+    bool PrepareData() override
+    {
+        Headings << PodajZarzadcePostepu()->OpisNagl();
+        return true;
+    }
+    QStringList Headings;
+};
+
+} // namespace
+
+// The progress window is one for the whole program: a printout's preparation and its render are headed with the
+// printout's own title, not with what an earlier task (a data copy) left there, which comes back afterwards.
+TEST(PrintJob, ItsProgressTasksAreHeadedWithThePrintoutsTitle)
+{
+    TFakeCanvases canvases;
+    TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    const QString archiwum = QStringLiteral("Archiwizacja bazy firmy: FIRMA01");
+    postep->SetOpisNagl(archiwum);
+    THeadingsJob job;
+    job.Execute(true);
+    job.DoPrintAction(paPrintWrite);
+    EXPECT_EQ(job.Actions.size(), 1);
+    EXPECT_EQ(job.Headings, QStringList(2, QStringLiteral("Wydruk: Wydruki definiowane")));
+    EXPECT_EQ(postep->OpisNagl(), archiwum);
+    EXPECT_EQ(postep->AktProgress(), nullptr);
 }
 
 TEST(PrintJob, AFailingIniSaverLeavesTheJobWithoutStoredSettings)
