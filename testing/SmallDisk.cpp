@@ -73,6 +73,14 @@ void SmallDisk::Fill(qint64 leaveFree) const
         throw std::runtime_error("cannot shorten the filler");
 }
 
+void SmallDisk::ReadOnly() const
+{
+    if (::mount(nullptr, QFile::encodeName(FDir.path()).constData(), nullptr,
+                MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr)
+        != 0)
+        throw std::runtime_error("cannot mount the small disk read-only");
+}
+
 QStringList SmallDisk::Entries() const
 {
     QStringList names = QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);

@@ -22,6 +22,8 @@ public:
     QString Write(const QString& name, const QByteArray& bytes) const;
     // Takes all free room but `leaveFree` bytes (rounded down to whole pages) with a hidden filler file.
     void Fill(qint64 leaveFree = 0) const;
+    // Mounts the disk again read-only: whatever is made there fails as on a read-only medium (EROFS).
+    void ReadOnly() const;
     // The names in the folder but the filler, sorted.
     QStringList Entries() const;
 

@@ -526,19 +526,29 @@ void UniqueFileNameLetter(const QString& path, const QString& fileName, QChar ex
 
 bool UniqueFileNameNumber(const QString& folder, const QString& fileName, int count, QString& result)
 {
+    int error = 0;
+    return UniqueFileNameNumber(folder, fileName, count, result, error);
+}
+
+bool UniqueFileNameNumber(const QString& folder, const QString& fileName, int count, QString& result, int& error)
+{
     result = JoinPath(folder, fileName);
-    if (CreateNewFile(result) == 0)
+    error = CreateNewFile(result);
+    if (error == 0)
         return true;
     const QString base = ExtractFileNameNoExt(fileName);
     const QString extension = ExtensionOf(fileName);
     int failed = 0;
     for (int i = 1; i <= MaxNumberedNames && failed <= count; ++i) {
         result = JoinPath(folder, base + u'_' + QString::number(i) + extension);
-        const int error = CreateNewFile(result);
-        if (error == 0)
+        const int numbered = CreateNewFile(result);
+        if (numbered == 0)
             return true;
-        if (error != EEXIST)
+        // A name taken says nothing of why none could be made.
+        if (numbered != EEXIST) {
+            error = numbered;
             ++failed;
+        }
     }
     return false;
 }

@@ -79,6 +79,8 @@ void UniqueFileNameLetter(const QString& path, const QString& fileName, QChar ex
 // count + 1 numbered names that could not be created for another reason (a missing or closed folder). Whether
 // one was created; result holds the last name tried.
 bool UniqueFileNameNumber(const QString& folder, const QString& fileName, int count, QString& result);
+// The same; when none was created, error holds the system's code of the last name that could not be.
+bool UniqueFileNameNumber(const QString& folder, const QString& fileName, int count, QString& result, int& error);
 
 // The packed DOS date-time: date in the high word (year - 1980, month, day), time in the low word
 // (hour, minute, second / 2). Times are local; false outside what the format holds.

@@ -48,8 +48,10 @@ QString BezKoncowegoUkosnika(const QString& AKatalog)
 
 QString Sciezka()
 {
-    return BezKoncowegoUkosnika(Global::JoinPath(Global::GetTempDir(), Uzytkownik(::geteuid())));
+    return BezKoncowegoUkosnika(Global::JoinPath(Global::GetTempDir(), Login()));
 }
+
+QString Login() { return Uzytkownik(::geteuid()); }
 
 QString Wlasny(const QString& ARada)
 {

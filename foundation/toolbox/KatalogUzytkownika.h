@@ -12,6 +12,9 @@ namespace KatalogUzytkownika {
 // where the login has no usable name.
 QString Sciezka();
 
+// The login name of the user the program runs as; the user's number where the login has no usable name.
+QString Login();
+
 // Makes the user's folder ready (as Przygotuj does) and gives its path. ARada ends a refusal with what the user
 // can do.
 QString Wlasny(const QString& ARada);

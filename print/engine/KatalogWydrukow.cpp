@@ -2,6 +2,9 @@
 
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/KatalogUzytkownika.h"
+#include "platform/rtl/WholeFile.h"
+
+#include <QFileInfo>
 
 #include <QRegularExpression>
 
@@ -29,6 +32,17 @@ void Przygotuj(const QString& AKatalog)
     KatalogUzytkownika::Przygotuj(
         AKatalog, QStringLiteral("Katalog wydruków"),
         QStringLiteral("wydruk nie został zapisany. Wskaż własny katalog wydruków w ustawieniach wydruku."));
+}
+
+bool WolnaNazwa(const QString& AKatalog, const QString& ANazwa, int AIleWariantow, QString& AWynik, QString& AOpis)
+{
+    int blad = 0;
+    if (Global::UniqueFileNameNumber(AKatalog, ANazwa, AIleWariantow, AWynik, blad))
+        return true;
+    // With no folder set the file goes to the current one: its path names it all the same.
+    const QString plik = AKatalog.isEmpty() ? QFileInfo(ANazwa).absoluteFilePath() : Global::JoinPath(AKatalog, ANazwa);
+    AOpis = plik + QStringLiteral(": ") + TWholeFile::ErrorText(blad) + u'.';
+    return false;
 }
 
 } // namespace KatalogWydrukow

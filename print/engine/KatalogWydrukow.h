@@ -16,4 +16,10 @@ QString Domyslny();
 // ForceDirectory.
 void Przygotuj(const QString& AKatalog);
 
+// A free name for a printout's file in the folder (Global::UniqueFileNameNumber: the name or a numbered one, made
+// empty for the user alone). When none can be made, false, and AOpis names the file in its folder and the cause
+// in the words of the whole-file unit ("<folder>/<name>: dysk jest tylko do odczytu."), for the message that
+// follows "Nie można utworzyć pliku: ^".
+bool WolnaNazwa(const QString& AKatalog, const QString& ANazwa, int AIleWariantow, QString& AWynik, QString& AOpis);
+
 } // namespace KatalogWydrukow

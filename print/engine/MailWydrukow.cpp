@@ -8,6 +8,7 @@
 #include "platform/mail/MimeEncoding.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "print/engine/NaglowekPostepu.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -178,6 +179,7 @@ bool WyslijZPostepem(const std::shared_ptr<TWyslijeMail>& AMail, QString& AWynik
     bool wyslano = false;
     {
         // The window's task ends also when "Przerwij" came before the window ran the sending.
+        const TNaglowekPostepuWydruku naglowek(AMail->Temat());
         const TFinally koniec([postep] { postep->EndStepIt(); });
         postep->DodajOknoPostepu(QStringLiteral("Wysyłanie wydruku e-mailem"), 0, true, false, [&] {
             rozpoczeto = true;

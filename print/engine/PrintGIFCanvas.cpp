@@ -1,7 +1,6 @@
 #include "print/engine/PrintGIFCanvas.h"
 
 #include "foundation/messages/komunikaty.h"
-#include "foundation/toolbox/GlobalFiles.h"
 #include "print/engine/GifWriter.h"
 #include "print/engine/KatalogWydrukow.h"
 #include "print/engine/PrintCanvasFactory.h"
@@ -9,7 +8,6 @@
 #include "print/engine/settings/PrintParamList.h"
 #include "platform/rtl/Exception.h"
 
-#include <QDir>
 
 namespace {
 
@@ -75,8 +73,9 @@ QString TPrintGIFCanvas::PageFileName()
     const QString name = PrintCanvasFactory::CorrectFileName(
         QStringLiteral("%1.%2.%3.gif").arg(fPrintParamList->FileNameForPrintToFile()).arg(fPageCount).arg(fFileCount));
     QString result;
-    if (!Global::UniqueFileNameNumber(folder, name, NameVariantsCount, result)) {
-        BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + QDir(folder).filePath(name), 100);
+    QString why;
+    if (!KatalogWydrukow::WolnaNazwa(folder, name, NameVariantsCount, result, why)) {
+        BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + why, 100);
         Abort();
     }
     return result;

@@ -5,6 +5,7 @@
 #include "foundation/system/uGlobalInterface.h"
 #include "foundation/toolbox/GlobalFiles.h"
 #include "print/engine/MailWydrukow.h"
+#include "print/engine/NaglowekPostepu.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/objects/PrintFooterObjects.h"
 #include "platform/desktop/DesktopLauncher.h"
@@ -36,6 +37,15 @@ TClassWide& ClassWide()
 {
     static TClassWide settings;
     return settings;
+}
+
+// Settings the INI files cannot give leave the printout with its defaults; the administrator learns why.
+void ZglosBrakUstawien(const QString& aLine)
+{
+    if (ServerHelper)
+        ServerHelperDoLog(aLine, 0);
+    else
+        qWarning().noquote() << aLine;
 }
 
 } // namespace
@@ -133,6 +143,7 @@ void TPrintManager::RunAsTask(const std::function<void()>& aStep)
         aStep();
         return;
     }
+    const TNaglowekPostepuWydruku naglowek(GetTitle());
     PodajZarzadcePostepu()->DodajOknoPostepu(PreparingData, 0, true, false, aStep);
 }
 
@@ -145,16 +156,12 @@ void TPrintManager::Execute(bool aWithOutWindow)
             try {
                 fPrintSaver = wide.SaverClass.Create(this, wide.LocalDirectory, wide.CommonDirectory);
             } catch (const std::exception& e) {
-                // The job goes on with its default settings; the administrator learns why they are not kept.
                 fPrintSaver = nullptr;
-                const QString line = QStringLiteral("Nie można utworzyć zapisu ustawień wydruku w folderze \"%1\": %2. "
-                                                    "Wydruk użyje ustawień domyślnych.")
-                                         .arg(wide.LocalDirectory, ExceptionMessage(e));
-                if (ServerHelper)
-                    ServerHelperDoLog(line, 0);
-                else
-                    qWarning().noquote() << line;
+                ZglosBrakUstawien(QStringLiteral("Nie można utworzyć zapisu ustawień wydruku w folderze \"%1\": %2. "
+                                                 "Wydruk użyje ustawień domyślnych.")
+                                      .arg(wide.LocalDirectory, ExceptionMessage(e)));
             }
+            fPrintSaverIni = fPrintSaver != nullptr;
         } else {
             fPrintSaver = wide.SaverClass.Create(this, QString(), QString());
         }
@@ -223,8 +230,20 @@ void TPrintManager::ExecuteAdditionalManagers()
 
 void TPrintManager::ReadSettings()
 {
-    if (fPrintSaver)
+    if (!fPrintSaver)
+        return;
+    if (!fPrintSaverIni) {
         fPrintSaver->Read(fPrintParamList.get());
+        return;
+    }
+    // Shared files the user may not reach (a folder closed to him, a read-only disk) do not stop the printout. The
+    // saver stays: a save the user asks for tells him why it cannot be done.
+    try {
+        fPrintSaver->Read(fPrintParamList.get());
+    } catch (const Exception& e) {
+        ZglosBrakUstawien(QStringLiteral("Nie można odczytać ustawień wydruku: %1. Wydruk użyje ustawień domyślnych.")
+                              .arg(e.Message()));
+    }
 }
 
 void TPrintManager::WriteSettings()

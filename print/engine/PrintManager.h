@@ -239,6 +239,8 @@ private:
     TPrAction fPrintAction = paPreview;
     std::unique_ptr<QList<IPrintManager*>> fPrintManagerList;
     IPrintSaver* fPrintSaver = nullptr;
+    // The saver is the INI one, whose failures leave the printout with its defaults.
+    bool fPrintSaverIni = false;
     TPrintManager* fParentPM = nullptr;
     // The canvases of every render, kept until the job goes.
     std::vector<std::unique_ptr<IBuforCanvas>> fBuforCanvases;

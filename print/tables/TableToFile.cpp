@@ -297,8 +297,9 @@ QString TTableToFile::MakeFileName()
     const QString name = PrintCanvasFactory::CorrectFileName(fParams->FileNameForPrintToFile() + u'.' + tableName +
                                                              QString::number(number) + Extension());
     QString result;
-    if (!Global::UniqueFileNameNumber(folder, name, 25, result)) {
-        BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + name, 100);
+    QString why;
+    if (!KatalogWydrukow::WolnaNazwa(folder, name, 25, result, why)) {
+        BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + why, 100);
         Abort();
     }
     fParams->SetGeneratedFile(result);

@@ -6,7 +6,9 @@
 #include "exchange/translation/TranslationMgr.h"
 #include "exchange/ui/FTranslationMgrEd.h"
 #include "foundation/system/biblStr.h"
+#include "foundation/toolbox/GlobalStartup.h"
 #include "platform/rtl/Exception.h"
+#include "print/engine/settings/UstawieniaWydrukowINI.h"
 #include "shell/alerts/AlertButton.h"
 #include "shell/alerts/uAlerts.h"
 #include "shell/alerts/uTransSpy.h"
@@ -102,6 +104,14 @@ void TfProgramMNU::PrzygotujProgram()
     ProgramInfo::UstawIdentyfikatorProgramu(ProgramInfo::CzytajIdentyfikatorProgramu());
     biblStr::NazwaProgramu = QStringLiteral("Lumerak QOR");
     biblStr::NazwaWOknieLogowania = biblStr::NazwaProgramu;
+}
+
+// With the folders known, every print job keeps its settings: the shared ones among the installation's shared
+// files, the workstation's among the program's settings.
+void TfProgramMNU::UstawKatalogi(const QString& AIniFile)
+{
+    TfRE_MNU::UstawKatalogi(AIniFile);
+    UstawieniaWydrukowINI::Zainstaluj(biblStr::GlobalSharedFolder, zg_UstawieniaKatalog);
 }
 
 int32_t TfProgramMNU::IdAdministratora() const

@@ -30,6 +30,7 @@ public:
     ~TfProgramMNU() override;
 
     void PrzygotujProgram() override;
+    void UstawKatalogi(const QString& AIniFile = QString()) override;
     void TworzKonfiguracje() override;
     int32_t IdAdministratora() const override;
     void InicjalizacjaBazy() override;

@@ -15,14 +15,18 @@
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/objects/PrintValueObjects.h"
 #include "print/engine/settings/PrintSaverINI.h"
+#include "print/engine/settings/UstawieniaWydrukowINI.h"
 #include "print/engine/settings/PrintParamPredef.h"
 #include "print/tables/PrintColumn.h"
+#include "print/tables/PrintParamTable.h"
 #include "print/tables/PrintTable.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/TempDir.h"
 #include "testing/ToolRun.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QCoreApplication>
 #include <QImage>
 
@@ -653,4 +657,48 @@ TEST_F(DbJobs, TheDefinedPrintOfAListGoesToThePdfQueue)
     EXPECT_EQ(tytul->PrintParamOnWindow(), ppwMain);
     EXPECT_EQ(job.StopkaPrintTextObject()->PrintParam()->PrintParamOnWindow(), ppwOptions);
     EXPECT_EQ(job.StopkaNaKazdejPrintTextObject()->PrintParam()->PrintParamOnWindow(), ppwOptions);
+}
+
+// The defined print kept in the program's INI store: the title typed and the columns chosen (one left out, the rest
+// moved) when the window was closed to keep them are what the next job of the list reads, as after a restart.
+TEST_F(DbJobs, TheDefinedPrintsTitleAndColumnsComeBackFromTheProgramsStore)
+{
+    vhtest::TempDir shared;
+    vhtest::TempDir settings;
+    UstawieniaWydrukowINI::Zainstaluj(shared.Path(), settings.Path());
+    const TFinally noStore([] {
+        ShowPrintWindowHook = nullptr;
+        TPrintManager::SetPrintSaver({});
+        TPrintManager::SetCommonDirectory(QString());
+        TPrintManager::SetLocalDirectory(QString());
+    });
+    const auto columns = [](TPMIBFiltrTableDef& job) { return dynamic_cast<TPrintParamTable*>(job.PrintTable()->PrintParam()); };
+    const QString title = QStringLiteral("VISIBLE:1^Text:Dokumenty z Łodzi, \"styczeń\"");
+    const QString order = QStringLiteral("LP;KWOTA;NAZWA");
+    auto browse = BrowseQuery();
+    ShowPrintWindowHook = [&](TPrintManager& job, bool) {
+        auto& definiowany = static_cast<TPMIBFiltrTableDef&>(job);
+        definiowany.NaglPrintTextObject()->PrintParam()->SetString(title);
+        TPrintParamTable* table = columns(definiowany);
+        EXPECT_NE(table, nullptr);
+        if (table)
+            table->ColumnOrder = order;
+        return int(TPrintManager::PrintWindowKeepSettings);
+    };
+    {
+        TPMIBFiltrTableDef job(nullptr, -42, QStringLiteral("Wydruki definiowane"), browse.get(), nullptr, QString());
+        job.SetNoProgress(true);
+        job.Execute(false);
+        ASSERT_NE(columns(job), nullptr);
+        EXPECT_NE(columns(job)->AllColumns, order);
+    }
+    ShowPrintWindowHook = nullptr;
+    TPMIBFiltrTableDef again(nullptr, -42, QStringLiteral("Wydruki definiowane"), browse.get(), nullptr, QString());
+    again.SetNoProgress(true);
+    again.Execute(true);
+    EXPECT_EQ(again.NaglPrintTextObject()->PrintParam()->GetString(), title);
+    ASSERT_NE(columns(again), nullptr);
+    EXPECT_EQ(columns(again)->ColumnOrder, order);
+    EXPECT_TRUE(
+        QFile::exists(QDir(UstawieniaWydrukowINI::KatalogStanowiska(settings.Path())).filePath(QStringLiteral("UstWydr"))));
 }

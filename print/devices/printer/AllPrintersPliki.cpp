@@ -61,16 +61,17 @@ QString TAllPrinter::WolnaNazwa(const QString& nazwa, bool gif)
 {
     const QString katalog = KatalogPlikow;
     QString wynik;
-    if (Global::UniqueFileNameNumber(katalog, nazwa, IleNazw, wynik))
+    QString opis;
+    if (KatalogWydrukow::WolnaNazwa(katalog, nazwa, IleNazw, wynik, opis))
         return wynik;
     // The page is left out: the last name tried is no file of this printout.
     if (gif) {
-        BladOk(QStringLiteral("Nie można było utworzyć nowego pliku: ^") + wynik + u'^'
+        BladOk(QStringLiteral("Nie można było utworzyć nowego pliku: ^") + opis + u'^'
                    + QStringLiteral("Podczas wysyłania emaila załączony może być poprzednia wersja."),
                100);
         return QString();
     }
-    BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + wynik, 100);
+    BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + opis, 100);
     ::Abort();
 }
 

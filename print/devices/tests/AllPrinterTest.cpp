@@ -428,6 +428,28 @@ TEST_F(AllPrinterTest, AFileJobOnAFullDiskFailsAndLeavesNothing)
     }
 }
 
+// A file kind's job into a folder on a read-only disk names the file in its folder and the cause, and stops.
+TEST_F(AllPrinterTest, AFileThatCannotBeMadeNamesItsFolderAndTheCause)
+{
+    vhtest::SmallDisk dysk(64);
+    VH_REQUIRE_SMALL_DISK(dysk);
+    dysk.ReadOnly();
+    for (const TRodzajDrukowania rodzaj : {rdDoPlikuTxt, rdArkusz, rdDoDbf, rdPDF}) {
+        SCOPED_TRACE(int(rodzaj));
+        Komunikaty().clear();
+        TPlikowa t(rodzaj);
+        t.Drukarka.KatalogPlikow = dysk.Path();
+        EXPECT_THROW(ZadaniePlikowe(t.Drukarka, rodzaj, 3), EAbort);
+        // The last message is the job's own (a DBF job first misses "baza.set" beside the tests).
+        ASSERT_FALSE(Komunikaty().isEmpty());
+        const QString tekst = Komunikaty().last();
+        EXPECT_TRUE(tekst.startsWith(QStringLiteral("Nie można utworzyć pliku: ^%1/Wydruk_").arg(dysk.Path())))
+            << tekst.toStdString();
+        EXPECT_TRUE(tekst.endsWith(QStringLiteral(": dysk jest tylko do odczytu."))) << tekst.toStdString();
+    }
+    EXPECT_EQ(dysk.Entries(), QStringList());
+}
+
 // A printout appended to the user's file that the disk cannot hold is cut back: the file stays byte for byte.
 TEST_F(AllPrinterTest, AFailedAppendLeavesTheEarlierFileAsItWas)
 {

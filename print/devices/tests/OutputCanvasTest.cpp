@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,36 @@ TEST_F(OutputCanvasTest, AFileOnAFullDiskFailsAndLeavesNothing)
             EXPECT_EQ(e.Message(),
                       QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(Params.GeneratedFile()));
         }
+        EXPECT_EQ(dysk.Entries(), QStringList());
+    }
+}
+
+// A printout into a folder on a read-only disk says which file in which folder it could not make, and why; nothing
+// is made there.
+TEST_F(OutputCanvasTest, AFileThatCannotBeMadeNamesItsFolderAndTheCause)
+{
+    const std::tuple<const char*, const char*, std::function<std::unique_ptr<IPrintCanvas>()>> cases[] = {
+        {"pdf", "pdf", [] { return std::make_unique<TPrintPDFCanvas>(nullptr); }},
+        {"html", "html", [] { return std::make_unique<TPrintHtmlFile>(); }},
+        {"rtf", "rtf", [] { return std::make_unique<TPrintRTFCanvas>(nullptr); }},
+    };
+    vhtest::SmallDisk dysk(64);
+    VH_REQUIRE_SMALL_DISK(dysk);
+    dysk.ReadOnly();
+    Params.SetDirectoryName(dysk.Path());
+    Params.SetFileName(QStringLiteral("Wydruki definiowane"));
+    for (const auto& [kind, extension, make] : cases) {
+        SCOPED_TRACE(kind);
+        const pdftest::TMessages messages;
+        const int32_t numer = PrintFileCounter;
+        const auto canvas = make();
+        EXPECT_THROW(Wydruk(*canvas), EAbort);
+        EXPECT_EQ(messages.Shown(),
+                  QStringList{QStringLiteral("Nie można utworzyć pliku: ^%1/Wydruki definiowane.%2.%3: dysk jest tylko do "
+                                             "odczytu.")
+                                  .arg(dysk.Path())
+                                  .arg(numer)
+                                  .arg(QString::fromLatin1(extension))});
         EXPECT_EQ(dysk.Entries(), QStringList());
     }
 }

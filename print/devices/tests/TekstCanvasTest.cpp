@@ -14,6 +14,7 @@
 #include "print/engine/settings/SaveParam.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QTcpServer>
 
+#include <cerrno>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -363,8 +365,12 @@ TEST_F(TekstCanvasTest, NoFreeNameStopsAfterTheMessage)
     plik.SetParams(&Params);
     EXPECT_THROW(plik.BeginDoc(), EAbort);
     ASSERT_EQ(TZapisaneKomunikaty::Teksty().size(), 1);
+    // The file in its folder and why none of its names could be made.
     EXPECT_EQ(TZapisaneKomunikaty::Teksty()[0],
-              QStringLiteral("Nie można utworzyć pliku: ^") + Params.FileNameForPrintToFile() + QStringLiteral(".%1.txt").arg(numer));
+              QStringLiteral("Nie można utworzyć pliku: ^%1/%2.%3.txt: %4.")
+                  .arg(Katalog.Path(), Params.FileNameForPrintToFile())
+                  .arg(numer)
+                  .arg(TWholeFile::ErrorText(ENAMETOOLONG)));
 }
 
 TEST_F(TekstCanvasTest, FileSinksMatchTheirGoldenFiles)

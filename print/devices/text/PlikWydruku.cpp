@@ -1,7 +1,6 @@
 #include "print/devices/text/PlikWydruku.h"
 
 #include "foundation/messages/komunikaty.h"
-#include "foundation/toolbox/GlobalFiles.h"
 #include "print/engine/KatalogWydrukow.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "platform/rtl/Exception.h"
@@ -19,8 +18,9 @@ QString Zarezerwuj(TPrintParamList* aParamList, const QString& aNazwa)
     const QString katalog = aParamList->DirectoryName();
     KatalogWydrukow::Przygotuj(katalog);
     QString sciezka;
-    if (!Global::UniqueFileNameNumber(katalog, aNazwa, WariantyNazwyPliku, sciezka)) {
-        BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + aNazwa, 100);
+    QString opis;
+    if (!KatalogWydrukow::WolnaNazwa(katalog, aNazwa, WariantyNazwyPliku, sciezka, opis)) {
+        BladOk(QStringLiteral("Nie można utworzyć pliku: ^") + opis, 100);
         Abort();
     }
     aParamList->SetGeneratedFile(sciezka);

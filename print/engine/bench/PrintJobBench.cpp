@@ -1,6 +1,7 @@
 #include "print/engine/PrintManager.h"
 #include "print/engine/objects/PrintGridObjects.h"
 #include "print/engine/objects/PrintTextObject.h"
+#include "print/engine/settings/UstawieniaWydrukowINI.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
@@ -84,6 +85,56 @@ void GridLayoutAndGif(benchmark::State& state)
     state.counters["pages"] = job.Pages;
 }
 
+// A printout of a dozen texts, each with its parameter in the print window.
+class TParamsJob : public TPrintManager {
+public:
+    TParamsJob() : TPrintManager(nullptr, 2, QStringLiteral("Parametry"), QString()) { SetNoProgress(true); }
+    void DefinePrint() override
+    {
+        for (int i = 1; i <= 12; ++i) {
+            auto* text = new TPrintTextObject(QStringLiteral("Tekst %1").arg(i), 10, false, paLeft);
+            text->DefaultPrintParam(i, QStringLiteral("Tekst %1").arg(i), Params());
+            AddObjectTop(text, false);
+        }
+    }
+};
+
+// Preparing the printout (what opens its print window), without a settings store (0) and with the program's INI
+// store holding its settings saved once before (1).
+void PrepareWithSettings(benchmark::State& state)
+{
+    EnsureApplication();
+    vhtest::TempDir shared;
+    vhtest::TempDir settings;
+    if (state.range(0) == 1) {
+        UstawieniaWydrukowINI::Zainstaluj(shared.Path(), settings.Path());
+        TParamsJob job;
+        job.Execute(true);
+        job.Saver()->Write(job.Params());
+    }
+    for (auto _ : state) {
+        TParamsJob job;
+        job.Execute(true);
+    }
+    TPrintManager::SetPrintSaver({});
+}
+
+// Writing the printout's settings into the INI store (what closing its print window with "Tak" costs).
+void WriteSettings(benchmark::State& state)
+{
+    EnsureApplication();
+    vhtest::TempDir shared;
+    vhtest::TempDir settings;
+    UstawieniaWydrukowINI::Zainstaluj(shared.Path(), settings.Path());
+    TParamsJob job;
+    job.Execute(true);
+    for (auto _ : state)
+        job.Saver()->Write(job.Params());
+    TPrintManager::SetPrintSaver({});
+}
+
+BENCHMARK(PrepareWithSettings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteSettings)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(GridLayoutAndGif)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,10 +1,13 @@
+#include "foundation/forms/oPostep.h"
 #include "foundation/tests/TestServerHelper.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/rtl/Finally.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/settings/PrintParamPredef.h"
+#include "print/engine/settings/PrintSaverINI.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
@@ -246,6 +249,45 @@ TEST(PrintJob, SettingsAreWrittenOnlyWhenTheWindowKeepsThem)
     EXPECT_EQ(TCountingSaver::Writes, 1);
 }
 
+namespace {
+
+// Writes down the progress window's heading as its preparation and its render see it.
+class THeadingsJob : public TTestJob {
+public:
+    THeadingsJob()
+        : TTestJob([](TTestJob& j) { j.AddObjectTop(new TBlock(QStringLiteral("1"), 20), false); },
+                   QStringLiteral("Wydruki definiowane"))
+    {
+        SetNoProgress(false);
+    }
+    void DefineObjects() override { Headings << PodajZarzadcePostepu()->OpisNagl(); }
+    bool PrepareData() override
+    {
+        Headings << PodajZarzadcePostepu()->OpisNagl();
+        return true;
+    }
+    QStringList Headings;
+};
+
+} // namespace
+
+// The progress window is one for the whole program: a printout's preparation and its render are headed with the
+// printout's own title, not with what an earlier task (a data copy) left there, which comes back afterwards.
+TEST(PrintJob, ItsProgressTasksAreHeadedWithThePrintoutsTitle)
+{
+    TFakeCanvases canvases;
+    TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    const QString archiwum = QStringLiteral("Archiwizacja bazy firmy: FIRMA01");
+    postep->SetOpisNagl(archiwum);
+    THeadingsJob job;
+    job.Execute(true);
+    job.DoPrintAction(paPrintWrite);
+    EXPECT_EQ(job.Actions.size(), 1);
+    EXPECT_EQ(job.Headings, QStringList(2, QStringLiteral("Wydruk: Wydruki definiowane")));
+    EXPECT_EQ(postep->OpisNagl(), archiwum);
+    EXPECT_EQ(postep->AktProgress(), nullptr);
+}
+
 TEST(PrintJob, AFailingIniSaverLeavesTheJobWithoutStoredSettings)
 {
     TFakeCanvases canvases;
@@ -265,6 +307,49 @@ TEST(PrintJob, AFailingIniSaverLeavesTheJobWithoutStoredSettings)
     TTestJob other;
     EXPECT_THROW(other.Execute(true), Exception);
     TPrintManager::SetPrintSaver({});
+}
+
+// Settings files on a disk the user cannot write (nor lock) do not stop the printout: it runs with its defaults and
+// the administrator learns why; the save the user asks for says what failed.
+TEST(PrintJob, IniSettingsThatCannotBeReachedLeaveThePrintoutWithItsDefaults)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    QDir().mkpath(disk.File(QStringLiteral("stanowisko")));
+    disk.ReadOnly();
+    TFakeCanvases canvases;
+    TPrintManager::SetPrintSaver(
+        {[](QObject* owner, const QString& local, const QString& common) -> IPrintSaver* {
+             return new TPrintSaverINI(owner, local, common);
+         },
+         true});
+    TPrintManager::SetCommonDirectory(disk.Path());
+    TPrintManager::SetLocalDirectory(disk.File(QStringLiteral("stanowisko")));
+    TTestServerHelper host(true);
+    ServerHelper = &host;
+    ShowPrintWindowHook = [](TPrintManager& job, bool) {
+        job.DoPrintAction(paPrintWrite);
+        return int(TPrintManager::PrintWindowKeepSettings);
+    };
+    TFinally unset([] {
+        ServerHelper = nullptr;
+        ShowPrintWindowHook = nullptr;
+        TPrintManager::SetPrintSaver({});
+        TPrintManager::SetCommonDirectory(QString());
+        TPrintManager::SetLocalDirectory(QString());
+    });
+    TTestJob job(Pages(1, nullptr));
+    try {
+        job.Execute(false);
+        ADD_FAILURE() << "the settings were reported kept";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(disk.Path())) << e.Message().toStdString();
+    }
+    EXPECT_EQ(job.Actions.size(), 1) << "the printout ran";
+    ASSERT_EQ(host.Lines.size(), 1);
+    EXPECT_TRUE(host.Lines.at(0).contains(QStringLiteral("Nie można odczytać ustawień wydruku: ")))
+        << host.Lines.at(0).toStdString();
+    EXPECT_TRUE(host.Lines.at(0).contains(disk.Path())) << host.Lines.at(0).toStdString();
 }
 
 TEST(PrintJob, AFailingPageStillClosesThePageAndDocumentAndClearsTheRender)

@@ -6,6 +6,7 @@
 #include "print/engine/tests/ScriptedMessages.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/EnvGuard.h"
 #include "testing/SmallDisk.h"
@@ -28,6 +29,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -122,6 +124,8 @@ TEST(PrintOutputGif, NoFreeNameStopsTheRenderAfterTheMessage)
     EXPECT_THROW(job.ExecutePrint(), EAbort);
     ASSERT_EQ(messages.Shown.size(), 1);
     EXPECT_TRUE(messages.Shown[0].startsWith(QStringLiteral("Nie można utworzyć pliku: ^") + dir.Path()));
+    EXPECT_TRUE(messages.Shown[0].endsWith(QStringLiteral(".gif: ") + TWholeFile::ErrorText(ENAMETOOLONG) + u'.'))
+        << messages.Shown[0].toStdString();
     EXPECT_TRUE(QDir(dir.Path()).entryList(QDir::Files).isEmpty());
 }
 

@@ -533,3 +533,21 @@ TEST(TableToFile, AnExportOnAFullDiskFailsAndLeavesNothing)
         EXPECT_TRUE(disk.Entries().isEmpty()) << disk.Entries().join(u' ').toStdString();
     }
 }
+
+// An export into a folder on a read-only disk says which file in which folder it could not make, and why.
+TEST(TableToFile, AnExportThatCannotBeMadeNamesItsFolderAndTheCause)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    disk.ReadOnly();
+    const tabletest::TMessageLog messages;
+    TExport e;
+    e.Params.SetDirectoryName(disk.Path());
+    auto table = Sample({{QStringLiteral("Pozycja"), Currency(1)}});
+    EXPECT_THROW(e.Write(*table, ptCalcFile), EAbort);
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(messages.Shown.first().startsWith(QStringLiteral("Nie można utworzyć pliku: ^%1/B.").arg(disk.Path())))
+        << messages.Shown.first().toStdString();
+    EXPECT_TRUE(messages.Shown.first().endsWith(QStringLiteral(": dysk jest tylko do odczytu.")))
+        << messages.Shown.first().toStdString();
+}

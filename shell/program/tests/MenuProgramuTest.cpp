@@ -292,6 +292,41 @@ TEST_F(MenuProgramuTest, AListsDefinedPrintLeadsToThePrintWindowAndItsAdvancedOp
         << Log.toStdString();
 }
 
+// What "Wydruki definiowane" keeps with "Tak" to its closing question (the output kind and folder here) is there
+// when the window opens again and after the program starts again: the next "Zapisz" writes a PDF into that folder.
+// The settings live in the installation's shared folder, the workstation's own among the program's settings in a
+// folder of the station and user.
+TEST_F(MenuProgramuTest, ADefinedPrintsSavedSettingsComeBackOnReopeningAndAfterARestart)
+{
+    const QString folder = Dir.File(QStringLiteral("wydruki"));
+    QDir().mkpath(folder);
+    const QString zapisano = QStringLiteral("TfKomunikat: tekst=Wydruk zapisano w pliku: %1/; klik=OK").arg(folder);
+    const QString lista = QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit");
+    ASSERT_EQ(Uruchom({lista, QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef; klik=AD_DrukDef"),
+                       QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Do PDF; QEKatalog=%1; klik=Zamknij").arg(folder),
+                       QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Tak"),
+                       QStringLiteral("TfPrintWindow: klik=Zapisz; klik=Zamknij"), zapisano, Wyjscie}),
+              0)
+        << Log.toStdString();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+    ASSERT_EQ(UruchomPonownie({lista, QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"),
+                               QStringLiteral("TfPrintWindow: klik=Zapisz; klik=Zamknij"), zapisano, Wyjscie}),
+              0)
+        << Log.toStdString();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 2);
+    const QDir wspolny(Dir.File(QStringLiteral("SHARED")));
+    EXPECT_TRUE(QFile::exists(wspolny.filePath(QStringLiteral("UstOnlyWydr"))));
+    QStringList stanowiska;
+    for (QDirIterator it(wspolny.path(), {QStringLiteral("UstWydr")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        stanowiska << it.next();
+    ASSERT_EQ(stanowiska.size(), 1);
+    EXPECT_TRUE(QFileInfo(stanowiska.first()).path().startsWith(wspolny.filePath(QStringLiteral("PROFILE/LumerakQOR/Wydruki_"))))
+        << stanowiska.first().toStdString();
+    QFile ustWydr(stanowiska.first());
+    ASSERT_TRUE(ustWydr.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(ustWydr.readAll()).contains(QStringLiteral("DIRECTORYNAME=") + folder));
+}
+
 // A list's "Zlicz" grouped by a column prints its results ("Wyniki zliczania") through the table print dialog:
 // the preview, a PDF file in the folder set in the printer's options, and the CUPS PDF printer chosen there.
 TEST_F(MenuProgramuTest, AListsCountPrintsThroughThePreviewToAPdfFileAndToThePdfPrinter)
