@@ -22,8 +22,8 @@
 #include "platform/firebird/FbTransaction.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QList>
 #include <QLoggingCategory>
+#include <QSet>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -97,17 +97,18 @@ namespace {
 Q_LOGGING_CATEGORY(lcDataSetTool, "vh.datasettool")
 
 // The tools of the program, whose lock-server row locks follow the session.
-QList<TvhDataSetTool*>& Tools()
+// Never destroyed: a data set may outlive the statics at the program's end.
+QSet<TvhDataSetTool*>& Tools()
 {
-    static QList<TvhDataSetTool*> tools;
-    return tools;
+    static auto* tools = new QSet<TvhDataSetTool*>();
+    return *tools;
 }
 
 // Data sets may be made on other threads; their rows are locked on the main thread only.
 std::mutex& ToolsMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex();
+    return *mutex;
 }
 
 QString ValueText(const QVariant& value)
@@ -156,13 +157,13 @@ bool Guarded(TvhDataSetTool& tool, const QString& param, Operation operation)
 TvhDataSetTool::TvhDataSetTool(TFbDataSet* AIBCustomDataSet) : FIBCustomDataSet(AIBCustomDataSet)
 {
     const std::lock_guard lock(ToolsMutex());
-    Tools().append(this);
+    Tools().insert(this);
 }
 
 TvhDataSetTool::~TvhDataSetTool()
 {
     const std::lock_guard lock(ToolsMutex());
-    Tools().removeOne(this);
+    Tools().remove(this);
 }
 
 QString TvhDataSetTool::TableName() const

@@ -325,8 +325,16 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainAtOnceAndAC
     okno.T_SoapPing->setInterval(50);
     TvhQuery kraj;
     EdytujKraj(kraj);
-    Stub.Fail({QStringLiteral("ping")});
+    Stub.Fail({QStringLiteral("ping"), QStringLiteral("lockRow")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 1; }, 30000));
+    // While the server cannot confirm the lock, the save is refused.
+    kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
+    EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
+    ASSERT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(komunikaty.Texts.value(1).contains(QStringLiteral("nie można jej założyć ponownie")))
+        << komunikaty.Texts.value(1).toStdString();
+    ZapisOdrzucony(kraj, QStringLiteral("Polska"));
+    Stub.Fail({QStringLiteral("ping")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !SesjaZyje(pierwsza); }, 30000));
     // Meanwhile the other station is given the row, saves it and lets it go.
     const QString sesjaB = NowaSesjaDrugiego();
@@ -336,13 +344,12 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainAtOnceAndAC
     Stub.Fail({});
     ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != pierwsza; }, 30000));
     EXPECT_TRUE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
-    EXPECT_EQ(komunikaty.Texts.size(), 1) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
 
-    kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
     EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
-    ASSERT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
-    EXPECT_TRUE(komunikaty.Texts.value(1).contains(QStringLiteral("Tabela: \"KRAJ\"")) && komunikaty.Texts.value(1).contains(ZmianaB))
-        << komunikaty.Texts.value(1).toStdString();
+    ASSERT_EQ(komunikaty.Texts.size(), 3) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(komunikaty.Texts.value(2).contains(QStringLiteral("Tabela: \"KRAJ\"")) && komunikaty.Texts.value(2).contains(ZmianaB))
+        << komunikaty.Texts.value(2).toStdString();
     ZapisOdrzucony(kraj, QStringLiteral("Zmieniona przez B"));
     // Asked again, the save is refused again: the edit was made on the row as it was.
     EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
