@@ -590,6 +590,7 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
             fLockLapsed = false;
         }
         fLockSession = granted ? session : 0;
+        fRetakeDue = false;
         fDBName = dbName;
         fTableName = tableName;
         return granted ? TLockAttempt::Granted : TLockAttempt::Refused;
@@ -622,6 +623,7 @@ bool TvhDataSetTool::vhUnLockRow(const QString& param)
         return true;
     const int32_t session = std::exchange(fLockSession, 0);
     fLockLapsed = false;
+    fRetakeDue = false;
     const int32_t id = LockServerId(QVariant(qlonglong(std::exchange(fIDLockedRow, 0))));
     // A lock another workstation holds now is not this one's to release.
     if (session == 0)
@@ -651,6 +653,7 @@ bool TvhDataSetTool::RetakeServerLock(const QString& param)
             throw Exception(QStringLiteral("Blokada wiersza wygasła na serwerze blokad i nie można jej założyć ponownie:\r\n")
                             + ExceptionMessage(e) + QStringLiteral("\r\nZmiany nie zostały zapisane."));
         }
+        fRetakeDue = false;
         if (!holder.isEmpty()) {
             fLockSession = 0;
             throw Exception(vhDataSetTool::LockServerHolderText(
@@ -705,21 +708,23 @@ void TvhDataSetTool::ServerLocksLapsed()
             tool->fLockLapsed = true;
 }
 
-QStringList TvhDataSetTool::RetakeServerLocks()
+QStringList TvhDataSetTool::RetakeServerLocks(bool onlyDue, bool& complete)
 {
+    complete = true;
     QStringList komunikaty;
     if (!SoapGlobal::GetBlokadySOAP())
         return komunikaty;
     const int32_t session = SoapGlobal::GetSoapSessionId();
     const std::lock_guard lock(ToolsMutex());
     for (TvhDataSetTool* tool : Tools()) {
-        if (tool->fIDLockedRow == 0 || tool->fLockSession == session)
+        if (tool->fIDLockedRow == 0 || tool->fLockSession == session || (onlyDue && !tool->fRetakeDue))
             continue;
         tool->fLockLapsed = true;
         tool->fLockSession = 0;
         try {
             const QString holder = GetLockRowBean()->lockRow(session, tool->fDBName, tool->fTableName,
                                                              LockServerId(QVariant(qlonglong(tool->fIDLockedRow))));
+            tool->fRetakeDue = false;
             if (holder.isEmpty()) {
                 tool->fLockSession = session;
                 continue;
@@ -729,7 +734,8 @@ QStringList TvhDataSetTool::RetakeServerLocks()
                                        "ponownie; zmian w tym wierszu nie będzie można zapisać.")
                             .arg(tool->fTableName));
         } catch (const std::exception& e) {
-            // Taken again, or refused, at the row's save.
+            tool->fRetakeDue = true;
+            complete = false;
             qCWarning(lcDataSetTool).noquote() << "The lock of row" << tool->fIDLockedRow << "of" << tool->fTableName
                                                << "was not taken again:" << ExceptionMessage(e);
         }

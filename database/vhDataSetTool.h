@@ -150,9 +150,10 @@ public:
     // The lock server may have dropped the session's row locks (an outage, or no ping for longer than a session
     // lives): every row lock of the program counts as lapsed since its row was read.
     static void ServerLocksLapsed();
-    // After the session was replaced: every row lock is taken again under the new session at once; the messages
-    // of the rows another workstation holds now, each naming the holder.
-    static QStringList RetakeServerLocks();
+    // After the session was replaced: every row lock is taken again under the new session at once (onlyDue: only
+    // those the server did not answer for before); the messages of the rows another workstation holds now, each
+    // naming the holder. complete is false when the server did not answer for some.
+    static QStringList RetakeServerLocks(bool onlyDue, bool& complete);
 
     // Runs store, the data set's store of one value into field, and passes its error on. A value that
     // could not be stored keeps the edited row from being posted until the edit is cancelled or started
@@ -207,6 +208,8 @@ private:
     int32_t fLockSession = 0;
     // The lock of fIDLockedRow lapsed at some time since the row was read.
     bool fLockLapsed = false;
+    // The server did not answer when the lock was to be taken again under a new session.
+    bool fRetakeDue = false;
     QString fDBName;
     QString fTableName;
     // The lock server's holder description of the last refused attempt.

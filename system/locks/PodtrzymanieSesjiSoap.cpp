@@ -99,8 +99,8 @@ TPodtrzymanieSesjiSoap::TZdarzenie TPodtrzymanieSesjiSoap::Zakonczone(const TWyn
         if (!FAwaria && !FWatpliwa && Przerwa(AWynik.Koniec))
             Watpliwa();
         FOstatniPing = AWynik.Koniec;
-        if (FDoOdnowienia)
-            OdnowBlokady();
+        if (FDoOdnowienia || FWierszeDoOdnowienia)
+            OdnowBlokady(true);
         return TZdarzenie::Brak;
     }
     KonfiguracjaSoap::ZastapSesjeSoap(*AWynik.NowaSesja);
@@ -108,16 +108,20 @@ TPodtrzymanieSesjiSoap::TZdarzenie TPodtrzymanieSesjiSoap::Zakonczone(const TWyn
     const bool awaria = std::exchange(FAwaria, false);
     FWatpliwa = false;
     FOpisAwarii.clear();
-    OdnowBlokady();
-    FUtraconeBlokady << TvhDataSetTool::RetakeServerLocks();
+    OdnowBlokady(false);
     return awaria ? TZdarzenie::Powrot : TZdarzenie::Brak;
 }
 
-void TPodtrzymanieSesjiSoap::OdnowBlokady()
+void TPodtrzymanieSesjiSoap::OdnowBlokady(bool ATylkoZalegle)
 {
-    bool wszystkie = true;
-    FUtraconeBlokady << OdnowBlokadySoap(wszystkie);
-    FDoOdnowienia = !wszystkie;
+    if (!ATylkoZalegle || FDoOdnowienia) {
+        bool wszystkie = true;
+        FUtraconeBlokady << OdnowBlokadySoap(wszystkie);
+        FDoOdnowienia = !wszystkie;
+    }
+    bool wiersze = true;
+    FUtraconeBlokady << TvhDataSetTool::RetakeServerLocks(ATylkoZalegle, wiersze);
+    FWierszeDoOdnowienia = !wiersze;
 }
 
 QStringList TPodtrzymanieSesjiSoap::ZabierzUtraconeBlokady() { return std::exchange(FUtraconeBlokady, {}); }

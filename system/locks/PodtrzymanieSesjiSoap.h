@@ -56,7 +56,8 @@ private:
 
     std::shared_ptr<std::atomic<bool>> FStop;
     std::future<TWynik> FWywolanie;
-    void OdnowBlokady();
+    // Takes the locks again under the replacing session; ATylkoZalegle: only those the server did not answer for.
+    void OdnowBlokady(bool ATylkoZalegle);
 
     bool FAwaria = false;
     // A gap between pings: the session is replaced at the next one.
@@ -64,7 +65,8 @@ private:
     std::optional<TZegar::time_point> FOstatniPing;
     std::chrono::milliseconds FOdstep{1000};
     QString FOpisAwarii;
-    // Application locks that could not be asked about after the session was replaced.
+    // Application and row locks that could not be asked about after the session was replaced.
     bool FDoOdnowienia = false;
+    bool FWierszeDoOdnowienia = false;
     QStringList FUtraconeBlokady;
 };

@@ -341,9 +341,12 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainAtOnceAndAC
     ASSERT_EQ(ZablokujJakoDrugie(sesjaB), QString());
     ZapiszJakoDrugie(QStringLiteral("Zmieniona przez B"));
     OdblokujJakoDrugie(sesjaB);
-    Stub.Fail({});
+    // The server answers again, but not yet for rows: the row is taken again at the first tick it does.
+    Stub.Fail({QStringLiteral("lockRow")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != pierwsza; }, 30000));
-    EXPECT_TRUE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    Stub.Fail({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()); }, 30000));
     EXPECT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
 
     EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
