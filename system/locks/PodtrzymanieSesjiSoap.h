@@ -15,7 +15,7 @@
 // ended it meanwhile, and a session it ended has lost its locks: the application and row locks are taken again at
 // once, and a row whose lock lapsed is checked against the database before its save. A server answers the pings of a
 // session it has ended all the same, so a gap between completed pings longer than a session may stay silent (the
-// window's thread busy, the computer asleep) counts as an outage too, told by no message.
+// window's thread busy, the computer asleep) counts as an outage too, without the outage's message.
 class TPodtrzymanieSesjiSoap {
 public:
     enum class TZdarzenie : uint8_t { Brak, Awaria, Powrot };
@@ -48,7 +48,7 @@ private:
     TZdarzenie Zakonczone(const TWynik& AWynik);
     void Wyslij();
     // The longest gap between completed pings after which the session still stands: the server's time-out is not
-    // known here, so a few ticks.
+    // known here, so a few ticks, and no less than a busy machine's late ticks.
     TZegar::duration Prog() const;
     bool Przerwa(TZegar::time_point AChwila) const;
     // The session may have ended unseen: it is replaced at the next ping, and the row locks count as lapsed.
