@@ -18,11 +18,19 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Variants.h"
 #include "platform/firebird/EFbError.h"
+#include "platform/firebird/FbDataSet.h"
+#include "platform/firebird/FbTransaction.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QLoggingCategory>
+#include <QSet>
 #include <cstdint>
+#include <mutex>
+#include <utility>
 
 namespace vhDataSetTool {
+
+std::function<bool()> SesjaSerweraWatpliwa;
 
 bool IsLockConflictCode(int32_t ibErrorCode) { return ibErrorCode == 335544345 || ibErrorCode == 335544336; }
 
@@ -75,9 +83,45 @@ QString LockServerHolderText(const QString& holder, const QString& komunikat)
            + QStringLiteral("Czas założenia blokady: ") + fields.value(3) + cr + QStringLiteral("Czas serwera: ") + fields.value(4) + cr;
 }
 
+QString ChangedRowText(const QString& tableName, const QStringList& zmiany)
+{
+    return QStringLiteral("Blokada wiersza wygasła na serwerze blokad, a inny użytkownik zmienił w tym czasie wiersz.\r\nTabela: \"")
+           + tableName + QStringLiteral("\", zmienione pola:\r\n") + zmiany.join(QStringLiteral("\r\n"))
+           + QStringLiteral("\r\nZmiany nie zostały zapisane. Anuluj edycję, aby zobaczyć wiersz w obecnej postaci.");
+}
+
 } // namespace vhDataSetTool
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDataSetTool, "vh.datasettool")
+
+// The tools of the program, whose lock-server row locks follow the session.
+// Never destroyed: a data set may outlive the statics at the program's end.
+QSet<TvhDataSetTool*>& Tools()
+{
+    static auto* tools = new QSet<TvhDataSetTool*>();
+    return *tools;
+}
+
+// Data sets may be made on other threads; their rows are locked on the main thread only.
+std::mutex& ToolsMutex()
+{
+    static auto* mutex = new std::mutex();
+    return *mutex;
+}
+
+QString ValueText(const QVariant& value)
+{
+    return value.isNull() ? QStringLiteral("(puste)") : u'"' + value.toString() + u'"';
+}
+
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
 
 // Row ids travel to the lock server as 32-bit integers.
 int32_t LockServerId(const QVariant& id)
@@ -110,9 +154,17 @@ bool Guarded(TvhDataSetTool& tool, const QString& param, Operation operation)
 
 } // namespace
 
-TvhDataSetTool::TvhDataSetTool(TFbDataSet* AIBCustomDataSet) : FIBCustomDataSet(AIBCustomDataSet) {}
+TvhDataSetTool::TvhDataSetTool(TFbDataSet* AIBCustomDataSet) : FIBCustomDataSet(AIBCustomDataSet)
+{
+    const std::lock_guard lock(ToolsMutex());
+    Tools().insert(this);
+}
 
-TvhDataSetTool::~TvhDataSetTool() = default;
+TvhDataSetTool::~TvhDataSetTool()
+{
+    const std::lock_guard lock(ToolsMutex());
+    Tools().remove(this);
+}
 
 QString TvhDataSetTool::TableName() const
 {
@@ -526,12 +578,22 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
     if (SoapGlobal::GetBlokadySOAP() && !idColumns.contains(u';')) {
         const int32_t id = LockServerId(IdValue());
         const QString dbName = FIBCustomDataSet->Database() ? FIBCustomDataSet->Database()->DatabaseName() : QString();
-        FLockServerReply = GetLockRowBean()->lockRow(SoapGlobal::GetSoapSessionId(), dbName, tableName, id);
-        fIDLockedRow = FLockServerReply.isEmpty() ? id : 0;
-        fLockSession = SoapGlobal::GetSoapSessionId();
+        const int32_t session = SoapGlobal::GetSoapSessionId();
+        // The row this tool holds already, asked again: whether its lock lapsed meanwhile stays known.
+        const bool sameRow = fIDLockedRow == id && fDBName == dbName && fTableName == tableName;
+        FLockServerReply = GetLockRowBean()->lockRow(session, dbName, tableName, id);
+        const bool granted = FLockServerReply.isEmpty();
+        if (sameRow) {
+            fLockLapsed = fLockLapsed || !granted;
+        } else {
+            fIDLockedRow = granted ? id : 0;
+            fLockLapsed = false;
+        }
+        fLockSession = granted ? session : 0;
+        fRetakeDue = false;
         fDBName = dbName;
         fTableName = tableName;
-        return FLockServerReply.isEmpty() ? TLockAttempt::Granted : TLockAttempt::Refused;
+        return granted ? TLockAttempt::Granted : TLockAttempt::Refused;
     }
     if (!FLockQuery) {
         FLockQuery = std::make_unique<TvhSQL>();
@@ -559,33 +621,126 @@ bool TvhDataSetTool::vhUnLockRow(const QString& param)
 {
     if (!SoapGlobal::GetBlokadySOAP() || fIDLockedRow == 0)
         return true;
-    return Guarded(*this, param, [this] {
-        const int32_t id = LockServerId(QVariant(qlonglong(fIDLockedRow)));
-        fIDLockedRow = 0;
-        GetLockRowBean()->unLockRow(SoapGlobal::GetSoapSessionId(), fDBName, fTableName, id);
-    });
+    const int32_t session = std::exchange(fLockSession, 0);
+    fLockLapsed = false;
+    fRetakeDue = false;
+    const int32_t id = LockServerId(QVariant(qlonglong(std::exchange(fIDLockedRow, 0))));
+    // A lock another workstation holds now is not this one's to release.
+    if (session == 0)
+        return true;
+    return Guarded(*this, param, [this, session, id] { GetLockRowBean()->unLockRow(session, fDBName, fTableName, id); });
 }
 
 bool TvhDataSetTool::RetakeServerLock(const QString& param)
 {
-    const int32_t session = SoapGlobal::GetSoapSessionId();
-    if (!SoapGlobal::GetBlokadySOAP() || fIDLockedRow == 0 || fLockSession == session)
+    if (!SoapGlobal::GetBlokadySOAP() || fIDLockedRow == 0)
         return true;
-    // The lock server ended the session that took the row and dropped its locks: another workstation may have
-    // been given the row meanwhile, and its work must not be overwritten.
+    const int32_t session = SoapGlobal::GetSoapSessionId();
+    if (fLockSession != session || (vhDataSetTool::SesjaSerweraWatpliwa && vhDataSetTool::SesjaSerweraWatpliwa()))
+        fLockLapsed = true;
+    if (!fLockLapsed)
+        return true;
+    // Another workstation may have been given the row while the lock had lapsed, and may have saved it: its work
+    // must not be overwritten. The lock is taken again first, so that nobody changes the row between the check
+    // and the save.
     return Guarded(*this, param, [this, session] {
-        const QString holder =
-            GetLockRowBean()->lockRow(session, fDBName, fTableName, LockServerId(QVariant(qlonglong(fIDLockedRow))));
-        if (holder.isEmpty()) {
-            fLockSession = session;
-            return;
+        QString holder;
+        try {
+            holder = GetLockRowBean()->lockRow(session, fDBName, fTableName, LockServerId(QVariant(qlonglong(fIDLockedRow))));
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw Exception(QStringLiteral("Blokada wiersza wygasła na serwerze blokad i nie można jej założyć ponownie:\r\n")
+                            + ExceptionMessage(e) + QStringLiteral("\r\nZmiany nie zostały zapisane."));
         }
-        fIDLockedRow = 0;
-        throw Exception(vhDataSetTool::LockServerHolderText(
-                            holder, QStringLiteral("Serwer blokad zakończył sesję stanowiska w czasie przerwy w połączeniu, "
-                                                   "a wiersz zablokował w tym czasie inny użytkownik."))
-                        + QStringLiteral("Zmiany nie zostały zapisane."));
+        fRetakeDue = false;
+        if (!holder.isEmpty()) {
+            fLockSession = 0;
+            throw Exception(vhDataSetTool::LockServerHolderText(
+                                holder, QStringLiteral("Blokada wiersza wygasła na serwerze blokad, a wiersz zablokował w tym "
+                                                       "czasie inny użytkownik."))
+                            + QStringLiteral("Zmiany nie zostały zapisane."));
+        }
+        fLockSession = session;
+        const QStringList zmiany = ChangedSinceRead();
+        if (!zmiany.isEmpty())
+            throw Exception(vhDataSetTool::ChangedRowText(fTableName, zmiany));
     });
+}
+
+QStringList TvhDataSetTool::ChangedSinceRead() const
+{
+    const QStringList columns = IdColumns().split(u';');
+    TFbDataSet row;
+    row.SetDatabase(FIBCustomDataSet->Database());
+    TFbTransaction* transaction = FIBCustomDataSet->UpdateTransaction();
+    row.SetTransaction(transaction && transaction->Active() ? transaction : FIBCustomDataSet->Transaction());
+    QStringList lines{QStringLiteral("select * from ") + fTableName + QStringLiteral(" where ")};
+    for (int i = 0; i < columns.size(); ++i)
+        lines << (i > 0 ? QStringLiteral(" and ") : QString()) + u'(' + columns[i] + QStringLiteral(" = :ID")
+                     + QString::number(i + 1) + u')';
+    row.SetSelectSQL(lines);
+    const QVariant id = IdValue();
+    const QVariantList ids = columns.size() == 1 ? QVariantList{id} : id.toList();
+    for (int i = 0; i < columns.size(); ++i)
+        row.ParamByName(QStringLiteral("ID") + QString::number(i + 1)).SetAsVariant(ids.value(i));
+    row.Open();
+    if (row.IsEmpty())
+        throw Exception(vhDataSetTool::DeletedRowText(fTableName) + QStringLiteral(" Zmiany nie zostały zapisane."));
+    QStringList zmiany;
+    for (const auto& column : row.Fields()) {
+        const TField* field = FIBCustomDataSet->FindField(column->FieldName());
+        if (!field || field->FieldKind() != fkData)
+            continue;
+        const QVariant read = field->OldValue();
+        const QVariant now = column->AsVariant();
+        if (!SameValue(read, now))
+            zmiany << QStringLiteral("%1: było %2, jest %3").arg(field->DisplayName(), ValueText(read), ValueText(now));
+    }
+    return zmiany;
+}
+
+void TvhDataSetTool::ServerLocksLapsed()
+{
+    const std::lock_guard lock(ToolsMutex());
+    for (TvhDataSetTool* tool : Tools())
+        if (tool->fIDLockedRow != 0)
+            tool->fLockLapsed = true;
+}
+
+QStringList TvhDataSetTool::RetakeServerLocks(bool onlyDue, bool& complete)
+{
+    complete = true;
+    QStringList komunikaty;
+    if (!SoapGlobal::GetBlokadySOAP())
+        return komunikaty;
+    const int32_t session = SoapGlobal::GetSoapSessionId();
+    const std::lock_guard lock(ToolsMutex());
+    for (TvhDataSetTool* tool : Tools()) {
+        if (tool->fIDLockedRow == 0 || tool->fLockSession == session || (onlyDue && !tool->fRetakeDue))
+            continue;
+        tool->fLockLapsed = true;
+        tool->fLockSession = 0;
+        try {
+            const QString holder = GetLockRowBean()->lockRow(session, tool->fDBName, tool->fTableName,
+                                                             LockServerId(QVariant(qlonglong(tool->fIDLockedRow))));
+            tool->fRetakeDue = false;
+            if (holder.isEmpty()) {
+                tool->fLockSession = session;
+                continue;
+            }
+            komunikaty << vhDataSetTool::LockServerHolderText(
+                holder, QStringLiteral("Blokada wiersza tabeli \"%1\" wygasła na serwerze blokad i nie może zostać założona "
+                                       "ponownie; zmian w tym wierszu nie będzie można zapisać.")
+                            .arg(tool->fTableName));
+        } catch (const std::exception& e) {
+            tool->fRetakeDue = true;
+            complete = false;
+            qCWarning(lcDataSetTool).noquote() << "The lock of row" << tool->fIDLockedRow << "of" << tool->fTableName
+                                               << "was not taken again:" << ExceptionMessage(e);
+        }
+    }
+    return komunikaty;
 }
 
 TField* TvhDataSetTool::AddField(TdefPola& fd, const QString& SqlAlias)

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,13 @@ QString BlockedRowText(const QString& tableName, const QString& blocker, bool qu
 // The message about a row held through the lock server, from its holder description ('^'-separated);
 // komunikat, when given, heads it.
 QString LockServerHolderText(const QString& holder, const QString& komunikat);
+// The refusal of a save whose row another workstation changed while the row's lock had lapsed; zmiany lists the
+// changed columns, one a line.
+QString ChangedRowText(const QString& tableName, const QStringList& zmiany);
+
+// Filled by the keep-alive of the lock-server session while it runs: true when no ping has completed for longer
+// than the server keeps a silent session, so that the server may have ended the session and its row locks unseen.
+extern std::function<bool()> SesjaSerweraWatpliwa;
 
 } // namespace vhDataSetTool
 
@@ -133,10 +141,19 @@ public:
     bool LockRow(const QString& param, bool pentla, const QString& komunikat);
     // Releases the row locked through the lock server, if any.
     bool vhUnLockRow(const QString& param);
-    // Takes the row locked through the lock server again when the session that took it was replaced; false,
-    // with the error reported as param says, when another workstation holds it now.
+    // Before a save of a row whose lock-server lock lapsed at any time since it was read: takes the lock again and
+    // checks that the row in the database is still as read; false, with the error reported as param says and the
+    // edit kept, when another workstation holds the row or has changed or deleted it.
     bool RetakeServerLock(const QString& param);
     int64_t IDLockedRow() const { return fIDLockedRow; }
+
+    // The lock server may have dropped the session's row locks (an outage, or no ping for longer than a session
+    // lives): every row lock of the program counts as lapsed since its row was read.
+    static void ServerLocksLapsed();
+    // After the session was replaced: every row lock is taken again under the new session at once (onlyDue: only
+    // those the server did not answer for before); the messages of the rows another workstation holds now, each
+    // naming the holder. complete is false when the server did not answer for some.
+    static QStringList RetakeServerLocks(bool onlyDue, bool& complete);
 
     // Runs store, the data set's store of one value into field, and passes its error on. A value that
     // could not be stored keeps the edited row from being posted until the edit is cancelled or started
@@ -167,6 +184,9 @@ private:
     void FieldStoreFailed(const TField& field, const QString& message);
     enum class TLockAttempt { Granted, RowGone, Refused };
     TLockAttempt LockAttempt(const QString& idColumns, const QString& tableName);
+    // The columns of the row that differ in the database from the row as read, one line each; raises when the row
+    // is gone.
+    QStringList ChangedSinceRead() const;
     // Asks whether to try a held row again; no when nobody can answer.
     bool AskToRetry(const QString& param, const QString& question) const;
     // The held row's error after the retries: HandleException, raised instead of shown when nobody can see it.
@@ -184,8 +204,12 @@ private:
     std::unique_ptr<TvhSQL> FLockQuery;
     QString FOldLockQuerySqlTxt;
     int64_t fIDLockedRow = 0;
-    // The lock server's session that took fIDLockedRow.
+    // The lock server's session that holds fIDLockedRow; 0 while it is not held (lost and not taken again).
     int32_t fLockSession = 0;
+    // The lock of fIDLockedRow lapsed at some time since the row was read.
+    bool fLockLapsed = false;
+    // The server did not answer when the lock was to be taken again under a new session.
+    bool fRetakeDue = false;
     QString fDBName;
     QString fTableName;
     // The lock server's holder description of the last refused attempt.

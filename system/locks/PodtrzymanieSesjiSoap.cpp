@@ -1,11 +1,13 @@
 #include "system/locks/PodtrzymanieSesjiSoap.h"
 
+#include "database/vhDataSetTool.h"
 #include "platform/rtl/Exception.h"
 #include "system/locks/KonfiguracjaSoap.h"
 #include "system/locks/uLockSessionBean.h"
 #include "system/locks/vhDbLocks.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <utility>
@@ -14,20 +16,49 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPodtrzymanie, "vh.soapkeepalive")
 
+constexpr int KilkaTaktow = 3;
+// A quick timer's late ticks on a busy machine are no gap.
+constexpr std::chrono::seconds NajkrotszyProg(2);
+
 } // namespace
 
-TPodtrzymanieSesjiSoap::TPodtrzymanieSesjiSoap() : FStop(std::make_shared<std::atomic<bool>>(false)) {}
+TPodtrzymanieSesjiSoap::TPodtrzymanieSesjiSoap() : FStop(std::make_shared<std::atomic<bool>>(false))
+{
+    // A save asks at once: the tick that would see the gap may come after it.
+    vhDataSetTool::SesjaSerweraWatpliwa = [this] {
+        return KonfiguracjaSoap::BlokadySoapAktywne() && (FAwaria || FWatpliwa || Przerwa(TZegar::now()));
+    };
+}
 
 TPodtrzymanieSesjiSoap::~TPodtrzymanieSesjiSoap()
 {
+    vhDataSetTool::SesjaSerweraWatpliwa = nullptr;
     FStop->store(true);
     if (FWywolanie.valid())
         FWywolanie.wait();
     KonfiguracjaSoap::UstawPrzerweSoap(false);
 }
 
-TPodtrzymanieSesjiSoap::TZdarzenie TPodtrzymanieSesjiSoap::Takt()
+TPodtrzymanieSesjiSoap::TZegar::duration TPodtrzymanieSesjiSoap::Prog() const
 {
+    return std::max<TZegar::duration>(KilkaTaktow * FOdstep, NajkrotszyProg);
+}
+
+bool TPodtrzymanieSesjiSoap::Przerwa(TZegar::time_point AChwila) const
+{
+    return FOstatniPing && AChwila - *FOstatniPing > Prog();
+}
+
+void TPodtrzymanieSesjiSoap::Watpliwa()
+{
+    qCInfo(lcPodtrzymanie) << "No ping completed for longer than a session may stay silent: the session is replaced";
+    FWatpliwa = true;
+    TvhDataSetTool::ServerLocksLapsed();
+}
+
+TPodtrzymanieSesjiSoap::TZdarzenie TPodtrzymanieSesjiSoap::Takt(std::chrono::milliseconds AOdstep)
+{
+    FOdstep = AOdstep;
     TZdarzenie zdarzenie = TZdarzenie::Brak;
     if (FWywolanie.valid()) {
         if (FWywolanie.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
@@ -36,10 +67,12 @@ TPodtrzymanieSesjiSoap::TZdarzenie TPodtrzymanieSesjiSoap::Takt()
     }
     if (!KonfiguracjaSoap::BlokadySoapAktywne())
         return zdarzenie;
+    if (!FAwaria && !FWatpliwa && Przerwa(TZegar::now()))
+        Watpliwa();
     try {
         Wyslij();
     } catch (const std::exception& e) {
-        const TZdarzenie awaria = Zakonczone({ExceptionMessage(e), std::nullopt});
+        const TZdarzenie awaria = Zakonczone({ExceptionMessage(e), std::nullopt, TZegar::now()});
         if (awaria != TZdarzenie::Brak)
             zdarzenie = awaria;
     }
@@ -56,27 +89,39 @@ TPodtrzymanieSesjiSoap::TZdarzenie TPodtrzymanieSesjiSoap::Zakonczone(const TWyn
         FAwaria = true;
         FOpisAwarii = AWynik.Blad;
         KonfiguracjaSoap::UstawPrzerweSoap(true);
+        TvhDataSetTool::ServerLocksLapsed();
         return TZdarzenie::Awaria;
     }
     if (!KonfiguracjaSoap::BlokadySoapAktywne())
         return TZdarzenie::Brak;
     if (!AWynik.NowaSesja) {
-        if (FDoOdnowienia)
-            OdnowBlokady();
+        // A ping that itself took too long may have come after the server ended the session.
+        if (!FAwaria && !FWatpliwa && Przerwa(AWynik.Koniec))
+            Watpliwa();
+        FOstatniPing = AWynik.Koniec;
+        if (FDoOdnowienia || FWierszeDoOdnowienia)
+            OdnowBlokady(true);
         return TZdarzenie::Brak;
     }
     KonfiguracjaSoap::ZastapSesjeSoap(*AWynik.NowaSesja);
-    FAwaria = false;
+    FOstatniPing = AWynik.Koniec;
+    const bool awaria = std::exchange(FAwaria, false);
+    FWatpliwa = false;
     FOpisAwarii.clear();
-    OdnowBlokady();
-    return TZdarzenie::Powrot;
+    OdnowBlokady(false);
+    return awaria ? TZdarzenie::Powrot : TZdarzenie::Brak;
 }
 
-void TPodtrzymanieSesjiSoap::OdnowBlokady()
+void TPodtrzymanieSesjiSoap::OdnowBlokady(bool ATylkoZalegle)
 {
-    bool wszystkie = true;
-    FUtraconeBlokady << OdnowBlokadySoap(wszystkie);
-    FDoOdnowienia = !wszystkie;
+    if (!ATylkoZalegle || FDoOdnowienia) {
+        bool wszystkie = true;
+        FUtraconeBlokady << OdnowBlokadySoap(wszystkie);
+        FDoOdnowienia = !wszystkie;
+    }
+    bool wiersze = true;
+    FUtraconeBlokady << TvhDataSetTool::RetakeServerLocks(ATylkoZalegle, wiersze);
+    FWierszeDoOdnowienia = !wiersze;
 }
 
 QStringList TPodtrzymanieSesjiSoap::ZabierzUtraconeBlokady() { return std::exchange(FUtraconeBlokady, {}); }
@@ -85,7 +130,7 @@ void TPodtrzymanieSesjiSoap::Wyslij()
 {
     const auto tekst = [](const std::function<QString()>& hook) { return hook ? hook() : QString(); };
     const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
-    const bool odnow = FAwaria;
+    const bool odnow = FAwaria || FWatpliwa;
     const QString stanowisko = odnow ? tekst(KonfiguracjaSoap::KonfigHooks.AktStanowisko) : QString();
     const QString uzytkownik = odnow ? tekst(KonfiguracjaSoap::KonfigHooks.AktUserName) : QString();
     FWywolanie = std::async(std::launch::async, [bean = GetLockSessionBean(FStop), sesja, odnow, stanowisko, uzytkownik] {
@@ -100,6 +145,7 @@ void TPodtrzymanieSesjiSoap::Wyslij()
         } catch (const std::exception& e) {
             wynik.Blad = ExceptionMessage(e);
         }
+        wynik.Koniec = TZegar::now();
         return wynik;
     });
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -11,8 +12,10 @@
 // The keep-alive of this program's session on the lock server, one step a tick of the main window's timer. Each
 // ping runs on a thread of its own, so a lock server that hangs never holds the window. An outage is told once;
 // pings go on, and when the server answers again the session is replaced: the client cannot tell whether the server
-// ended it meanwhile, and a session it ended has lost its locks: the application locks are taken again at once, the
-// rows' locks at their next save.
+// ended it meanwhile, and a session it ended has lost its locks: the application and row locks are taken again at
+// once, and a row whose lock lapsed is checked against the database before its save. A server answers the pings of a
+// session it has ended all the same, so a gap between completed pings longer than a session may stay silent (the
+// window's thread busy, the computer asleep) counts as an outage too, without the outage's message.
 class TPodtrzymanieSesjiSoap {
 public:
     enum class TZdarzenie : uint8_t { Brak, Awaria, Powrot };
@@ -24,31 +27,46 @@ public:
     TPodtrzymanieSesjiSoap& operator=(const TPodtrzymanieSesjiSoap&) = delete;
 
     // Takes the outcome of the call under way when it has ended and starts the next; Awaria at the first failure
-    // of an outage, Powrot when the session was replaced after one. Never raises, never waits, never shows a window.
-    TZdarzenie Takt();
-    // The messages of the application locks another workstation took during the outage, each naming the holder;
-    // handed over once.
+    // of an outage, Powrot when the session was replaced after one. AOdstep is the pace of the ticks. Never raises,
+    // never waits, never shows a window.
+    TZdarzenie Takt(std::chrono::milliseconds AOdstep = std::chrono::seconds(1));
+    // The messages of the application and row locks another workstation took during the outage, each naming the
+    // holder; handed over once.
     QStringList ZabierzUtraconeBlokady();
     // The failure that began the outage.
     const QString& OpisAwarii() const { return FOpisAwarii; }
     bool Awaria() const { return FAwaria; }
 
 private:
+    using TZegar = std::chrono::steady_clock;
     struct TWynik {
         QString Blad;
         // The replacing session, when one was registered.
         std::optional<int32_t> NowaSesja;
+        TZegar::time_point Koniec;
     };
     TZdarzenie Zakonczone(const TWynik& AWynik);
     void Wyslij();
+    // The longest gap between completed pings after which the session still stands: the server's time-out is not
+    // known here, so a few ticks, and no less than a busy machine's late ticks.
+    TZegar::duration Prog() const;
+    bool Przerwa(TZegar::time_point AChwila) const;
+    // The session may have ended unseen: it is replaced at the next ping, and the row locks count as lapsed.
+    void Watpliwa();
 
     std::shared_ptr<std::atomic<bool>> FStop;
     std::future<TWynik> FWywolanie;
-    void OdnowBlokady();
+    // Takes the locks again under the replacing session; ATylkoZalegle: only those the server did not answer for.
+    void OdnowBlokady(bool ATylkoZalegle);
 
     bool FAwaria = false;
+    // A gap between pings: the session is replaced at the next one.
+    bool FWatpliwa = false;
+    std::optional<TZegar::time_point> FOstatniPing;
+    std::chrono::milliseconds FOdstep{1000};
     QString FOpisAwarii;
-    // Application locks that could not be asked about after the session was replaced.
+    // Application and row locks that could not be asked about after the session was replaced.
     bool FDoOdnowienia = false;
+    bool FWierszeDoOdnowienia = false;
     QStringList FUtraconeBlokady;
 };

@@ -3,6 +3,7 @@
 #include "platform/net/SoapClient.h"
 #include "platform/rtl/Exception.h"
 #include "system/locks/KonfiguracjaSoap.h"
+#include "system/locks/PodtrzymanieSesjiSoap.h"
 #include "system/locks/uLockSessionBean.h"
 #include "system/locks/uLockUserBean.h"
 #include "system/locks/vhDbLocks.h"
@@ -16,7 +17,10 @@
 #include <QFile>
 
 #include <QTimer>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <utility>
 
 using locktest::Rows;
@@ -588,6 +592,66 @@ TEST_F(TDbLockListSerwerTest, AfterTheSessionIsReplacedTheLocksAreTakenAgainOrTo
                                                QStringLiteral("getConflictList %1,505,77").arg(a),
                                                QStringLiteral("unLockUser %1,505").arg(a)}));
     EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 0);
+}
+
+// Polls until the condition holds, for at most 30 s.
+bool DoczekajSie(const std::function<bool()>& AWarunek)
+{
+    QElapsedTimer czas;
+    czas.start();
+    while (!AWarunek()) {
+        if (czas.elapsed() > 30000)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The server ends a session left without a ping, yet answers the pings of the ended session all the same: a gap
+// between the keep-alive's pings longer than a session may stay silent replaces the session, and the application
+// locks are taken again at once or told lost.
+TEST_F(TDbLockListSerwerTest, AGapBetweenPingsReplacesTheSessionAndTakesTheLocksAgain)
+{
+    vhtest::SoapStub krotki(Ns, vhtest::SoapStub::TMode::Serve, 3000);
+    ASSERT_TRUE(krotki.Running()) << krotki.WhyNot().toStdString();
+    SoapGlobal::SetBlokadySoapAdres(krotki.BaseAddress());
+    const int32_t sesjaA = GetLockSessionBean()->getSessionId(QStringLiteral("STAN-A"), QStringLiteral("Nowak Anna"));
+    SoapGlobal::SetSoapSessionId(sesjaA);
+    const int32_t okres = ListA->AddLock(Reg(Okres), 0, QStringLiteral("okres"), false, QString(), 0, 0);
+    ASSERT_GT(okres, 1);
+    const auto zyje = [](int32_t ASesja) {
+        return GetLockSessionBean()->getLockSessionList().split(u';').contains(QString::number(ASesja) + QStringLiteral("^STAN-A^Nowak Anna"));
+    };
+    TPodtrzymanieSesjiSoap podtrzymanie;
+    int32_t sesjaB = 0;
+    const auto takt = [&] {
+        if (sesjaB != 0)
+            GetLockSessionBean()->ping(sesjaB);
+        EXPECT_EQ(podtrzymanie.Takt(std::chrono::milliseconds(50)), TPodtrzymanieSesjiSoap::TZdarzenie::Brak);
+    };
+    int pingi = 0;
+    ASSERT_TRUE(DoczekajSie([&] {
+        takt();
+        pingi = 0;
+        for (const QJsonObject& zadanie : krotki.Requests())
+            pingi += zadanie.value(QStringLiteral("operation")).toString() == QStringLiteral("ping");
+        return pingi >= 3;
+    }));
+    // No tick until the server has ended the session; station B takes what excludes A's lock meanwhile.
+    ASSERT_TRUE(DoczekajSie([&] { return !zyje(sesjaA); }));
+    sesjaB = GetLockSessionBean()->getSessionId(QStringLiteral("STAN-B"), QStringLiteral("Kowalski Jan"));
+    GetLockUserBean()->lockUser(sesjaB, 5, 0, 11, QStringLiteral("FV 1"));
+    ASSERT_TRUE(DoczekajSie([&] {
+        takt();
+        return KonfiguracjaSoap::GetSoapSessionId() != sesjaA;
+    }));
+    EXPECT_FALSE(podtrzymanie.Awaria());
+    EXPECT_EQ(podtrzymanie.ZabierzUtraconeBlokady(),
+              QStringList{QStringLiteral("Blokada operacji \"Zamknięcie okresu\" (okres) wygasła na serwerze blokad w czasie "
+                                         "przerwy w połączeniu i nie może zostać założona ponownie.\r\nBlokadę ma teraz: "
+                                         "Kowalski Jan, stanowisko STAN-B, operacja \"Edycja dokumentów\" (FV 1).")});
+    EXPECT_FALSE(ListA->GetLock(0)->IsLocked());
+    ListA->DeleteLock(okres);
 }
 
 // While the keep-alive finds the lock server away, a kept release waits for its return: a server that hangs does not

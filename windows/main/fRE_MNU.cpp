@@ -59,6 +59,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -452,10 +453,12 @@ void TfRE_MNU::ZrobFormularz()
 }
 
 // The ping runs off the window's thread: a lock server gone or hanging costs no wait here and one message an
-// outage. Pings go on, and the server's return replaces the session it may have ended.
+// outage. Pings go on, and the server's return replaces the session it may have ended, as does a gap between
+// pings longer than a session may stay silent.
 void TfRE_MNU::PodtrzymajSesjeSoap()
 {
-    const TPodtrzymanieSesjiSoap::TZdarzenie zdarzenie = FPodtrzymanieSesji->Takt();
+    const TPodtrzymanieSesjiSoap::TZdarzenie zdarzenie =
+        FPodtrzymanieSesji->Takt(std::chrono::milliseconds(T_SoapPing->interval()));
     for (const QString& utracona : FPodtrzymanieSesji->ZabierzUtraconeBlokady())
         BladOk(utracona, 100);
     if (zdarzenie != TPodtrzymanieSesjiSoap::TZdarzenie::Awaria)

@@ -3,6 +3,7 @@
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
+#include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 #include "platform/net/SoapClient.h"
 #include "system/locks/KonfiguracjaSoap.h"
@@ -16,8 +17,10 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 // The main window's keep-alive of its session on the lock server, against a loopback lock server that fails or
 // hangs while the program stands open.
@@ -167,6 +170,63 @@ protected:
                       {{QStringLiteral("arg0"), ASesja}, {QStringLiteral("arg1"), Baza.DatabaseName()},
                        {QStringLiteral("arg2"), QStringLiteral("KRAJ")}, {QStringLiteral("arg3"), QStringLiteral("1")}});
     }
+    QString NowaSesjaDrugiego() const
+    {
+        return Drugie(QStringLiteral("LockSessionBean"), QStringLiteral("getSessionId"),
+                      {{QStringLiteral("arg0"), QStringLiteral("STACJA-B")}, {QStringLiteral("arg1"), QStringLiteral("Bogdan")}});
+    }
+    void OdblokujJakoDrugie(const QString& ASesja) const
+    {
+        Drugie(QStringLiteral("LockRowBean"), QStringLiteral("unLockRow"),
+               {{QStringLiteral("arg0"), ASesja}, {QStringLiteral("arg1"), Baza.DatabaseName()},
+                {QStringLiteral("arg2"), QStringLiteral("KRAJ")}, {QStringLiteral("arg3"), QStringLiteral("1")}});
+    }
+    bool SesjaZyje(int32_t ASesja) const
+    {
+        return Drugie(QStringLiteral("LockSessionBean"), QStringLiteral("getLockSessionList"), {})
+            .split(u';')
+            .contains(QString::number(ASesja) + QStringLiteral("^STACJA-A^Anna"));
+    }
+    bool WierszZablokowanyPrzez(int32_t ASesja) const
+    {
+        return Drugie(QStringLiteral("LockRowBean"), QStringLiteral("getLockRowList"), {})
+            .split(u'\n')
+            .contains(QStringLiteral("%1^%2^KRAJ^1").arg(ASesja).arg(Baza.DatabaseName()));
+    }
+    // The other workstation saves the row on a connection of its own.
+    void ZapiszJakoDrugie(const QString& ANazwa)
+    {
+        TvhDatabase baza;
+        vhdbtest::ConnectEmbedded(baza, Plik);
+        TvhTransaction tr;
+        tr.SetDefaultDatabase(&baza);
+        tr.StartTransaction();
+        TvhSQL zapis;
+        zapis.SetDatabase(&baza);
+        zapis.SetTransaction(&tr);
+        zapis.SetSQL(QStringLiteral("UPDATE KRAJ SET NAZWA = '%1' WHERE ID_KRAJ = 1").arg(ANazwa));
+        ASSERT_TRUE(zapis.vhExecQuery(QString()));
+        ASSERT_TRUE(tr.vhCommit(QString()));
+    }
+    // The program edits the row, with its lock taken through the lock server.
+    void EdytujKraj(TvhQuery& AKraj)
+    {
+        AKraj.SetPrimaryTableName(QStringLiteral("KRAJ"));
+        AKraj.SetIdColumns(QStringLiteral("ID_KRAJ"));
+        AKraj.SetTransaction(&Tr);
+        AKraj.SqlSet(QStringLiteral("*"), QStringLiteral("KRAJ"), QString(), QString(), QString(), QString());
+        ASSERT_TRUE(AKraj.vhOpen(QString()));
+        AKraj.CreateEditable(&Tr, true, false, true);
+        ASSERT_TRUE(AKraj.vhEdit(QString()));
+        ASSERT_TRUE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    }
+    // A refused save keeps the user's edit on the screen and the other station's work in the database.
+    void ZapisOdrzucony(TvhQuery& AKraj, const QString& ANazwaWBazie)
+    {
+        EXPECT_EQ(AKraj.State(), dsEdit);
+        EXPECT_EQ(AKraj.FieldByName("NAZWA")->AsString(), QStringLiteral("Zmieniona przez A"));
+        EXPECT_EQ(NazwaKraju(), ANazwaWBazie);
+    }
     QString NazwaKraju()
     {
         TvhQuery q;
@@ -227,15 +287,20 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainBeforeItsSa
         pingDrugiego.start(100);
         Stub.Fail({});
         ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != pierwsza; }, 30000));
-        EXPECT_EQ(komunikaty.Texts.size(), 1) << komunikaty.Texts.join(u'|').toStdString();
+        // The row is taken again at once; one the other station holds now is told.
+        ASSERT_EQ(komunikaty.Texts.size(), drugieZajmuje ? 2 : 1) << komunikaty.Texts.join(u'|').toStdString();
+        if (drugieZajmuje) {
+            EXPECT_TRUE(komunikaty.Texts.value(1).startsWith(QStringLiteral("Blokada wiersza tabeli \"KRAJ\" wygasła")))
+                << komunikaty.Texts.value(1).toStdString();
+        }
         kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona"));
         EXPECT_EQ(kraj.vhPost(QStringLiteral("-a")), !drugieZajmuje);
         if (drugieZajmuje) {
-            ASSERT_EQ(komunikaty.Texts.size(), 2);
-            EXPECT_TRUE(komunikaty.Texts.value(1).contains(QStringLiteral("Użytkownik: Bogdan\rStanowisko: STACJA-B\r")))
-                << komunikaty.Texts.value(1).toStdString();
-            EXPECT_TRUE(komunikaty.Texts.value(1).contains(QStringLiteral("Zmiany nie zostały zapisane.")))
-                << komunikaty.Texts.value(1).toStdString();
+            ASSERT_EQ(komunikaty.Texts.size(), 3);
+            EXPECT_TRUE(komunikaty.Texts.value(2).contains(QStringLiteral("Użytkownik: Bogdan\rStanowisko: STACJA-B\r")))
+                << komunikaty.Texts.value(2).toStdString();
+            EXPECT_TRUE(komunikaty.Texts.value(2).contains(QStringLiteral("Zmiany nie zostały zapisane.")))
+                << komunikaty.Texts.value(2).toStdString();
             EXPECT_TRUE(kraj.vhCancel(QString()));
             EXPECT_EQ(NazwaKraju(), QStringLiteral("Polska"));
         } else {
@@ -244,6 +309,114 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainBeforeItsSa
         Tr.vhRollback(QStringLiteral("-a-e"));
         KonfiguracjaSoap::WyrejestrujSesjeSoap();
     }
+}
+
+const QString ZmianaB = QStringLiteral("NAZWA: było \"Polska\", jest \"Zmieniona przez B\"");
+
+TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainAtOnceAndAChangeSavedMeanwhileRefusesTheSave)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    KonfiguracjaSoap::RejestrujSesjeSoap();
+    const int32_t pierwsza = KonfiguracjaSoap::GetSoapSessionId();
+    wintest::TMessages komunikaty;
+    wintest::TGlowneOkno okno;
+    okno.DisplayCloseQuery = false;
+    KonfiguracjaSoap::UstawTimerPingSoap(*okno.T_SoapPing);
+    okno.T_SoapPing->setInterval(50);
+    TvhQuery kraj;
+    EdytujKraj(kraj);
+    Stub.Fail({QStringLiteral("ping"), QStringLiteral("lockRow")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 1; }, 30000));
+    // While the server cannot confirm the lock, the save is refused.
+    kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
+    EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
+    ASSERT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(komunikaty.Texts.value(1).contains(QStringLiteral("nie można jej założyć ponownie")))
+        << komunikaty.Texts.value(1).toStdString();
+    ZapisOdrzucony(kraj, QStringLiteral("Polska"));
+    Stub.Fail({QStringLiteral("ping")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !SesjaZyje(pierwsza); }, 30000));
+    // Meanwhile the other station is given the row, saves it and lets it go.
+    const QString sesjaB = NowaSesjaDrugiego();
+    ASSERT_EQ(ZablokujJakoDrugie(sesjaB), QString());
+    ZapiszJakoDrugie(QStringLiteral("Zmieniona przez B"));
+    OdblokujJakoDrugie(sesjaB);
+    // The server answers again, but not yet for rows: the row is taken again at the first tick it does.
+    Stub.Fail({QStringLiteral("lockRow")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != pierwsza; }, 30000));
+    EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    Stub.Fail({});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()); }, 30000));
+    EXPECT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
+
+    EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
+    ASSERT_EQ(komunikaty.Texts.size(), 3) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(komunikaty.Texts.value(2).contains(QStringLiteral("Tabela: \"KRAJ\"")) && komunikaty.Texts.value(2).contains(ZmianaB))
+        << komunikaty.Texts.value(2).toStdString();
+    ZapisOdrzucony(kraj, QStringLiteral("Zmieniona przez B"));
+    // Asked again, the save is refused again: the edit was made on the row as it was.
+    EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
+    ZapisOdrzucony(kraj, QStringLiteral("Zmieniona przez B"));
+    EXPECT_TRUE(kraj.vhCancel(QString()));
+    EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    Tr.vhRollback(QStringLiteral("-a-e"));
+    KonfiguracjaSoap::WyrejestrujSesjeSoap();
+}
+
+// The pings succeed, but the window's thread was busy longer than the server keeps a silent session: the server
+// ended it, and its pings on the dead session would succeed all the same.
+TEST_F(MainWindowKeepAliveOutageTest, ASessionTheServerEndedWhileTheWindowWasBusyIsAnOutage)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    KonfiguracjaSoap::RejestrujSesjeSoap();
+    const int32_t pierwsza = KonfiguracjaSoap::GetSoapSessionId();
+    wintest::TMessages komunikaty;
+    wintest::TGlowneOkno okno;
+    okno.DisplayCloseQuery = false;
+    KonfiguracjaSoap::UstawTimerPingSoap(*okno.T_SoapPing);
+    okno.T_SoapPing->setInterval(50);
+    TvhQuery kraj;
+    EdytujKraj(kraj);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Pingi(Stub) >= 3; }, 30000));
+
+    // Busy: no event runs until the server has ended the session; the other station is given the row.
+    QElapsedTimer zajete;
+    zajete.start();
+    while (SesjaZyje(pierwsza) && zajete.elapsed() < 30000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(SesjaZyje(pierwsza));
+    const QString sesjaB = NowaSesjaDrugiego();
+    ASSERT_EQ(ZablokujJakoDrugie(sesjaB), QString());
+    QTimer pingDrugiego;
+    QObject::connect(&pingDrugiego, &QTimer::timeout,
+                     [&] { Drugie(QStringLiteral("LockSessionBean"), QStringLiteral("ping"), {{QStringLiteral("arg0"), sesjaB}}); });
+    pingDrugiego.start(100);
+
+    // A save before any tick saw the gap is refused, naming the holder.
+    kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
+    EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
+    ASSERT_EQ(komunikaty.Texts.size(), 1) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(komunikaty.Texts.value(0).contains(QStringLiteral("Użytkownik: Bogdan\rStanowisko: STACJA-B\r")))
+        << komunikaty.Texts.value(0).toStdString();
+    ZapisOdrzucony(kraj, QStringLiteral("Polska"));
+
+    // The ticks replace the session without a message of an outage, and tell the row the other station holds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != pierwsza; }, 30000));
+    ASSERT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(komunikaty.Texts.value(1).startsWith(QStringLiteral("Blokada wiersza tabeli \"KRAJ\" wygasła")))
+        << komunikaty.Texts.value(1).toStdString();
+
+    // The other station saves and lets the row go: the lock is taken again, and the change refuses the save.
+    ZapiszJakoDrugie(QStringLiteral("Zmieniona przez B"));
+    OdblokujJakoDrugie(sesjaB);
+    EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
+    ASSERT_EQ(komunikaty.Texts.size(), 3) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(komunikaty.Texts.value(2).contains(ZmianaB)) << komunikaty.Texts.value(2).toStdString();
+    EXPECT_TRUE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    ZapisOdrzucony(kraj, QStringLiteral("Zmieniona przez B"));
+    EXPECT_TRUE(kraj.vhCancel(QString()));
+    Tr.vhRollback(QStringLiteral("-a-e"));
+    KonfiguracjaSoap::WyrejestrujSesjeSoap();
 }
 
 } // namespace
