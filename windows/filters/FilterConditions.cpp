@@ -157,9 +157,13 @@ int AmountDecimals(const TField* field, bool hasDefinition)
 {
     if (hasDefinition)
         return GetFieldDecimals(field);
-    if (field->DataType() == ftBCD || field->DataType() == ftFMTBcd)
-        return std::clamp(field->Size(), 0, 4);
-    return 4;
+    switch (field->DataType()) {
+    case ftBCD:
+    case ftFMTBcd: return std::clamp(field->Size(), 0, 4);
+    case ftCurrency:
+    case ftFloat: return 4;
+    default: return 0;
+    }
 }
 
 } // namespace

@@ -236,6 +236,17 @@ TEST_F(ListaKwotTest, AnAmountTypedInTheFilterWindowKeepsItsDecimals)
     EXPECT_EQ(Query().SqlWhereFilter(), QStringLiteral("((L.KWOTA>=-0.5)and(L.KWOTA<=0.5))"));
     EXPECT_EQ(Query().vhRecordCount(QString()),
               Sql(QStringLiteral("SELECT COUNT(*) FROM POZKWOT WHERE KWOTA BETWEEN -0.5 AND 0.5")).value(0).toInt());
+
+    // A list of fields without definitions types its amounts with the column's own scale.
+    TvhQuery plain;
+    plain.SetTransaction(&FTr);
+    plain.SqlSet(QStringLiteral("L.ID, CAST(L.KWOTA AS NUMERIC(15,2)) AS KWOTA2, L.VAT"), QStringLiteral("POZKWOT L"),
+                 QString());
+    plain.vhOpen(QString());
+    QStringList decimals;
+    for (const UserFilter::TFilterColumn& column : UserFilter::OfferedColumns(plain))
+        decimals << column.SqlName + u' ' + QString::number(column.Decimals);
+    EXPECT_EQ(decimals, (QStringList{QStringLiteral("ID 0"), QStringLiteral("KWOTA2 2"), QStringLiteral("VAT 4")}));
 }
 
 // Every reading of the list again (refresh, a title click, a filter) gives the sum of the rows then marked.
