@@ -1,5 +1,6 @@
 #include "database/vhQuery.h"
 
+#include "database/DefFields.h"
 #include "database/uFIBControler.h"
 #include "database/vhDataSetTool.h"
 #include "database/vhDatabase.h"
@@ -179,8 +180,9 @@ QString TvhQuery::LastErrorStr() const { return FvhDataSetTool->GetLastErrorStr(
 
 void TvhQuery::DoAfterOpen()
 {
-    TFbDataSet::DoAfterOpen();
+    // Bound before AfterOpen, so that its handlers (the sum bar's marked-rows sums) read the marks.
     FMarks.BindFields();
+    TFbDataSet::DoAfterOpen();
     FCache.QueryOpened();
 }
 
@@ -337,11 +339,9 @@ QString TvhQuery::GetDataFields(bool AWithMemo) const
 TField* TvhQuery::FindFieldFromSqlName(const QString& SqlName) const
 {
     const QString name = SqlName.trimmed();
-    for (const auto& field : Fields()) {
-        const QString sqlName = field->Origin().isEmpty() ? field->FieldName() : field->Origin();
-        if (sqlName.compare(name, Qt::CaseInsensitive) == 0)
+    for (const auto& field : Fields())
+        if (GetFieldSqlName(field.get()).compare(name, Qt::CaseInsensitive) == 0)
             return field.get();
-    }
     if (!name.contains(u'.'))
         return FindField(name);
     return nullptr;

@@ -371,9 +371,16 @@ void TSummary::CalculateSelected()
 
 void TSummary::MarkChanged(QObject*, biblStr::TOnMarkChangeType MarkType)
 {
-    if (fCalculatedSelectedValues.empty() || fDataSet == nullptr || !fDataSet->MarkEnabled())
+    if (fDataSet == nullptr || !fDataSet->MarkEnabled())
         return;
-    for (std::size_t k = 0; k < fCalculatedSelectedValues.size(); ++k) {
+    // Marks prepared after the sums started are counted once from the rows, this change with them.
+    const bool counted = fCalculatedSelectedValues.empty();
+    if (counted) {
+        CalculateSelected();
+        if (fCalculatedSelectedValues.empty())
+            return;
+    }
+    for (std::size_t k = 0; !counted && k < fCalculatedSelectedValues.size(); ++k) {
         const TField* field = fGrid->Columns(fCalculatedColumnsIndex[k].GridColumn).Field;
         const __int128 current = field != nullptr && !field->IsNull() ? field->AsCurrency().Raw() : 0;
         const __int128 all = k < fCalculatedValues.size() ? fCalculatedValues[k] : 0;

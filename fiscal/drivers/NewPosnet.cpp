@@ -185,7 +185,7 @@ void TdfNewPosnet::WyslijPozycje(TDokFisk& DokFisk, const QByteArray& aNazwa, bo
     if (KonfFisk.DrukowacJM)
         linia.AddJM(poz.Jm.left(5));
     if (aRabat && poz.WartBonifBrutto > Currency()) {
-        const QString procent = Global::FloatToStrRounded(poz.BonifPoz.ToDouble(), 2, QStringLiteral("-s"));
+        const QString procent = Global::CurrToStrRounded(poz.BonifPoz, 2, QStringLiteral("-s"));
         linia.AddRabatNarzutKwot(poz.WartBonifBrutto, Global::convertToAnsiString(procent + u'%'), false);
     }
     fPosLib->trline(linia);

@@ -263,8 +263,9 @@ void TPrintSumTable::BeforePrinting()
                     throw EOverflow(QStringLiteral("Suma kolumny \"%1\" przekracza zakres kwot")
                                         .arg(amounts.at(a)->GetText().trimmed()));
                 amount->SetValue(*sum);
-                total += Global::ZAOK(static_cast<long double>(sum->Raw()) / Currency::Scale,
-                                      uint8_t(std::max(amounts.at(a)->Precision(), 0)))
+                // Rounded from the exact count: a long double keeps only 18 of its digits.
+                total += Global::MulDivRounded(*sum, Currency(1), Currency(1),
+                                               uint8_t(std::clamp(amounts.at(a)->Precision(), 0, 4)))
                              .Raw();
             }
         amounts.at(a)->UstawSume(total);

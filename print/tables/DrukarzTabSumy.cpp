@@ -51,7 +51,7 @@ Currency Suma(__int128 suma, const TPole& p)
 
 QString Kwota(Currency c, int dziesietne)
 {
-    return Global::FloatToStrRounded(static_cast<long double>(c.Raw()) / 10000.0L, uint8_t(dziesietne), QString());
+    return Global::CurrToStrRounded(c, uint8_t(dziesietne), QString());
 }
 
 } // namespace

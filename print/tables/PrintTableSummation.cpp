@@ -369,8 +369,7 @@ void TPrintTableSummation::Print(TPrintLength X, TPrintLength Y)
                         continue;
                     for (int32_t l = 0; l <= sum->MaxLines(); ++l, y += lineHeight) {
                         const Currency value = sum->Value(l, TColumnSum::TKind(kind));
-                        const QString text = Global::FloatToStrRounded(
-                            static_cast<long double>(value.Raw()) / Currency::Scale, uint8_t(precision), QString());
+                        const QString text = Global::CurrToStrRounded(value, uint8_t(precision), QString());
                         const TPrintLength width = fBuforCanvas->TextWidth(text);
                         fPrintCanvas->TextOut(x + column->Width() - width, y, width, text);
                     }

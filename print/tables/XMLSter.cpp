@@ -3,6 +3,7 @@
 #include "foundation/toolbox/GlobalDates.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/WholeFile.h"
 
 #include <QFile>
@@ -514,15 +515,11 @@ QString TXMLSter::FormatCurrency(Currency AValue, TXMLCurrencyFormat AFormat, in
     if (ADecimalLength < 0 || ADecimalLength > 127)
         throw ERangeError(QStringLiteral("Decimal count %1 out of range 0..127").arg(ADecimalLength));
     const int kept = std::min(ADecimalLength, 4);
-    const Currency rounded = Global::ZAOK(static_cast<long double>(AValue.Raw()) / Currency::Scale, uint8_t(kept));
-    const int64_t raw = rounded.Raw();
-    const uint64_t magnitude = raw < 0 ? uint64_t(-raw) : uint64_t(raw);
-    QString text = QString::number(magnitude / uint64_t(Currency::Scale));
-    if (ADecimalLength > 0) {
-        const QString fraction = QStringLiteral("%1").arg(magnitude % uint64_t(Currency::Scale), 4, 10, QLatin1Char('0'));
-        text += (AFormat == txmlcf_coma ? u',' : u'.') + fraction.left(kept) + QString(ADecimalLength - kept, u'0');
-    }
-    return raw < 0 ? u'-' + text : text;
+    // From the amount's own digits: a long double keeps only 18 of them, and the rounded amount may pass the range.
+    QString text = Global::CurrToStrRounded(AValue, uint8_t(kept), QStringLiteral("-s"));
+    if (kept > 0)
+        text.replace(FormatSettings().DecimalSeparator, AFormat == txmlcf_coma ? u',' : u'.');
+    return text + QString(ADecimalLength - kept, u'0');
 }
 
 void TXMLSter::ZapiszWartoscF(QDomElement AEl, Currency AValue, TXMLCurrencyFormat AFormat, int ADecimalLength)

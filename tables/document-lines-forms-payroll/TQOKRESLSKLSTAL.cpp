@@ -15,5 +15,5 @@ void TQOKRESLSKLSTAL::WartoscGetText(TField* Sender, QString& Text, bool)
                                                   QStringLiteral("ID_SKLADSTAZASZ = ") + QString::number(component))
                              .AsInteger();
     const uint8_t decimals = type == 1 || type == 3 ? 4 : 2;
-    Text = Global::FloatToStrRounded(Sender->AsCurrency().ToDouble(), decimals, QString());
+    Text = Global::CurrToStrRounded(Sender->AsCurrency(), decimals, QString());
 }

@@ -10,6 +10,8 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/data/Field.h"
 #include "platform/data/StdFields.h"
+#include "platform/firebird/EFbError.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "windows/edit/HelpHooks.h"
 
@@ -31,6 +33,52 @@ std::function<void(TfRE_Zlicz& ADialog)> ZmienPolaOper;
 } // namespace ZliczHooks
 
 namespace {
+
+// A count's total beyond 64 bits: the server's integer overflow or numeric value out of range.
+bool PozaZakresem(const EFbError& AError)
+{
+    constexpr int32_t IntegerOverflow = 335544779;
+    constexpr int32_t NumericOutOfRange = 335544916;
+    return AError.GDSCodes().contains(IntegerOverflow) || AError.GDSCodes().contains(NumericOutOfRange);
+}
+
+// The operand whose total leaves the range: the first when counted alone it does, else the second.
+const TField* KolumnaPozaZakresem(const TvhQuery& AList, TZliczWybor AWybor, bool AGrupy)
+{
+    if (AWybor.KolOper == nullptr || AWybor.KolOper2 == nullptr)
+        return AWybor.KolOper != nullptr ? AWybor.KolOper : AWybor.KolOper2;
+    const TField* druga = AWybor.KolOper2;
+    AWybor.KolOper2 = nullptr;
+    AWybor.Sort = 0;
+    TvhQuery proba;
+    if (AGrupy)
+        ZliczZapytania::PrzygotujGrupy(proba, AList, AWybor, ZliczZapytania::Agregaty(AWybor));
+    else
+        ZliczZapytania::PrzygotujSume(proba, AList, AWybor, ZliczZapytania::Agregaty(AWybor));
+    try {
+        proba.Open();
+    } catch (const EFbError& error) {
+        if (PozaZakresem(error))
+            return AWybor.KolOper;
+        throw;
+    }
+    return druga;
+}
+
+// Opens a count's statement; a total beyond the range of amounts is refused in words naming its column, as the
+// sum bar and the printouts refuse it.
+void OtworzLiczenie(TvhQuery& AQuery, const TvhQuery& AList, const TZliczWybor& AWybor, bool AGrupy)
+{
+    try {
+        AQuery.Open();
+    } catch (const EFbError& error) {
+        if (!PozaZakresem(error))
+            throw;
+        const TField* kolumna = KolumnaPozaZakresem(AList, AWybor, AGrupy);
+        throw EOverflow(QStringLiteral("Suma kolumny \"%1\" przekracza zakres kwot")
+                            .arg(kolumna != nullptr ? kolumna->DisplayLabel().trimmed() : QString()));
+    }
+}
 
 QPushButton* PrzyciskPomocy(QWidget* parent)
 {
@@ -553,7 +601,7 @@ void TfRE_Zlicz::Policz()
         ZliczPola::UtworzPolaSumy(*FSUMQuery, wybor);
         if (FModifyQueryProc)
             FModifyQueryProc(*FSUMQuery);
-        FSUMQuery->Open();
+        OtworzLiczenie(*FSUMQuery, *FvhQuery, wybor, false);
         FPokazano = false;
         if (grouped) {
             ZliczZapytania::PrzygotujGrupy(*FGrupQuery, *FvhQuery, wybor, FCiagPolaOper);
@@ -567,7 +615,7 @@ void TfRE_Zlicz::Policz()
                 FFieldTekstGrupy = ZliczPola::DodajTekstGrupy(*FGrupQuery, *wybor.KolGrup);
             if (FModifyQueryProc)
                 FModifyQueryProc(*FGrupQuery);
-            FGrupQuery->Open();
+            OtworzLiczenie(*FGrupQuery, *FvhQuery, wybor, true);
         }
     }
     FPokazano = true;

@@ -88,7 +88,7 @@ void TfCzytajCos::BitBtn1Click()
         const Currency value = VarToCurrency(Edit->Value());
         bool refused = false;
         QString refusal;
-        const auto limit = [this](Currency v) { return Global::FloatToStrRounded(v.ToDouble(), Edit->Precision(), QString()); };
+        const auto limit = [this](Currency v) { return Global::CurrToStrRounded(v, Edit->Precision(), QString()); };
         if (ZakresMinMax == tzmm_Dodatnie && value <= Currency()) {
             refused = true;
             refusal = QStringLiteral("Podaj wartość >0");

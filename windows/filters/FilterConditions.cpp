@@ -15,6 +15,8 @@
 #include "windows/filters/FilterOperators.h"
 #include "windows/filters/FilterValueCondition.h"
 
+#include <algorithm>
+
 namespace UserFilter {
 
 namespace {
@@ -150,6 +152,20 @@ QString LocaleNumberText(const QString& text)
     return result.replace(u',', separator).replace(u'.', separator);
 }
 
+// The definition's decimals; a field without one keeps its own scale, so that no typed decimal is lost.
+int AmountDecimals(const TField* field, bool hasDefinition)
+{
+    if (hasDefinition)
+        return GetFieldDecimals(field);
+    switch (field->DataType()) {
+    case ftBCD:
+    case ftFMTBcd: return std::clamp(field->Size(), 0, 4);
+    case ftCurrency:
+    case ftFloat: return 4;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 int FilterTypeOf(const TField* field) { return int(field->DataType()); }
@@ -160,7 +176,7 @@ QList<TFilterColumn> OfferedColumns(const TDataSet& dataSet)
     for (const auto& owned : dataSet.Fields()) {
         const TField* field = owned.get();
         TPoleExtInfo info;
-        GetFieldPoleExtInfo(field, info);
+        const bool hasDefinition = GetFieldPoleExtInfo(field, info);
         // Columns the table definitions calculate are offered: their conditions are checked on the rows.
         if (!field->Visible() || info.IgnoreOnFilters || (field->Calculated() && info.rodzajPola != rpCalc))
             continue;
@@ -176,6 +192,7 @@ QList<TFilterColumn> OfferedColumns(const TDataSet& dataSet)
         column.UpperCase = info.UpperCase;
         column.Wysw = info.rodzajWysw;
         column.Calculated = info.rodzajPola == rpCalc;
+        column.Decimals = AmountDecimals(field, hasDefinition);
         if (IsDateFeatureHeader(field)) {
             column.FeatureHeader = true;
             column.Type = 11;

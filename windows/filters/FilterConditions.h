@@ -27,6 +27,8 @@ struct TFilterColumn {
     bool FeatureHeader = false;
     TrodzajWysw Wysw = rwInne;
     bool Calculated = false;
+    // The decimals an amount of the column is typed with.
+    int Decimals = 0;
 };
 
 // One row of a filter. Values are typed: text, integer (yes/no as 1 or 0), Currency, TDateTime, a

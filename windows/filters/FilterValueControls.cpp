@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 
 using namespace UserFilter;
@@ -165,6 +166,8 @@ void TFilterValueControls::Show(const TFilterColumn* column, const QString& op, 
             edit->ustawTyp(type);
             if (edit->typdanych() != before)
                 edit->clear();
+            if (type == 6 || type == 7 || type == 8)
+                edit->SetPrecision(uint8_t(std::clamp(column->Decimals, 0, 4)));
         }
         FValueEdit1->setGeometry(FLayout.Left1, top, range ? FLayout.Half : FLayout.Wide, ControlHeight);
         FValueEdit1->show();

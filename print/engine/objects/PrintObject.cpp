@@ -172,7 +172,7 @@ QString TPrintObject::ToString()
 
 QString TPrintObject::CurrToPrint(Currency aValue)
 {
-    return Global::FloatToStrRounded(static_cast<long double>(aValue.Raw()) / Currency::Scale, 2, QString());
+    return Global::CurrToStrRounded(aValue, 2, QString());
 }
 
 void TPrintObject::DrawGreyBackGround(TPrintLength X1, TPrintLength Y1, TPrintLength X2, TPrintLength Y2)

@@ -2,6 +2,7 @@
 #include "print/engine/objects/PrintTextObject.h"
 #include "print/engine/settings/PrintParamList.h"
 #include "print/engine/tests/FakeCanvas.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,17 @@ TEST(PrintObjectTest, GreyBackgroundIsShadedFirst)
     EXPECT_EQ(out.Calls, (QStringList{u"brush ebebeb"_qs, u"penstyle 0"_qs, u"fill 1 2 51 6"_qs, u"penstyle 1"_qs,
                                       u"brush ffffff"_qs, u"brushstyle 0"_qs}));
     EXPECT_EQ(TPrintObject::CurrToPrint(Currency(0)), QStringLiteral("0,00"));
+}
+
+// A half of the last decimal rounds away from zero from the amount's own digits, up to the end of the range.
+TEST(PrintObjectTest, AmountsPrintFromTheirOwnDigits)
+{
+    for (const auto& [amount, text] : {std::pair{"922337203685477.0350", "922337203685477,04"},
+                                       std::pair{"-922337203685477.0350", "-922337203685477,04"}})
+        EXPECT_EQ(TPrintObject::CurrToPrint(Currency::FromDecimalText(QString::fromLatin1(amount)))
+                      .remove(FormatSettings().ThousandSeparator)
+                      .toStdString(),
+                  text);
 }
 
 } // namespace

@@ -222,6 +222,35 @@ TEST(DerivedTables, OnlySummaryWithoutSumByColumnsIsExplained)
 
 // The sum-by rows, their total and a column's multi-line total add wider than the range of amounts: a sum that
 // passes the range on the way is exact, one beyond it is refused in Polish naming its column when it is used.
+// A sum-by table totals its rows brought to two decimals from their exact amounts: halves of the last decimal
+// round away from zero up to the end of the range.
+TEST(DerivedTables, SumByTotalsRoundTheExactAmounts)
+{
+    const struct {
+        const char* Amount;
+        const char* Total;
+    } cases[] = {
+        {"922337203685477.0350", "922337203685477.04"}, {"-922337203685477.0350", "-922337203685477.04"},
+        {"922337203685477.0250", "922337203685477.03"}, {"922337203685477.5807", "922337203685477.58"},
+        {"92233720368547.1150", "92233720368547.12"},   {"-0.0050", "-0.01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Amount);
+        TPrintTable table(8);
+        table.AddTextColumn(QStringLiteral("GRUPA"), QStringLiteral("Grupa"), paLeft);
+        table.AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"));
+        table.NewRow();
+        table.AddText(QStringLiteral("A"));
+        table.AddCurr(Currency::FromDecimalText(QString::fromLatin1(c.Amount)));
+        table.SetColumnSum(QStringLiteral("GRUPA"));
+        table.BeforePrinting();
+        auto* sum = dynamic_cast<TPrintSumTable*>(table.ListUnderObject()->Items(0));
+        ASSERT_NE(sum, nullptr);
+        EXPECT_EQ(sum->ListaKolumn()->GetCurrColumn(QStringLiteral("KWOTA"))->ColumnSum().ToDecimalText().toStdString(),
+                  c.Total);
+    }
+}
+
 TEST(DerivedTables, SumsPassingTheRangeOnTheWayAreExact)
 {
     const Currency big(int64_t(900'000'000'000'000));

@@ -494,4 +494,24 @@ TEST_F(DrukarzTabTest, PageSumsPassingTheRangeOnTheWayAreExact)
     }
 }
 
+// Page sums of four decimals print every digit of the exact amount, up to the end of the range.
+TEST_F(DrukarzTabTest, PageSumsOfFourDecimalsPrintTheExactAmount)
+{
+    TvhSQL zmiana;
+    zmiana.SetTransaction(&FTr);
+    zmiana.SetSQL(QStringLiteral("UPDATE DOKTAB SET ILOSC = CASE WHEN ID = 1 THEN 922337203685477 "
+                                 "WHEN ID = 2 THEN 0.5807 ELSE 0 END"));
+    ASSERT_TRUE(zmiana.vhExecQuery(QString()));
+    Query.Close();
+    Query.vhOpen(QString());
+    Drukarz.SetPrecyzjaDlaIlosci(4);
+    Drukarz.AddField(Pole("NAZWA"), 20, QString());
+    Drukarz.AddField(Pole("ILOSC"), 26, QString());
+    Drukarz.standardPoz(QString());
+    Drukarz.PodsumujStr();
+    const QString tekst = Tekst();
+    const QString linia = LiniaSumy(tekst, QStringLiteral("Suma strony")).replace(QChar(0xa0), u' ');
+    EXPECT_TRUE(linia.contains(QRegularExpression(QStringLiteral("922 337 203 685 477,5807 *$")))) << linia.toStdString();
+}
+
 } // namespace

@@ -128,6 +128,31 @@ TEST(TableSums, EveryPageCarriesTheTotalsOver)
     EXPECT_EQ(sum->Value(0, TColumnSum::ksTotal), Currency(460));
 }
 
+// Page sums, amounts brought forward and the total print the exact amount in four decimals, up to the end of the
+// range.
+TEST(TableSums, SumsOfFourDecimalsPrintTheExactAmount)
+{
+    TSumRender render;
+    TPrintTable table(10);
+    table.SetSummation(stEveryPage);
+    table.AddTextColumn(QStringLiteral("NAZWA"), QStringLiteral("Nazwa"), paLeft);
+    table.AddCurrColumn(QStringLiteral("KWOTA"), QStringLiteral("Kwota"))->SetPrecision(4);
+    for (const char* kwota : {"922337203685477", "0.5807"}) {
+        table.NewRow();
+        table.AddText(QStringLiteral("Pozycja o długiej nazwie"));
+        table.AddCurr(Currency::FromDecimalText(QString::fromLatin1(kwota)));
+    }
+    const QString text = render.Text(table, Currency(200));
+    const QStringList lines = text.split(u'\n');
+    for (const QString& title : {QStringLiteral("Na stronie"), QStringLiteral("Razem")}) {
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&title](const QString& l) { return l.contains(title); });
+        ASSERT_NE(line, lines.end()) << title.toStdString() << text.toStdString();
+        EXPECT_TRUE(QString(*line).replace(QChar(0xa0), u' ').contains(QStringLiteral("922 337 203 685 477,5807")))
+            << line->toStdString();
+    }
+}
+
 TEST(TableSums, TheBalanceStandsUnderTheLargerOfTwoPartners)
 {
     TSumRender render;

@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +85,10 @@ TEST(XMLSter, ValueFormats)
         {Currency(1234567), txmlcf_point, 2, "1234567.00"},
         {Currency::FromRaw(-15000), txmlcf_point, 0, "-2"},
         {Currency::FromRaw(12345), txmlcf_point, 6, "1.234500"},
+        {Currency::FromRaw(std::numeric_limits<int64_t>::max()), txmlcf_coma, 4, "922337203685477,5807"},
+        {Currency::FromRaw(std::numeric_limits<int64_t>::min()), txmlcf_point, 4, "-922337203685477.5808"},
+        {Currency::FromRaw(std::numeric_limits<int64_t>::max()), txmlcf_point, 3, "922337203685477.581"},
+        {Currency::FromRaw(-123456789012345675), txmlcf_point, 3, "-12345678901234.568"},
     };
     for (const TCase& c : amounts)
         EXPECT_EQ(TXMLSter::FormatCurrency(c.value, c.format, c.decimals).toStdString(), c.text) << c.text;
