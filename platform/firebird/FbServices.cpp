@@ -185,6 +185,12 @@ void TFbServices::BackupToClient(const QString& Database, const TWrite& Write, b
     if (MetadataOnly)
         spb.Int(isc_spb_options, isc_spb_bkp_metadata_only);
     CheckedService()->start(&status, spb.Length(), spb.Buffer());
+    // The server keeps an attachment that sent a backup silent: it would give no lines of the next work. A new
+    // attachment serves that; a backup that failed is abandoned at once by the detach.
+    const TFinally reattach([this] {
+        Detach();
+        Attach();
+    });
     for (;;) {
         const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_to_eof)), {}, 65000);
         if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_to_eof)
@@ -297,11 +303,14 @@ void TFbServices::ReadLinesFeeding(const TRead& Read)
     // The length of a line sent is two bytes; the server asks again for what is left.
     constexpr qsizetype Chunk = 32000;
     QByteArray send;
+    // A service that has ended may still hold lines: they are read once more before the end.
+    bool ended = false;
     for (;;) {
         const QByteArray buffer = Query(items, send);
         send.clear();
         int64_t asked = 0;
         bool output = false;
+        bool pending = false;
         for (qsizetype at = 0; at < buffer.size();) {
             const auto tag = static_cast<unsigned char>(buffer[at++]);
             if (tag == isc_info_svc_stdin && at + 4 <= buffer.size()) {
@@ -317,7 +326,7 @@ void TFbServices::ReadLinesFeeding(const TRead& Read)
                 }
                 at += length;
             } else if (tag == isc_info_truncated || tag == isc_info_data_not_ready || tag == isc_info_svc_timeout) {
-                output = true;
+                pending = true;
             } else {
                 break;
             }
@@ -334,7 +343,14 @@ void TFbServices::ReadLinesFeeding(const TRead& Read)
             send.append(data);
             send.append(char(isc_info_end));
         } else if (!output) {
-            return;
+            // No line and no request while the server still works on what it was sent (indexes, a commit).
+            if (!pending) {
+                if (ended)
+                    return;
+                ended = !Running();
+            }
+            if (!ended)
+                QThread::msleep(1);
         }
     }
 }

@@ -134,14 +134,6 @@ TEST(FbServicesTest, TheBackupTravelsThroughTheConnection)
         const QString database = embedded ? local.FilePath() : file->FilePath();
         QByteArray backup;
         services.BackupToClient(database, [&backup](const char* data, qsizetype size) { backup.append(data, size); });
-        // As long as the server's own file of the backup.
-        vhtest::TempDir own;
-        const QString inFile = embedded ? own.File(QStringLiteral("plik.gbk"))
-                                        : QDir(QFileInfo(database).absolutePath()).filePath(QStringLiteral("plik.gbk"));
-        services.Backup(database, {inFile}, {}, false);
-        EXPECT_EQ(backup.size(), QFileInfo(inFile).size());
-        EXPECT_GT(backup.size(), 200000);
-        QFile::remove(inFile);
         // gbak reads what the server sent as a backup of its own.
         vhtest::TempDir dir;
         const QString byGbak = QDir(dir.Path()).filePath(QStringLiteral("gbak.fdb"));
@@ -149,13 +141,12 @@ TEST(FbServicesTest, TheBackupTravelsThroughTheConnection)
             vhtest::RunTool(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("stdin"), byGbak}, backup);
         EXPECT_EQ(gbak.ExitCode, 0) << gbak.Output.toStdString();
 
-        TFbServices restorer;
-        restorer.SetUserName(QStringLiteral("SYSDBA"));
-        restorer.Attach();
-        const auto restore = [&restorer](const QByteArray& bytes, const QString& target, QStringList& lines) {
+        // The attachment that received the backup restores it, with all its lines.
+        const QString folder = embedded ? dir.Path() : QFileInfo(database).absolutePath();
+        const auto restore = [&services](const QByteArray& bytes, const QString& target, QStringList& lines) {
             qsizetype at = 0;
-            restorer.SetOnOutputLine([&lines](const QString& line) { lines << line; });
-            restorer.RestoreFromClient(
+            services.SetOnOutputLine([&lines](const QString& line) { lines << line; });
+            services.RestoreFromClient(
                 [&bytes, &at](char* data, qsizetype size) {
                     const qsizetype n = std::min(size, bytes.size() - at);
                     std::memcpy(data, bytes.constData() + at, size_t(n));
@@ -165,11 +156,19 @@ TEST(FbServicesTest, TheBackupTravelsThroughTheConnection)
                 {target}, {}, 16384, TFbRestoreOptions{}, true);
         };
         QStringList lines;
-        restore(backup, QDir(dir.Path()).filePath(QStringLiteral("BAZA.gdb")), lines);
-        EXPECT_TRUE(QFileInfo::exists(QDir(dir.Path()).filePath(QStringLiteral("BAZA.gdb"))));
+        restore(backup, QDir(folder).filePath(QStringLiteral("BAZA.gdb")), lines);
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("BAZA.gdb"))));
         EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("gbak:finishing"))) << lines.join(u'\n').toStdString();
+        // As long as the server's own file of the backup.
+        vhtest::TempDir own;
+        const QString inFile = embedded ? own.File(QStringLiteral("plik.gbk"))
+                                        : QDir(QFileInfo(database).absolutePath()).filePath(QStringLiteral("plik.gbk"));
+        services.Backup(database, {inFile}, {}, false);
+        EXPECT_EQ(backup.size(), QFileInfo(inFile).size());
+        EXPECT_GT(backup.size(), 200000);
+        QFile::remove(inFile);
         lines.clear();
-        EXPECT_THROW(restore(backup.left(backup.size() / 2), QDir(dir.Path()).filePath(QStringLiteral("POL.gdb")), lines),
+        EXPECT_THROW(restore(backup.left(backup.size() / 2), QDir(folder).filePath(QStringLiteral("POL.gdb")), lines),
                      std::exception);
 
         // A writer that fails ends the backup; the service can be detached at once.
