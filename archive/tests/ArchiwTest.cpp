@@ -498,6 +498,26 @@ TEST_F(ArchiwTest, AFullWorkFolderIsToldFirst)
     EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_06_03")) && !QDir(P("kopie1/2024_06_03")).isEmpty());
 }
 
+// A copy folder with room for the archive but not for its descriptor: the cause in Polish first, the folder named.
+TEST_F(ArchiwTest, ADescriptorWithoutRoomIsToldFirst)
+{
+    arctest::TSmallFileSystem disk(P("kopie1"), "4m");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    TArchiwParams params = Params(0, 0);
+    params.ArchiwKat[1].clear();
+    ASSERT_TRUE(RunOn(params, QDate(2024, 1, 1))) << Messages.join(u'\n').toStdString();
+    const int64_t size = QFileInfo(P("kopie1/2024_01_01/FIRMA.VHP")).size();
+    ASSERT_GT(size, 0);
+    disk.FillLeaving((size + 4095) / 4096 * 4096);
+    Messages.clear();
+    EXPECT_FALSE(RunOn(params, QDate(2024, 1, 2)));
+    ASSERT_FALSE(Messages.isEmpty());
+    EXPECT_TRUE(Messages.last().contains(QStringLiteral("^Brak miejsca na dysku w katalogu \"") + P("kopie1/")))
+        << Messages.join(u'\n').toStdString();
+    EXPECT_FALSE(Messages.last().contains(QStringLiteral("No space left"))) << Messages.join(u'\n').toStdString();
+}
+
 TEST_F(ArchiwTest, ZipPacksTheCopyWhenConfigured)
 {
     TArchiwParams params = Params(0, 0);

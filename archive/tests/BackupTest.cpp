@@ -477,8 +477,8 @@ TEST(Restore, ARestoreOverADatabaseInUseIsRefusedEmbedded)
 
 namespace {
 
-// A restore run by uid 65534 in a child process: empty when it worked, else its message.
-QString RestoreAsAnotherUser(const QString& location, const QString& name, const QString& archive, const QString& folder)
+// Work run by uid 65534 in a child process: empty when it worked, else its message.
+QString AsAnotherUser(const std::function<void()>& work)
 {
     int pipe[2] = {-1, -1};
     if (::pipe(pipe) != 0)
@@ -489,12 +489,7 @@ QString RestoreAsAnotherUser(const QString& location, const QString& name, const
         QByteArray said = "no other user";
         if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
             try {
-                TvhRestore restore(location);
-                restore.SetNazwaBazy(name);
-                restore.SetNazwaArchiwum(archive);
-                restore.SetKatalogArch(folder);
-                restore.SetReplaceOldDatabase(true);
-                restore.Run();
+                work();
                 said.clear();
             } catch (const std::exception& e) {
                 said = ExceptionMessage(e).toUtf8();
@@ -514,6 +509,18 @@ QString RestoreAsAnotherUser(const QString& location, const QString& name, const
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return QStringLiteral("the child ended badly");
     return QString::fromUtf8(said);
+}
+
+QString RestoreAsAnotherUser(const QString& location, const QString& name, const QString& archive, const QString& folder)
+{
+    return AsAnotherUser([&] {
+        TvhRestore restore(location);
+        restore.SetNazwaBazy(name);
+        restore.SetNazwaArchiwum(archive);
+        restore.SetKatalogArch(folder);
+        restore.SetReplaceOldDatabase(true);
+        restore.Run();
+    });
 }
 
 // An ordinary user of the machine restores a database of the server, in a folder of the server's user he may
@@ -540,13 +547,19 @@ TEST(Restore, AnOrdinaryUserRestoresADatabaseOfTheServersUser)
         ASSERT_EQ(::chmod(QFile::encodeName(live).constData(), 0660), 0);
         const QString location = WriteLocation(root.Path(), folder, true);
         ASSERT_EQ(::chmod(QFile::encodeName(location).constData(), 0644), 0);
-        // The backups are the user's, in his own folder the server cannot read.
+        // The backups are the user's, made by him in his own folder the server cannot read.
         vhtest::TempDir kopie;
         ASSERT_EQ(::chmod(QFile::encodeName(kopie.Path()).constData(), 0700), 0);
-        TvhBackup backup(location);
-        backup.SetNazwaBazy(QStringLiteral("BAZA"));
-        backup.SetKatalogArch(kopie.Path());
-        backup.Run();
+        ASSERT_EQ(::chown(QFile::encodeName(kopie.Path()).constData(), 65534, 65534), 0);
+        const QString backedUp = AsAnotherUser([&] {
+            TvhBackup backup(location);
+            backup.SetNazwaBazy(QStringLiteral("BAZA"));
+            backup.SetKatalogArch(kopie.Path());
+            backup.Run();
+        });
+        ASSERT_TRUE(backedUp.isEmpty()) << backedUp.toStdString();
+        EXPECT_EQ(QFileInfo(kopie.File(QStringLiteral("BAZA.gbk"))).ownerId(), 65534u);
+        EXPECT_EQ(ModeOf(kopie.File(QStringLiteral("BAZA.gbk"))), 0600u);
         const QString connect = QStringLiteral("127.0.0.1/3050:") + live;
         {
             TvhDatabase user;
@@ -560,8 +573,7 @@ TEST(Restore, AnOrdinaryUserRestoresADatabaseOfTheServersUser)
         }
         const QByteArray whole = arctest::ReadFile(kopie.File(QStringLiteral("BAZA.gbk")));
         arctest::WriteFile(kopie.File(QStringLiteral("ZLA.gbk")), whole.left(whole.size() / 2));
-        for (const QString& path : {kopie.Path(), kopie.File(QStringLiteral("BAZA.gbk")), kopie.File(QStringLiteral("ZLA.gbk"))})
-            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(kopie.File(QStringLiteral("ZLA.gbk"))).constData(), 65534, 65534), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
         const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
 
