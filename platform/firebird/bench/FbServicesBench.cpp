@@ -1,5 +1,6 @@
 // A backup and a restore of a 40 MB database on the loopback server: into and out of a file of the server, and
-// through the service's connection with the backup on the client's side.
+// through the service's connection with the backup on the client's side; a backup by the engine in this process
+// both ways.
 #include "platform/firebird/FbServices.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/TempDir.h"
@@ -15,22 +16,60 @@
 
 namespace {
 
+const QString Rows = QStringLiteral(
+    "CREATE TABLE POZ (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(80), CENA NUMERIC(15,2), UWAGI VARCHAR(120));\n"
+    "SET TERM ^ ;\n"
+    "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 300000) DO BEGIN\n"
+    "  INSERT INTO POZ VALUES (:I, 'Towar handlowy nr ' || MOD(:I * 7919, 50000), MOD(:I * 13, 100000) / 100.0,\n"
+    "    'Dostawa częściowa, faktura korygująca ' || UUID_TO_CHAR(GEN_UUID()));\n"
+    "  I = I + 1; END END^\n"
+    "SET TERM ; ^\n");
+
 std::unique_ptr<vhtest::TempFirebirdDatabase>& Database()
 {
     static std::unique_ptr<vhtest::TempFirebirdDatabase> database = [] {
         QString whyNot;
-        return vhtest::TempFirebirdDatabase::OnLoopbackServer(QStringLiteral(
-            "CREATE TABLE POZ (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(80), CENA NUMERIC(15,2), UWAGI VARCHAR(120));\n"
-            "SET TERM ^ ;\n"
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 300000) DO BEGIN\n"
-            "  INSERT INTO POZ VALUES (:I, 'Towar handlowy nr ' || MOD(:I * 7919, 50000), MOD(:I * 13, 100000) / 100.0,\n"
-            "    'Dostawa częściowa, faktura korygująca ' || UUID_TO_CHAR(GEN_UUID()));\n"
-            "  I = I + 1; END END^\n"
-            "SET TERM ; ^\n"),
-                                                            whyNot);
+        return vhtest::TempFirebirdDatabase::OnLoopbackServer(Rows, whyNot);
     }();
     return database;
 }
+
+const vhtest::TempFirebirdDatabase& Embedded()
+{
+    static const vhtest::TempFirebirdDatabase database(Rows);
+    return database;
+}
+
+void BM_BackupEmbeddedIntoAFile(benchmark::State& state)
+{
+    TFbServices services;
+    services.SetUserName(QStringLiteral("SYSDBA"));
+    services.Attach();
+    vhtest::TempDir dir;
+    const QString file = dir.File(QStringLiteral("bench.gbk"));
+    for (auto _ : state) {
+        QFile::remove(file);
+        services.Backup(Embedded().FilePath(), {file}, {}, false);
+    }
+    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+}
+BENCHMARK(BM_BackupEmbeddedIntoAFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BackupEmbeddedToTheClient(benchmark::State& state)
+{
+    TFbServices services;
+    services.SetUserName(QStringLiteral("SYSDBA"));
+    services.Attach();
+    vhtest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("bench.gbk"));
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        services.BackupToClient(Embedded().FilePath(), [&file](const char* data, qsizetype size) { file.write(data, size); });
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_BackupEmbeddedToTheClient)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void Attach(TFbServices& services)
 {
