@@ -20,10 +20,14 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <cerrno>
-#include <ibase.h>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <ibase.h>
+#include <memory>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace VhBackupServices {
 
@@ -42,6 +46,20 @@ void Attach(TFbServices& services, const TLokalizacjaBazyFile& location)
 QString DatabasePath(const QString& folder, const QString& nazwaBazy, const QString& ext)
 {
     return Global::JoinPath(folder, nazwaBazy + ext);
+}
+
+QString Przyczyna(const std::exception& error, const QString& folder)
+{
+    const QString message = ExceptionMessage(error);
+    for (const char* full : {"No space left on device", "free disk space exhausted", "Disk quota exceeded"})
+        if (message.contains(QLatin1String(full), Qt::CaseInsensitive))
+            return BrakMiejsca(folder) + u'^';
+    return QString();
+}
+
+QString BrakMiejsca(const QString& folder)
+{
+    return QStringLiteral("Brak miejsca na dysku w katalogu \"") + folder + QStringLiteral("\".");
 }
 
 } // namespace VhBackupServices
@@ -65,6 +83,148 @@ void Locate(TvhDatabase& database, const TLokalizacjaBazyFile& location, const Q
 bool Widoczny(const QString& folder)
 {
     return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), X_OK) == 0;
+}
+
+// Why a file of the backup could not be written, the cause first.
+EInOutError BladZapisu(const QString& file, int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return EInOutError(VhBackupServices::BrakMiejsca(QFileInfo(file).absolutePath())
+                           + QStringLiteral(" Nie można zapisać pliku kopii bazy \"") + file + QStringLiteral("\"."));
+    return EInOutError(QStringLiteral("Nie można zapisać pliku kopii bazy \"") + file + QStringLiteral("\": ")
+                       + TWholeFile::ErrorText(error) + u'.');
+}
+
+// The backup's files as the server sends the backup: each is cut at its length, the last takes the rest. They
+// are written under temporary names for the user alone and put in place only when the whole backup is written
+// and on disk, so that a failed backup leaves the earlier one as it was.
+class TPlikiKopii {
+public:
+    TPlikiKopii(const QStringList& files, const QList<int64_t>& lengths) : FFiles(files), FLengths(lengths)
+    {
+        for (const QString& file : files) {
+            const QFileInfo info(file);
+            QByteArray made = QFile::encodeName(Global::JoinPath(info.absolutePath(), QStringLiteral(".") + info.fileName()
+                                                                                            + QStringLiteral(".zapis-XXXXXX")));
+            const int fd = ::mkostemp(made.data(), O_CLOEXEC);
+            if (fd < 0)
+                throw BladZapisu(file, errno);
+            FMade << made;
+            FFds << fd;
+        }
+    }
+    ~TPlikiKopii()
+    {
+        for (const int fd : FFds)
+            if (fd >= 0)
+                ::close(fd);
+        if (!FCommitted)
+            for (const QByteArray& made : std::as_const(FMade))
+                ::unlink(made.constData());
+    }
+    TPlikiKopii(const TPlikiKopii&) = delete;
+    TPlikiKopii& operator=(const TPlikiKopii&) = delete;
+
+    void Write(const char* data, qsizetype size)
+    {
+        while (size > 0) {
+            const bool last = FIndex + 1 >= FFds.size();
+            qsizetype part = size;
+            if (!last)
+                part = qsizetype(std::min<int64_t>(part, FLengths.value(FIndex) - FWritten));
+            if (part <= 0) {
+                ++FIndex;
+                FWritten = 0;
+                continue;
+            }
+            const ssize_t written = ::write(FFds[FIndex], data, size_t(part));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                throw BladZapisu(FFiles[FIndex], written < 0 ? errno : ENOSPC);
+            data += written;
+            size -= written;
+            FWritten += written;
+        }
+    }
+
+    // Puts the files in place once they are on disk.
+    void Commit()
+    {
+        for (qsizetype i = 0; i < FFds.size(); ++i) {
+            const int fd = std::exchange(FFds[i], -1);
+            if (::fsync(fd) != 0 || ::close(fd) != 0)
+                throw BladZapisu(FFiles[i], errno);
+        }
+        for (qsizetype i = 0; i < FMade.size(); ++i)
+            if (std::rename(FMade[i].constData(), QFile::encodeName(FFiles[i]).constData()) != 0)
+                throw BladZapisu(FFiles[i], errno);
+        FCommitted = true;
+    }
+
+private:
+    QStringList FFiles;
+    QList<int64_t> FLengths;
+    QList<QByteArray> FMade;
+    QList<int> FFds;
+    qsizetype FIndex = 0;
+    int64_t FWritten = 0;
+    bool FCommitted = false;
+};
+
+// The backup's files read one after another, as one backup. All are opened first: a missing one stops the
+// restore before the server begins.
+class TCzytanieKopii {
+public:
+    explicit TCzytanieKopii(const QStringList& files)
+    {
+        for (const QString& file : files) {
+            auto device = std::make_unique<QFile>(file);
+            if (!device->open(QIODevice::ReadOnly))
+                throw EInOutError(QStringLiteral("Nie można odczytać pliku kopii bazy \"") + file + QStringLiteral("\": ")
+                                  + device->errorString() + u'.');
+            FFiles.push_back(std::move(device));
+        }
+    }
+
+    qsizetype Read(char* data, qsizetype size)
+    {
+        while (FIndex < FFiles.size()) {
+            QFile& file = *FFiles[FIndex];
+            const qint64 got = file.read(data, size);
+            if (got < 0)
+                throw EInOutError(QStringLiteral("Nie można odczytać pliku kopii bazy \"") + file.fileName()
+                                  + QStringLiteral("\": ") + file.errorString() + u'.');
+            if (got > 0)
+                return qsizetype(got);
+            ++FIndex;
+        }
+        return 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<QFile>> FFiles;
+    size_t FIndex = 0;
+};
+
+// What tells this database from one restored in its place (its creation time); empty when it does not open.
+QString Tozsamosc(const TLokalizacjaBazyFile& location, const QString& folder, const QString& file)
+{
+    try {
+        TvhDatabase database;
+        Locate(database, location, folder, file);
+        database.SetConnected(true);
+        const TFinally disconnect([&database] { database.SetConnected(false); });
+        TvhTransaction transaction;
+        transaction.SetDefaultDatabase(&database);
+        transaction.StartTransaction();
+        const QString created =
+            transaction.PodajzQuery(QStringLiteral("MON$CREATION_DATE"), QStringLiteral("MON$DATABASE"), QString()).AsString();
+        transaction.Commit();
+        return created;
+    } catch (const std::exception&) {
+        return QString();
+    }
 }
 
 } // namespace
@@ -104,45 +264,33 @@ void TvhBackup::Run()
         database.SetConnected(false);
     }
     DropTempObjects();
-    TFbServices services;
-    VhBackupServices::Attach(services, location);
-    services.SetOnOutputLine([this](const QString& line) {
-        if (OnProgress)
-            OnProgress(line);
-    });
-    // Detached also after a failed backup; the backup's error is then the one reported, not the detach's.
-    const TFinally detach([&services] { services.Detach(); });
-    services.Backup(VhBackupServices::DatabasePath(location.DatabaseDir(), FNazwaBazy, location.DatabaseFileExt()),
-                    BackupFiles(), BackupLengths(), FPodajPrzebiegOperacji);
+    // The server sends the backup through the service's connection and this process writes the files: the server
+    // needs no folder of the client, nor the client one of the server.
+    const QStringList files = BackupFiles();
+    TPlikiKopii pliki(files, BackupLengths());
+    {
+        TFbServices services;
+        VhBackupServices::Attach(services, location);
+        // Detached also after a failed backup; the backup's error is then the one reported, not the detach's.
+        const TFinally detach([&services] { services.Detach(); });
+        services.BackupToClient(
+            VhBackupServices::DatabasePath(location.DatabaseDir(), FNazwaBazy, location.DatabaseFileExt()),
+            [&pliki](const char* data, qsizetype size) { pliki.Write(data, size); });
+    }
+    pliki.Commit();
+    // The server writes no lines of a backup it sends: each file written is told instead.
+    if (FPodajPrzebiegOperacji && OnProgress)
+        for (const QString& file : files)
+            OnProgress(QStringLiteral("Zapisano plik kopii %1 (%2 B)").arg(file).arg(QFileInfo(file).size()));
 }
 
 void TvhBackup::SprawdzKatalogArch()
 {
-    TLokalizacjaBazyFile location(FLocationFile);
-    location.Load();
-    const QString probe = Global::JoinPath(FKatalogArch, FNazwaBazy + QStringLiteral(".proba_zapisu.gbk"));
-    const QString advice =
-        location.RemoteSerwer()
-            ? QStringLiteral(" Pliki kopii zapisuje serwer bazy danych jako swój użytkownik systemowy: katalog musi "
-                             "istnieć na komputerze serwera i być dla tego użytkownika dostępny do zapisu.")
-            : QString();
     if (!QFileInfo(FKatalogArch).isDir())
-        throw Exception(QStringLiteral("Katalog kopii bazy danych \"") + FKatalogArch + QStringLiteral("\" nie istnieje.")
-                        + advice);
-    TFbServices services;
-    VhBackupServices::Attach(services, location);
-    // Detached and the probe removed also after a failed write; its error is then the one reported.
-    const TFinally detach([&services, &probe] {
-        services.Detach();
-        QFile::remove(probe);
-    });
-    try {
-        services.Backup(VhBackupServices::DatabasePath(location.DatabaseDir(), FNazwaBazy, location.DatabaseFileExt()),
-                        {probe}, {}, false, true);
-    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Katalog kopii bazy danych \"") + FKatalogArch + QStringLiteral("\" nie istnieje."));
+    if (::access(QFile::encodeName(FKatalogArch).constData(), W_OK | X_OK) != 0)
         throw Exception(QStringLiteral("Nie można zapisać kopii bazy danych w katalogu \"") + FKatalogArch
-                        + QStringLiteral("\".") + advice + QStringLiteral(" Błąd: ") + ExceptionMessage(e));
-    }
+                        + QStringLiteral("\": ") + TWholeFile::ErrorText(errno) + u'.');
 }
 
 TvhRestore::TvhRestore(const QString& ALocationFile) : FLocationFile(ALocationFile) {}
@@ -197,9 +345,10 @@ void TvhRestore::Run()
     const QString temporary = Global::JoinPath(folder, QStringLiteral(".") + QFileInfo(target).fileName()
                                                            + QStringLiteral(".odtwarzanie_")
                                                            + QString::number(QRandomGenerator::system()->generate(), 36));
-    const auto refused = [&target](const std::exception& e) {
+    const auto refused = [&target, &folder](const std::exception& e) {
         return Exception(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się; baza \"") + target
-                         + QStringLiteral("\" pozostała bez zmian.^Błąd: ") + ExceptionMessage(e));
+                         + QStringLiteral("\" pozostała bez zmian.^") + VhBackupServices::Przyczyna(e, folder)
+                         + QStringLiteral("Błąd: ") + ExceptionMessage(e));
     };
     try {
         RestoreInto(location, {temporary}, {});
@@ -238,19 +387,28 @@ void TvhRestore::Run()
     if (!renamed) {
         // The names of the further files are written inside the first one: a database of several files cannot
         // be renamed into place, nor can a file the client may not rename. The backup has been proved complete
-        // above; the files are restored now.
-        try {
-            UsunPrzezSerwer(location, folder, temporary);
-        } catch (const std::exception& e) {
-            if (!QFile::remove(temporary))
-                throw refused(Exception(QStringLiteral("Nie można usunąć bazy tymczasowej \"") + temporary
-                                        + QStringLiteral("\" odtworzonej dla sprawdzenia kopii.^") + ExceptionMessage(e)));
-        }
+        // above; the files are restored now, and the proven database stays until the database is whole.
+        const QString before = FReplaceOldDatabase ? Tozsamosc(location, folder, QFileInfo(target).fileName()) : QString();
         try {
             RestoreInto(location, files, files.size() == 1 ? QList<int32_t>{} : DatabasePageCounts());
         } catch (const std::exception& e) {
-            throw Exception(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się.^Błąd: ") + ExceptionMessage(e));
+            if (!FReplaceOldDatabase) {
+                UsunTymczasowa(location, folder, temporary);
+                throw Exception(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się.^")
+                                + VhBackupServices::Przyczyna(e, folder) + QStringLiteral("Błąd: ") + ExceptionMessage(e));
+            }
+            // A server that refused before it dropped the database (one in use) leaves it as it was.
+            if (!before.isEmpty() && Tozsamosc(location, folder, QFileInfo(target).fileName()) == before) {
+                UsunTymczasowa(location, folder, temporary);
+                throw refused(e);
+            }
+            throw Exception(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się: baza \"") + target
+                            + QStringLiteral("\" nie została odtworzona. Sprawdzona, zdatna do użycia kopia bazy jest w "
+                                             "pliku \"")
+                            + temporary + QStringLiteral("\".^") + VhBackupServices::Przyczyna(e, folder)
+                            + QStringLiteral("Błąd: ") + ExceptionMessage(e));
         }
+        UsunTymczasowa(location, folder, temporary);
     }
     // A temporary restore wrote another file than the database these settings are about.
     if (!FTempRestore)
@@ -299,9 +457,13 @@ void TvhRestore::RestoreInto(const TLokalizacjaBazyFile& location, const QString
     options.Replace = FReplaceOldDatabase;
     options.NoShadow = !FShadowFiles;
     options.DeactivateIndexes = FBezIndeksow;
+    // The client sends the backup through the service's connection: the server needs to see no file of the
+    // client's.
+    TCzytanieKopii kopia(BackupFiles());
     // Detached also after a failed restore; the restore's error is then the one reported, not the detach's.
     const TFinally detach([&services] { services.Detach(); });
-    services.Restore(BackupFiles(), files, pages, FRozmiarStrony, options, FPodajPrzebiegOperacji);
+    services.RestoreFromClient([&kopia](char* data, qsizetype size) { return kopia.Read(data, size); }, files, pages,
+                               FRozmiarStrony, options, FPodajPrzebiegOperacji);
 }
 
 void TvhRestore::SetDenyAttachments(const TLokalizacjaBazyFile& location, const QString& database, bool deny)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 class TLokalizacjaBazyFile;
@@ -17,10 +18,15 @@ using TOnProgresVhBackupRestEv = std::function<void(const QString& AMessage)>;
 namespace VhBackupServices {
 void Attach(TFbServices& services, const TLokalizacjaBazyFile& location);
 QString DatabasePath(const QString& folder, const QString& nazwaBazy, const QString& ext);
+// "Brak miejsca na dysku w katalogu ..." for a failure the engine tells in its words as a full disk, with the
+// separator of the next line; empty for any other.
+QString Przyczyna(const std::exception& error, const QString& folder);
+QString BrakMiejsca(const QString& folder);
 } // namespace VhBackupServices
 
-// A backup of one database of the system into FIloscPlikow files in a folder (.gbk, .gbk1 ... .gbkK).
-// The server writes the files: the folder must be writable by the server's user.
+// A backup of one database of the system into FIloscPlikow files in a folder (.gbk, .gbk1 ... .gbkK), made for
+// the user alone. The server sends the backup through the service's connection and this process writes the
+// files, cut at their lengths: together they are one backup (a restore reads them one after another).
 class TvhBackup {
 public:
     // An empty location file is the default one beside the program.
@@ -28,9 +34,7 @@ public:
 
     // Waits until the server has sent its last line; failures raise.
     void Run();
-    // Whether the writer of the backup files can write into KatalogArch: the server, which writes them as
-    // its own user, or this process for a local database. Raises a clear error when it cannot; writes and
-    // removes a definitions-only backup there to find out.
+    // Whether this process can write the backup files into KatalogArch; raises a clear error when it cannot.
     void SprawdzKatalogArch();
 
     const QString& NazwaBazy() const { return FNazwaBazy; }

@@ -323,16 +323,10 @@ void OtworzPostepKopii(const QString& ANaglowek)
     postep->DodajOknoPostepu(QStringLiteral("Kopiowanie"), 0, false, true, nullptr);
 }
 
-bool TArchiw::Kopia(const QString& nazwaBazy, const QString& naglowek, bool local)
+bool TArchiw::Kopia(const QString& nazwaBazy, const QString& naglowek)
 {
     const QString plik = Join(FTemp, nazwaBazy + QStringLiteral(".gbk"));
     FBackups << plik;
-    // The engine in this process writes into a file made for the user alone; a server writes its own.
-    if (local) {
-        const int fd = ::open(QFile::encodeName(plik).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            ::close(fd);
-    }
     OtworzPostepKopii(naglowek);
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
     try {
@@ -344,13 +338,15 @@ bool TArchiw::Kopia(const QString& nazwaBazy, const QString& naglowek, bool loca
         backup.Run();
     } catch (const std::exception& e) {
         postep->EndStepIt();
+        // The files are written here: their failure is this machine's, told with its cause first.
+        const bool zapis = dynamic_cast<const EInOutError*>(&e) != nullptr;
         InfOk(QStringLiteral("Kopia danych nie została wykonana: nie udało się wykonać kopii bazy \"") + nazwaBazy
-              + QStringLiteral("\". Poprzednie kopie pozostały bez zmian.^Błąd serwera bazy danych: ") + ExceptionMessage(e));
+              + QStringLiteral("\". Poprzednie kopie pozostały bez zmian.^")
+              + (zapis ? QString() : VhBackupServices::Przyczyna(e, FBazaKat) + QStringLiteral("Błąd serwera bazy danych: "))
+              + ExceptionMessage(e));
         return false;
     }
     postep->EndStepIt();
-    if (QFileInfo(plik).ownerId() == ::geteuid())
-        QFile::setPermissions(plik, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 
@@ -607,10 +603,10 @@ bool TArchiw::Wykonaj()
         InfOk(QStringLiteral("Kopia danych nie została wykonana. Poprzednie kopie pozostały bez zmian.^") + ExceptionMessage(e));
         return false;
     }
-    const bool local = !location.RemoteSerwer();
-    if (P.ArchiwizujSystem && !Kopia(bazaSystemu, QStringLiteral("Archiwizacja bazy systemowej"), local))
+    FBazaKat = location.DatabaseDir();
+    if (P.ArchiwizujSystem && !Kopia(bazaSystemu, QStringLiteral("Archiwizacja bazy systemowej")))
         return false;
-    if (!Kopia(bazaFirmy, QStringLiteral("Archiwizacja bazy firmy: ") + P.Firma, local))
+    if (!Kopia(bazaFirmy, QStringLiteral("Archiwizacja bazy firmy: ") + P.Firma))
         return false;
 
     ZajmijKatalog(SourceDirKopia);

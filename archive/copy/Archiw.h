@@ -105,7 +105,7 @@ private:
     bool ZaWczesnie(const QDate& today);
     // Moves the copies of one copy folder down one numbered folder; a numbered folder that is a link refuses.
     void RotujKatalog(const QString& kat, const QDate& today, TPrzesunieciaKopii& ruchy);
-    bool Kopia(const QString& nazwaBazy, const QString& naglowek, bool local);
+    bool Kopia(const QString& nazwaBazy, const QString& naglowek);
     // Removes what copies that ended without finishing left in the copy folder, unless a copy is running
     // there, and holds the folder as one copy running there until the run ends.
     void ZajmijKatalog(const QString& kat);
@@ -133,6 +133,8 @@ private:
     TWlasKopii wlasKopii;
     TWlasKopii FWlasArch;
     QString FTemp;
+    // The database folder of the location, for the cause of a server's failure.
+    QString FBazaKat;
     QStringList FBackups;
     // The folders held while the run lasts (open descriptors with their locks).
     std::vector<int> FZajete;

@@ -10,6 +10,7 @@
 #include "testing/EnvGuard.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/SmallDisk.h"
+#include "testing/ToolRun.h"
 #include "archive/tests/ArchiveTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -467,7 +468,9 @@ TEST_F(ArchiwTest, TheRotationDoesNotFollowALink)
 
 // On the loopback server the server writes the backups as its own user: a temporary folder it may not write
 // into is reported before any backup; one open to it gives the copy.
-TEST_F(ArchiwTest, TheServerMustBeAbleToWriteTheTemporaryFolder)
+// With the databases on a server, the server sends the backups through its connection into the user's own work
+// folder, which the server cannot write, for the user alone; the copy is made as with the engine in the process.
+TEST_F(ArchiwTest, WithAServerTheBackupsAreMadeInTheUsersOwnFolder)
 {
     VH_FIREBIRD_SERVER_DATABASE(gate, QString());
     const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
@@ -485,26 +488,71 @@ TEST_F(ArchiwTest, TheServerMustBeAbleToWriteTheTemporaryFolder)
     location.SetDatabaseDir(P("baza"));
     location.SetDatabaseFileExt(QStringLiteral(".fdb"));
     location.Save();
-    const TArchiwParams params = Params(0, 0);
-
-    QDir().mkpath(P("temp"));
-    QFile::setPermissions(P("temp"), open);
-    RunOn(params, QDate(2024, 6, 3));
-    ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Kopia danych nie została wykonana. Poprzednie kopie pozostały bez "
-                                                      "zmian.^Nie można zapisać kopii bazy danych w katalogu \"")
-                                       + P("temp")))
-        << Messages[0].toStdString();
-    EXPECT_TRUE(QDir(P("temp")).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_06_03/FIRMA.VHP")));
-
-    Messages.clear();
-    QFile::setPermissions(P("temp"), all);
-    RunOn(params, QDate(2024, 6, 3));
+    vhtest::TempDir tmp;
+    const vhtest::TEnvGuard tmpdir("TMPDIR", QFile::encodeName(tmp.Path()));
+    const QString modes = P("tryby.txt");
+    const TArchiwParams params = Zip(
+        Params(0, 0), Packer(QStringLiteral("tryby.sh"), "stat -c '%a %U %n' *.gbk >> '" + QFile::encodeName(modes)
+                                                             + "'\nexec /usr/bin/zip \"$@\""));
+    ASSERT_TRUE(RunOn(params, QDate(2024, 6, 3), true)) << Messages.join(u'\n').toStdString();
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
-    EXPECT_TRUE(QFileInfo::exists(P("kopie1/2024_06_03/FIRMA.VHP")));
+    QStringList seen = QString::fromUtf8(ReadFile(modes)).split(u'\n', Qt::SkipEmptyParts);
+    seen.removeDuplicates();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("600 root FIRMA.gbk"), QStringLiteral("600 root SYSTEMVH.gbk")}));
+    const QString own = tmp.File(QStringLiteral("root/KOPIABAZY"));
+    EXPECT_EQ(QFileInfo(own).permissions() & all, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(QDir(own).isEmpty());
+    const QString zip = P("kopie1/2024_06_03/FIRMA.zip");
+    const vhtest::TToolResult listed = vhtest::RunTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+    QStringList names = listed.Out.split(u'\n', Qt::SkipEmptyParts);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("FIRMA.gbk"), QStringLiteral("SYSTEMVH.gbk")}));
     EXPECT_TRUE(QFileInfo::exists(P("kopie2/2024_06_03/FIRMA.ini")));
-    EXPECT_FALSE(QFileInfo::exists(P("temp/SYSTEMVH.proba_zapisu.gbk")));
+}
+
+// A work folder without room for the backups: the copy is not made, and the message says why in Polish first.
+TEST_F(ArchiwTest, AFullWorkFolderIsToldFirst)
+{
+    arctest::TSmallFileSystem temp(P("temp"), "64k");
+    if (!temp.Mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    // Another program's file takes the room, out of the copy's reach.
+    arctest::WriteFile(P("temp/inne/plik"), QByteArray());
+    {
+        QFile filler(P("temp/inne/plik"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'x')) == 4096) {
+        }
+    }
+    EXPECT_FALSE(RunOn(Params(0, 0), QDate(2024, 6, 3)));
+    ASSERT_EQ(Messages.size(), 1);
+    const QString head = QStringLiteral("Kopia danych nie została wykonana: nie udało się wykonać kopii bazy \"SYSTEMVH\". "
+                                        "Poprzednie kopie pozostały bez zmian.^Brak miejsca na dysku w katalogu \"")
+                         + P("temp") + QStringLiteral("\".");
+    EXPECT_TRUE(Messages[0].startsWith(head)) << Messages[0].toStdString();
+    EXPECT_TRUE(QDir(P("temp")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_06_03")) && !QDir(P("kopie1/2024_06_03")).isEmpty());
+}
+
+// A copy folder with room for the archive but not for its descriptor: the cause in Polish first, the folder named.
+TEST_F(ArchiwTest, ADescriptorWithoutRoomIsToldFirst)
+{
+    arctest::TSmallFileSystem disk(P("kopie1"), "4m");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    TArchiwParams params = Params(0, 0);
+    params.ArchiwKat[1].clear();
+    ASSERT_TRUE(RunOn(params, QDate(2024, 1, 1))) << Messages.join(u'\n').toStdString();
+    const int64_t size = QFileInfo(P("kopie1/2024_01_01/FIRMA.VHP")).size();
+    ASSERT_GT(size, 0);
+    disk.FillLeaving((size + 4095) / 4096 * 4096);
+    Messages.clear();
+    EXPECT_FALSE(RunOn(params, QDate(2024, 1, 2)));
+    ASSERT_FALSE(Messages.isEmpty());
+    EXPECT_TRUE(Messages.last().contains(QStringLiteral("brak miejsca na dysku"), Qt::CaseInsensitive)
+                && Messages.last().contains(P("kopie1/")))
+        << Messages.join(u'\n').toStdString();
+    EXPECT_FALSE(Messages.last().contains(QStringLiteral("No space left"))) << Messages.join(u'\n').toStdString();
 }
 
 TEST_F(ArchiwTest, ZipPacksTheCopyWhenConfigured)

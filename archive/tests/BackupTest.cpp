@@ -4,6 +4,7 @@
 #include "database/vhTransaction.h"
 #include "foundation/mail/LokalizacjaBazyFile.h"
 #include "platform/firebird/FbServices.h"
+#include "platform/rtl/Finally.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/ToolRun.h"
 #include "archive/tests/ArchiveTestFiles.h"
@@ -13,10 +14,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <future>
+#include <poll.h>
 #include <pwd.h>
 #include <random>
+#include <sched.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +130,21 @@ QString OwnedCopy(const vhtest::TempFirebirdDatabase& file, const QString& folde
     return copy;
 }
 
+// The files a backup was cut into, one after another: the backup as gbak reads it.
+QByteArray Joined(const QStringList& files)
+{
+    QByteArray whole;
+    for (const QString& file : files)
+        whole += arctest::ReadFile(file);
+    return whole;
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
 TEST(Backup, BackupAndRestoreRunEmbeddedAndGbakReadsTheBackup)
 {
     vhtest::TempFirebirdDatabase file(Schema);
@@ -133,23 +157,26 @@ TEST(Backup, BackupAndRestoreRunEmbeddedAndGbakReadsTheBackup)
     TvhBackup backup(location);
     backup.SetNazwaBazy(QStringLiteral("BAZA"));
     backup.SetKatalogArch(arch.Path());
-    backup.SetIloscPlikow(2);
+    backup.SetIloscPlikow(3);
     backup.SetRozmiarPliku(2);
     backup.SetPodajPrzebiegOperacji(true);
     QStringList lines;
     backup.OnProgress = [&lines](const QString& line) { lines << line; };
     backup.Run();
-    EXPECT_EQ(QFileInfo(QDir(arch.Path()).filePath(QStringLiteral("BAZA.gbk"))).size(), 2048);
-    EXPECT_TRUE(QFileInfo::exists(QDir(arch.Path()).filePath(QStringLiteral("BAZA.gbkK"))));
-    EXPECT_GT(lines.size(), 5);
+    const QStringList files = backup.BackupFiles();
+    EXPECT_EQ(QFileInfo(files[0]).size(), 2048);
+    EXPECT_EQ(QFileInfo(files[1]).size(), 2048);
+    EXPECT_GT(QFileInfo(files[2]).size(), 0);
+    for (const QString& made : files)
+        EXPECT_EQ(ModeOf(made), 0600u) << made.toStdString();
+    EXPECT_EQ(lines.size(), 3);
+    EXPECT_EQ(QDir(arch.Path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
 
     const QString byGbak = QDir(target.Path()).filePath(QStringLiteral("gbak.fdb"));
     // gbak connects as the environment's user, as the reading connection below does: the owner of the
     // restored tables is one that may read them.
-    const QDir archive(arch.Path());
-    const vhtest::TToolResult gbak = vhtest::RunTool(
-        QStringLiteral("gbak"), {QStringLiteral("-c"), archive.filePath(QStringLiteral("BAZA.gbk")),
-                                 archive.filePath(QStringLiteral("BAZA.gbkK")), byGbak});
+    const vhtest::TToolResult gbak =
+        vhtest::RunTool(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("stdin"), byGbak}, Joined(files));
     ASSERT_EQ(gbak.ExitCode, 0) << gbak.Output.toStdString();
     EXPECT_EQ(CountRows(byGbak), 2);
 
@@ -157,7 +184,7 @@ TEST(Backup, BackupAndRestoreRunEmbeddedAndGbakReadsTheBackup)
     restore.SetNazwaBazy(QStringLiteral("NOWA"));
     restore.SetNazwaArchiwum(QStringLiteral("BAZA"));
     restore.SetKatalogArch(arch.Path());
-    restore.SetIloscPlikowArch(2);
+    restore.SetIloscPlikowArch(3);
     restore.SetIloscPlikowBazy(2);
     restore.SetIloscStronWPliku(100);
     restore.SetDestinationDirectory(target.Path());
@@ -172,50 +199,44 @@ TEST(Backup, BackupAndRestoreRunEmbeddedAndGbakReadsTheBackup)
     EXPECT_EQ(CountRows(QDir(target.Path()).filePath(QStringLiteral("NOWA.fdb"))), 2);
 }
 
-TEST(Backup, TheLoopbackServerWritesTheBackup)
+// The server sends the backup to the client, which keeps it in a folder of its own the server cannot read,
+// for its user alone; the server restores it from there, into two database files of given lengths, and makes
+// the settings afterwards over its own connection.
+TEST(Backup, TheLoopbackServerBacksUpAndRestoresThroughItsConnection)
 {
     VH_FIREBIRD_SERVER_DATABASE(file, Schema);
     const QString folder = QFileInfo(file->FilePath()).absolutePath();
     vhtest::TempDir settings;
-    const QString location = WriteLocation(settings.Path(), folder, true);
-    TvhBackup backup(location);
-    backup.SetNazwaBazy(QFileInfo(file->FilePath()).completeBaseName());
-    backup.SetKatalogArch(folder);
-    backup.SetPodajPrzebiegOperacji(true);
-    QStringList lines;
-    backup.OnProgress = [&lines](const QString& line) { lines << line; };
-    backup.Run();
-    const QString gbk = QDir(folder).filePath(QFileInfo(file->FilePath()).completeBaseName() + QStringLiteral(".gbk"));
-    EXPECT_GT(QFileInfo(gbk).size(), 0);
-    EXPECT_GT(lines.size(), 5);
-    // What the server wrote restores in this process.
-    vhtest::TempDir target;
-    TFbServices embedded;
-    embedded.SetUserName(QStringLiteral("SYSDBA"));
-    embedded.Attach();
-    const QString restored = QDir(target.Path()).filePath(QStringLiteral("r.fdb"));
-    embedded.Restore({gbk}, {restored}, {}, 16384, TFbRestoreOptions{}, false);
-    EXPECT_EQ(CountRows(restored), 2);
-}
-
-// The server restores what it backed up, into two database files of given lengths, and makes the settings
-// afterwards over its own connection.
-TEST(Backup, TheLoopbackServerRestoresIntoTwoFiles)
-{
-    VH_FIREBIRD_SERVER_DATABASE(file, Schema);
-    const QString folder = QFileInfo(file->FilePath()).absolutePath();
-    vhtest::TempDir settings;
+    vhtest::TempDir own;
+    ASSERT_EQ(::chmod(QFile::encodeName(own.Path()).constData(), 0700), 0);
     const QString location = WriteLocation(settings.Path(), folder, true);
     const QString name = QFileInfo(file->FilePath()).completeBaseName();
     TvhBackup backup(location);
     backup.SetNazwaBazy(name);
-    backup.SetKatalogArch(folder);
+    backup.SetKatalogArch(own.Path());
+    backup.SetIloscPlikow(2);
+    backup.SetRozmiarPliku(4);
     backup.Run();
+    const QStringList files = backup.BackupFiles();
+    EXPECT_EQ(QFileInfo(files[0]).size(), 4096);
+    EXPECT_GT(QFileInfo(files[1]).size(), 0);
+    for (const QString& made : files) {
+        EXPECT_EQ(ModeOf(made), 0600u) << made.toStdString();
+        EXPECT_EQ(QFileInfo(made).ownerId(), ::geteuid());
+    }
+    // What the server sent restores in this process.
+    vhtest::TempDir target;
+    const QString byGbak = QDir(target.Path()).filePath(QStringLiteral("gbak.fdb"));
+    const vhtest::TToolResult gbak =
+        vhtest::RunTool(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("stdin"), byGbak}, Joined(files));
+    ASSERT_EQ(gbak.ExitCode, 0) << gbak.Output.toStdString();
+    EXPECT_EQ(CountRows(byGbak), 2);
 
     TvhRestore restore(location);
     restore.SetNazwaBazy(QStringLiteral("NOWA"));
     restore.SetNazwaArchiwum(name);
-    restore.SetKatalogArch(folder);
+    restore.SetKatalogArch(own.Path());
+    restore.SetIloscPlikowArch(2);
     restore.SetIloscPlikowBazy(2);
     restore.SetIloscStronWPliku(200);
     restore.SetPodajPrzebiegOperacji(true);
@@ -227,6 +248,40 @@ TEST(Backup, TheLoopbackServerRestoresIntoTwoFiles)
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("NOWA.fdb"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("NOWA.fdbK"))));
     EXPECT_EQ(CountRows(QStringLiteral("127.0.0.1/3050:") + QDir(folder).filePath(QStringLiteral("NOWA.fdb"))), 2);
+}
+
+// A disk without room for the database: the cause in Polish, the folder named, before the engine's words.
+TEST(Restore, AFullDiskIsToldFirst)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a small file system is mounted by root only";
+    vhtest::TempFirebirdDatabase file(Schema);
+    vhtest::TempDir dbDir;
+    vhtest::TempDir arch;
+    vhtest::TempDir target;
+    OwnedCopy(file, dbDir.Path());
+    const QString location = WriteLocation(arch.Path(), dbDir.Path(), false);
+    TvhBackup backup(location);
+    backup.SetNazwaBazy(QStringLiteral("BAZA"));
+    backup.SetKatalogArch(arch.Path());
+    backup.Run();
+    const QString disk = target.File(QStringLiteral("maly"));
+    arctest::TSmallFileSystem small(disk, "512k");
+    ASSERT_TRUE(small.Mounted());
+    TvhRestore restore(location);
+    restore.SetNazwaBazy(QStringLiteral("NOWA"));
+    restore.SetNazwaArchiwum(QStringLiteral("BAZA"));
+    restore.SetKatalogArch(arch.Path());
+    restore.SetDestinationDirectory(disk);
+    try {
+        restore.Run();
+        FAIL() << "restored onto a full disk";
+    } catch (const Exception& e) {
+        const QString cause = QStringLiteral("^Brak miejsca na dysku w katalogu \"") + disk + QStringLiteral("\".^Błąd: ");
+        EXPECT_TRUE(e.Message().contains(cause)) << e.Message().toStdString();
+        EXPECT_GT(e.Message().size(), e.Message().indexOf(cause) + cause.size());
+    }
+    EXPECT_TRUE(QDir(disk).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // A console that is never written: whoever reads it waits. It takes the place of standard input while it lives.
@@ -263,9 +318,7 @@ private:
 
 // A restore of a damaged backup (cut short, empty, random) is refused and leaves the database it was to replace
 // byte for byte as it was, with nothing beside it; it never waits for the console. A whole backup replaces it.
-// A server may also end the service's connection on a backup cut short: only the embedded engine always reads
-// it to its end, so only there is the wording of an incomplete backup certain.
-void RefusedRestoresLeaveTheDatabase(const QString& folder, const QString& location, const QString& name, bool embedded)
+void RefusedRestoresLeaveTheDatabase(const QString& folder, const QString& location, const QString& name)
 {
     const QString live = QDir(folder).filePath(name + QStringLiteral(".fdb"));
     const QString gbk = QDir(folder).filePath(name + QStringLiteral(".gbk"));
@@ -313,11 +366,7 @@ void RefusedRestoresLeaveTheDatabase(const QString& folder, const QString& locat
         EXPECT_TRUE(outcome.startsWith(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się; baza \"") + live
                                        + QStringLiteral("\" pozostała bez zmian.^Błąd: ")))
             << outcome.toStdString();
-        if (embedded && bad.size() == whole.size() / 2) {
-            EXPECT_TRUE(outcome.contains(QStringLiteral("^Błąd: Odtwarzanie nie dotarło do końca kopii: kopia jest "
-                                                         "niepełna lub uszkodzona")))
-                << outcome.toStdString();
-        }
+        EXPECT_GT(outcome.size(), outcome.indexOf(QStringLiteral("^Błąd: ")) + 7);
         EXPECT_TRUE(arctest::ReadFile(live) == liveBytes);
         QFile::remove(QDir(folder).filePath(QStringLiteral("ZLA.gbk")));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
@@ -347,8 +396,7 @@ TEST(Restore, ARefusedRestoreLeavesTheDatabaseEmbedded)
     vhtest::TempDir dbDir;
     OwnedCopy(file, dbDir.Path());
     vhtest::TempDir settings;
-    RefusedRestoresLeaveTheDatabase(dbDir.Path(), WriteLocation(settings.Path(), dbDir.Path(), false), QStringLiteral("BAZA"),
-                                    true);
+    RefusedRestoresLeaveTheDatabase(dbDir.Path(), WriteLocation(settings.Path(), dbDir.Path(), false), QStringLiteral("BAZA"));
 }
 
 TEST(Restore, ARefusedRestoreLeavesTheDatabaseOnTheServer)
@@ -357,7 +405,7 @@ TEST(Restore, ARefusedRestoreLeavesTheDatabaseOnTheServer)
     const QString folder = QFileInfo(file->FilePath()).absolutePath();
     vhtest::TempDir settings;
     RefusedRestoresLeaveTheDatabase(folder, WriteLocation(settings.Path(), folder, true),
-                                    QFileInfo(file->FilePath()).completeBaseName(), false);
+                                    QFileInfo(file->FilePath()).completeBaseName());
 }
 
 } // namespace
@@ -429,8 +477,8 @@ TEST(Restore, ARestoreOverADatabaseInUseIsRefusedEmbedded)
 
 namespace {
 
-// A restore run by uid 65534 in a child process: empty when it worked, else its message.
-QString RestoreAsAnotherUser(const QString& location, const QString& name, const QString& archive, const QString& folder)
+// Work run by uid 65534 in a child process: empty when it worked, else its message.
+QString AsAnotherUser(const std::function<void()>& work)
 {
     int pipe[2] = {-1, -1};
     if (::pipe(pipe) != 0)
@@ -441,12 +489,7 @@ QString RestoreAsAnotherUser(const QString& location, const QString& name, const
         QByteArray said = "no other user";
         if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
             try {
-                TvhRestore restore(location);
-                restore.SetNazwaBazy(name);
-                restore.SetNazwaArchiwum(archive);
-                restore.SetKatalogArch(folder);
-                restore.SetReplaceOldDatabase(true);
-                restore.Run();
+                work();
                 said.clear();
             } catch (const std::exception& e) {
                 said = ExceptionMessage(e).toUtf8();
@@ -468,9 +511,22 @@ QString RestoreAsAnotherUser(const QString& location, const QString& name, const
     return QString::fromUtf8(said);
 }
 
+QString RestoreAsAnotherUser(const QString& location, const QString& name, const QString& archive, const QString& folder)
+{
+    return AsAnotherUser([&] {
+        TvhRestore restore(location);
+        restore.SetNazwaBazy(name);
+        restore.SetNazwaArchiwum(archive);
+        restore.SetKatalogArch(folder);
+        restore.SetReplaceOldDatabase(true);
+        restore.Run();
+    });
+}
+
 // An ordinary user of the machine restores a database of the server, in a folder of the server's user he may
-// read or may not even see: the server proves the backup whole, then restores it over the database, and no copy
-// is left behind. A damaged backup leaves the database as it was.
+// read or may not even see, from a backup in his own folder the server may not read: the server proves the
+// backup whole, then restores it over the database, and no copy is left behind. A damaged backup leaves the
+// database as it was.
 TEST(Restore, AnOrdinaryUserRestoresADatabaseOfTheServersUser)
 {
     if (::geteuid() != 0)
@@ -491,10 +547,19 @@ TEST(Restore, AnOrdinaryUserRestoresADatabaseOfTheServersUser)
         ASSERT_EQ(::chmod(QFile::encodeName(live).constData(), 0660), 0);
         const QString location = WriteLocation(root.Path(), folder, true);
         ASSERT_EQ(::chmod(QFile::encodeName(location).constData(), 0644), 0);
-        TvhBackup backup(location);
-        backup.SetNazwaBazy(QStringLiteral("BAZA"));
-        backup.SetKatalogArch(folder);
-        backup.Run();
+        // The backups are the user's, made by him in his own folder the server cannot read.
+        vhtest::TempDir kopie;
+        ASSERT_EQ(::chmod(QFile::encodeName(kopie.Path()).constData(), 0700), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(kopie.Path()).constData(), 65534, 65534), 0);
+        const QString backedUp = AsAnotherUser([&] {
+            TvhBackup backup(location);
+            backup.SetNazwaBazy(QStringLiteral("BAZA"));
+            backup.SetKatalogArch(kopie.Path());
+            backup.Run();
+        });
+        ASSERT_TRUE(backedUp.isEmpty()) << backedUp.toStdString();
+        EXPECT_EQ(QFileInfo(kopie.File(QStringLiteral("BAZA.gbk"))).ownerId(), 65534u);
+        EXPECT_EQ(ModeOf(kopie.File(QStringLiteral("BAZA.gbk"))), 0600u);
         const QString connect = QStringLiteral("127.0.0.1/3050:") + live;
         {
             TvhDatabase user;
@@ -506,12 +571,13 @@ TEST(Restore, AnOrdinaryUserRestoresADatabaseOfTheServersUser)
             ASSERT_TRUE(transaction.WykonajSQL(QStringLiteral("INSERT INTO POZ VALUES (3, 'trzecia')")));
             transaction.Commit();
         }
-        const QByteArray whole = arctest::ReadFile(QDir(folder).filePath(QStringLiteral("BAZA.gbk")));
-        arctest::WriteFile(QDir(folder).filePath(QStringLiteral("ZLA.gbk")), whole.left(whole.size() / 2));
+        const QByteArray whole = arctest::ReadFile(kopie.File(QStringLiteral("BAZA.gbk")));
+        arctest::WriteFile(kopie.File(QStringLiteral("ZLA.gbk")), whole.left(whole.size() / 2));
+        ASSERT_EQ(::chown(QFile::encodeName(kopie.File(QStringLiteral("ZLA.gbk"))).constData(), 65534, 65534), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
         const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
 
-        const QString damaged = RestoreAsAnotherUser(location, QStringLiteral("BAZA"), QStringLiteral("ZLA"), folder);
+        const QString damaged = RestoreAsAnotherUser(location, QStringLiteral("BAZA"), QStringLiteral("ZLA"), kopie.Path());
         EXPECT_TRUE(damaged.startsWith(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się; baza \"") + live
                                        + QStringLiteral("\" pozostała bez zmian.^Błąd: ")))
             << damaged.toStdString();
@@ -523,17 +589,203 @@ TEST(Restore, AnOrdinaryUserRestoresADatabaseOfTheServersUser)
             TvhDatabase user;
             user.SetDatabaseName(connect);
             user.SetConnected(true);
-            const QString inUse = RestoreAsAnotherUser(location, QStringLiteral("BAZA"), QStringLiteral("BAZA"), folder);
+            const QString inUse = RestoreAsAnotherUser(location, QStringLiteral("BAZA"), QStringLiteral("BAZA"), kopie.Path());
             EXPECT_TRUE(inUse.startsWith(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się"))) << inUse.toStdString();
             EXPECT_EQ(CountRows(connect), 3);
             EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
                       before.join(u' ').toStdString());
         }
-        const QString outcome = RestoreAsAnotherUser(location, QStringLiteral("BAZA"), QStringLiteral("BAZA"), folder);
+        const QString outcome = RestoreAsAnotherUser(location, QStringLiteral("BAZA"), QStringLiteral("BAZA"), kopie.Path());
         EXPECT_TRUE(outcome.isEmpty()) << outcome.toStdString();
         EXPECT_EQ(CountRows(connect), 2);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), before.join(u' ').toStdString());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The mount namespace of the database server: what the server sees as files. Empty where it is not known.
+QString ServerView()
+{
+    QFile pid(QStringLiteral("/run/firebird3.0/firebird.pid"));
+    if (!pid.open(QIODevice::ReadOnly))
+        return {};
+    const QString path = QStringLiteral("/proc/%1/ns/mnt").arg(QString::fromLatin1(pid.readAll()).trimmed());
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+// Runs what in a child process that sees the files as the server does; gives back its text.
+QString InServerView(const QString& view, const std::function<QString()>& what)
+{
+    int pipe[2] = {-1, -1};
+    if (::pipe(pipe) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        QByteArray said = "cannot enter the server's view";
+        const int ns = ::open(QFile::encodeName(view).constData(), O_RDONLY | O_CLOEXEC);
+        if (ns >= 0 && ::setns(ns, CLONE_NEWNS) == 0)
+            said = what().toUtf8();
+        const bool written = ::write(pipe[1], said.constData(), size_t(said.size())) == said.size();
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(pipe[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(pipe[0]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("the child ended badly");
+    return QString::fromUtf8(said);
+}
+
+// Takes all free room of the file system of the folder.
+void FillUp(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(QDir(folder).filePath(QStringLiteral("wypelnienie"))).constData(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const QByteArray block(1 << 16, 'x');
+    for (size_t size = size_t(block.size()); size > 0 && fd >= 0; size /= 2)
+        while (::write(fd, block.constData(), size) == ssize_t(size)) {
+        }
+    ::close(fd);
+}
+
+// A restore over the live database of the server that fails once the server has dropped it (another writer fills
+// the disk then): the proven copy of the backup stays, and the message says the database was not restored, which
+// file holds the proven copy and why, in Polish first. An ordinary user restores, the database's folder is the
+// server's alone.
+TEST(Restore, AReplaceThatFailsAfterTheDropKeepsTheProvenDatabase)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    VH_FIREBIRD_SERVER_DATABASE(file, ManyRows);
+    const QString view = ServerView();
+    if (view.isEmpty())
+        GTEST_SKIP() << "the server's mount namespace is not known";
+    const passwd* server = ::getpwnam("firebird");
+    ASSERT_NE(server, nullptr);
+    vhtest::TempDir root;
+    ASSERT_EQ(::chmod(QFile::encodeName(root.Path()).constData(), 0755), 0);
+    const QString folder = root.File(QStringLiteral("baza"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString live = QDir(folder).filePath(QStringLiteral("BAZA.fdb"));
+    vhtest::TempDir settings;
+    const QString name = QFileInfo(file->FilePath()).completeBaseName();
+    vhtest::TempDir kopie;
+    {
+        TvhBackup backup(WriteLocation(settings.Path(), QFileInfo(file->FilePath()).absolutePath(), true));
+        backup.SetNazwaBazy(name);
+        backup.SetKatalogArch(kopie.Path());
+        backup.Run();
+    }
+    for (const QString& path : {kopie.Path(), kopie.File(name + QStringLiteral(".gbk"))})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    const QString location = WriteLocation(root.Path(), folder, true);
+    ASSERT_EQ(::chmod(QFile::encodeName(location).constData(), 0644), 0);
+
+    // A small disk of the server's user, seen by the server alone, with the live database on it.
+    const auto mounted = InServerView(view, [&] {
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=32m,mode=0700") != 0)
+            return QStringLiteral("no tmpfs");
+        return ::chown(QFile::encodeName(folder).constData(), server->pw_uid, server->pw_gid) == 0 ? QString()
+                                                                                                   : QStringLiteral("no chown");
+    });
+    ASSERT_TRUE(mounted.isEmpty()) << mounted.toStdString();
+    const TFinally unmount([&] { InServerView(view, [&] { return QString::number(::umount2(QFile::encodeName(folder).constData(), MNT_DETACH)); }); });
+    {
+        TFbServices owner;
+        owner.SetServerName(QStringLiteral("127.0.0.1/3050"));
+        owner.SetUserName(GetDbUserName());
+        owner.Attach();
+        const QByteArray gbk = arctest::ReadFile(kopie.File(name + QStringLiteral(".gbk")));
+        qsizetype at = 0;
+        owner.RestoreFromClient(
+            [&](char* data, qsizetype size) {
+                const qsizetype n = std::min(size, gbk.size() - at);
+                std::memcpy(data, gbk.constData() + at, size_t(n));
+                at += n;
+                return n;
+            },
+            {live}, {}, 16384, TFbRestoreOptions{}, false);
+        owner.Detach();
+    }
+
+    const QString outcome = InServerView(view, [&] {
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_DELETE) < 0)
+            return QStringLiteral("no inotify");
+        int pipe[2] = {-1, -1};
+        if (::pipe(pipe) != 0)
+            return QStringLiteral("no pipe");
+        const pid_t restorer = ::fork();
+        if (restorer == 0) {
+            ::close(pipe[0]);
+            QByteArray said = "no other user";
+            if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+                try {
+                    TvhRestore restore(location);
+                    restore.SetNazwaBazy(QStringLiteral("BAZA"));
+                    restore.SetNazwaArchiwum(name);
+                    restore.SetKatalogArch(kopie.Path());
+                    restore.SetReplaceOldDatabase(true);
+                    restore.Run();
+                    said = "restored";
+                } catch (const std::exception& e) {
+                    said = ExceptionMessage(e).toUtf8();
+                }
+            }
+            const bool written = ::write(pipe[1], said.constData(), size_t(said.size())) == said.size();
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(pipe[1]);
+        // The disk fills the moment the server has dropped the live database.
+        bool filled = false;
+        QByteArray said;
+        for (;;) {
+            pollfd fds[2] = {{pipe[0], POLLIN, 0}, {watch, POLLIN, 0}};
+            if (::poll(fds, filled ? 1 : 2, 120000) <= 0)
+                break;
+            if (fds[0].revents != 0) {
+                char buffer[4096];
+                const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                said.append(buffer, n);
+            }
+            if (!filled && fds[1].revents != 0) {
+                alignas(inotify_event) char events[4096];
+                const ssize_t n = ::read(watch, events, sizeof events);
+                for (ssize_t at = 0; at < n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                    if (event->len > 0 && QByteArray(event->name) == "BAZA.fdb")
+                        filled = true;
+                    at += ssize_t(sizeof(inotify_event) + event->len);
+                }
+                if (filled)
+                    FillUp(folder);
+            }
+        }
+        ::close(pipe[0]);
+        ::close(watch);
+        ::waitpid(restorer, nullptr, 0);
+        return QString::fromUtf8(said);
+    });
+    const QString head = QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się: baza \"") + live
+                         + QStringLiteral("\" nie została odtworzona. Sprawdzona, zdatna do użycia kopia bazy jest w pliku \"");
+    ASSERT_TRUE(outcome.startsWith(head)) << outcome.toStdString();
+    const QString proven = outcome.mid(head.size()).section(u'"', 0, 0);
+    EXPECT_EQ(QFileInfo(proven).absolutePath(), folder);
+    EXPECT_TRUE(outcome.contains(QStringLiteral("\".^Brak miejsca na dysku w katalogu \"") + folder
+                                 + QStringLiteral("\".^Błąd: ")))
+        << outcome.toStdString();
+    EXPECT_EQ(CountRows(QStringLiteral("127.0.0.1/3050:") + proven), 1);
 }
 
 } // namespace

@@ -12,9 +12,10 @@
 
 namespace {
 
+// An item's length: two bytes, unsigned.
 int ReadLength(const QByteArray& buffer, qsizetype at)
 {
-    return int(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buffer.constData() + at), 2));
+    return int(quint16(isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buffer.constData() + at), 2)));
 }
 
 // The line of a restore that has read the whole backup and written the whole database.
@@ -73,13 +74,14 @@ Firebird::IService* TFbServices::CheckedService() const
     return FService;
 }
 
-QByteArray TFbServices::Query(const QByteArray& items)
+QByteArray TFbServices::Query(const QByteArray& items, const QByteArray& send, qsizetype size)
 {
     Fb::TFbStatus status;
     // A backup's output comes one line per call: the answer is not cleared first, the server ends it itself.
-    QByteArray buffer(32000, Qt::Uninitialized);
+    QByteArray buffer(size, Qt::Uninitialized);
     buffer[0] = char(isc_info_end);
-    CheckedService()->query(&status, 0, nullptr, unsigned(items.size()),
+    CheckedService()->query(&status, unsigned(send.size()), reinterpret_cast<const unsigned char*>(send.constData()),
+                            unsigned(items.size()),
                             reinterpret_cast<const unsigned char*>(items.constData()), unsigned(buffer.size()),
                             reinterpret_cast<unsigned char*>(buffer.data()));
     return buffer;
@@ -173,11 +175,62 @@ void TFbServices::Backup(const QString& Database, const QStringList& Files, cons
     WaitForEnd();
 }
 
+void TFbServices::BackupToClient(const QString& Database, const TWrite& Write, bool MetadataOnly)
+{
+    Fb::TFbStatus status;
+    Fb::TParamBlock spb(Firebird::IXpbBuilder::SPB_START, status);
+    spb.Tag(isc_action_svc_backup);
+    spb.String(isc_spb_dbname, QFile::encodeName(Database));
+    spb.String(isc_spb_bkp_file, QByteArrayLiteral("stdout"));
+    if (MetadataOnly)
+        spb.Int(isc_spb_options, isc_spb_bkp_metadata_only);
+    CheckedService()->start(&status, spb.Length(), spb.Buffer());
+    // The server keeps an attachment that sent a backup silent: it would give no lines of the next work. A new
+    // attachment serves that; a backup that failed is abandoned at once by the detach.
+    const TFinally reattach([this] {
+        Detach();
+        Attach();
+    });
+    for (;;) {
+        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_to_eof)), {}, 65000);
+        if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_to_eof)
+            break;
+        const int length = std::min<int>(ReadLength(buffer, 1), int(buffer.size()) - 4);
+        if (length > 0) {
+            Write(buffer.constData() + 3, length);
+            continue;
+        }
+        // Nothing yet from a backup still being made; nothing more once it has ended.
+        if (static_cast<unsigned char>(buffer[3]) == isc_info_truncated)
+            continue;
+        if (!Running())
+            break;
+        QThread::msleep(1);
+    }
+    // The server's verdict: a failed backup raises here.
+    WaitForEnd();
+}
+
 void TFbServices::Restore(const QStringList& BackupFiles, const QStringList& DatabaseFiles,
                           const QList<int32_t>& PageCounts, int32_t PageSize, const TFbRestoreOptions& Options,
                           bool Verbose)
 {
-    if (BackupFiles.isEmpty() || DatabaseFiles.isEmpty())
+    if (BackupFiles.isEmpty())
+        throw EFbError(QStringLiteral("A restore needs at least one backup file and one database file"));
+    RunRestore(BackupFiles, {}, DatabaseFiles, PageCounts, PageSize, Options, Verbose);
+}
+
+void TFbServices::RestoreFromClient(const TRead& Read, const QStringList& DatabaseFiles, const QList<int32_t>& PageCounts,
+                                    int32_t PageSize, const TFbRestoreOptions& Options, bool Verbose)
+{
+    RunRestore({QStringLiteral("stdin")}, Read, DatabaseFiles, PageCounts, PageSize, Options, Verbose);
+}
+
+void TFbServices::RunRestore(const QStringList& BackupFiles, const TRead& Read, const QStringList& DatabaseFiles,
+                             const QList<int32_t>& PageCounts, int32_t PageSize, const TFbRestoreOptions& Options,
+                             bool Verbose)
+{
+    if (DatabaseFiles.isEmpty())
         throw EFbError(QStringLiteral("A restore needs at least one backup file and one database file"));
     Fb::TFbStatus status;
     Fb::TParamBlock spb(Firebird::IXpbBuilder::SPB_START, status);
@@ -216,7 +269,10 @@ void TFbServices::Restore(const QStringList& BackupFiles, const QStringList& Dat
     };
     const TFinally restoreOnLine([this, &onLine] { FOnOutputLine = onLine; });
     CheckedService()->start(&status, spb.Length(), spb.Buffer());
-    ReadLines();
+    if (Read)
+        ReadLinesFeeding(Read);
+    else
+        ReadLines();
     WaitForEnd();
     if (!complete) {
         // The server's last words tell where the restore stopped.
@@ -238,6 +294,64 @@ void TFbServices::ReadLines()
             return;
         if (FOnOutputLine)
             FOnOutputLine(QString::fromUtf8(buffer.constData() + 3, std::min<qsizetype>(length, buffer.size() - 3)));
+    }
+}
+
+void TFbServices::ReadLinesFeeding(const TRead& Read)
+{
+    static const QByteArray items = QByteArray(1, char(isc_info_svc_stdin)) + char(isc_info_svc_line);
+    // The length of a line sent is two bytes; the server asks again for what is left.
+    constexpr qsizetype Chunk = 32000;
+    QByteArray send;
+    // A service that has ended may still hold lines: they are read once more before the end.
+    bool ended = false;
+    for (;;) {
+        const QByteArray buffer = Query(items, send);
+        send.clear();
+        int64_t asked = 0;
+        bool output = false;
+        bool pending = false;
+        for (qsizetype at = 0; at < buffer.size();) {
+            const auto tag = static_cast<unsigned char>(buffer[at++]);
+            if (tag == isc_info_svc_stdin && at + 4 <= buffer.size()) {
+                asked = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buffer.constData() + at), 4);
+                at += 4;
+            } else if (tag == isc_info_svc_line && at + 2 <= buffer.size()) {
+                const int length = std::min<int>(ReadLength(buffer, at), int(buffer.size() - at - 2));
+                at += 2;
+                if (length > 0) {
+                    output = true;
+                    if (FOnOutputLine)
+                        FOnOutputLine(QString::fromUtf8(buffer.constData() + at, length));
+                }
+                at += length;
+            } else if (tag == isc_info_truncated || tag == isc_info_data_not_ready || tag == isc_info_svc_timeout) {
+                pending = true;
+            } else {
+                break;
+            }
+        }
+        if (asked > 0) {
+            // An empty line tells the server the backup has ended.
+            QByteArray data(std::min<int64_t>(asked, Chunk), Qt::Uninitialized);
+            const qsizetype got = Read(data.data(), data.size());
+            data.truncate(std::max<qsizetype>(got, 0));
+            send.reserve(data.size() + 4);
+            send.append(char(isc_info_svc_line));
+            send.append(char(data.size() & 0xff));
+            send.append(char((data.size() >> 8) & 0xff));
+            send.append(data);
+            send.append(char(isc_info_end));
+        } else if (!output) {
+            // No line and no request while the server still works on what it was sent (indexes, a commit).
+            if (!pending) {
+                if (ended)
+                    return;
+                ended = !Running();
+            }
+            if (!ended)
+                QThread::msleep(1);
+        }
     }
 }
 

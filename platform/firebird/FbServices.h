@@ -68,6 +68,16 @@ public:
     void Restore(const QStringList& BackupFiles, const QStringList& DatabaseFiles, const QList<int32_t>& PageCounts,
                  int32_t PageSize, const TFbRestoreOptions& Options, bool Verbose);
 
+    // The same through the service's connection, with the backup on the client's side: a backup's bytes go to
+    // Write in order as the server sends them (the server gives no output lines meanwhile); a restore takes
+    // them from Read, which fills up to size bytes and returns how many, 0 at the backup's end. A failure of
+    // Write or Read raises out of the call; the work is then abandoned on the server when the service detaches.
+    using TWrite = std::function<void(const char* data, qsizetype size)>;
+    using TRead = std::function<qsizetype(char* data, qsizetype size)>;
+    void BackupToClient(const QString& Database, const TWrite& Write, bool MetadataOnly = false);
+    void RestoreFromClient(const TRead& Read, const QStringList& DatabaseFiles, const QList<int32_t>& PageCounts,
+                           int32_t PageSize, const TFbRestoreOptions& Options, bool Verbose);
+
     // Receives every line the server writes while it works (backup and restore), on the calling thread.
     using TOutputLine = std::function<void(const QString&)>;
     void SetOnOutputLine(TOutputLine value) { FOnOutputLine = std::move(value); }
@@ -79,12 +89,16 @@ private:
     Firebird::IService* CheckedService() const;
     // One text item of the server's information.
     QString InfoText(unsigned char item);
-    QByteArray Query(const QByteArray& items);
+    QByteArray Query(const QByteArray& items, const QByteArray& send = {}, qsizetype size = 32000);
     void SetProperty(const QString& Database, unsigned char tag, int32_t value, bool asByte);
     // Reads the work's output to its end, then waits (polling every 5 ms) until the server reports it done.
     void WaitForEnd();
     // Reads the work's output line by line to its end, handing each line on.
     void ReadLines();
+    // As ReadLines, sending the backup's bytes from Read whenever the server asks for them.
+    void ReadLinesFeeding(const TRead& Read);
+    void RunRestore(const QStringList& BackupFiles, const TRead& Read, const QStringList& DatabaseFiles,
+                    const QList<int32_t>& PageCounts, int32_t PageSize, const TFbRestoreOptions& Options, bool Verbose);
 
     QString FServerName;
     QString FUserName;

@@ -2,11 +2,15 @@
 #include "platform/firebird/FbServices.h"
 #include "platform/firebird/tests/FbTestSchema.h"
 #include "testing/FirebirdFixture.h"
+#include "testing/TempDir.h"
+#include "testing/ToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -105,6 +109,73 @@ TEST(FbServicesTest, BackupAndRestoreReportEveryLineOnTheServer)
     embedded.SetUserName(QStringLiteral("SYSDBA"));
     embedded.Attach();
     RestoreInto(embedded, backup, {QDir(dir.Path()).filePath(QStringLiteral("BAZA.gdb")), QDir(dir.Path()).filePath(QStringLiteral("BAZA.gdbK"))}, false);
+}
+
+// The backup travels through the service's connection both ways: the client holds it, the server reads or
+// writes no file of it. A backup cut short, or a writer that fails, ends the work with an error.
+TEST(FbServicesTest, TheBackupTravelsThroughTheConnection)
+{
+    // Larger than one answer of the server.
+    const QString rows = QStringLiteral(
+        "CREATE TABLE DANE (ID INTEGER, T VARCHAR(80));\n"
+        "SET TERM ^ ;\n"
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3000) DO BEGIN "
+        "INSERT INTO DANE VALUES (:I, UUID_TO_CHAR(GEN_UUID()) || UUID_TO_CHAR(GEN_UUID())); I = I + 1; END END^\n"
+        "SET TERM ; ^\n");
+    VH_FIREBIRD_SERVER_DATABASE(file, FbTestSchema() + rows);
+    const vhtest::TempFirebirdDatabase local(FbTestSchema() + rows);
+    for (const bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded);
+        TFbServices services;
+        if (!embedded)
+            services.SetServerName(QStringLiteral("127.0.0.1/3050"));
+        services.SetUserName(embedded ? QStringLiteral("SYSDBA") : vhtest::ServerUser());
+        services.Attach();
+        const QString database = embedded ? local.FilePath() : file->FilePath();
+        QByteArray backup;
+        services.BackupToClient(database, [&backup](const char* data, qsizetype size) { backup.append(data, size); });
+        // gbak reads what the server sent as a backup of its own.
+        vhtest::TempDir dir;
+        const QString byGbak = QDir(dir.Path()).filePath(QStringLiteral("gbak.fdb"));
+        const vhtest::TToolResult gbak =
+            vhtest::RunTool(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("stdin"), byGbak}, backup);
+        EXPECT_EQ(gbak.ExitCode, 0) << gbak.Output.toStdString();
+
+        // The attachment that received the backup restores it, with all its lines.
+        const QString folder = embedded ? dir.Path() : QFileInfo(database).absolutePath();
+        const auto restore = [&services](const QByteArray& bytes, const QString& target, QStringList& lines) {
+            qsizetype at = 0;
+            services.SetOnOutputLine([&lines](const QString& line) { lines << line; });
+            services.RestoreFromClient(
+                [&bytes, &at](char* data, qsizetype size) {
+                    const qsizetype n = std::min(size, bytes.size() - at);
+                    std::memcpy(data, bytes.constData() + at, size_t(n));
+                    at += n;
+                    return n;
+                },
+                {target}, {}, 16384, TFbRestoreOptions{}, true);
+        };
+        QStringList lines;
+        restore(backup, QDir(folder).filePath(QStringLiteral("BAZA.gdb")), lines);
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("BAZA.gdb"))));
+        EXPECT_TRUE(lines.join(u'\n').contains(QStringLiteral("gbak:finishing"))) << lines.join(u'\n').toStdString();
+        // As long as the server's own file of the backup.
+        vhtest::TempDir own;
+        const QString inFile = embedded ? own.File(QStringLiteral("plik.gbk"))
+                                        : QDir(QFileInfo(database).absolutePath()).filePath(QStringLiteral("plik.gbk"));
+        services.Backup(database, {inFile}, {}, false);
+        EXPECT_EQ(backup.size(), QFileInfo(inFile).size());
+        EXPECT_GT(backup.size(), 200000);
+        QFile::remove(inFile);
+        lines.clear();
+        EXPECT_THROW(restore(backup.left(backup.size() / 2), QDir(folder).filePath(QStringLiteral("POL.gdb")), lines),
+                     std::exception);
+
+        // A writer that fails ends the backup; the service can be detached at once.
+        EXPECT_THROW(services.BackupToClient(database, [](const char*, qsizetype) { throw EFbError(QStringLiteral("pełny")); }),
+                     EFbError);
+        services.Detach();
+    }
 }
 
 TEST(FbServicesTest, FailuresRaiseWithoutThePassword)

@@ -1,0 +1,162 @@
+// A backup and a restore of a 40 MB database on the loopback server: into and out of a file of the server, and
+// through the service's connection with the backup on the client's side; a backup by the engine in this process
+// both ways.
+#include "platform/firebird/FbServices.h"
+#include "testing/FirebirdFixture.h"
+#include "testing/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const QString Rows = QStringLiteral(
+    "CREATE TABLE POZ (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(80), CENA NUMERIC(15,2), UWAGI VARCHAR(120));\n"
+    "SET TERM ^ ;\n"
+    "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 300000) DO BEGIN\n"
+    "  INSERT INTO POZ VALUES (:I, 'Towar handlowy nr ' || MOD(:I * 7919, 50000), MOD(:I * 13, 100000) / 100.0,\n"
+    "    'Dostawa częściowa, faktura korygująca ' || UUID_TO_CHAR(GEN_UUID()));\n"
+    "  I = I + 1; END END^\n"
+    "SET TERM ; ^\n");
+
+std::unique_ptr<vhtest::TempFirebirdDatabase>& Database()
+{
+    static std::unique_ptr<vhtest::TempFirebirdDatabase> database = [] {
+        QString whyNot;
+        return vhtest::TempFirebirdDatabase::OnLoopbackServer(Rows, whyNot);
+    }();
+    return database;
+}
+
+const vhtest::TempFirebirdDatabase& Embedded()
+{
+    static const vhtest::TempFirebirdDatabase database(Rows);
+    return database;
+}
+
+void BM_BackupEmbeddedIntoAFile(benchmark::State& state)
+{
+    TFbServices services;
+    services.SetUserName(QStringLiteral("SYSDBA"));
+    services.Attach();
+    vhtest::TempDir dir;
+    const QString file = dir.File(QStringLiteral("bench.gbk"));
+    for (auto _ : state) {
+        QFile::remove(file);
+        services.Backup(Embedded().FilePath(), {file}, {}, false);
+    }
+    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+}
+BENCHMARK(BM_BackupEmbeddedIntoAFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BackupEmbeddedToTheClient(benchmark::State& state)
+{
+    TFbServices services;
+    services.SetUserName(QStringLiteral("SYSDBA"));
+    services.Attach();
+    vhtest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("bench.gbk"));
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        services.BackupToClient(Embedded().FilePath(), [&file](const char* data, qsizetype size) { file.write(data, size); });
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_BackupEmbeddedToTheClient)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Attach(TFbServices& services)
+{
+    services.SetServerName(QStringLiteral("127.0.0.1/3050"));
+    services.SetUserName(vhtest::ServerUser());
+    services.Attach();
+}
+
+QString Beside(const QString& name) { return QDir(QFileInfo(Database()->FilePath()).absolutePath()).filePath(name); }
+
+void BM_BackupIntoAFileOfTheServer(benchmark::State& state)
+{
+    if (!Database()) {
+        state.SkipWithError("no server");
+        return;
+    }
+    TFbServices services;
+    Attach(services);
+    const QString file = Beside(QStringLiteral("bench.gbk"));
+    for (auto _ : state) {
+        QFile::remove(file);
+        services.Backup(Database()->FilePath(), {file}, {}, false);
+    }
+    state.counters["MB"] = double(QFileInfo(file).size()) / 1e6;
+}
+BENCHMARK(BM_BackupIntoAFileOfTheServer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BackupToTheClient(benchmark::State& state)
+{
+    if (!Database()) {
+        state.SkipWithError("no server");
+        return;
+    }
+    TFbServices services;
+    Attach(services);
+    vhtest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("bench.gbk"));
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        services.BackupToClient(Database()->FilePath(), [&file](const char* data, qsizetype size) { file.write(data, size); });
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_BackupToTheClient)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RestoreFromAFileOfTheServer(benchmark::State& state)
+{
+    if (!Database()) {
+        state.SkipWithError("no server");
+        return;
+    }
+    TFbServices services;
+    Attach(services);
+    const QString file = Beside(QStringLiteral("bench.gbk"));
+    services.Backup(Database()->FilePath(), {file}, {}, false);
+    TFbRestoreOptions options;
+    options.Replace = true;
+    for (auto _ : state)
+        services.Restore({file}, {Beside(QStringLiteral("bench.fdb"))}, {}, 16384, options, false);
+}
+BENCHMARK(BM_RestoreFromAFileOfTheServer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RestoreFromTheClient(benchmark::State& state)
+{
+    if (!Database()) {
+        state.SkipWithError("no server");
+        return;
+    }
+    TFbServices services;
+    Attach(services);
+    QByteArray backup;
+    services.BackupToClient(Database()->FilePath(), [&backup](const char* data, qsizetype size) { backup.append(data, size); });
+    TFbRestoreOptions options;
+    options.Replace = true;
+    for (auto _ : state) {
+        qsizetype at = 0;
+        services.RestoreFromClient(
+            [&backup, &at](char* data, qsizetype size) {
+                const qsizetype n = std::min(size, backup.size() - at);
+                std::memcpy(data, backup.constData() + at, size_t(n));
+                at += n;
+                return n;
+            },
+            {Beside(QStringLiteral("bench.fdb"))}, {}, 16384, options, false);
+    }
+}
+BENCHMARK(BM_RestoreFromTheClient)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
