@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -460,6 +461,48 @@ TEST_F(PakerTest, AnArchiveNamedLikeAMaskLeavesOtherArchives)
         for (const QString& other : others)
             EXPECT_EQ(ReadFile(P("out/") + other), "inne") << other.toStdString();
     }
+}
+
+// A new archive with fewer volumes, where an earlier volume may not be removed (another user's, in a shared
+// folder with the sticky bit), is refused before it takes the earlier one's place: a reader would go on from
+// it into that volume. The earlier archive stays whole.
+TEST_F(PakerTest, AnEarlierVolumeThatCannotGoKeepsTheEarlierArchive)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's volume needs root";
+    WriteFile(P("old/r.bin"), RandomBytes(90000, 21));
+    WriteFile(P("new/n.txt"), "nowe");
+    QDir().mkpath(P("out"));
+    Tpaker paker;
+    paker.SetRootDir(P("old/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+v40"), P("old"), QStringLiteral("*.*"), P("out/x")));
+    const QStringList names = QDir(P("out")).entryList(QDir::Files);
+    ASSERT_EQ(names.size(), 3) << names.join(u' ').toStdString();
+    std::map<QString, QByteArray> bytes;
+    for (const QString& name : names)
+        bytes[name] = ReadFile(P("out/") + name);
+    const uid_t nobody = 65534;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(P("out")).constData(), 01777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(P("out/x.VHP")).constData(), nobody, nobody), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                std::exit(6);
+            Tpaker again;
+            again.SetRootDir(P("new/"));
+            const bool ok = again.PakExecuteEx(QStringLiteral("-w+y"), P("new"), QStringLiteral("*.*"), P("out/x"));
+            fprintf(stderr, "%s\n", Messages.join(u'\n').toUtf8().constData());
+            bool kept = QDir(P("out")).entryList(QDir::Files | QDir::Hidden) == names;
+            for (const QString& name : names)
+                kept = kept && ReadFile(P("out/") + name) == bytes[name];
+            const bool told = Messages.size() == 1
+                              && Messages[0] == QStringLiteral("000 - Nie można usunąć pliku \"") + P("out/x.v00")
+                                                    + QStringLiteral("\" poprzedniego archiwum: brak uprawnień do zapisu.");
+            std::exit(!ok && kept && told ? 3 : 7);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 // An entry that does not fit the disk leaves the file it was to replace as it was, and nothing beside it.
