@@ -287,16 +287,18 @@ void Tpaker::DoPak()
     FwinPak->End();
     // A reader would go on from the new archive into an earlier volume left behind: one that cannot be
     // removed keeps the earlier archive in place.
-    const QStringList stale = StaleVolumes();
-    for (const QString& path : stale)
+    const auto cannotRemove = [](const QString& path, int error) {
+        return EInOutError(QStringLiteral("Nie można usunąć pliku ") + Quoted(path)
+                           + QStringLiteral(" poprzedniego archiwum: ") + TWholeFile::ErrorText(error) + u'.');
+    };
+    for (const QString& path : StaleVolumes())
         if (const int error = RemovalError(path))
-            throw EInOutError(QStringLiteral("Nie można usunąć pliku ") + Quoted(path)
-                              + QStringLiteral(" poprzedniego archiwum: ") + TWholeFile::ErrorText(error) + u'.');
+            throw cannotRemove(path, error);
     DestFile->Commit();
-    for (const QString& path : stale)
+    // Looked for again: another run may have put its volumes of this name meanwhile.
+    for (const QString& path : StaleVolumes())
         if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-            throw EInOutError(QStringLiteral("Nie można usunąć pliku ") + Quoted(path)
-                              + QStringLiteral(" poprzedniego archiwum: ") + TWholeFile::ErrorText(errno) + u'.');
+            throw cannotRemove(path, errno);
     // Lets the end state be seen before the window closes.
     if (FwinPak->HasWindow())
         QThread::msleep(200);
