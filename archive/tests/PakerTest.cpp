@@ -524,6 +524,36 @@ TEST_F(PakerTest, AFullDiskLeavesTheExtractedFileAsItWas)
     EXPECT_TRUE(Messages[0].contains(QStringLiteral("brak miejsca na dysku"))) << Messages.join(u'\n').toStdString();
 }
 
+// Volumes a repacked archive has beyond the earlier one's are part of the same archive: they take the access of
+// its first file, not the usual one that would let others read what the user kept from them.
+TEST_F(PakerTest, NewVolumesTakeTheAccessOfTheArchive)
+{
+    WriteFile(P("src/r.bin"), RandomBytes(90000, 31));
+    QDir().mkpath(P("out"));
+    const mode_t umask = ::umask(022);
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("out/x")));
+    const QByteArray first = QFile::encodeName(P("out/x.VHP"));
+    ASSERT_EQ(::chmod(first.constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(first.constData(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+y+v40"), P("src"), QStringLiteral("*.*"), P("out/x")));
+    ::umask(umask);
+    for (const QString& name : {QStringLiteral("x.VHP"), QStringLiteral("x.v00"), QStringLiteral("x.v01")}) {
+        SCOPED_TRACE(name.toStdString());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(P("out/") + name).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        if (root) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
+    }
+}
+
 // An archive packed again over the user's own keeps the earlier one's mode: a user not the superuser packs, in
 // a child process, over his archive and volumes that only he and his group may read.
 TEST_F(PakerTest, ARepackedArchiveKeepsItsMode)
