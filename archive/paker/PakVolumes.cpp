@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace PakVolumes {
 
@@ -60,6 +63,14 @@ void TPakVolumeWriter::Failed(const QString& why)
 
 void TPakVolumeWriter::Open(const QString& path)
 {
+    struct stat earlier {};
+    const bool replaces = ::lstat(QFile::encodeName(path).constData(), &earlier) == 0;
+    if (FVolumes.empty() && replaces && S_ISREG(earlier.st_mode)) {
+        FArchiveMode = int(earlier.st_mode & 0777);
+        FArchiveOwner = earlier.st_uid;
+        FArchiveGroup = earlier.st_gid;
+    }
+    FNew.push_back(!replaces);
     // The archive is a file the user names: it gets the usual access, or keeps the one of the file it replaces.
     try {
         FVolumes.push_back(std::make_unique<TWholeFile>(path, TWholeFile::TAccess::Usual));
@@ -115,6 +126,17 @@ void TPakVolumeWriter::Commit()
         // Each one on disk in full before the first takes its place.
         for (const auto& volume : FVolumes)
             volume->Finish();
+        // A volume the earlier archive did not have is part of the same archive: it takes the access of the
+        // archive's first file rather than the usual one, which may let others read what that file kept from them.
+        for (size_t i = 1; i < FVolumes.size() && FArchiveMode >= 0; ++i) {
+            if (!FNew[i])
+                continue;
+            const QByteArray made = FVolumes[i]->WritePath();
+            if (::chown(made.constData(), FArchiveOwner, FArchiveGroup) != 0)
+                static_cast<void>(::chown(made.constData(), uid_t(-1), FArchiveGroup));
+            if (::chmod(made.constData(), mode_t(FArchiveMode)) != 0)
+                FVolumes[i]->Fail(TWholeFile::ErrorText(errno));
+        }
         for (const auto& volume : FVolumes)
             volume->Commit();
     } catch (const std::exception& e) {

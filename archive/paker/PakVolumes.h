@@ -58,6 +58,12 @@ private:
     int64_t FInVolume = 0;
     int64_t FTotal = 0;
     TNewVolume FOnNewVolume;
+    // Per volume: no file had its name before.
+    std::vector<bool> FNew;
+    // The earlier archive's first file: its permission bits (-1: there was none), owner and group.
+    int FArchiveMode = -1;
+    uint32_t FArchiveOwner = 0;
+    uint32_t FArchiveGroup = 0;
 };
 
 // Reads the archive stream on through its volume files.

@@ -18,7 +18,11 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -41,6 +45,24 @@ class EPakDamaged : public Exception {
 QString ProgramDirValue;
 
 QString Quoted(const QString& path) { return u'"' + path + u'"'; }
+
+// Why the file could not be removed, as far as the folder tells it beforehand: 0 when it may be.
+int RemovalError(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return errno;
+    struct stat folderStat {};
+    struct stat fileStat {};
+    if (::stat(folder.constData(), &folderStat) != 0 || ::lstat(file.constData(), &fileStat) != 0)
+        return errno == ENOENT ? 0 : errno;
+    // In a folder with the sticky bit only the file's or the folder's owner removes it.
+    const uid_t self = ::geteuid();
+    if ((folderStat.st_mode & S_ISVTX) && self != 0 && fileStat.st_uid != self && folderStat.st_uid != self)
+        return EPERM;
+    return 0;
+}
 
 bool IsAbsoluteFolder(const QString& d)
 {
@@ -263,8 +285,20 @@ void Tpaker::DoPak()
             AfterPakFile(this, entry.Source);
     }
     FwinPak->End();
+    // A reader would go on from the new archive into an earlier volume left behind: one that cannot be
+    // removed keeps the earlier archive in place.
+    const auto cannotRemove = [](const QString& path, int error) {
+        return EInOutError(QStringLiteral("Nie można usunąć pliku ") + Quoted(path)
+                           + QStringLiteral(" poprzedniego archiwum: ") + TWholeFile::ErrorText(error) + u'.');
+    };
+    for (const QString& path : StaleVolumes())
+        if (const int error = RemovalError(path))
+            throw cannotRemove(path, error);
     DestFile->Commit();
-    RemoveStaleVolumes();
+    // Looked for again: another run may have put its volumes of this name meanwhile.
+    for (const QString& path : StaleVolumes())
+        if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+            throw cannotRemove(path, errno);
     // Lets the end state be seen before the window closes.
     if (FwinPak->HasWindow())
         QThread::msleep(200);
@@ -285,9 +319,8 @@ void Tpaker::OpenArchive()
     FOutputFileModified = true;
 }
 
-void Tpaker::RemoveStaleVolumes()
+QStringList Tpaker::StaleVolumes() const
 {
-    // The earlier archive's files of other names (another case, more volumes): a reader would go on into them.
     const auto absolute = [](const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
     QStringList written;
     for (const QString& path : DestFile->Files())
@@ -296,17 +329,14 @@ void Tpaker::RemoveStaleVolumes()
     // The archive's own name followed by ".V" and two characters, whatever the case; taken literally, as a
     // name may hold the characters of a mask ("*", "?", "[") and another archive must not be taken for a volume.
     const QString prefix = info.completeBaseName().toUpper() + QStringLiteral(".V");
-    const QStringList names = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
+    QStringList stale;
+    for (const QString& name : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QString path = info.dir().filePath(name);
         const QString upper = name.toUpper();
-        if (upper.size() != prefix.size() + 2 || !upper.startsWith(prefix) || written.contains(absolute(path)))
-            continue;
-        QFile stale(path);
-        if (!stale.remove())
-            throw EInOutError(QStringLiteral("Nie można usunąć pliku ") + Quoted(path)
-                              + QStringLiteral(" poprzedniego archiwum: ") + stale.errorString());
+        if (upper.size() == prefix.size() + 2 && upper.startsWith(prefix) && !written.contains(absolute(path)))
+            stale << path;
     }
+    return stale;
 }
 
 void Tpaker::BuildFileList()

@@ -123,6 +123,21 @@ bool Przenies(const QString& AZ, const QString& ADo, QFileDevice::Permissions AP
            && std::rename(QFile::encodeName(AZ).constData(), QFile::encodeName(ADo).constData()) == 0;
 }
 
+// Copies a written document to the name the user chose: whole or not at all, with the usual access, or the mode,
+// owner and group of the file it replaces.
+void ZapiszJako(const QString& AZ, const QString& ADo)
+{
+    QFile zrodlo(AZ);
+    if (!zrodlo.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku \"%1\": %2").arg(AZ, zrodlo.errorString()));
+    TWholeFile cel(ADo, TWholeFile::TAccess::Usual);
+    for (QByteArray porcja; !(porcja = zrodlo.read(1 << 20)).isEmpty();)
+        cel.Write(porcja);
+    if (zrodlo.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku \"%1\": %2").arg(AZ, zrodlo.errorString()));
+    cel.Commit();
+}
+
 const QString RadaDokumentu =
     QStringLiteral("dokument nie został zapisany. Wskaż katalog dokumentów zewnętrznych w konfiguracji użytkownika.");
 const QString RadaWczytania = QStringLiteral("dokument nie został wczytany. Wskaż własny katalog w zmiennej TMPDIR.");
@@ -571,6 +586,7 @@ bool TDodDokZewBaza::SaveAsDokumentToFile(int32_t AId_DodDokumZew, const QString
     if (!wolnoZastapic(cel))
         return false;
     bool zapisany = false;
+    QString blad = QStringLiteral("Podano niepoprawną nazwę pliku.");
     {
         const std::unique_ptr<QTemporaryDir> miejsce = MiejscePrywatne(ADirectory);
         QString plik;
@@ -581,11 +597,16 @@ bool TDodDokZewBaza::SaveAsDokumentToFile(int32_t AId_DodDokumZew, const QString
                 if (!wolnoZastapic(cel))
                     return false;
             }
-            zapisany = Przenies(plik, cel, TylkoWlasciciel);
+            try {
+                ZapiszJako(plik, cel);
+                zapisany = true;
+            } catch (const EInOutError& e) {
+                blad = e.Message();
+            }
         }
     }
     if (!zapisany && !fSilent)
-        Blad(QStringLiteral("Podano niepoprawną nazwę pliku."));
+        Blad(blad);
     ZapiszDoRejestru(Global::F2, AId_DodDokumZew, ATransaction);
     return zapisany;
 }

@@ -323,7 +323,6 @@ TEST_F(DodDokZewBazaTest, SaveAsTouchesNoOtherFileOfTheUser)
 
         EXPECT_TRUE(Store->SaveAsDokumentToFile(id, out.path(), QStringLiteral("kopia.pdf"), &FirmaTrans));
         EXPECT_EQ(Czytaj(folder.filePath(QStringLiteral("kopia.pdf"))), QByteArray("%PDF umowa z bazy"));
-        EXPECT_EQ(Mode(folder.filePath(QStringLiteral("kopia.pdf"))), 0600u);
         EXPECT_EQ(Czytaj(folder.filePath(QStringLiteral("umowa.pdf"))), QByteArray("moja umowa"));
         EXPECT_EQ(Czytaj(folder.filePath(QStringLiteral("umowa.VHP"))), QByteArray("moje archiwum"));
 
@@ -335,6 +334,40 @@ TEST_F(DodDokZewBazaTest, SaveAsTouchesNoOtherFileOfTheUser)
                                QStringLiteral("umowa.VHP")}));
     }
     EXPECT_FALSE(Messages.join(u'|').contains(QStringLiteral("niepoprawną"))) << Messages.join(u'|').toStdString();
+}
+
+// "Zapisz jako" makes a file the user names: a new one gets the usual mode (0666 less the umask), one it replaces
+// keeps its mode, owner and group.
+TEST_F(DodDokZewBazaTest, SaveAsGivesTheChosenFileTheUsualAccess)
+{
+    const mode_t umask = ::umask(022);
+    const bool root = ::geteuid() == 0;
+    for (const bool pack : {true, false}) {
+        SCOPED_TRACE(pack ? "packed" : "stored as it is");
+        const int32_t id = Dodaj(Plik(QStringLiteral("umowa.pdf"), QByteArray("%PDF umowa z bazy")), pack);
+        QTemporaryDir out;
+        const QDir folder(out.path());
+        EXPECT_TRUE(Store->SaveAsDokumentToFile(id, out.path(), QStringLiteral("nowa.pdf"), &FirmaTrans));
+        EXPECT_EQ(Mode(folder.filePath(QStringLiteral("nowa.pdf"))), 0644u);
+
+        const QString shared = folder.filePath(QStringLiteral("wspolna.pdf"));
+        Zapisz(shared, QByteArray("wspólna umowa"));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
+        if (root) {
+            ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 65534, 65534), 0);
+        }
+        PresetAnswers << TKomButtonType::kTak;
+        EXPECT_TRUE(Store->SaveAsDokumentToFile(id, out.path(), QStringLiteral("wspolna.pdf"), &FirmaTrans));
+        EXPECT_EQ(Czytaj(shared), QByteArray("%PDF umowa z bazy"));
+        EXPECT_EQ(Mode(shared), 0640u);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &st), 0);
+        if (root) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
+    }
+    ::umask(umask);
 }
 
 // A document the disk cannot hold says so in Polish and leaves no cut copy under its name.

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -462,6 +463,48 @@ TEST_F(PakerTest, AnArchiveNamedLikeAMaskLeavesOtherArchives)
     }
 }
 
+// A new archive with fewer volumes, where an earlier volume may not be removed (another user's, in a shared
+// folder with the sticky bit), is refused before it takes the earlier one's place: a reader would go on from
+// it into that volume. The earlier archive stays whole.
+TEST_F(PakerTest, AnEarlierVolumeThatCannotGoKeepsTheEarlierArchive)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's volume needs root";
+    WriteFile(P("old/r.bin"), RandomBytes(90000, 21));
+    WriteFile(P("new/n.txt"), "nowe");
+    QDir().mkpath(P("out"));
+    Tpaker paker;
+    paker.SetRootDir(P("old/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+v40"), P("old"), QStringLiteral("*.*"), P("out/x")));
+    const QStringList names = QDir(P("out")).entryList(QDir::Files);
+    ASSERT_EQ(names.size(), 3) << names.join(u' ').toStdString();
+    std::map<QString, QByteArray> bytes;
+    for (const QString& name : names)
+        bytes[name] = ReadFile(P("out/") + name);
+    const uid_t nobody = 65534;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(P("out")).constData(), 01777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(P("out/x.VHP")).constData(), nobody, nobody), 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                std::exit(6);
+            Tpaker again;
+            again.SetRootDir(P("new/"));
+            const bool ok = again.PakExecuteEx(QStringLiteral("-w+y"), P("new"), QStringLiteral("*.*"), P("out/x"));
+            fprintf(stderr, "%s\n", Messages.join(u'\n').toUtf8().constData());
+            bool kept = QDir(P("out")).entryList(QDir::Files | QDir::Hidden) == names;
+            for (const QString& name : names)
+                kept = kept && ReadFile(P("out/") + name) == bytes[name];
+            const bool told = Messages.size() == 1
+                              && Messages[0] == QStringLiteral("000 - Nie można usunąć pliku \"") + P("out/x.v00")
+                                                    + QStringLiteral("\" poprzedniego archiwum: brak uprawnień do zapisu.");
+            std::exit(!ok && kept && told ? 3 : 7);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
 // An entry that does not fit the disk leaves the file it was to replace as it was, and nothing beside it.
 TEST_F(PakerTest, AFullDiskLeavesTheExtractedFileAsItWas)
 {
@@ -479,6 +522,36 @@ TEST_F(PakerTest, AFullDiskLeavesTheExtractedFileAsItWas)
     EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("r.bin")});
     ASSERT_FALSE(Messages.isEmpty());
     EXPECT_TRUE(Messages[0].contains(QStringLiteral("brak miejsca na dysku"))) << Messages.join(u'\n').toStdString();
+}
+
+// Volumes a repacked archive has beyond the earlier one's are part of the same archive: they take the access of
+// its first file, not the usual one that would let others read what the user kept from them.
+TEST_F(PakerTest, NewVolumesTakeTheAccessOfTheArchive)
+{
+    WriteFile(P("src/r.bin"), RandomBytes(90000, 31));
+    QDir().mkpath(P("out"));
+    const mode_t umask = ::umask(022);
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("out/x")));
+    const QByteArray first = QFile::encodeName(P("out/x.VHP"));
+    ASSERT_EQ(::chmod(first.constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(first.constData(), 65534, 65534), 0);
+    }
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+y+v40"), P("src"), QStringLiteral("*.*"), P("out/x")));
+    ::umask(umask);
+    for (const QString& name : {QStringLiteral("x.VHP"), QStringLiteral("x.v00"), QStringLiteral("x.v01")}) {
+        SCOPED_TRACE(name.toStdString());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(P("out/") + name).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        if (root) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
+    }
 }
 
 // An archive packed again over the user's own keeps the earlier one's mode: a user not the superuser packs, in
