@@ -412,8 +412,14 @@ void TArchiw::Pakuj(const QString& fileList, const QString& staging)
         pakowacz.SetShowErrorsList(false);
         if (!pakowacz.PakExecuteEx(QStringLiteral("+y+w"), FTemp, fileList, base)) {
             UsunCzesciowe(staging);
-            // The room the archive takes, not the backups it packs.
-            SprawdzMiejsce(SourceDirKopia, pakowacz.ArchiveSize());
+            // The room the archive takes, not the backups it packs. Learning it codes the backups again, so only
+            // where the folder's room may be why: less free than the backups and the packer's worst growth.
+            const int64_t backups = RozmiarPlikow(FBackups);
+            QStorageInfo storage(SourceDirKopia);
+            storage.refresh();
+            if (storage.isValid() && storage.bytesAvailable() >= 0
+                && storage.bytesAvailable() < backups + backups / 8 + (int64_t(1) << 20))
+                SprawdzMiejsce(SourceDirKopia, pakowacz.ArchiveSize());
             QStringList why = pakowacz.ErrorsList();
             why.replaceInStrings(QRegularExpression(QStringLiteral("^\\d{3} - ")), QString());
             why.prepend(QStringLiteral("Nie udało się spakować kopii ") + name);
