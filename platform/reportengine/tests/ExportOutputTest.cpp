@@ -203,14 +203,16 @@ TEST_F(ExportOutputTest, AFullDiskOrAReadOnlyFolderFailsTheExportAndLeavesNothin
     const struct {
         const char* Name;
         std::function<void()> Restrict;
+        QString Cause;
     } limits[] = {
         {"file size limit",
          [] {
              std::signal(SIGXFSZ, SIG_IGN);
              const rlimit limit{2048, 2048};
              setrlimit(RLIMIT_FSIZE, &limit);
-         }},
-        {"read-only folder", [] { DropFileOverride(); }},
+         },
+         QStringLiteral(": plik przekroczył dopuszczalny rozmiar.")},
+        {"read-only folder", [] { DropFileOverride(); }, QStringLiteral(": brak uprawnień do zapisu.")},
     };
     for (const auto& limit : limits) {
         for (const auto& c : Devices) {
@@ -231,6 +233,7 @@ TEST_F(ExportOutputTest, AFullDiskOrAReadOnlyFolderFailsTheExportAndLeavesNothin
             ASSERT_TRUE(result.Ended);
             EXPECT_TRUE(result.Failed) << result.Files.join(u' ').toStdString();
             EXPECT_TRUE(result.Message.contains(QStringLiteral("Nie można zapisać pliku"))) << result.Message.toStdString();
+            EXPECT_TRUE(result.Message.endsWith(limit.Cause)) << result.Message.toStdString();
             EXPECT_EQ(Entries(folder), QStringList{QString::fromLatin1(c.File)});
             QFile kept(target);
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
