@@ -45,7 +45,11 @@ TOutputFile::TOutputFile(QString fileName) : FFileName(std::move(fileName))
     if (refused == EACCES || refused == EPERM || refused == EROFS)
         Fail(TWholeFile::ErrorText(refused));
     Unit([this] { FFile = std::make_unique<TWholeFile>(FFileName, TWholeFile::TAccess::Private); });
-    if (::chmod(FFile->WritePath().constData(), S_IRUSR | S_IWUSR | S_IRGRP) != 0)
+    // A device or a pipe named as the output is written as it stands, and keeps its mode.
+    const QByteArray made = FFile->WritePath();
+    struct stat st {};
+    if (::stat(made.constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && ::chmod(made.constData(), S_IRUSR | S_IWUSR | S_IRGRP) != 0)
         Fail(TWholeFile::ErrorText(errno));
 }
 

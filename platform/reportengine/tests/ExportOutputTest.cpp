@@ -18,6 +18,7 @@
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -196,6 +197,23 @@ TEST_F(ExportOutputTest, EveryDeviceWritesCompleteFilesReadableByOwnerAndGroupOn
                                                      "print(s.nrows, s.cell_value(0, 1), s.cell_value(s.nrows - 1, 1))"),
                                       FDir.File(QStringLiteral("XLSData/raport.xls"))});
     EXPECT_EQ(xlrd.Output.trimmed(), QStringLiteral("121 KLIENT Klient Żółć 120")) << xlrd.Output.toStdString();
+}
+
+// A device named as the output is written as it stands and keeps its mode: the server's own mode is for its files.
+TEST_F(ExportOutputTest, ADeviceNamedAsTheOutputKeepsItsMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
+    const QString device = FDir.File(QStringLiteral("null"));
+    const QByteArray path = QFile::encodeName(device);
+    ASSERT_EQ(::mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_EQ(::chmod(path.constData(), 0666), 0);
+    auto report = Report(QStringLiteral("TextFile"), device);
+    report->Print();
+    struct stat info {};
+    ASSERT_EQ(::stat(path.constData(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
 }
 
 TEST_F(ExportOutputTest, AFullDiskOrAReadOnlyFolderFailsTheExportAndLeavesNothing)
