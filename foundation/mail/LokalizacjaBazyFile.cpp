@@ -4,6 +4,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -142,8 +143,17 @@ QString TLokalizacjaBazyFile::BackupPath() const
 
 void TLokalizacjaBazyFile::MakeBackup()
 {
-    QFile::remove(BackupPath());
-    QFile::copy(FFilePath, BackupPath());
+    QFile source(FFilePath);
+    if (!source.exists()) {
+        QFile::remove(BackupPath());
+        return;
+    }
+    if (!source.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku \"%1\": %2").arg(FFilePath, source.errorString()));
+    // The earlier copy stays until the new one is whole.
+    TWholeFile backup(BackupPath(), TWholeFile::TAccess::Usual);
+    backup.Write(source.readAll());
+    backup.Commit();
 }
 
 void TLokalizacjaBazyFile::DeleteBackup()

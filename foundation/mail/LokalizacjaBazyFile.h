@@ -72,7 +72,8 @@ public:
     virtual void Load();
     virtual void Save();
 
-    // The copy is the file's name followed by "~".
+    // The copy is the file's name followed by "~"; an earlier copy is replaced only by a whole one, and a
+    // failure raises EInOutError.
     void MakeBackup();
     void RestoreFromBackup();
     void DeleteBackup();

@@ -2,6 +2,7 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Registry.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,30 @@ TEST_F(LokalizacjaBazyFileTest, BackupCopyRestoresTheSavedSettings)
     file.MakeBackup();
     file.DeleteBackup();
     EXPECT_FALSE(QFile::exists(Path() + u'~'));
+}
+
+// A copy the disk cannot hold is refused saying why; the earlier copy stays whole.
+TEST_F(LokalizacjaBazyFileTest, ABackupTheDiskCannotHoldLeavesTheEarlierOneWhole)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QString path = disk.File(QStringLiteral("baza.set"));
+    TLokalizacjaBazyFile file(path);
+    file.SetSerwerName(QStringLiteral("pierwszy"));
+    file.Save();
+    file.MakeBackup();
+    const QString earlier = ReadFile(path + u'~');
+    file.SetSerwerName(QStringLiteral("drugi") + QString(3000, u'x'));
+    file.Save();
+    disk.Fill();
+    try {
+        file.MakeBackup();
+        ADD_FAILURE() << "a full disk was not reported";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("brak miejsca na dysku."))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(ReadFile(path + u'~'), earlier);
+    EXPECT_EQ(disk.Entries(), (QStringList{QStringLiteral("baza.set"), QStringLiteral("baza.set~")}));
 }
 
 } // namespace

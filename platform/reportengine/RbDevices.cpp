@@ -118,13 +118,12 @@ public:
     {
         auto& file = FFiles.Add(PageFileName(FFileName, ++FPages));
         const QImage image = RbRender::PageImage(FSetup, page, FDpi);
-        if (!FFormat) {
+        if (!FFormat)
             WriteGifFile(image, file);
-            return;
-        }
-        if (!image.save(&file.Device(), FFormat))
+        else if (!image.save(&file.Device(), FFormat))
             file.Fail();
-        file.Check();
+        // Finished at once, so that a long report holds no open file for each page.
+        file.Finish();
     }
 
     QStringList Finish() override { return FFiles.Commit(); }
@@ -188,6 +187,10 @@ private:
         try {
             action();
         } catch (const EXlsError& error) {
+            // The writer's own failures of the file name it already.
+            const QString named = QStringLiteral("Nie można zapisać pliku \"%1\"").arg(QDir::toNativeSeparators(FFileName));
+            if (error.Message().startsWith(named))
+                throw EReportError(error.Message());
             CannotWrite(FFileName, error.Message());
         }
     }

@@ -1,27 +1,32 @@
 #include "platform/reportengine/RbOutputFile.h"
 
 #include "platform/reportengine/RbError.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace RbOutput {
 
 namespace {
 
-QString TempTemplate(const QString& fileName)
+// The unit's failure as the report engine's error.
+template <class TAction>
+void Unit(const TAction& action)
 {
-    const QFileInfo info(fileName);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX");
+    try {
+        action();
+    } catch (const EInOutError& error) {
+        throw EReportError(error.Message());
+    }
 }
-
-QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 } // namespace
 
@@ -31,50 +36,60 @@ void CannotWrite(const QString& fileName, const QString& why)
                            .arg(QDir::toNativeSeparators(fileName), why.isEmpty() ? QString() : QStringLiteral(": ") + why));
 }
 
-TOutputFile::TOutputFile(QString fileName) : FFileName(std::move(fileName)), FTemp(TempTemplate(FFileName))
+TOutputFile::TOutputFile(QString fileName) : FFileName(std::move(fileName))
 {
-    if (!FTemp.open())
-        Fail(FTemp.errorString());
-    if (!FTemp.setPermissions(OwnerAndGroupRead))
-        Fail(FTemp.errorString());
+    // The server's files are made beside their targets and given their mode: in a folder the server may not
+    // write an output is refused, never written over in place.
+    const QByteArray folder = QFile::encodeName(QFileInfo(FFileName).absolutePath());
+    const int refused = ::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+    if (refused == EACCES || refused == EPERM || refused == EROFS)
+        Fail(TWholeFile::ErrorText(refused));
+    Unit([this] { FFile = std::make_unique<TWholeFile>(FFileName, TWholeFile::TAccess::Private); });
+    // A device or a pipe named as the output is written as it stands, and keeps its mode.
+    const QByteArray made = FFile->WritePath();
+    struct stat st {};
+    if (::stat(made.constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && ::chmod(made.constData(), S_IRUSR | S_IWUSR | S_IRGRP) != 0)
+        Fail(TWholeFile::ErrorText(errno));
 }
 
-void TOutputFile::Fail(const QString& why) const { CannotWrite(FFileName, why); }
+TOutputFile::~TOutputFile() = default;
 
-void TOutputFile::Check()
+QIODevice& TOutputFile::Device() { return FFile->Device(); }
+
+void TOutputFile::Fail(const QString& why) const
 {
-    if (FTemp.error() != QFileDevice::NoError)
-        Fail(FTemp.errorString());
+    const QString cause = why.isEmpty() && FFile ? FFile->Device().errorString() : why;
+    if (FFile)
+        FFile->Discard();
+    CannotWrite(FFileName, cause);
 }
+
+void TOutputFile::Check() { Unit([this] { FFile->Check(); }); }
 
 void TOutputFile::Finish(const QByteArray& trailer)
 {
     if (FFinished)
         return;
     Check();
-    if (!FTemp.flush())
-        Fail(FTemp.errorString());
-    if (::fsync(FTemp.handle()) != 0)
-        Fail(SystemError());
-    const qint64 written = FTemp.pos();
-    if (FTemp.size() != written)
-        Fail(QStringLiteral("zapisano %1 z %2 bajtów").arg(FTemp.size()).arg(written));
     if (!trailer.isEmpty()) {
+        QIODevice& device = FFile->Device();
+        const qint64 written = device.pos();
         const qint64 tail = std::min<qint64>(written, trailer.size() + 64);
-        if (!FTemp.seek(written - tail) || !FTemp.read(tail).trimmed().endsWith(trailer))
+        const bool sought = device.seek(written - tail);
+        // The seek hands the written bytes to the system first: a write it did not take says why.
+        Check();
+        if (!sought || !device.read(tail).trimmed().endsWith(trailer))
             Fail(QStringLiteral("plik jest niekompletny"));
     }
-    FTemp.close();
-    Check();
+    Unit([this] { FFile->Finish(); });
     FFinished = true;
 }
 
 void TOutputFile::Rename()
 {
     Finish();
-    if (std::rename(QFile::encodeName(FTemp.fileName()).constData(), QFile::encodeName(FFileName).constData()) != 0)
-        Fail(SystemError());
-    FTemp.setAutoRemove(false);
+    Unit([this] { FFile->Commit(); });
 }
 
 TOutputSet::~TOutputSet()

@@ -4,15 +4,16 @@
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryFile>
 
 #include <memory>
 #include <vector>
 
-// The files of one output: each written under a temporary name in its target folder and renamed into
-// place only after every write, flush and close succeeded, all together at Commit. Whatever is not
-// committed is removed, so a full disk or a read-only folder never leaves a damaged file under the
-// final name. Files are readable by owner and group only.
+class TWholeFile;
+
+// The files of one output: each written through the whole-file unit under a temporary name in its target
+// folder and renamed into place only after every write, flush and close succeeded, all together at Commit.
+// Whatever is not committed is removed, so a full disk or a read-only folder never leaves a damaged file under
+// the final name; a failure says why in Polish. Files are readable by owner and group only.
 namespace RbOutput {
 
 // The mode of every file the report server writes.
@@ -24,9 +25,10 @@ public:
     explicit TOutputFile(QString fileName);
     TOutputFile(const TOutputFile&) = delete;
     TOutputFile& operator=(const TOutputFile&) = delete;
+    ~TOutputFile();
 
     const QString& FileName() const { return FFileName; }
-    QIODevice& Device() { return FTemp; }
+    QIODevice& Device();
     // Raises EReportError when the device reported an error.
     void Check();
     // Flushes to disk and closes; `trailer`, when given, must end the file (after trailing blanks).
@@ -37,7 +39,7 @@ public:
 
 private:
     QString FFileName;
-    QTemporaryFile FTemp;
+    std::unique_ptr<TWholeFile> FFile;
     bool FFinished = false;
 };
 

@@ -11,12 +11,14 @@
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <exception>
 
 TShowPrintWindowHook ShowPrintWindowHook;
@@ -593,9 +595,24 @@ void TPrintManager::saveAsPdf(const QString& fileDirectory, const QString& fileN
     const QString generated = p->GeneratedFile();
     if (QFileInfo(generated).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
         return;
-    Global::DeleteFileChecked(target);
-    if (!QFile::rename(generated, target))
-        throw EInOutError(QStringLiteral("Nie można przenieść pliku %1 do %2.").arg(generated, target));
+    // The earlier file is written over, not replaced by the generated one: it keeps its mode, owner and group,
+    // and stays whole until the copy is.
+    QFile source(generated);
+    if (!source.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Nie można przenieść pliku %1 do %2: %3")
+                              .arg(generated, target, TWholeFile::ErrorText(int(errno))));
+    const TFinally removeGenerated([&source] { source.remove(); });
+    if (QFileInfo::exists(target) && !Global::SetFileReadOnly(target, false))
+        throw EInOutError(QStringLiteral("Nie można zapisać pliku \"%1\": %2.").arg(target, TWholeFile::ErrorText(int(errno))));
+    TWholeFile file(target, TWholeFile::TAccess::Usual);
+    constexpr qint64 Block = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray bytes = source.read(Block);
+        if (bytes.isEmpty() && source.error() != QFileDevice::NoError)
+            file.Fail(source.errorString());
+        file.Write(bytes);
+    }
+    file.Commit();
 }
 
 void TPrintManager::HandCanvases()

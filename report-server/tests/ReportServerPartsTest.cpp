@@ -416,6 +416,7 @@ TEST(PassLockTest, OnlyOneHolderAtATime)
     const TPassLock nowhere(dir.File(QStringLiteral("brak/TalvoRBApi.lock")));
     EXPECT_FALSE(nowhere.Acquired());
     EXPECT_TRUE(nowhere.WhyNot().startsWith(QStringLiteral("Nie można otworzyć pliku blokady")));
+    EXPECT_TRUE(nowhere.WhyNot().endsWith(QStringLiteral(": folder nie istnieje"))) << nowhere.WhyNot().toStdString();
 }
 
 // Two company databases in an installation-like folder and settings that reach them locally.

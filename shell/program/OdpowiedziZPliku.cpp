@@ -3,10 +3,12 @@
 #include "controls/lists/vhComboBox.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDebug>
 #include <QElapsedTimer>
@@ -189,6 +191,24 @@ bool OknoPostepu(const QWidget* AOkno)
         << QStringLiteral("Okno maluje się bez przerwy: %1 (%2 razy w %3 ms)").arg(KlasaOkna(AOkno)).arg(AMalowania).arg(ACzasMs);
     std::fflush(stderr);
     std::_Exit(KodBezOdpowiedzi);
+}
+
+// A window's picture, made whole: whoever waits for the file never reads part of it, and a failure leaves an
+// earlier picture as it was and is said on the error output.
+void ZapiszZrzut(QWidget* AOkno, const QString& APlik)
+{
+    QByteArray bajty;
+    QBuffer bufor(&bajty);
+    bufor.open(QIODevice::WriteOnly);
+    try {
+        if (!AOkno->grab().save(&bufor, "PNG"))
+            throw EInOutError(QStringLiteral("Nie można zapisać obrazu okna w pliku \"%1\".").arg(APlik));
+        TWholeFile plik(APlik, TWholeFile::TAccess::Usual);
+        plik.Write(bajty);
+        plik.Commit();
+    } catch (const EInOutError& e) {
+        qCritical().noquote() << e.Message();
+    }
 }
 
 } // namespace
@@ -377,7 +397,7 @@ void TOdpowiedziZPliku::Odpowiedz(QWidget* AWindow, const TOkno& AOdpowiedz)
             else
                 qCritical().noquote() << QStringLiteral("Brak pozycji menu \"%1\" w oknie %2").arg(tekst, KlasaOkna(okno.data()));
         } else if (pole == QStringLiteral("zrzut")) {
-            okno->grab().save(tekst, "PNG");
+            ZapiszZrzut(okno.data(), tekst);
         } else if (auto* edycja = okno->findChild<QLineEdit*>(pole)) {
             edycja->setText(tekst);
         }
@@ -461,7 +481,7 @@ void TOdpowiedziZPliku::SprawdzBezczynnosc(QWidget* AWindow)
 void TOdpowiedziZPliku::PoStarcie(QWidget* AMainWindow) const
 {
     if (!FZrzut.isEmpty())
-        AMainWindow->grab().save(FZrzut, "PNG");
+        ZapiszZrzut(AMainWindow, FZrzut);
     if (FZamknij)
         QTimer::singleShot(0, AMainWindow, &QWidget::close);
 }

@@ -10,6 +10,7 @@
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 #include "system/config/KonfigSekret.h"
 #include "system/session/vhUserPaswd.h"
 
@@ -269,6 +270,12 @@ void TLoginSerwis::ZapiszRekord(qint64 APozycja, bool ANowy)
         if (RAND_bytes(&los, 1) != 1)
             throw Exception(QStringLiteral("Nie można wylosować danych rejestracji serwisowej"));
         FDlugoscDod = los % (MaksDod + 1);
+        // A new record goes to the end whole or not at all: a cut one would shift every record after it. What
+        // another workstation appended meanwhile stays.
+        TWholeFile plik(NazwaPliku(), TWholeFile::TAccess::Usual, TWholeFile::TMode::Append);
+        plik.Write(KodujRekord(rServ, FDlugoscDod));
+        plik.Commit();
+        return;
     }
     const QByteArray data = KodujRekord(rServ, FDlugoscDod);
     if (!pl->seek(APozycja) || pl->write(data) != data.size() || !pl->flush())

@@ -1,6 +1,7 @@
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "foundation/system/biblStr.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/session/LoginSerwis.h"
 #include "system/tests/KluczeSerwisoweTestSupport.h"
 #include "system/tests/SessionTestSupport.h"
@@ -9,7 +10,9 @@
 
 #include <QDate>
 #include <QFile>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -61,6 +64,38 @@ TEST_F(LoginSerwisTest, ARegistrationFromASignedCodeLogsInWithThePasswordInAnyCa
     Komunikaty.Texts.clear();
     EXPECT_FALSE(logowanie.ZnajdzHaslo(QStringLiteral("Inne1")));
     EXPECT_EQ(Komunikaty.Texts, QStringList{"Nie znaleziono użytkownika o podanym haśle."});
+}
+
+// A registration the file cannot take whole leaves no part of itself: the ones made after it are found.
+TEST_F(LoginSerwisTest, ARegistrationThatIsNotWrittenWholeLeavesNothingBehind)
+{
+    TLoginSerwis serwis;
+    ASSERT_TRUE(serwis.OperacjaZKodu(Kod("Serwis1"), QStringLiteral("Serwis1")));
+    const QByteArray przed = Plik();
+    {
+        // The file may grow by a few bytes only.
+        rlimit dawny {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &dawny), 0);
+        const auto dawnySygnal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(przed.size() + 10), dawny.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const TFinally przywroc([&] {
+            ::setrlimit(RLIMIT_FSIZE, &dawny);
+            std::signal(SIGXFSZ, dawnySygnal);
+        });
+        try {
+            serwis.OperacjaZKodu(Kod("Serwis2", "AB"), QStringLiteral("Serwis2"));
+            ADD_FAILURE() << "a record the file could not take was not reported";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().endsWith(QStringLiteral("plik przekroczył dopuszczalny rozmiar.")))
+                << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(Plik(), przed);
+    ASSERT_TRUE(serwis.OperacjaZKodu(Kod("Serwis3", "CD"), QStringLiteral("Serwis3")));
+    TLoginSerwis logowanie;
+    EXPECT_TRUE(logowanie.ZnajdzHaslo(QStringLiteral("Serwis3")));
+    EXPECT_TRUE(logowanie.ZnajdzHaslo(QStringLiteral("Serwis1")));
 }
 
 TEST_F(LoginSerwisTest, CodesThatDoNotVerifyAreRefused)

@@ -18,6 +18,7 @@
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,19 +199,38 @@ TEST_F(ExportOutputTest, EveryDeviceWritesCompleteFilesReadableByOwnerAndGroupOn
     EXPECT_EQ(xlrd.Output.trimmed(), QStringLiteral("121 KLIENT Klient Żółć 120")) << xlrd.Output.toStdString();
 }
 
+// A device named as the output is written as it stands and keeps its mode: the server's own mode is for its files.
+TEST_F(ExportOutputTest, ADeviceNamedAsTheOutputKeepsItsMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a device node needs root";
+    const QString device = FDir.File(QStringLiteral("null"));
+    const QByteArray path = QFile::encodeName(device);
+    ASSERT_EQ(::mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_EQ(::chmod(path.constData(), 0666), 0);
+    auto report = Report(QStringLiteral("TextFile"), device);
+    report->Print();
+    struct stat info {};
+    ASSERT_EQ(::stat(path.constData(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
+}
+
 TEST_F(ExportOutputTest, AFullDiskOrAReadOnlyFolderFailsTheExportAndLeavesNothing)
 {
     const struct {
         const char* Name;
         std::function<void()> Restrict;
+        QString Cause;
     } limits[] = {
         {"file size limit",
          [] {
              std::signal(SIGXFSZ, SIG_IGN);
              const rlimit limit{2048, 2048};
              setrlimit(RLIMIT_FSIZE, &limit);
-         }},
-        {"read-only folder", [] { DropFileOverride(); }},
+         },
+         QStringLiteral(": plik przekroczył dopuszczalny rozmiar.")},
+        {"read-only folder", [] { DropFileOverride(); }, QStringLiteral(": brak uprawnień do zapisu.")},
     };
     for (const auto& limit : limits) {
         for (const auto& c : Devices) {
@@ -231,6 +251,7 @@ TEST_F(ExportOutputTest, AFullDiskOrAReadOnlyFolderFailsTheExportAndLeavesNothin
             ASSERT_TRUE(result.Ended);
             EXPECT_TRUE(result.Failed) << result.Files.join(u' ').toStdString();
             EXPECT_TRUE(result.Message.contains(QStringLiteral("Nie można zapisać pliku"))) << result.Message.toStdString();
+            EXPECT_TRUE(result.Message.endsWith(limit.Cause)) << result.Message.toStdString();
             EXPECT_EQ(Entries(folder), QStringList{QString::fromLatin1(c.File)});
             QFile kept(target);
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace printtest;
 
@@ -538,6 +540,34 @@ TEST(PrintJob, SaveAsPdfMovesTheGeneratedFileOverAnExistingOne)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("%PDF-1.4 new"));
     EXPECT_FALSE(QFile::exists(dir.File(QStringLiteral("Faktura.pdf"))));
+}
+
+// A PDF saved over another user's file in a shared folder writes it over: the file keeps its mode, owner and group.
+TEST(PrintJob, SaveAsPdfOverAFileKeepsItsModeOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    TFileCanvasFactory factory;
+    PrintCanvasFactoryHook = &factory;
+    const TFinally unhook([] { PrintCanvasFactoryHook = nullptr; });
+    vhtest::TempDir dir;
+    const QString target = dir.Write(QStringLiteral("wynik.pdf"), "old");
+    const QByteArray path = QFile::encodeName(target);
+    ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.constData(), 0664), 0);
+    TTestJob job(Pages(1, nullptr), QStringLiteral("Faktura"));
+    job.Copy = [] { return new TTestJob(Pages(1, nullptr), QStringLiteral("Faktura")); };
+    job.saveAsPdf(dir.Path(), QStringLiteral("wynik.pdf"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("%PDF-1.4 new"));
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("wynik.pdf")});
 }
 
 TEST(PrintJob, PreviewPrintHandlersUseADeviceCanvasAndPutThePreviewBack)

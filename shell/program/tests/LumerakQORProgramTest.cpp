@@ -1,6 +1,7 @@
 #include "shell/program/tests/ProgramPodTestem.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/SmtpServer.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 #include "testing/ToolRun.h"
 
@@ -694,6 +695,30 @@ TEST_F(LumerakQORProgramTest, AWaitForAWindowThatNeverComesEndsTheRun)
         EXPECT_EQ(Uruchom(przypadek.Odpowiedzi), przypadek.Kod) << Log.toStdString();
         EXPECT_TRUE(Log.contains(QString::fromUtf8(przypadek.Tekst))) << Log.toStdString();
     }
+}
+
+// The main window's picture is written whole: a disk that cannot hold it leaves an earlier one as it was, and
+// the run says why on its error output.
+TEST_F(LumerakQORProgramTest, AMainWindowPictureTheDiskCannotHoldLeavesTheEarlierOneWhole)
+{
+    vhtest::SmallDisk dysk(64);
+    VH_REQUIRE_SMALL_DISK(dysk);
+    const QByteArray wczesniejszy = "earlier picture";
+    const QString zrzut = dysk.Write(QStringLiteral("okno.png"), wczesniejszy);
+    dysk.Fill();
+    EXPECT_EQ(Uruchom({QStringLiteral("TfKomunikat: tekst=ustawień regionalnych; klik=Nie"),
+                       QStringLiteral("TfCzytajCos: tekst=Hasło administratora; Edit=%1; klik=BitBtn1").arg(Haslo),
+                       QStringLiteral("TfCzytajCos: tekst=Hasło administratora powtórzone; Edit=%1; klik=BitBtn1")
+                           .arg(Haslo),
+                       QStringLiteral("TfLogin: E_uzyt=ADMIN; E_haslo=%1; klik=BitBtn1").arg(Haslo),
+                       QStringLiteral("TfKomunikat: tekst=Czy na pewno wyjść z programu?; klik=Tak"),
+                       QStringLiteral("Zrzut=") + zrzut, QStringLiteral("Zamknij")}),
+              0)
+        << Log.toStdString();
+    EXPECT_TRUE(Log.contains(QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(zrzut)))
+        << Log.toStdString();
+    EXPECT_EQ(Tekst(zrzut).toUtf8(), wczesniejszy);
+    EXPECT_EQ(dysk.Entries(), QStringList{QStringLiteral("okno.png")});
 }
 
 // SIGTERM ends the started program, connected to both databases, as it ends any program.
