@@ -9,7 +9,7 @@ namespace vhtest {
 // should not.
 
 // A step that takes a moment when sound (a stop honoured, a connection refused, an input refused whole) and must
-// not wait out a time-out: the tests bounding a step so give the program time-outs of 15 s or more.
+// not wait out a time-out: where the program has one there, the test makes it 15 s or more.
 constexpr qint64 AtOnceMs = 10000;
 
 // An operation that its own time-outs end, their sum given: it ends rather than hangs, with the work around them.
@@ -24,8 +24,8 @@ constexpr double LessThanTwoTimeOutsS(qint64 timeOutMs)
     return 2.0 * static_cast<double>(timeOutMs) / 1000.0;
 }
 
-// The most a test waits for what a sound program brings about in a moment (a window shown, a port opened): it
-// is waited for whole only when it never comes.
+// The most a test waits for what a sound program brings about in a moment (a window shown, a port opened, a
+// one-page printout made): it is waited for whole only when it never comes.
 constexpr int EventWaitMs = 30000;
 
 } // namespace vhtest
