@@ -3,6 +3,7 @@
 #include "foundation/messages/PytanieOHaslo.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,7 @@ TEST(SerwerInfoTest, ARefusedConnectionIsReportedAndLeavesTheVersionEmpty)
     ReadServerVersion(version, implementation, path);
     EXPECT_TRUE(version.isEmpty());
     EXPECT_TRUE(implementation.isEmpty());
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(timer.elapsed(), vhtest::AtOnceMs);
 }
 
 } // namespace

@@ -18,6 +18,8 @@ constexpr uint8_t BityStatusu = 0x60;
 constexpr uint8_t BitPoprawnejKomendy = 0x04;
 constexpr int MaksPominietychPosnet = 2000;
 constexpr int MaksOdpowiedzPosnet = 255;
+// What the end of a receipt keeps after its status for the receipt counter and the cancel (ms).
+constexpr int32_t CzasPoKoncu = 1500;
 const QString NieFiskalnyPosnet = QStringLiteral("Dokument nie jest przyjęty jako fiskalny.");
 
 QByteArray LiczbyPosnet(std::initializer_list<int> liczby)
@@ -414,8 +416,9 @@ void TdfPosnet::Anuluj()
 
 void TdfPosnet::ZakonczParagon(TDokFisk& DokFisk, bool znanyLicznik, int64_t licznikPrzed)
 {
-    // The whole end keeps its limit. The status is awaited for the most of it; what is left after a lost status
-    // serves the receipt counter, half of it at most, and then the cancel.
+    // The whole end keeps its limit. The status is awaited for nearly all of it, since a long receipt may end late;
+    // what is left after a lost status serves the receipt counter, half of it at most, and then the cancel, which a
+    // printer answers in a moment.
     const int32_t limit = KonfFisk.LimitCzasuZakonczenia;
     const QDeadlineTimer koniec(limit);
     FTermin = koniec;
@@ -423,7 +426,7 @@ void TdfPosnet::ZakonczParagon(TDokFisk& DokFisk, bool znanyLicznik, int64_t lic
         FTermin = QDeadlineTimer(QDeadlineTimer::Forever);
         FRS232->SetTimeOuts(DrukFisk::CzasZwykly, DrukFisk::CzasZwykly, QByteArray());
     });
-    Wyslij(RamkaZakonczenia(DokFisk), true, limit - std::min(limit / 2, 2 * DrukFisk::CzasZwykly));
+    Wyslij(RamkaZakonczenia(DokFisk), true, limit - std::min(limit / 2, CzasPoKoncu));
     if (!BladTrans) {
         DokFisk.DokFiskalny = 1;
         return;

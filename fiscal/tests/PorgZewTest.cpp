@@ -5,6 +5,7 @@
 #include "foundation/toolbox/GlobalText.h"
 #include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -287,7 +288,7 @@ TEST_F(PorgZewTest, AProgramThatDoesNotEndInTimeIsEndedAsError4)
     QElapsedTimer czas;
     czas.start();
     drukarka->DobowyRaportFiskalny();
-    EXPECT_LT(czas.elapsed(), 15000);
+    EXPECT_LT(czas.elapsed(), vhtest::EndsAfterTimeOutsMs(1000));
     EXPECT_EQ(drukarka->NrBladTrans, 4);
     EXPECT_EQ(FShown.size(), 1);
 }

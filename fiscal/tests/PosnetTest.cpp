@@ -256,10 +256,10 @@ TEST_F(PosnetTest, TheWholeEndKeepsItsLimit)
         zegar.start();
         posnet->WysylajDoDrukarkiFisk(FDok);
         const qint64 czas = zegar.elapsed();
-        // What comes before the end takes a moment, a loaded machine adds to it; the usual waits after a lost
-        // status would add seconds.
+        // What comes before the end takes a moment, a slow machine adds to it; a usual wait after a lost status
+        // would add seconds.
         EXPECT_GE(czas, Limit / 2);
-        EXPECT_LT(czas, Limit + 1000);
+        EXPECT_LT(czas, Limit + DrukFisk::CzasZwykly / 2);
         EXPECT_EQ(FDok.DokFiskalny, p.wynik);
         EXPECT_EQ(symulator.LiczbaParagonow, 43);
         EXPECT_EQ(symulator.Tresci().mid(7), QList<QByteArray>{"1;0$e01A\r10.00/8.70/"} + p.poKoncu);
@@ -267,6 +267,23 @@ TEST_F(PosnetTest, TheWholeEndKeepsItsLimit)
         EXPECT_EQ(posnet->Port().ReadTO, 5000);
         FShown.clear();
     }
+}
+
+// A long receipt may end late: its status is awaited for all but a moment of the end's limit, and an end answered a
+// good while after the half of it has printed the receipt, with no cancel after it.
+TEST_F(PosnetTest, AnEndAnsweredLateWithinItsLimitIsPrinted)
+{
+    constexpr int32_t Limit = 8000;
+    Dokument();
+    FSymulator.OpoznienieDlaTresci["$e01A"] = 6150;
+    auto posnet = Sterownik<TdfPosnet>();
+    posnet->KonfFisk.LimitCzasuZakonczenia = Limit;
+    posnet->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 1);
+    EXPECT_EQ(FSymulator.LiczbaParagonow, 43);
+    EXPECT_EQ(FSymulator.Tresci().mid(7), QList<QByteArray>{"1;0$e01A\r10.00/8.70/"});
+    EXPECT_TRUE(FShown.isEmpty()) << FShown.join('|').toStdString();
+    EXPECT_FALSE(posnet->BladTrans);
 }
 
 // A header whose status is lost may have opened the receipt: it is cancelled and the next receipt prints.
@@ -308,10 +325,10 @@ TEST_F(PosnetTest, AFrameThatCannotBeSentIsTreatedAsOneWhoseStatusIsLost)
         // The header never reached the printer, which refuses the cancel.
         {"0#s", 5400, false, 2, 3, {"0#s", "0$e", "0#s"},
          {QStringLiteral("[LBTRSHDR]") + nieFiskalny, QStringLiteral("[LBTREXIT]") + nieFiskalny}},
-        // The end cannot go out in the half of its limit given to its status; XON comes within the quarter after it,
-        // which serves the receipt counter.
-        {"Maslo", 2500, false, 2, 7, {"0#s", "0#s", "0$e"}, {QStringLiteral("[LBTREXIT]") + nieFiskalny}},
-        {"Maslo", 2500, true, 3, 7, {"0#s", "0$e"},
+        // The end cannot go out in the part of its limit given to its status; XON comes in the time after it, which
+        // serves the receipt counter.
+        {"Maslo", 2900, false, 2, 7, {"0#s", "0#s", "0$e"}, {QStringLiteral("[LBTREXIT]") + nieFiskalny}},
+        {"Maslo", 2900, true, 3, 7, {"0#s", "0$e"},
          {QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, czy go "
                          "wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz paragon ponownie.")}},
     };

@@ -1,6 +1,7 @@
 #include "foundation/mail/WyslijEmail.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -237,7 +238,7 @@ TEST(WyslijEmailSmtpTest, RefusedConnectionAndSilentServer)
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(mail.WyslijMail(output));
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(timer.elapsed(), vhtest::EndsAfterTimeOutsMs(1000));
     EXPECT_FALSE(output.isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/messages/komunikaty.h"
 #include "platform/rtl/Exception.h"
+#include "testing/TimeBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST_F(TXPFormTest, FormClosesAtTheFirstFocusCorrectionWhenAskedTo)
     form.activateWindow();
     QElapsedTimer clock;
     clock.start();
-    while (form.isVisible() && clock.elapsed() < 2000)
+    while (form.isVisible() && clock.elapsed() < vhtest::EventWaitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(form.isVisible());
 }

@@ -1,6 +1,7 @@
 #include "foundation/forms/oKomunikatyQOR.h"
 
 #include "foundation/messages/komunikaty.h"
+#include "testing/TimeBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -419,7 +420,7 @@ TEST_F(TfKomunikatRegisteredTest, InfCzasClosesItselfAfterItsSeconds)
     clock.start();
     InfCzas(QStringLiteral("Koniec pracy."), 1);
     EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_LT(clock.elapsed(), vhtest::EndsAfterTimeOutsMs(1000));
     EXPECT_FALSE(KomunikatWyswietlany);
 }
 

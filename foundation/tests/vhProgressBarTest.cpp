@@ -1,5 +1,6 @@
 #include "foundation/forms/vhProgressBar.h"
 #include "foundation/forms/vhWaitingAnimate.h"
+#include "testing/TimeBounds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,7 +78,7 @@ TEST(vhWaitingAnimateTest, AdvancesItsFrameOnlyWhileActive)
     icon.SetActive(true);
     QElapsedTimer clock;
     clock.start();
-    while (icon.Frame < 2 && clock.elapsed() < 2000)
+    while (icon.Frame < 2 && clock.elapsed() < vhtest::EventWaitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_GE(icon.Frame, 2);
     icon.SetActive(false);

@@ -11,6 +11,7 @@
 #include "report-server/uExecuteRaport.h"
 #include "report-server/uPassResult.h"
 #include "testing/SmtpServer.h"
+#include "testing/TimeBounds.h"
 #include "testing/ToolRun.h"
 
 #include <QDateTime>
@@ -465,7 +466,7 @@ TEST(ReportServerFaultsTest, AMailServerThatHangsAfterDataHoldsOnlyOneJob)
         QElapsedTimer timer;
         timer.start();
         EXPECT_EQ(installation.Run(), Code(TExitCode::Mail)) << Log(installation).toStdString();
-        EXPECT_LT(timer.elapsed(), 30000);
+        EXPECT_LT(timer.elapsed(), vhtest::EndsAfterTimeOutsMs(2000 + 2000));
         const QStringList texts = installation.Texts();
         EXPECT_EQ(Count(texts, QStringLiteral("Błąd wysłania maila: ")), 1) << Log(installation).toStdString();
         EXPECT_EQ(Count(texts, QStringLiteral("Zestawienie \"Zadanie 1\" nie zostało wysłane; zadanie zostanie wykonane ponownie")), 1);
@@ -477,7 +478,8 @@ TEST(ReportServerFaultsTest, AMailServerThatHangsAfterDataHoldsOnlyOneJob)
         const QList<double> waited = server.StallSeconds();
         ASSERT_EQ(waited.size(), 1);
         EXPECT_GE(waited[0], 0.0) << "the connection is closed when the pass ends";
-        EXPECT_LT(waited[0], 3.0) << "MAIL_RESPONSE_TIMEOUT=2 is the whole wait after the end of the data";
+        EXPECT_LT(waited[0], vhtest::LessThanTwoTimeOutsS(2000))
+            << "MAIL_RESPONSE_TIMEOUT=2 is the whole wait after the end of the data";
         EXPECT_TRUE(server.Messages().isEmpty());
         EXPECT_EQ(installation.RaportyFiles(), QStringList({"Raport1.pdf", "Raport2.pdf", "Raport3.pdf"}));
         db.Connect();

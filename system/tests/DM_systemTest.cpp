@@ -18,6 +18,7 @@
 #include "system/tests/SessionTestSupport.h"
 #include "system/tests/SystemTestSupport.h"
 #include "tables/generated/system-database.h"
+#include "testing/TimeBounds.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -390,7 +391,7 @@ TEST_F(DMsystemTest, TheConfigurationLearnsTheCompanyAndAnAdministratorNeedsNoRi
     monitor.Start(true);
     QElapsedTimer elapsed;
     elapsed.start();
-    while (monitor.Protocol()->Port() == 0 && elapsed.elapsed() < 3000)
+    while (monitor.Protocol()->Port() == 0 && elapsed.elapsed() < vhtest::EventWaitMs)
         QThread::msleep(5);
     QTcpSocket client;
     client.connectToHost("127.0.0.1", monitor.Protocol()->Port());
@@ -535,7 +536,7 @@ TEST_F(DMsystemTest, TheStatementHookSendsAHeaderBeforeEachStatement)
     GlobalLMKMonitor = &monitor;
     QElapsedTimer elapsed;
     elapsed.start();
-    while (monitor.Protocol()->Port() == 0 && elapsed.elapsed() < 3000)
+    while (monitor.Protocol()->Port() == 0 && elapsed.elapsed() < vhtest::EventWaitMs)
         QThread::msleep(5);
     TKlientMonitora client(monitor.Protocol()->Port());
     ASSERT_TRUE(client.Connected);
@@ -571,7 +572,7 @@ TEST_F(DMsystemTest, TheDatabaseLayerFeedsItsStatementsToTheMonitorWhileTheClien
     const TFinally end([] { GlobalLMKMonitor = nullptr; });
     QElapsedTimer elapsed;
     elapsed.start();
-    while (monitor.Protocol()->Port() == 0 && elapsed.elapsed() < 3000)
+    while (monitor.Protocol()->Port() == 0 && elapsed.elapsed() < vhtest::EventWaitMs)
         QThread::msleep(5);
     TKlientMonitora client(monitor.Protocol()->Port());
     ASSERT_TRUE(client.Connected);
@@ -586,7 +587,7 @@ TEST_F(DMsystemTest, TheDatabaseLayerFeedsItsStatementsToTheMonitorWhileTheClien
     client.SendInt(4);
     client.SendInt(2);
     EXPECT_EQ(client.Texts(1), QStringList{"MONITOR ON"});
-    while (!DM->SQLMonitor.Active() && elapsed.elapsed() < 6000)
+    while (!DM->SQLMonitor.Active() && elapsed.elapsed() < 2 * vhtest::EventWaitMs)
         QThread::msleep(5);
     ASSERT_TRUE(sql.vhPrepare(QString()));
     ASSERT_TRUE(sql.vhExecQuery(QString()));
@@ -619,7 +620,7 @@ TEST_F(DMsystemTest, TheDatabaseLayerFeedsItsStatementsToTheMonitorWhileTheClien
     client.SendInt(5);
     client.SendInt(0);
     EXPECT_EQ(client.Texts(1), QStringList{"MONITOR OFF"});
-    while (DM->SQLMonitor.Active() && elapsed.elapsed() < 9000)
+    while (DM->SQLMonitor.Active() && elapsed.elapsed() < 3 * vhtest::EventWaitMs)
         QThread::msleep(5);
     ASSERT_TRUE(sql.vhExecQuery(QString()));
     sql.Close();

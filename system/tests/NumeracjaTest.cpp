@@ -10,6 +10,7 @@
 #include "system/tests/NumeracjaTestSupport.h"
 #include "system/tests/SystemTestSupport.h"
 #include "tables/generated/system-database.h"
+#include "testing/TimeBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST_F(NumeracjaTest, ASeriesAnotherWorkstationHoldsUncommittedIsABoundedWait)
     const auto start = std::chrono::steady_clock::now();
     int32_t id = 0;
     EXPECT_FALSE(DM->ZablokujNumeracje(&TrA, 1, 2, 3, 4, 5, 6, 7, "FV", id));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(vhtest::EndsAfterTimeOutsMs(5000)));
     EXPECT_TRUE(PresetAnswers.isEmpty()) << "the question was not asked";
     EXPECT_EQ(Komunikaty.Texts, QStringList{Zablokowana});
     ASSERT_TRUE(TrA.vhRollback(QString()));

@@ -10,6 +10,7 @@
 #include "system/session/SystemSessionParams.h"
 #include "system/tests/DbLocksTestSupport.h"
 #include "testing/SoapStub.h"
+#include "testing/TimeBounds.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -669,7 +670,7 @@ TEST_F(TDbLockListSerwerTest, AKeptReleaseWaitsForTheServersReturnDuringAnOutage
     QElapsedTimer czas;
     czas.start();
     DbLockTimeDelta()->OnTimer();
-    EXPECT_LT(czas.elapsed(), 5000);
+    EXPECT_LT(czas.elapsed(), vhtest::AtOnceMs);
     EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 1);
     // Back: the next pass releases it.
     SoapGlobal::SetBlokadySoapAdres(Stub.BaseAddress());

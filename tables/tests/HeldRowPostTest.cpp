@@ -5,6 +5,7 @@
 #include "database/vhDataSetTool.h"
 #include "database/vhFields.h"
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "testing/TimeBounds.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST_F(HeldRowPostTest, WithoutAWindowTheHeldRowsConflictIsRaisedAfterTheRetries
         const auto elapsed = std::chrono::steady_clock::now() - start;
         EXPECT_TRUE(raised) << "the post waited for the holder instead of raising the conflict";
         EXPECT_GE(elapsed, 4500ms) << "the retries the settings allow come first";
-        EXPECT_LT(elapsed, 30s);
+        EXPECT_LT(elapsed, std::chrono::milliseconds(vhtest::EndsAfterTimeOutsMs(5000)));
         EXPECT_TRUE(folder->vhCancel(QString()));
         Tr->vhRollback(QString());
     }

@@ -145,6 +145,9 @@ void TSymulatorPosnet::Ramka(const QByteArray& ramka)
         std::this_thread::sleep_for(std::chrono::milliseconds(OpoznienieMs));
     if (OpoznienieDla.value(kod) > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(OpoznienieDla.value(kod)));
+    for (auto it = OpoznienieDlaTresci.cbegin(); it != OpoznienieDlaTresci.cend(); ++it)
+        if (odebrana.tresc.contains(it.key()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(it.value()));
     Odpowiedz(odebrana.tresc, kod, kodStatusu);
 }
 

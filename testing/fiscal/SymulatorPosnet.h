@@ -60,6 +60,9 @@ public:
     int OpoznienieMs = 0;
     // The answers of the commands with these codes ("#s" …) wait this long first.
     QMap<QByteArray, int> OpoznienieDla;
+    // The answers of the frames whose body holds the text wait this long first; in the ENQ mode the next ENQ too, as
+    // it is read only afterwards.
+    QMap<QByteArray, int> OpoznienieDlaTresci;
     // After a frame whose body holds the text, the status queries ("#s") go unanswered.
     QByteArray StatusMilczyPo;
     // The answer to the first frame whose body holds the text (its data frame, or in the ENQ mode the next status

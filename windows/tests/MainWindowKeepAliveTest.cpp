@@ -8,6 +8,7 @@
 #include "platform/net/SoapClient.h"
 #include "system/locks/KonfiguracjaSoap.h"
 #include "testing/SoapStub.h"
+#include "testing/TimeBounds.h"
 #include "windows/tests/GlowneOknoTestowe.h"
 #include "windows/tests/WindowsTestSupport.h"
 
@@ -123,12 +124,12 @@ TEST(MainWindowKeepAliveTest, ALockServerThatHangsHoldsNeitherTheWindowNorItsEnd
     });
     // The ticks go on while the ping waits for its answer.
     EXPECT_TRUE(QTest::qWaitFor([&] { return takty >= 20; }, 15000));
-    EXPECT_LT(najdluzszy, 5000);
+    EXPECT_LT(najdluzszy, vhtest::AtOnceMs);
     EXPECT_TRUE(komunikaty.Texts.isEmpty()) << komunikaty.Texts.join(u'|').toStdString();
     QElapsedTimer koniec;
     koniec.start();
     okno.reset();
-    EXPECT_LT(koniec.elapsed(), 5000);
+    EXPECT_LT(koniec.elapsed(), vhtest::AtOnceMs);
 }
 
 // Two workstations on a lock server that ends a session left without a ping, with their locks. This program edits a

@@ -1,4 +1,5 @@
 #include "platform/mail/MimeParser.h"
+#include "testing/TimeBounds.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -44,6 +45,6 @@ TEST(MimeParserTest, MultipartsNestedBeyondTheBoundAreRefused)
         } catch (const EMimeNestingError& e) {
             EXPECT_EQ(e.Message(), QStringLiteral("Części wiadomości MIME są zagnieżdżone głębiej niż 50 poziomów."));
         }
-        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_LT(timer.elapsed(), vhtest::AtOnceMs);
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/rtl/CodePage.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -214,13 +215,13 @@ TEST_F(SendEMailLibraryTest, TimeOutsBoundTheWaitForAServerThatHangs)
     timer.start();
     const QString answer = Call(call);
     EXPECT_NE(answer, QStringLiteral("OK"));
-    EXPECT_LT(timer.elapsed(), 3000) << "one time-out of 2 s, not two: " << answer.toStdString();
+    EXPECT_LT(timer.elapsed(), vhtest::EndsAfterTimeOutsMs(2000)) << answer.toStdString();
     EXPECT_EQ(timedOut(), 1) << answer.toStdString();
     EXPECT_EQ(server.Stalled(), 1);
     const QList<double> waited = server.StallSeconds();
     ASSERT_EQ(waited.size(), 1);
     EXPECT_GE(waited[0], 0.0) << "the connection is closed when the call returns";
-    EXPECT_LT(waited[0], 3.0);
+    EXPECT_LT(waited[0], vhtest::LessThanTwoTimeOutsS(2000)) << "one time-out of 2 s, not two";
     EXPECT_TRUE(server.Messages().isEmpty());
 
     call.Port = vhtest::ClosedPort();

@@ -1,5 +1,6 @@
 #include "platform/mail/SmtpTransport.h"
 #include "testing/SmtpServer.h"
+#include "testing/TimeBounds.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -159,14 +160,15 @@ TEST(SmtpTransportTest, ASilentServerIsLeftAfterOneTimeOutOrAtOnceWhenStopped)
         if (c.Stop) {
             const auto afterStop =
                 std::chrono::duration_cast<std::chrono::milliseconds>(returned - stopped);
-            EXPECT_LT(afterStop.count(), 1500) << "the send ends at once after the stop";
+            EXPECT_LT(afterStop.count(), vhtest::AtOnceMs) << "the send ends at once after the stop";
         } else {
-            EXPECT_LT(took, 3000) << "one time-out of 2 s after the end of the data, not two";
+            EXPECT_LT(took, vhtest::EndsAfterTimeOutsMs(2000)) << "the send ends after its time-out";
         }
         const QList<double> waited = server.StallSeconds();
         ASSERT_EQ(waited.size(), 1);
         EXPECT_GE(waited[0], 0.0) << "the connection is closed when the send returns";
-        EXPECT_LT(waited[0], c.Stop ? 2.5 : 3.0) << "seconds the server held the connection after the data";
+        EXPECT_LT(waited[0], c.Stop ? vhtest::AtOnceMs / 1000.0 : vhtest::LessThanTwoTimeOutsS(2000))
+            << "seconds the server held the connection after the data: one time-out of 2 s, not two";
         EXPECT_EQ(server.Messages().size(), c.SilentQuit ? 1 : 0);
     }
 }
@@ -218,7 +220,7 @@ TEST(SmtpTransportTest, AStopBeforeTheServerAnswersIsAStop)
         if (stopper.joinable())
             stopper.join();
         EXPECT_TRUE(wasStopped) << text.toStdString();
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(returned - stopped).count(), 1500)
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(returned - stopped).count(), vhtest::AtOnceMs)
             << "the send ends at once after the stop";
         if (c.Moment == TMoment::BeforeConnecting) {
             EXPECT_FALSE(listener.WaitForQueued(0)) << "a send stopped before it began connects nowhere";

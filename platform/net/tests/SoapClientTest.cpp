@@ -1,5 +1,6 @@
 #include "platform/net/SoapClient.h"
 #include "testing/SoapStub.h"
+#include "testing/TimeBounds.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -77,7 +78,7 @@ TEST(SoapClientTest, ARefusingSilentOrAbsentServiceIsAnErrorInTime)
         } catch (const ESoapError& e) {
             EXPECT_TRUE(e.Message().contains(c.Says)) << e.Message().toStdString();
         }
-        EXPECT_LT(timer.elapsed(), 3000) << c.Endpoint.toStdString();
+        EXPECT_LT(timer.elapsed(), vhtest::EndsAfterTimeOutsMs(500 + 500)) << c.Endpoint.toStdString();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/net/SoapPost.h"
+#include "testing/TimeBounds.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -168,7 +169,7 @@ TEST(SoapPostTest, AStopEndsAPostUnderWay)
     timer.start();
     stop->store(true);
     poster.join();
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(timer.elapsed(), vhtest::AtOnceMs);
     EXPECT_TRUE(message.contains(QStringLiteral(": przerwano oczekiwanie na odpowiedź ("))) << message.toStdString();
 }
 

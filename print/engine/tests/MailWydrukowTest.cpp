@@ -11,6 +11,7 @@
 #include "testing/EnvGuard.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -205,17 +206,21 @@ TEST(MailWydrukow, AServerThatNeverAnswersEndsTheSendingAfterItsTimeOuts)
         TMilczacySerwer serwer(dir, p.CzasMs, p.Milczenie);
         ASSERT_TRUE(serwer.Slucha());
         int tykiWCiszy = 0;
+        QElapsedTimer trzyma;
         QTimer zegar;
-        QObject::connect(&zegar, &QTimer::timeout, [&tykiWCiszy, &serwer] {
-            if (serwer.Trzyma())
-                ++tykiWCiszy;
+        QObject::connect(&zegar, &QTimer::timeout, [&tykiWCiszy, &trzyma, &serwer] {
+            if (serwer.Trzyma() && tykiWCiszy++ == 0)
+                trzyma.start();
         });
         zegar.start(20);
         QElapsedTimer czas;
         czas.start();
         const QString blad = Blad([&serwer] { WyslijMailWydrukowHook(serwer.Mail); });
-        // Halfway between one time-out and two.
-        EXPECT_LT(czas.elapsed(), p.CzasMs * 3 / 2) << "one time-out, not two";
+        EXPECT_LT(czas.elapsed(), vhtest::EndsAfterTimeOutsMs(p.CzasMs));
+        // Seen from the first tick at which the server held the sender, so never longer than it did.
+        if (trzyma.isValid()) {
+            EXPECT_LT(trzyma.elapsed(), vhtest::LessThanTwoTimeOutsS(p.CzasMs) * 1000) << "one time-out, not two";
+        }
         EXPECT_TRUE(blad.contains(QStringLiteral("Serwer poczty 127.0.0.1 nie odpowiedział w wyznaczonym czasie")))
             << blad.toStdString();
         EXPECT_GT(tykiWCiszy, 0) << "the windows' events went on while the server held the sender";
@@ -223,7 +228,8 @@ TEST(MailWydrukow, AServerThatNeverAnswersEndsTheSendingAfterItsTimeOuts)
             const QList<double> czekal = serwer.Smtp()->StallSeconds();
             ASSERT_EQ(czekal.size(), 1);
             EXPECT_GE(czekal[0], 0.0) << "the connection is closed when the send returns";
-            EXPECT_LT(czekal[0], p.CzasMs * 1.5 / 1000) << "seconds the server held the connection after the data";
+            EXPECT_LT(czekal[0], vhtest::LessThanTwoTimeOutsS(p.CzasMs))
+                << "seconds the server held the connection after the data: one time-out, not two";
         }
     }
 }
@@ -277,7 +283,7 @@ TEST(MailWydrukow, PrzerwijOfTheProgressWindowStopsTheMailAtAnyMoment)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.Nazwa);
         vhtest::TempDir dir;
-        TMilczacySerwer serwer(dir, 10000, p.Milczenie);
+        TMilczacySerwer serwer(dir, 20000, p.Milczenie);
         ASSERT_TRUE(serwer.Slucha());
         PresetAnswers = {TKomButtonType::kTak};
         TZarzadcaPostep* postep = PodajZarzadcePostepu();
@@ -328,7 +334,7 @@ TEST(MailWydrukow, PrzerwijOfTheProgressWindowStopsTheMailAtAnyMoment)
         // Neither the server's time-outs nor a refusal: a stop.
         EXPECT_TRUE(przerwano) << blad.toStdString();
         EXPECT_GE(poKliknieciu, 0) << "the click came";
-        EXPECT_LT(poKliknieciu, 5000) << "the window thread is free long before the server's time-outs";
+        EXPECT_LT(poKliknieciu, vhtest::AtOnceMs) << "the window thread is free long before the server's time-outs";
         EXPECT_EQ(opis, p.WZadaniu ? QStringLiteral("Przygotowanie danych") : QStringLiteral("Wysyłanie wydruku e-mailem"));
         EXPECT_EQ(postep->AktProgress(), nullptr) << "the window's task ends with the send";
         if (serwer.Smtp() != nullptr) {

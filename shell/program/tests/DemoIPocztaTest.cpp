@@ -1,5 +1,6 @@
 #include "shell/program/tests/ProgramNaDemo.h"
 #include "testing/SmtpServer.h"
+#include "testing/TimeBounds.h"
 #include "testing/ToolRun.h"
 
 #include <QDir>
@@ -200,7 +201,8 @@ TEST_F(DemoIPocztaTest, AServerSilentAfterTheDataIsWaitedForOneResponseTimeOut)
     const QList<double> czekal = serwer.StallSeconds();
     ASSERT_EQ(czekal.size(), 1);
     EXPECT_GE(czekal[0], 0.0) << "the connection is closed when the program ends";
-    EXPECT_LT(czekal[0], 3.0) << "MAIL_RESPONSE_TIMEOUT=2 is the whole wait after the end of the data";
+    EXPECT_LT(czekal[0], vhtest::LessThanTwoTimeOutsS(2000))
+        << "MAIL_RESPONSE_TIMEOUT=2 is the whole wait after the end of the data";
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "system/tests/SystemTestSupport.h"
 #include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 #include "testing/WindowLayoutCheck.h"
 #include "shell/touch/Klawiatura.h"
 #include "windows/main/fRE_MNU.h"
@@ -156,7 +157,7 @@ TEST_F(OknaLogowaniaTest, TheCommandLineSelectsTheFirmInAnyCase)
                        QStringLiteral("/f"), QStringLiteral("firma02"), QStringLiteral("/w")});
     TPrzyOknie<TfLogin> przy([](TfLogin& o) {
         // Confirmed by itself: the user is in, the firm has no database here, so the list has the focus.
-        EXPECT_TRUE(QTest::qWaitFor([] { return GlobalIdUzytkownik == 5; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return GlobalIdUzytkownik == 5; }, vhtest::EventWaitMs));
         EXPECT_EQ(o.E_uzyt->text(), QStringLiteral("anowak"));
         EXPECT_EQ(o.E_haslo->text(), QStringLiteral("Tajne1"));
         EXPECT_EQ(o.CB_Firma->currentText(), QStringLiteral("FIRMA02"));

@@ -13,6 +13,7 @@
 #include "system/tests/SystemTestSupport.h"
 #include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QCheckBox>
@@ -72,7 +73,7 @@ void Confirm(QWidget* window)
     QSignalSpy clicked(save, &QPushButton::clicked);
     Reactivate(window);
     QTest::keyClick(window, Qt::Key_Z, Qt::AltModifier);
-    ASSERT_TRUE(clicked.count() > 0 || clicked.wait(2000));
+    ASSERT_TRUE(clicked.count() > 0 || clicked.wait(vhtest::EventWaitMs));
 }
 
 void Cancel(QWidget*) { Key(Qt::Key_Escape); }

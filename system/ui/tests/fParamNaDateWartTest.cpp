@@ -16,6 +16,7 @@
 #include "system/tests/ParamNaDateTestSupport.h"
 #include "controls/buttons/vhMenuPanel.h"
 #include "controls/grids/vhCxGrid.h"
+#include "testing/TimeBounds.h"
 #include "windows/grids/vhCxGridWindowMenager.h"
 #include "testing/WindowLayoutCheck.h"
 #include "windows/forms/OknaHooks.h"
@@ -753,7 +754,8 @@ QStringList Definicje(TfParamNaDateWart& okno)
 // The definitions shown once they are the expected ones, or after a while.
 QStringList Czekaj(TfParamNaDateWart& okno, const QStringList& oczekiwane)
 {
-    (void)QTest::qWaitFor([&] { return Definicje(okno) == oczekiwane && !okno.Tdetails->isActive(); }, 3000);
+    (void)QTest::qWaitFor([&] { return Definicje(okno) == oczekiwane && !okno.Tdetails->isActive(); },
+                          vhtest::EventWaitMs);
     return Definicje(okno);
 }
 

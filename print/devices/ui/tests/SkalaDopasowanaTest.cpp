@@ -8,6 +8,7 @@
 #include "print/engine/PrintManager.h"
 #include "print/engine/objects/PrintObject.h"
 #include "print/engine/settings/PrintParamList.h"
+#include "testing/TimeBounds.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -65,7 +66,7 @@ void Nacisnij(TEkranForm& f, const char* aPrzycisk)
 // Waits until the maximised window fills its screen.
 void Ustalone(TEkranForm& f)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&f] { return f.frameGeometry() == f.screen()->availableGeometry(); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return f.frameGeometry() == f.screen()->availableGeometry(); }, vhtest::EventWaitMs))
         << f.frameGeometry().width() << "x" << f.frameGeometry().height();
     QCoreApplication::processEvents();
 }

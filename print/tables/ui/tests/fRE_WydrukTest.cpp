@@ -12,6 +12,7 @@
 #include "testing/EnvGuard.h"
 #include "testing/SmtpServer.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 #include "testing/TimeLimit.h"
 
 #include <QApplication>
@@ -425,7 +426,7 @@ TEST_F(fRE_WydrukTest, AfterARefusedPrintoutTheNextPreviewPrintAndMailWork)
                 Komunikaty.Shown.clear();
                 podglad.clear();
                 {
-                    const vhtest::TTimeLimit limit(opis, std::chrono::seconds(10));
+                    const vhtest::TTimeLimit limit(opis, std::chrono::milliseconds(vhtest::EventWaitMs));
                     nastepny.Krok();
                 }
                 const std::string krok = nastepny.Nazwa;
