@@ -32,15 +32,22 @@ QString Native(const QString& fileName) { return QDir::toNativeSeparators(fileNa
 const QString WritingMark = QStringLiteral("zapis");
 const QString ReservedMark = QStringLiteral("rezerwacja");
 
-// ".<name>.<mark>-XXXXXX" beside the target.
+// ".<name>.<mark>-XXXXXX" beside the target. A name the system takes whole may leave no room for the rest:
+// its end is then dropped, so that the temporary name is no longer than the longest one.
 QByteArray TemporaryName(const QString& folder, const QString& name, const QString& mark)
 {
     static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
+    QString suffix = u'.' + mark + u'-';
     for (int i = 0; i < 6; ++i)
         suffix += QChar::fromLatin1(Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))]);
-    return QFile::encodeName(folder + QStringLiteral("/.") + name + u'.' + mark + u'-' + suffix);
+    QString shortened = name;
+    while (!shortened.isEmpty() && QFile::encodeName(u'.' + shortened + suffix).size() > NAME_MAX)
+        shortened.chop(shortened.size() > 1 && shortened.back().isLowSurrogate() ? 2 : 1);
+    return QFile::encodeName(folder + QStringLiteral("/.") + shortened + suffix);
 }
+
+// A temporary name this long may hold a shortened name: no name of a reserved file is read from it.
+bool MayBeShortened(const char* temporary) { return std::strlen(temporary) + 4 > NAME_MAX; }
 
 // Makes the temporary file under a free name and locks it for its writer's life. A writer removing what an
 // ended one left may take the name between its making and the lock: then it is made again under another.
@@ -86,7 +93,9 @@ void RemoveLeftovers(const QString& folder)
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (dir == nullptr)
         return;
-    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.(%1|%2)-[A-Za-z0-9]{6}$").arg(WritingMark, ReservedMark));
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A\\.(.+)\\.(%1|%2)-[A-Za-z0-9]{6}\\z").arg(WritingMark, ReservedMark),
+        QRegularExpression::DotMatchesEverythingOption);
     const int at = ::dirfd(dir);
     const time_t old = std::time(nullptr) - LeftoverAge;
     while (const dirent* entry = ::readdir(dir)) {
@@ -106,7 +115,7 @@ void RemoveLeftovers(const QString& folder)
             ::unlinkat(at, entry->d_name, 0);
             const QByteArray reserved = QFile::encodeName(match.captured(1));
             struct stat target {};
-            if (match.captured(2) == ReservedMark && ::fstatat(at, reserved.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0
+            if (match.captured(2) == ReservedMark && !MayBeShortened(entry->d_name) && ::fstatat(at, reserved.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0
                 && S_ISREG(target.st_mode) && target.st_size == 0 && target.st_uid == ::geteuid())
                 ::unlinkat(at, reserved.constData(), 0);
         }
@@ -237,6 +246,17 @@ int OpenForAppend(const QByteArray& target, mode_t mode, bool& created)
     return -1;
 }
 
+// Where a chain of links ends, whether a file stands there or not.
+QString LinkTarget(const QFileInfo& link)
+{
+    if (link.exists())
+        return link.canonicalFilePath();
+    QFileInfo end = link;
+    for (int depth = 0; depth < 40 && end.isSymLink(); ++depth)
+        end.setFile(end.symLinkTarget());
+    return end.isSymLink() ? link.absoluteFilePath() : end.absoluteFilePath();
+}
+
 } // namespace
 
 // The file under its device. Writes gather in a buffer of its own and go to the system in large blocks (an XML
@@ -320,6 +340,13 @@ QString TWholeFile::ErrorText(int errorCode)
     case EFBIG: return QStringLiteral("plik przekroczył dopuszczalny rozmiar");
     case ENOENT: return QStringLiteral("folder nie istnieje");
     case EIO: return QStringLiteral("błąd wejścia-wyjścia urządzenia");
+    case ENAMETOOLONG: return QStringLiteral("nazwa pliku jest za długa");
+    case ENOTDIR: return QStringLiteral("część ścieżki nie jest folderem");
+    case EISDIR: return QStringLiteral("to jest folder");
+    case ELOOP: return QStringLiteral("za dużo dowiązań symbolicznych w ścieżce");
+    case ETXTBSY: return QStringLiteral("plik jest używany przez uruchomiony program");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("za dużo otwartych plików");
     default: return QString::fromLocal8Bit(std::strerror(errorCode));
     }
 }
@@ -358,9 +385,9 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
       FDevice(std::make_unique<TDevice>())
 {
     const QFileInfo info(FFileName);
-    // A link stays a link: what it points to is the file replaced.
-    if (info.isSymLink() && info.exists())
-        FTarget = info.canonicalFilePath();
+    // A link stays a link: what it points to is the file replaced, or made where it points to none yet.
+    if (info.isSymLink())
+        FTarget = LinkTarget(info);
     const QByteArray target = QFile::encodeName(FTarget);
     struct stat earlier {};
     bool exists = ::stat(target.constData(), &earlier) == 0;

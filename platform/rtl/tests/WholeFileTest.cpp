@@ -625,3 +625,45 @@ TEST(WholeFile, TheNextWriterRemovesWhatAKilledOneLeft)
     EXPECT_EQ(left, (QStringList{QStringLiteral("dalej.txt"), QStringLiteral("nastepny.txt")}));
     EXPECT_EQ(QFileInfo(dir.File(QStringLiteral("dalej.txt"))).size(), 100 * 1024);
 }
+
+// A link to a file not made yet stays a link, in a replace as in an append: the file is made where it points.
+TEST(WholeFile, ALinkToNoFileYetStaysALinkAndItsFileIsMade)
+{
+    for (const auto mode : {TWholeFile::TMode::Replace, TWholeFile::TMode::Append}) {
+        const vhtest::TempDir dir;
+        ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("cel")));
+        const QString link = dir.File(QStringLiteral("wynik.txt"));
+        ASSERT_TRUE(QFile::link(QStringLiteral("cel/wynik.txt"), link));
+        ASSERT_TRUE(WriteAndCommit(link, mode, 101).isEmpty());
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(ReadAll(dir.File(QStringLiteral("cel/wynik.txt"))).size(), 101);
+    }
+}
+
+// Any name the system takes is written: one as long as a name may be (its temporary name shortened), one with a
+// line break, a hidden one; what a killed writer of such a name left is removed as any other leftover.
+TEST(WholeFile, NamesOfEveryShapeAreWrittenAndTheirLeftoversRemoved)
+{
+    const QString longest = QString(255, u'a');
+    const QString longestWide = QString(126, QChar(0x017C)) + u'a' + u'b' + u'c';
+    ASSERT_EQ(QFile::encodeName(longestWide).size(), 255);
+    for (const QString& name : {longest, longestWide, QStringLiteral("nowa\nlinia.csv"), QStringLiteral(".ukryty")}) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        const vhtest::TempDir dir;
+        const QString file = dir.File(name);
+        const QString left = dir.Write(u'.' + name.left(100) + QStringLiteral(".zapis-Abc123"), "killed");
+        ASSERT_TRUE(Age(left, 2 * 60 * 60));
+        for (const auto mode : {TWholeFile::TMode::Replace, TWholeFile::TMode::Replace, TWholeFile::TMode::Append})
+            EXPECT_EQ(WriteAndCommit(file, mode, 101), QString());
+        EXPECT_EQ(ReadAll(file).size(), 202);
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_EQ(TWholeFile::Reserve(file), 0);
+        EXPECT_EQ(WriteAndCommit(file, TWholeFile::TMode::Reserved, 101), QString());
+        EXPECT_EQ(ReadAll(file).size(), 101);
+        EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
+    }
+    // One the system does not take is refused, saying why in Polish.
+    const vhtest::TempDir dir;
+    EXPECT_TRUE(WriteAndCommit(dir.File(longest + u'b'), TWholeFile::TMode::Replace, 101)
+                    .endsWith(QStringLiteral(": nazwa pliku jest za długa.")));
+}
