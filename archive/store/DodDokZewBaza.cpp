@@ -95,14 +95,19 @@ QByteArray CzytajPlik(const QString& APath)
     return file.readAll();
 }
 
-constexpr QFileDevice::Permissions TylkoWlasciciel = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// Whole or not at all: a document cut by a full disk never stands under its name.
-void ZapiszPlik(const QString& APath, const QByteArray& AData)
+// Whole or not at all: a document cut by a full disk never stands under its name. In a folder the user chose it
+// is made as any file of his, or keeps the earlier file's mode, owner and ACL; aside, it is his alone.
+void ZapiszPlik(const QString& APath, const QByteArray& AData, TWholeFile::TAccess AAccess)
 {
-    TWholeFile file(APath, TWholeFile::TAccess::Private);
+    TWholeFile file(APath, AAccess);
     file.Write(AData);
     file.Commit();
+}
+
+// A document made aside, put under its name in the folder the user chose.
+void Umiesc(const QString& AZ, const QString& ADo)
+{
+    ZapiszPlik(ADo, CzytajPlik(AZ), TWholeFile::TAccess::Usual);
 }
 
 // A folder of its own inside ADirectory, where a document is written before it takes its name there: no other
@@ -531,19 +536,18 @@ bool TDodDokZewBaza::SaveDokumentToFile(int32_t AId_DodDokumZew, const QString& 
     }
     bool result = true;
     if (kompresja == 0) {
-        ZapiszPlik(cel, bajty);
+        ZapiszPlik(cel, bajty, TWholeFile::TAccess::Usual);
     } else {
         // The archive and what it holds are unpacked aside; only the document then takes its place.
         const std::unique_ptr<QTemporaryDir> miejsce = MiejscePrywatne(ADirectory);
         const QString archiwum = QDir(miejsce->path()).filePath(nazwa.section(u'.', 0, 0) + QStringLiteral(".VHP"));
-        ZapiszPlik(archiwum, bajty);
+        ZapiszPlik(archiwum, bajty, TWholeFile::TAccess::Private);
         Tpaker paker;
         result = paker.UnPakExecuteEx(QStringLiteral("+o-w-p"), archiwum, miejsce->path(), QString());
         const QString rozpakowany = paker.LastUnpackFileName();
         if (result && !rozpakowany.isEmpty()) {
             cel = katalog.filePath(QFileInfo(rozpakowany).fileName());
-            if (!Przenies(rozpakowany, cel, TylkoWlasciciel))
-                throw Exception(QStringLiteral("Nie można zapisać pliku \"%1\".").arg(cel));
+            Umiesc(rozpakowany, cel);
         } else {
             cel = rozpakowany;
         }
@@ -571,6 +575,7 @@ bool TDodDokZewBaza::SaveAsDokumentToFile(int32_t AId_DodDokumZew, const QString
     if (!wolnoZastapic(cel))
         return false;
     bool zapisany = false;
+    QString blad;
     {
         const std::unique_ptr<QTemporaryDir> miejsce = MiejscePrywatne(ADirectory);
         QString plik;
@@ -581,11 +586,16 @@ bool TDodDokZewBaza::SaveAsDokumentToFile(int32_t AId_DodDokumZew, const QString
                 if (!wolnoZastapic(cel))
                     return false;
             }
-            zapisany = Przenies(plik, cel, TylkoWlasciciel);
+            try {
+                Umiesc(plik, cel);
+                zapisany = true;
+            } catch (const EInOutError& e) {
+                blad = e.Message();
+            }
         }
     }
     if (!zapisany && !fSilent)
-        Blad(QStringLiteral("Podano niepoprawną nazwę pliku."));
+        Blad(blad.isEmpty() ? QStringLiteral("Podano niepoprawną nazwę pliku.") : blad);
     ZapiszDoRejestru(Global::F2, AId_DodDokumZew, ATransaction);
     return zapisany;
 }
