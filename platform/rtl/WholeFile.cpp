@@ -104,9 +104,10 @@ void RemoveLeftovers(const QString& folder)
         if (!match.hasMatch() || ::fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
             || st.st_uid != ::geteuid() || st.st_mtime > old)
             continue;
-        int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Open for writing where that is allowed: a network file system grants an exclusive lock only so.
+        int fd = ::openat(at, entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
-            fd = ::openat(at, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat opened {};
@@ -222,10 +223,14 @@ int CopyRange(int source, int target, qint64 from, qint64 to)
 int OpenForAppend(const QByteArray& target, mode_t mode, bool& created)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        // Open for reading as well where that is allowed: a network file system grants a shared lock only so.
+        int fd = ::open(target.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         created = fd >= 0;
-        if (fd < 0 && errno == EEXIST)
-            fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0 && errno == EEXIST) {
+            fd = ::open(target.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+            if (fd < 0 && errno == EACCES)
+                fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        }
         if (fd < 0) {
             if (errno == ENOENT && attempt + 1 < 100)
                 continue;
@@ -547,6 +552,11 @@ void TWholeFile::Finish()
         FDevice->FError = errno;
         Fail();
     }
+    // A file removed while this writer appended (by a writer its lock did not reach) holds the lines nowhere.
+    struct stat appended {};
+    if (FRegular && FMode == TMode::Append && ::fstat(FDevice->handle(), &appended) == 0 && appended.st_nlink == 0)
+        Fail(QStringLiteral("plik został w tym czasie usunięty (usunął go inny program), dopisane wiersze nie zostały "
+                            "zapisane"));
     FDevice->close();
     Check();
     FFinished = true;

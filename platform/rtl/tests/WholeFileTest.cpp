@@ -494,6 +494,20 @@ TEST(WholeFile, AFailedAppendNeverRemovesAFileAnotherWriterHolds)
         second.Commit();
     }
     EXPECT_EQ(ReadAll(file), other);
+
+    // Where the lock does not reach the other writer (a network folder) and the file is removed under it, that
+    // writer is told its lines went nowhere.
+    ASSERT_TRUE(QFile::remove(file));
+    QString message;
+    try {
+        TWholeFile second(file, TWholeFile::TAccess::Usual, TWholeFile::TMode::Append);
+        second.Write(other);
+        ASSERT_TRUE(QFile::remove(file));
+        second.Commit();
+    } catch (const EInOutError& e) {
+        message = e.Message();
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("usunięty"))) << message.toStdString();
 }
 
 // Where a lock does not reach a writer (one on another machine of a network folder), a temporary file left
