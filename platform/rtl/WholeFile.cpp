@@ -251,14 +251,32 @@ int OpenForAppend(const QByteArray& target, mode_t mode, bool& created)
     return -1;
 }
 
-// Where a chain of links ends, whether a file stands there or not.
+// Whether a link may be followed: not one another user left in a folder all may write that keeps each one's
+// files (as /tmp), as the system's own open would not follow it there.
+bool Followable(const QFileInfo& link)
+{
+    struct stat named {};
+    struct stat folder {};
+    if (::lstat(QFile::encodeName(link.absoluteFilePath()).constData(), &named) != 0
+        || ::stat(QFile::encodeName(link.absolutePath()).constData(), &folder) != 0)
+        return true;
+    return (folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || named.st_uid == ::geteuid()
+           || named.st_uid == folder.st_uid;
+}
+
+// Where a chain of links ends, whether a file stands there or not; empty where a link may not be followed.
 QString LinkTarget(const QFileInfo& link)
 {
+    if (!Followable(link))
+        return {};
     if (link.exists())
         return link.canonicalFilePath();
     QFileInfo end = link;
-    for (int depth = 0; depth < 40 && end.isSymLink(); ++depth)
+    for (int depth = 0; depth < 40 && end.isSymLink(); ++depth) {
+        if (!Followable(end))
+            return {};
         end.setFile(end.symLinkTarget());
+    }
     return end.isSymLink() ? link.absoluteFilePath() : end.absoluteFilePath();
 }
 
@@ -391,8 +409,14 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
 {
     const QFileInfo info(FFileName);
     // A link stays a link: what it points to is the file replaced, or made where it points to none yet.
-    if (info.isSymLink())
+    if (info.isSymLink()) {
         FTarget = LinkTarget(info);
+        if (FTarget.isEmpty()) {
+            FTarget = FFileName;
+            FDevice->FError = EACCES;
+            Fail();
+        }
+    }
     const QByteArray target = QFile::encodeName(FTarget);
     struct stat earlier {};
     bool exists = ::stat(target.constData(), &earlier) == 0;

@@ -652,6 +652,19 @@ TEST(WholeFile, ALinkToNoFileYetStaysALinkAndItsFileIsMade)
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_EQ(ReadAll(dir.File(QStringLiteral("cel/wynik.txt"))).size(), 101);
     }
+    if (::geteuid() != 0)
+        return;
+    // One another user left in a folder all may write that keeps each one's files (as /tmp) is not followed.
+    const vhtest::TempDir dir;
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("wspolny")));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.File(QStringLiteral("wspolny"))).constData(), 01777), 0);
+    const QString link = dir.File(QStringLiteral("wspolny/wynik.txt"));
+    ASSERT_TRUE(QFile::link(dir.File(QStringLiteral("cudzy.txt")), link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    for (const auto mode : {TWholeFile::TMode::Replace, TWholeFile::TMode::Append})
+        EXPECT_TRUE(WriteAndCommit(link, mode, 101).endsWith(QStringLiteral(": brak uprawnień do zapisu.")));
+    EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("cudzy.txt"))));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 // Any name the system takes is written: one as long as a name may be (its temporary name shortened), one with a
