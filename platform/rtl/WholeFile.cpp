@@ -621,6 +621,11 @@ void TWholeFile::Commit()
 
 void TWholeFile::WriteInPlace(int source)
 {
+    // Two writers putting their content in place at once would leave a mixture of both: the second waits for the
+    // first. A lock held long by a program of another kind (an appender) is waited for a while only.
+    for (int wait = 0; wait < 10000 && ::flock(FEarlier, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR);
+         ++wait)
+        ::usleep(1000);
     struct stat made {};
     struct stat earlier {};
     if (::fstat(source, &made) != 0 || ::fstat(FEarlier, &earlier) != 0) {

@@ -446,6 +446,64 @@ TEST(WholeFile, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
     EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("wynik.txt")});
 }
 
+// Two users writing the same file in place at once leave one whole content or the other, never a mixture.
+TEST(WholeFile, TwoWritersInPlaceAtOnceLeaveOneWholeContent)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    constexpr int Size = 64 * 1024 * 1024;
+    const vhtest::TempDir dir;
+    ASSERT_TRUE(SetMode(dir.Path(), 0755));
+    // As large as the new contents: both go over it from its start at once.
+    const QString file = dir.Write(QStringLiteral("wspolny.txt"), QByteArray(Size, 'E'));
+    ASSERT_TRUE(SetMode(file, 0666));
+    int go[2];
+    int ready[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    std::vector<pid_t> writers;
+    for (const char letter : {'A', 'B'}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(go[1]);
+            int status = 1;
+            if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
+                try {
+                    TWholeFile out(file, TWholeFile::TAccess::Usual);
+                    out.Write(QByteArray(Size, letter));
+                    out.Finish();
+                    char byte = 'r';
+                    static_cast<void>(::write(ready[1], &byte, 1));
+                    static_cast<void>(::read(go[0], &byte, 1));
+                    out.Commit();
+                    status = 0;
+                } catch (const EInOutError&) {
+                    status = 2;
+                }
+            }
+            ::_exit(status);
+        }
+        writers.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(ready[1]);
+    // Both have made their content aside; closing the pipe lets both commit at once.
+    char byte = 0;
+    for (int count = 0; count < 2 && ::read(ready[0], &byte, 1) == 1;)
+        ++count;
+    ::close(ready[0]);
+    ::close(go[1]);
+    for (const pid_t writer : writers) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const QByteArray written = ReadAll(file);
+    ASSERT_EQ(written.size(), Size);
+    const qsizetype a = written.count('A');
+    EXPECT_TRUE(a == 0 || a == Size) << "A: " << a << " B: " << written.count('B');
+}
+
 // A failed append is cut back only while the file ends where its own writing ended: lines another writer
 // appended and committed meanwhile stay, and the failure says so.
 TEST(WholeFile, AFailedAppendLeavesWhatAnotherWriterAppendedMeanwhile)
