@@ -95,14 +95,19 @@ QByteArray CzytajPlik(const QString& APath)
     return file.readAll();
 }
 
-constexpr QFileDevice::Permissions TylkoWlasciciel = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// Whole or not at all: a document cut by a full disk never stands under its name.
-void ZapiszPlik(const QString& APath, const QByteArray& AData)
+// Whole or not at all: a document cut by a full disk never stands under its name. In a folder the user chose it
+// is made as any file of his, or keeps the earlier file's mode, owner and ACL; aside, it is his alone.
+void ZapiszPlik(const QString& APath, const QByteArray& AData, TWholeFile::TAccess AAccess)
 {
-    TWholeFile file(APath, TWholeFile::TAccess::Private);
+    TWholeFile file(APath, AAccess);
     file.Write(AData);
     file.Commit();
+}
+
+// A document made aside, put under its name in the folder the user chose.
+void Umiesc(const QString& AZ, const QString& ADo)
+{
+    ZapiszPlik(ADo, CzytajPlik(AZ), TWholeFile::TAccess::Usual);
 }
 
 // A folder of its own inside ADirectory, where a document is written before it takes its name there: no other
@@ -121,21 +126,6 @@ bool Przenies(const QString& AZ, const QString& ADo, QFileDevice::Permissions AP
 {
     return QFile::setPermissions(AZ, APrawa)
            && std::rename(QFile::encodeName(AZ).constData(), QFile::encodeName(ADo).constData()) == 0;
-}
-
-// Copies a written document to the name the user chose: whole or not at all, with the usual access, or the mode,
-// owner and group of the file it replaces.
-void ZapiszJako(const QString& AZ, const QString& ADo)
-{
-    QFile zrodlo(AZ);
-    if (!zrodlo.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Nie można odczytać pliku \"%1\": %2").arg(AZ, zrodlo.errorString()));
-    TWholeFile cel(ADo, TWholeFile::TAccess::Usual);
-    for (QByteArray porcja; !(porcja = zrodlo.read(1 << 20)).isEmpty();)
-        cel.Write(porcja);
-    if (zrodlo.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Nie można odczytać pliku \"%1\": %2").arg(AZ, zrodlo.errorString()));
-    cel.Commit();
 }
 
 const QString RadaDokumentu =
@@ -546,19 +536,18 @@ bool TDodDokZewBaza::SaveDokumentToFile(int32_t AId_DodDokumZew, const QString& 
     }
     bool result = true;
     if (kompresja == 0) {
-        ZapiszPlik(cel, bajty);
+        ZapiszPlik(cel, bajty, TWholeFile::TAccess::Usual);
     } else {
         // The archive and what it holds are unpacked aside; only the document then takes its place.
         const std::unique_ptr<QTemporaryDir> miejsce = MiejscePrywatne(ADirectory);
         const QString archiwum = QDir(miejsce->path()).filePath(nazwa.section(u'.', 0, 0) + QStringLiteral(".VHP"));
-        ZapiszPlik(archiwum, bajty);
+        ZapiszPlik(archiwum, bajty, TWholeFile::TAccess::Private);
         Tpaker paker;
         result = paker.UnPakExecuteEx(QStringLiteral("+o-w-p"), archiwum, miejsce->path(), QString());
         const QString rozpakowany = paker.LastUnpackFileName();
         if (result && !rozpakowany.isEmpty()) {
             cel = katalog.filePath(QFileInfo(rozpakowany).fileName());
-            if (!Przenies(rozpakowany, cel, TylkoWlasciciel))
-                throw Exception(QStringLiteral("Nie można zapisać pliku \"%1\".").arg(cel));
+            Umiesc(rozpakowany, cel);
         } else {
             cel = rozpakowany;
         }
@@ -586,7 +575,7 @@ bool TDodDokZewBaza::SaveAsDokumentToFile(int32_t AId_DodDokumZew, const QString
     if (!wolnoZastapic(cel))
         return false;
     bool zapisany = false;
-    QString blad = QStringLiteral("Podano niepoprawną nazwę pliku.");
+    QString blad;
     {
         const std::unique_ptr<QTemporaryDir> miejsce = MiejscePrywatne(ADirectory);
         QString plik;
@@ -598,7 +587,7 @@ bool TDodDokZewBaza::SaveAsDokumentToFile(int32_t AId_DodDokumZew, const QString
                     return false;
             }
             try {
-                ZapiszJako(plik, cel);
+                Umiesc(plik, cel);
                 zapisany = true;
             } catch (const EInOutError& e) {
                 blad = e.Message();
@@ -606,7 +595,7 @@ bool TDodDokZewBaza::SaveAsDokumentToFile(int32_t AId_DodDokumZew, const QString
         }
     }
     if (!zapisany && !fSilent)
-        Blad(blad);
+        Blad(blad.isEmpty() ? QStringLiteral("Podano niepoprawną nazwę pliku.") : blad);
     ZapiszDoRejestru(Global::F2, AId_DodDokumZew, ATransaction);
     return zapisany;
 }

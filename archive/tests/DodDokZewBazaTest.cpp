@@ -9,6 +9,7 @@
 #include "database/vhTransaction.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "system/register/RejestrOper.h"
 #include "system/session/DM_system.h"
 #include "system/session/FirmaHooks.h"
@@ -309,9 +310,12 @@ unsigned Mode(const QString& path)
 
 // "Zapisz jako" writes the document under the chosen name and nothing else: files of the stored name and of its
 // packed copy that the user keeps in that folder stay as they were, and a name the chosen one becomes with the
-// stored extension is replaced only when the user agrees.
+// stored extension is replaced only when the user agrees. The document is a file of the user's: made with the
+// usual mode, or keeping the mode of the file it replaces.
 TEST_F(DodDokZewBazaTest, SaveAsTouchesNoOtherFileOfTheUser)
 {
+    const mode_t mask = ::umask(022);
+    const TFinally restore([mask] { ::umask(mask); });
     for (const bool pack : {true, false}) {
         SCOPED_TRACE(pack ? "packed" : "stored as it is");
         const int32_t id = Dodaj(Plik(QStringLiteral("umowa.pdf"), QByteArray("%PDF umowa z bazy")), pack);
@@ -323,8 +327,19 @@ TEST_F(DodDokZewBazaTest, SaveAsTouchesNoOtherFileOfTheUser)
 
         EXPECT_TRUE(Store->SaveAsDokumentToFile(id, out.path(), QStringLiteral("kopia.pdf"), &FirmaTrans));
         EXPECT_EQ(Czytaj(folder.filePath(QStringLiteral("kopia.pdf"))), QByteArray("%PDF umowa z bazy"));
+        EXPECT_EQ(Mode(folder.filePath(QStringLiteral("kopia.pdf"))), 0644u);
         EXPECT_EQ(Czytaj(folder.filePath(QStringLiteral("umowa.pdf"))), QByteArray("moja umowa"));
         EXPECT_EQ(Czytaj(folder.filePath(QStringLiteral("umowa.VHP"))), QByteArray("moje archiwum"));
+        QString written;
+        ASSERT_TRUE(Store->SaveDokumentToFile(id, out.path(), written, &FirmaTrans));
+        EXPECT_EQ(Mode(written), 0644u);
+        ASSERT_TRUE(QFile::remove(written));
+        Zapisz(folder.filePath(QStringLiteral("umowa.pdf")), QByteArray("moja umowa"));
+        ASSERT_TRUE(QFile::setPermissions(folder.filePath(QStringLiteral("kopia.pdf")),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+        PresetAnswers << TKomButtonType::kTak;
+        EXPECT_TRUE(Store->SaveAsDokumentToFile(id, out.path(), QStringLiteral("kopia.pdf"), &FirmaTrans));
+        EXPECT_EQ(Mode(folder.filePath(QStringLiteral("kopia.pdf"))), 0660u);
 
         PresetAnswers << TKomButtonType::kNie;
         EXPECT_FALSE(Store->SaveAsDokumentToFile(id, out.path(), QStringLiteral("kopia2"), &FirmaTrans));

@@ -5,7 +5,11 @@
 #include "platform/rtl/WholeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,12 +31,23 @@ QByteArray ReadSource(const QString& file, const QString& failure)
     return source.readAll();
 }
 
+// A file the user names is made as any of his files, or keeps the earlier one's mode, owner and ACL; a new one in
+// his own folder, that only he may enter (where the program keeps declarations for him), is his alone.
+TWholeFile::TAccess AccessFor(const QString& file)
+{
+    const QFileInfo info(file);
+    struct stat folder {};
+    return !info.exists() && ::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) == 0
+                   && folder.st_uid == ::geteuid() && (folder.st_mode & 077) == 0
+               ? TWholeFile::TAccess::Private
+               : TWholeFile::TAccess::Usual;
+}
+
 void WriteSigned(const QString& file, const QByteArray& data)
 {
-    // A signed declaration holds personal data: the file is the user's alone from its making, and a failure
-    // leaves the earlier one as it was.
+    // A failure leaves the earlier file as it was.
     try {
-        TWholeFile target(file, TWholeFile::TAccess::Private);
+        TWholeFile target(file, AccessFor(file));
         target.Write(data);
         target.Commit();
     } catch (const EInOutError& e) {

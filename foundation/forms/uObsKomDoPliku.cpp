@@ -73,8 +73,9 @@ void TObsKomDoPliku::Zapisz(const QString& aTekst) const
                 QStringLiteral("Nie można zapisać pliku \"%1\": %2.").arg(nazwa, TWholeFile::ErrorText(blad)));
         nazwa = NazwaKolejna(pierwsza, numer);
     }
-    // Written whole or not at all: a full disk leaves no cut log under the reserved name.
-    TWholeFile plik(nazwa, TWholeFile::TAccess::Private, TWholeFile::TMode::Reserved);
+    // Written whole or not at all: a full disk leaves no cut log under the reserved name. The folder is the
+    // installation's, not the user's own: the log is made as any file there, for whoever looks after it.
+    TWholeFile plik(nazwa, TWholeFile::TAccess::Usual, TWholeFile::TMode::Reserved);
     plik.Write(aTekst.toUtf8());
     plik.Commit();
 }

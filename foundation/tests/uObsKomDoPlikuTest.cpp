@@ -61,14 +61,16 @@ TEST_F(ObsKomDoPlikuTest, WritesTheCollectedLinesAndClearsTheList)
     collector.ListaKomunikatow().Add(QStringLiteral("Błąd 1"));
     collector.ListaKomunikatow().Add(QStringLiteral("Błąd 2"));
     EXPECT_EQ(changes, 2);
+    const mode_t mask = ::umask(022);
     collector.ZapiszDoPliku();
+    ::umask(mask);
     const QStringList files = LogFiles();
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(ReadLog(LogFolder() + files.first()), QStringLiteral("Błąd 1\nBłąd 2\n"));
-    // The log is the user's alone.
+    // The folder is the installation's: the log is made as any file there.
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(LogFolder() + files.first()).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
     EXPECT_EQ(collector.ListaKomunikatow().Count(), 0);
 }
 

@@ -32,15 +32,22 @@ QString Native(const QString& fileName) { return QDir::toNativeSeparators(fileNa
 const QString WritingMark = QStringLiteral("zapis");
 const QString ReservedMark = QStringLiteral("rezerwacja");
 
-// ".<name>.<mark>-XXXXXX" beside the target.
+// ".<name>.<mark>-XXXXXX" beside the target. A name the system takes whole may leave no room for the rest:
+// its end is then dropped, so that the temporary name is no longer than the longest one.
 QByteArray TemporaryName(const QString& folder, const QString& name, const QString& mark)
 {
     static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
+    QString suffix = u'.' + mark + u'-';
     for (int i = 0; i < 6; ++i)
         suffix += QChar::fromLatin1(Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))]);
-    return QFile::encodeName(folder + QStringLiteral("/.") + name + u'.' + mark + u'-' + suffix);
+    QString shortened = name;
+    while (!shortened.isEmpty() && QFile::encodeName(u'.' + shortened + suffix).size() > NAME_MAX)
+        shortened.chop(shortened.size() > 1 && shortened.back().isLowSurrogate() ? 2 : 1);
+    return QFile::encodeName(folder + QStringLiteral("/.") + shortened + suffix);
 }
+
+// A temporary name this long may hold a shortened name: no name of a reserved file is read from it.
+bool MayBeShortened(const char* temporary) { return std::strlen(temporary) + 4 > NAME_MAX; }
 
 // Makes the temporary file under a free name and locks it for its writer's life. A writer removing what an
 // ended one left may take the name between its making and the lock: then it is made again under another.
@@ -86,7 +93,9 @@ void RemoveLeftovers(const QString& folder)
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (dir == nullptr)
         return;
-    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.(%1|%2)-[A-Za-z0-9]{6}$").arg(WritingMark, ReservedMark));
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A\\.(.+)\\.(%1|%2)-[A-Za-z0-9]{6}\\z").arg(WritingMark, ReservedMark),
+        QRegularExpression::DotMatchesEverythingOption);
     const int at = ::dirfd(dir);
     const time_t old = std::time(nullptr) - LeftoverAge;
     while (const dirent* entry = ::readdir(dir)) {
@@ -95,9 +104,10 @@ void RemoveLeftovers(const QString& folder)
         if (!match.hasMatch() || ::fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
             || st.st_uid != ::geteuid() || st.st_mtime > old)
             continue;
-        int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // Open for writing where that is allowed: a network file system grants an exclusive lock only so.
+        int fd = ::openat(at, entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
-            fd = ::openat(at, entry->d_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat opened {};
@@ -106,7 +116,7 @@ void RemoveLeftovers(const QString& folder)
             ::unlinkat(at, entry->d_name, 0);
             const QByteArray reserved = QFile::encodeName(match.captured(1));
             struct stat target {};
-            if (match.captured(2) == ReservedMark && ::fstatat(at, reserved.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0
+            if (match.captured(2) == ReservedMark && !MayBeShortened(entry->d_name) && ::fstatat(at, reserved.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0
                 && S_ISREG(target.st_mode) && target.st_size == 0 && target.st_uid == ::geteuid())
                 ::unlinkat(at, reserved.constData(), 0);
         }
@@ -213,10 +223,14 @@ int CopyRange(int source, int target, qint64 from, qint64 to)
 int OpenForAppend(const QByteArray& target, mode_t mode, bool& created)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        // Open for reading as well where that is allowed: a network file system grants a shared lock only so.
+        int fd = ::open(target.constData(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         created = fd >= 0;
-        if (fd < 0 && errno == EEXIST)
-            fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0 && errno == EEXIST) {
+            fd = ::open(target.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+            if (fd < 0 && errno == EACCES)
+                fd = ::open(target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        }
         if (fd < 0) {
             if (errno == ENOENT && attempt + 1 < 100)
                 continue;
@@ -235,6 +249,35 @@ int OpenForAppend(const QByteArray& target, mode_t mode, bool& created)
     }
     errno = EEXIST;
     return -1;
+}
+
+// Whether a link may be followed: not one another user left in a folder all may write that keeps each one's
+// files (as /tmp), as the system's own open would not follow it there.
+bool Followable(const QFileInfo& link)
+{
+    struct stat named {};
+    struct stat folder {};
+    if (::lstat(QFile::encodeName(link.absoluteFilePath()).constData(), &named) != 0
+        || ::stat(QFile::encodeName(link.absolutePath()).constData(), &folder) != 0)
+        return true;
+    return (folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || named.st_uid == ::geteuid()
+           || named.st_uid == folder.st_uid;
+}
+
+// Where a chain of links ends, whether a file stands there or not; empty where a link may not be followed.
+QString LinkTarget(const QFileInfo& link)
+{
+    if (!Followable(link))
+        return {};
+    if (link.exists())
+        return link.canonicalFilePath();
+    QFileInfo end = link;
+    for (int depth = 0; depth < 40 && end.isSymLink(); ++depth) {
+        if (!Followable(end))
+            return {};
+        end.setFile(end.symLinkTarget());
+    }
+    return end.isSymLink() ? link.absoluteFilePath() : end.absoluteFilePath();
 }
 
 } // namespace
@@ -320,6 +363,13 @@ QString TWholeFile::ErrorText(int errorCode)
     case EFBIG: return QStringLiteral("plik przekroczył dopuszczalny rozmiar");
     case ENOENT: return QStringLiteral("folder nie istnieje");
     case EIO: return QStringLiteral("błąd wejścia-wyjścia urządzenia");
+    case ENAMETOOLONG: return QStringLiteral("nazwa pliku jest za długa");
+    case ENOTDIR: return QStringLiteral("część ścieżki nie jest folderem");
+    case EISDIR: return QStringLiteral("to jest folder");
+    case ELOOP: return QStringLiteral("za dużo dowiązań symbolicznych w ścieżce");
+    case ETXTBSY: return QStringLiteral("plik jest używany przez uruchomiony program");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("za dużo otwartych plików");
     default: return QString::fromLocal8Bit(std::strerror(errorCode));
     }
 }
@@ -358,9 +408,15 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
       FDevice(std::make_unique<TDevice>())
 {
     const QFileInfo info(FFileName);
-    // A link stays a link: what it points to is the file replaced.
-    if (info.isSymLink() && info.exists())
-        FTarget = info.canonicalFilePath();
+    // A link stays a link: what it points to is the file replaced, or made where it points to none yet.
+    if (info.isSymLink()) {
+        FTarget = LinkTarget(info);
+        if (FTarget.isEmpty()) {
+            FTarget = FFileName;
+            FDevice->FError = EACCES;
+            Fail();
+        }
+    }
     const QByteArray target = QFile::encodeName(FTarget);
     struct stat earlier {};
     bool exists = ::stat(target.constData(), &earlier) == 0;
@@ -520,6 +576,11 @@ void TWholeFile::Finish()
         FDevice->FError = errno;
         Fail();
     }
+    // A file removed while this writer appended (by a writer its lock did not reach) holds the lines nowhere.
+    struct stat appended {};
+    if (FRegular && FMode == TMode::Append && ::fstat(FDevice->handle(), &appended) == 0 && appended.st_nlink == 0)
+        Fail(QStringLiteral("plik został w tym czasie usunięty (usunął go inny program), dopisane wiersze nie zostały "
+                            "zapisane"));
     FDevice->close();
     Check();
     FFinished = true;
@@ -560,6 +621,11 @@ void TWholeFile::Commit()
 
 void TWholeFile::WriteInPlace(int source)
 {
+    // Two writers putting their content in place at once would leave a mixture of both: the second waits for the
+    // first. A lock held long by a program of another kind (an appender) is waited for a while only.
+    for (int wait = 0; wait < 10000 && ::flock(FEarlier, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR);
+         ++wait)
+        ::usleep(1000);
     struct stat made {};
     struct stat earlier {};
     if (::fstat(source, &made) != 0 || ::fstat(FEarlier, &earlier) != 0) {

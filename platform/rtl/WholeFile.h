@@ -16,7 +16,11 @@
 // take the earlier one's place with its owner, group and ACL (another user's file, a folder the user may not
 // write, a sticky folder refusing the rename), the earlier file is written in place: the new content is made
 // whole in the temporary folder first and goes over the earlier one only at Commit, its part beyond the earlier
-// end first, so that a disk that cannot hold it leaves the earlier file as it was.
+// end first, so that a disk that cannot hold it leaves the earlier file as it was; two such writers of one file
+// put their contents in place one after the other.
+//
+// A link stays a link: the file it names is written, or made where there is none yet; a link another user left
+// in a folder all may write that keeps each one's files (as /tmp) is not followed, as `open` would not.
 //
 // The temporary name is ".<name>.zapis-XXXXXX" (".<name>.rezerwacja-XXXXXX" over a reserved name), locked while
 // its writer lives; the first writer or reservation of a process in a folder removes the ones whose writer ended

@@ -178,15 +178,29 @@ TEST_F(SignersTest, FailuresAreSignExceptionsWithTheirTexts)
     EXPECT_FALSE(QFile::exists(FDir->File("a.xml")));
 }
 
-// A signed file is the user's alone; on a full disk the signing says why in Polish and the earlier signed file
-// stays byte for byte.
-TEST_F(SignersTest, ASignedFileIsTheUsersAloneAndAFullDiskKeepsTheEarlierOne)
+// A signed file is a file the user names: a new one gets the usual mode (the user's alone in his own folder, that
+// only he may enter), a replaced one keeps its own; on a full disk the signing says why in Polish and the earlier
+// signed file stays byte for byte.
+TEST_F(SignersTest, ASignedFileHasTheUsersModeAndAFullDiskKeepsTheEarlierOne)
 {
-    const QString made = FDir->File(QStringLiteral("nowy.XAdES"));
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+    };
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(QDir(FDir->Path()).mkdir(QStringLiteral("wspolny")));
+    const QString made = FDir->File(QStringLiteral("wspolny/nowy.XAdES"));
     SignXAdESFile(Source(Declaration), made, FSigner.get());
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    const QString kept = FDir->Write(QStringLiteral("wspolny/stary.XAdES"), "earlier");
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0660), 0);
+    SignXAdESFile(Source(Declaration), kept, FSigner.get());
+    ASSERT_EQ(::chmod(QFile::encodeName(FDir->Path()).constData(), 0700), 0);
+    const QString own = FDir->File(QStringLiteral("wlasny.XAdES"));
+    SignXAdESFile(Source(Declaration), own, FSigner.get());
+    ::umask(mask);
+    EXPECT_EQ(modeOf(made), 0644u);
+    EXPECT_EQ(modeOf(kept), 0660u);
+    EXPECT_EQ(modeOf(own), 0600u);
 
     vhtest::SmallDisk disk(64);
     VH_REQUIRE_SMALL_DISK(disk);

@@ -446,6 +446,64 @@ TEST(WholeFile, AFileInAFolderTheUserMayNotWriteIsWrittenInPlace)
     EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("wynik.txt")});
 }
 
+// Two users writing the same file in place at once leave one whole content or the other, never a mixture.
+TEST(WholeFile, TwoWritersInPlaceAtOnceLeaveOneWholeContent)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    constexpr int Size = 64 * 1024 * 1024;
+    const vhtest::TempDir dir;
+    ASSERT_TRUE(SetMode(dir.Path(), 0755));
+    // As large as the new contents: both go over it from its start at once.
+    const QString file = dir.Write(QStringLiteral("wspolny.txt"), QByteArray(Size, 'E'));
+    ASSERT_TRUE(SetMode(file, 0666));
+    int go[2];
+    int ready[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    std::vector<pid_t> writers;
+    for (const char letter : {'A', 'B'}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(go[1]);
+            int status = 1;
+            if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
+                try {
+                    TWholeFile out(file, TWholeFile::TAccess::Usual);
+                    out.Write(QByteArray(Size, letter));
+                    out.Finish();
+                    char byte = 'r';
+                    static_cast<void>(::write(ready[1], &byte, 1));
+                    static_cast<void>(::read(go[0], &byte, 1));
+                    out.Commit();
+                    status = 0;
+                } catch (const EInOutError&) {
+                    status = 2;
+                }
+            }
+            ::_exit(status);
+        }
+        writers.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(ready[1]);
+    // Both have made their content aside; closing the pipe lets both commit at once.
+    char byte = 0;
+    for (int count = 0; count < 2 && ::read(ready[0], &byte, 1) == 1;)
+        ++count;
+    ::close(ready[0]);
+    ::close(go[1]);
+    for (const pid_t writer : writers) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const QByteArray written = ReadAll(file);
+    ASSERT_EQ(written.size(), Size);
+    const qsizetype a = written.count('A');
+    EXPECT_TRUE(a == 0 || a == Size) << "A: " << a << " B: " << written.count('B');
+}
+
 // A failed append is cut back only while the file ends where its own writing ended: lines another writer
 // appended and committed meanwhile stay, and the failure says so.
 TEST(WholeFile, AFailedAppendLeavesWhatAnotherWriterAppendedMeanwhile)
@@ -494,6 +552,20 @@ TEST(WholeFile, AFailedAppendNeverRemovesAFileAnotherWriterHolds)
         second.Commit();
     }
     EXPECT_EQ(ReadAll(file), other);
+
+    // Where the lock does not reach the other writer (a network folder) and the file is removed under it, that
+    // writer is told its lines went nowhere.
+    ASSERT_TRUE(QFile::remove(file));
+    QString message;
+    try {
+        TWholeFile second(file, TWholeFile::TAccess::Usual, TWholeFile::TMode::Append);
+        second.Write(other);
+        ASSERT_TRUE(QFile::remove(file));
+        second.Commit();
+    } catch (const EInOutError& e) {
+        message = e.Message();
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("usunięty"))) << message.toStdString();
 }
 
 // Where a lock does not reach a writer (one on another machine of a network folder), a temporary file left
@@ -624,4 +696,59 @@ TEST(WholeFile, TheNextWriterRemovesWhatAKilledOneLeft)
     left = QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, (QStringList{QStringLiteral("dalej.txt"), QStringLiteral("nastepny.txt")}));
     EXPECT_EQ(QFileInfo(dir.File(QStringLiteral("dalej.txt"))).size(), 100 * 1024);
+}
+
+// A link to a file not made yet stays a link, in a replace as in an append: the file is made where it points.
+TEST(WholeFile, ALinkToNoFileYetStaysALinkAndItsFileIsMade)
+{
+    for (const auto mode : {TWholeFile::TMode::Replace, TWholeFile::TMode::Append}) {
+        const vhtest::TempDir dir;
+        ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("cel")));
+        const QString link = dir.File(QStringLiteral("wynik.txt"));
+        ASSERT_TRUE(QFile::link(QStringLiteral("cel/wynik.txt"), link));
+        ASSERT_TRUE(WriteAndCommit(link, mode, 101).isEmpty());
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(ReadAll(dir.File(QStringLiteral("cel/wynik.txt"))).size(), 101);
+    }
+    if (::geteuid() != 0)
+        return;
+    // One another user left in a folder all may write that keeps each one's files (as /tmp) is not followed.
+    const vhtest::TempDir dir;
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("wspolny")));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.File(QStringLiteral("wspolny"))).constData(), 01777), 0);
+    const QString link = dir.File(QStringLiteral("wspolny/wynik.txt"));
+    ASSERT_TRUE(QFile::link(dir.File(QStringLiteral("cudzy.txt")), link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    for (const auto mode : {TWholeFile::TMode::Replace, TWholeFile::TMode::Append})
+        EXPECT_TRUE(WriteAndCommit(link, mode, 101).endsWith(QStringLiteral(": brak uprawnień do zapisu.")));
+    EXPECT_FALSE(QFileInfo::exists(dir.File(QStringLiteral("cudzy.txt"))));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// Any name the system takes is written: one as long as a name may be (its temporary name shortened), one with a
+// line break, a hidden one; what a killed writer of such a name left is removed as any other leftover.
+TEST(WholeFile, NamesOfEveryShapeAreWrittenAndTheirLeftoversRemoved)
+{
+    const QString longest = QString(255, u'a');
+    const QString longestWide = QString(126, QChar(0x017C)) + u'a' + u'b' + u'c';
+    ASSERT_EQ(QFile::encodeName(longestWide).size(), 255);
+    for (const QString& name : {longest, longestWide, QStringLiteral("nowa\nlinia.csv"), QStringLiteral(".ukryty")}) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        const vhtest::TempDir dir;
+        const QString file = dir.File(name);
+        const QString left = dir.Write(u'.' + name.left(100) + QStringLiteral(".zapis-Abc123"), "killed");
+        ASSERT_TRUE(Age(left, 2 * 60 * 60));
+        for (const auto mode : {TWholeFile::TMode::Replace, TWholeFile::TMode::Replace, TWholeFile::TMode::Append})
+            EXPECT_EQ(WriteAndCommit(file, mode, 101), QString());
+        EXPECT_EQ(ReadAll(file).size(), 202);
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_EQ(TWholeFile::Reserve(file), 0);
+        EXPECT_EQ(WriteAndCommit(file, TWholeFile::TMode::Reserved, 101), QString());
+        EXPECT_EQ(ReadAll(file).size(), 101);
+        EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
+    }
+    // One the system does not take is refused, saying why in Polish.
+    const vhtest::TempDir dir;
+    EXPECT_TRUE(WriteAndCommit(dir.File(longest + u'b'), TWholeFile::TMode::Replace, 101)
+                    .endsWith(QStringLiteral(": nazwa pliku jest za długa.")));
 }
