@@ -309,47 +309,101 @@ TEST(PrintJob, AFailingIniSaverLeavesTheJobWithoutStoredSettings)
     TPrintManager::SetPrintSaver({});
 }
 
-// Settings files on a disk the user cannot write (nor lock) do not stop the printout: it runs with its defaults and
-// the administrator learns why; the save the user asks for says what failed.
-TEST(PrintJob, IniSettingsThatCannotBeReachedLeaveThePrintoutWithItsDefaults)
-{
-    vhtest::SmallDisk disk(64);
-    VH_REQUIRE_SMALL_DISK(disk);
-    QDir().mkpath(disk.File(QStringLiteral("stanowisko")));
-    disk.ReadOnly();
-    TFakeCanvases canvases;
-    TPrintManager::SetPrintSaver(
-        {[](QObject* owner, const QString& local, const QString& common) -> IPrintSaver* {
-             return new TPrintSaverINI(owner, local, common);
-         },
-         true});
-    TPrintManager::SetCommonDirectory(disk.Path());
-    TPrintManager::SetLocalDirectory(disk.File(QStringLiteral("stanowisko")));
-    TTestServerHelper host(true);
-    ServerHelper = &host;
-    ShowPrintWindowHook = [](TPrintManager& job, bool) {
-        job.DoPrintAction(paPrintWrite);
-        return int(TPrintManager::PrintWindowKeepSettings);
-    };
-    TFinally unset([] {
+namespace {
+
+// The program's INI store on the folders given, unset again at the end.
+class TIniStore {
+public:
+    TIniStore(const QString& aStan, const QString& aWspolny)
+    {
+        TPrintManager::SetPrintSaver(
+            {[](QObject* owner, const QString& local, const QString& common) -> IPrintSaver* {
+                 return new TPrintSaverINI(owner, local, common);
+             },
+             true});
+        TPrintManager::SetCommonDirectory(aWspolny);
+        TPrintManager::SetLocalDirectory(aStan);
+        ServerHelper = &Host;
+    }
+    ~TIniStore()
+    {
         ServerHelper = nullptr;
         ShowPrintWindowHook = nullptr;
         TPrintManager::SetPrintSaver({});
         TPrintManager::SetCommonDirectory(QString());
         TPrintManager::SetLocalDirectory(QString());
-    });
-    TTestJob job(Pages(1, nullptr));
+    }
+    TIniStore(const TIniStore&) = delete;
+    TIniStore& operator=(const TIniStore&) = delete;
+
+    TTestServerHelper Host{true};
+};
+
+// What a save the user asks for says, the job run to its end.
+QString SaveMessage(TTestJob& job)
+{
     try {
         job.Execute(false);
-        ADD_FAILURE() << "the settings were reported kept";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(disk.Path())) << e.Message().toStdString();
+        return e.Message();
     }
+    return QString();
+}
+
+} // namespace
+
+// Settings kept on a disk the user may only read (a shared folder closed to him, a read-only disk) are read all
+// the same: the printout has them. A save he asks for says which folder and why it failed.
+TEST(PrintJob, IniSettingsOnADiskTheUserMayOnlyReadAreReadAndASaveSaysWhyItFails)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    QDir().mkpath(disk.File(QStringLiteral("stanowisko")));
+    disk.Write(QStringLiteral("stanowisko/UstWydr"), "[PRINTID_7]\nCOPYCOUNT=3\n");
+    disk.Write(QStringLiteral("UstOnlyWydr"), "[GLOBAL]\nDONAZWAPLIKDODAJNAZWAFIRMA=1\n");
+    disk.ReadOnly();
+    TFakeCanvases canvases;
+    TIniStore store(disk.File(QStringLiteral("stanowisko")), disk.Path());
+    int copies = 0;
+    bool prefix = false;
+    ShowPrintWindowHook = [&](TPrintManager& job, bool) {
+        copies = job.Params()->CopyCount();
+        prefix = job.Params()->DoNazwaPlikDodajNazwaFirma();
+        job.DoPrintAction(paPrintWrite);
+        return int(TPrintManager::PrintWindowKeepSettings);
+    };
+    TTestJob job(Pages(1, nullptr));
+    EXPECT_EQ(SaveMessage(job), QStringLiteral("Nie można zablokować wspólnych ustawień wydruków w katalogu: %1: dysk jest "
+                                               "tylko do odczytu.")
+                                    .arg(disk.Path()));
+    EXPECT_EQ(copies, 3);
+    EXPECT_TRUE(prefix);
     EXPECT_EQ(job.Actions.size(), 1) << "the printout ran";
-    ASSERT_EQ(host.Lines.size(), 1);
-    EXPECT_TRUE(host.Lines.at(0).contains(QStringLiteral("Nie można odczytać ustawień wydruku: ")))
-        << host.Lines.at(0).toStdString();
-    EXPECT_TRUE(host.Lines.at(0).contains(disk.Path())) << host.Lines.at(0).toStdString();
+    EXPECT_EQ(store.Host.Lines, QStringList()) << "nothing kept them from being read";
+}
+
+// A workstation folder that cannot be made leaves the printout with its defaults; a save the user asks for says
+// why nothing was kept instead of passing for done.
+TEST(PrintJob, AWorkstationFolderThatCannotBeMadeMakesTheSaveSayWhy)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    disk.ReadOnly();
+    TFakeCanvases canvases;
+    const QString stanowisko = disk.File(QStringLiteral("Wydruki_stacja_nobody"));
+    TIniStore store(stanowisko, disk.Path());
+    ShowPrintWindowHook = [](TPrintManager& job, bool) {
+        job.DoPrintAction(paPrintWrite);
+        return int(TPrintManager::PrintWindowKeepSettings);
+    };
+    TTestJob job(Pages(1, nullptr));
+    EXPECT_EQ(SaveMessage(job),
+              QStringLiteral("Ustawienia wydruku nie zostały zapisane: Nie można utworzyć katalogu: %1: dysk jest tylko do "
+                             "odczytu.")
+                  .arg(stanowisko));
+    EXPECT_EQ(job.Actions.size(), 1) << "the printout ran";
+    ASSERT_EQ(store.Host.Lines.size(), 1);
+    EXPECT_TRUE(store.Host.Lines.at(0).contains(QStringLiteral("ustawień domyślnych"))) << store.Host.Lines.at(0).toStdString();
 }
 
 TEST(PrintJob, AFailingPageStillClosesThePageAndDocumentAndClearsTheRender)

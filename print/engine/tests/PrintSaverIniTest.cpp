@@ -452,7 +452,9 @@ TEST_F(PrintSaverIniTest, EachFolderIsLockedBesideItsOwnFiles)
             saver->Write(&printout.params);
             ADD_FAILURE() << lockCase.what << ": written under another holder's lock";
         } catch (const Exception& error) {
-            EXPECT_EQ(error.Message(), QString::fromUtf8(lockCase.message) + folder.Path()) << lockCase.what;
+            EXPECT_EQ(error.Message(), QString::fromUtf8(lockCase.message) + folder.Path()
+                                           + QStringLiteral(": zapisuje je teraz inny program."))
+                << lockCase.what;
         }
         EXPECT_FALSE(QFile::exists(stan.File(QStringLiteral("UstWydr")))) << lockCase.what;
 
