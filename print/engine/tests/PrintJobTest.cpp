@@ -14,6 +14,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace printtest;
@@ -404,6 +408,72 @@ TEST(PrintJob, AWorkstationFolderThatCannotBeMadeMakesTheSaveSayWhy)
     EXPECT_EQ(job.Actions.size(), 1) << "the printout ran";
     ASSERT_EQ(store.Host.Lines.size(), 1);
     EXPECT_TRUE(store.Host.Lines.at(0).contains(QStringLiteral("ustawień domyślnych"))) << store.Host.Lines.at(0).toStdString();
+}
+
+namespace {
+
+// What another user of the machine (uid 65534) meets printing with the program's INI store on these folders and
+// asking to keep the settings: the copy count and company prefix the printout had, then what the save said.
+QString OtherUserSaves(const QString& aStan, const QString& aWspolny)
+{
+    int kanal[2];
+    if (::pipe(kanal) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(kanal[0]);
+        QString wynik = QStringLiteral("not the other user");
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            TFakeCanvases canvases;
+            TIniStore store(aStan, aWspolny);
+            QString read;
+            ShowPrintWindowHook = [&read](TPrintManager& job, bool) {
+                read = QStringLiteral("%1 %2|").arg(job.Params()->CopyCount()).arg(job.Params()->DoNazwaPlikDodajNazwaFirma());
+                return int(TPrintManager::PrintWindowKeepSettings);
+            };
+            TTestJob job(Pages(1, nullptr));
+            const QString message = SaveMessage(job);
+            wynik = read + message;
+        }
+        const QByteArray bajty = wynik.toUtf8();
+        const bool zapisano = ::write(kanal[1], bajty.constData(), size_t(bajty.size())) == bajty.size();
+        ::_exit(zapisano ? 0 : 1);
+    }
+    ::close(kanal[1]);
+    QByteArray odebrane;
+    char bufor[512];
+    for (ssize_t n; (n = ::read(kanal[0], bufor, sizeof bufor)) > 0;)
+        odebrane.append(bufor, n);
+    ::close(kanal[0]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString::fromUtf8(odebrane) : QStringLiteral("child failed");
+}
+
+} // namespace
+
+// An ordinary user whom the installation's shared folder lets only read gets the shared settings and his own, and
+// a save he asks for says it failed and why; so does one whose workstation folder cannot be made there.
+TEST(PrintJob, AUserWhoMayNotWriteTheSharedFolderLearnsWhyASaveFails)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    vhtest::TempDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 0755), 0);
+    shared.Write(QStringLiteral("UstOnlyWydr"), "[GLOBAL]\nDONAZWAPLIKDODAJNAZWAFIRMA=1\n");
+    const QString own = shared.File(QStringLiteral("Wydruki_stacja_nobody"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    const QString ustWydr = shared.Write(QStringLiteral("Wydruki_stacja_nobody/UstWydr"), "[PRINTID_7]\nCOPYCOUNT=3\n");
+    for (const QString& path : {own, ustWydr})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    EXPECT_EQ(OtherUserSaves(own, shared.Path()),
+              QStringLiteral("3 1|Nie można zablokować wspólnych ustawień wydruków w katalogu: %1: brak uprawnień do zapisu.")
+                  .arg(shared.Path()));
+    const QString none = shared.File(QStringLiteral("Wydruki_stacja2_nobody"));
+    EXPECT_EQ(OtherUserSaves(none, shared.Path()),
+              QStringLiteral("1 0|Ustawienia wydruku nie zostały zapisane: Nie można utworzyć katalogu: %1: brak uprawnień do "
+                             "zapisu.")
+                  .arg(none));
 }
 
 TEST(PrintJob, AFailingPageStillClosesThePageAndDocumentAndClearsTheRender)
