@@ -175,6 +175,15 @@ bool TPrintSaverINI::OpenFiles(bool aForRead, TPrintParamList* aPrintParamList)
     fRozmiaryTxt = std::make_unique<TIniFile>(Global::JoinPath(fKatalogWspolny, QStringLiteral("TxtRozmiary")));
     fUstawIni = std::make_unique<TIniFile>(Global::JoinPath(fKatalogStan, QStringLiteral("UstWydr")));
     fKits = std::make_unique<TIniFile>(KitsFileName());
+    // Every save writes both files: one the user may not write stops it before either is changed.
+    if (!aForRead && !IsExportImport()) {
+        for (const TIniFile* file : {fWydrukIni.get(), fUstawIni.get()}) {
+            const int error = ::access(QFile::encodeName(file->FileName()).constData(), W_OK) == 0 ? 0 : errno;
+            if (error != 0 && error != ENOENT)
+                throw EInOutError(QStringLiteral("Nie można zapisać ustawień wydruku: %1: %2.")
+                                      .arg(file->FileName(), TWholeFile::ErrorText(error)));
+        }
+    }
     return true;
 }
 

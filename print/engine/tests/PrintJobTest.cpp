@@ -469,6 +469,22 @@ TEST(PrintJob, AUserWhoMayNotWriteTheSharedFolderLearnsWhyASaveFails)
     EXPECT_EQ(OtherUserSaves(own, shared.Path()),
               QStringLiteral("3 1|Nie można zablokować wspólnych ustawień wydruków w katalogu: %1: brak uprawnień do zapisu.")
                   .arg(shared.Path()));
+    // The user may write both folders, not a file that another user made there for himself alone: the save
+    // changes neither file.
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 0777), 0);
+    const QString ustOnlyWydr = shared.File(QStringLiteral("UstOnlyWydr"));
+    EXPECT_EQ(OtherUserSaves(own, shared.Path()),
+              QStringLiteral("3 1|Nie można zapisać ustawień wydruku: %1: brak uprawnień do zapisu.").arg(ustOnlyWydr));
+    shared.Write(QStringLiteral("UstOnlyWydr"), "[GLOBAL]\nDONAZWAPLIKDODAJNAZWAFIRMA=1\n");
+    ASSERT_EQ(::chown(QFile::encodeName(ustOnlyWydr).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(ustWydr).constData(), 0, 0), 0);
+    EXPECT_EQ(OtherUserSaves(own, shared.Path()),
+              QStringLiteral("3 1|Nie można zapisać ustawień wydruku: %1: brak uprawnień do zapisu.").arg(ustWydr));
+    QFile wspolny(ustOnlyWydr);
+    ASSERT_TRUE(wspolny.open(QIODevice::ReadOnly));
+    EXPECT_EQ(wspolny.readAll(), QByteArray("[GLOBAL]\nDONAZWAPLIKDODAJNAZWAFIRMA=1\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 0755), 0);
+
     const QString none = shared.File(QStringLiteral("Wydruki_stacja2_nobody"));
     EXPECT_EQ(OtherUserSaves(none, shared.Path()),
               QStringLiteral("1 0|Ustawienia wydruku nie zostały zapisane: Nie można utworzyć katalogu: %1: brak uprawnień do "
