@@ -46,14 +46,25 @@ bool IniInRange(int32_t number, E last)
 }
 
 // Keys of "UstWydr" and "UstOnlyWydr": a missing key, the sentinel, or a number that does not parse or
-// lies outside its enumeration keeps the current value.
+// lies outside its enumeration keeps the current value. The section is read from the file once: a workstation's
+// file holds every printout it keeps, and reading it again for each key made preparing a printout slower with
+// every printout kept.
 class TIniSentinelReader {
 public:
-    TIniSentinelReader(const TIniFile& file, QString section) : FFile(file), FSection(std::move(section)) {}
+    TIniSentinelReader(const TIniFile& file, const QString& section)
+    {
+        TStringList lines;
+        file.ReadSectionValues(section, lines);
+        for (int i = 0; i < lines.Count(); ++i) {
+            const QString line = lines.Strings(i);
+            const qsizetype equals = line.indexOf(u'=');
+            FValues.insert(line.left(equals).toCaseFolded(), line.mid(equals + 1));
+        }
+    }
 
     bool Raw(const QString& key, QString& text) const
     {
-        text = FFile.ReadString(FSection, key, IniSentinel);
+        text = FValues.value(key.toCaseFolded(), IniSentinel);
         return text != IniSentinel;
     }
     void Text(const QString& key, QString& value) const
@@ -92,8 +103,8 @@ public:
     }
 
 private:
-    const TIniFile& FFile;
-    QString FSection;
+    // Key names case-folded, as the file compares them.
+    QHash<QString, QString> FValues;
 };
 
 // The lines of one section: a missing key reads as an empty text (0, False, empty).
