@@ -230,8 +230,8 @@ std::unique_ptr<QLockFile> TPrintSaverINI::LockFolder(const QString& aFolder, co
     if (aForRead)
         return nullptr;
     const QString why = WhyNotWritable(aFolder);
-    throw Exception(aMessage + aFolder + QStringLiteral(": ") + (why.isEmpty() ? QStringLiteral("nie można utworzyć pliku ") + aFileName : why)
-                    + u'.');
+    throw Exception(aMessage + aFolder + QStringLiteral(": ")
+                    + (why.isEmpty() ? QStringLiteral("nie można utworzyć pliku ") + aFileName : why) + u'.');
 }
 
 void TPrintSaverINI::TakeLocks(bool aForRead)
