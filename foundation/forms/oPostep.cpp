@@ -12,6 +12,8 @@
 
 namespace {
 
+const QString DomyslnyNaglowek = QStringLiteral("Zadanie w toku");
+
 QFont CzcionkaArial(int pixelHeight)
 {
     QFont font(QStringLiteral("Arial"));
@@ -249,7 +251,7 @@ TZarzadcaPostep::TZarzadcaPostep()
             FTimer.start();
     };
     BudujNaglowek();
-    SetOpisNagl(QStringLiteral("Zadanie w toku"));
+    SetOpisNagl(DomyslnyNaglowek);
 }
 
 TZarzadcaPostep::~TZarzadcaPostep() = default;
@@ -443,6 +445,8 @@ void TZarzadcaPostep::EndStepIt()
         if (FStopka != nullptr)
             FStopka->hide();
         FListaZadan.clear();
+        // The window serves every task of the program: a heading set for this one must not head the next.
+        SetOpisNagl(DomyslnyNaglowek);
     } else if (FAktualnyProgress > 0 && !FListaZadan.empty()) {
         --FAktualnyProgress;
         FListaZadan.pop_back();

@@ -109,6 +109,22 @@ TEST_F(ProgressTest, NestedTasksEndInnerFirst)
     EXPECT_FALSE(manager.Okno()->isVisible());
 }
 
+// The window serves every task of the program: a heading set for one task (a data copy's) stays while it and
+// the tasks within it run, and the next task, which sets none (a grid's copy, marking), is headed as a new one.
+TEST_F(ProgressTest, AHeadingGoesWithTheLastTaskItHeaded)
+{
+    const QString archiwum = QStringLiteral("Archiwizacja bazy firmy: FIRMA01");
+    manager.SetOpisNagl(archiwum);
+    manager.DodajOknoPostepu(QStringLiteral("Kopiowanie"), 0, false, true, {});
+    manager.DodajOknoPostepu(QStringLiteral("Wewnętrzne"), 20, false, true, {});
+    manager.EndStepIt();
+    EXPECT_EQ(manager.OpisNagl(), archiwum);
+    manager.EndStepIt();
+    manager.DodajOknoPostepu(QStringLiteral("Kopiowanie danych"), 10, false, true, {});
+    EXPECT_EQ(manager.OpisNagl(), QStringLiteral("Zadanie w toku"));
+    manager.EndStepIt();
+}
+
 // Long texts wrap and push what lies below them down: the title, the descriptions and the bars all show.
 TEST_F(ProgressTest, LongTextsTakeTheHeightTheyNeed)
 {

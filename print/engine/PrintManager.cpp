@@ -157,11 +157,13 @@ void TPrintManager::Execute(bool aWithOutWindow)
         if (wide.SaverClass.IniSaver) {
             try {
                 fPrintSaver = wide.SaverClass.Create(this, wide.LocalDirectory, wide.CommonDirectory);
+                fPrintSaverBlad.clear();
             } catch (const std::exception& e) {
                 fPrintSaver = nullptr;
+                fPrintSaverBlad = ExceptionMessage(e);
                 ZglosBrakUstawien(QStringLiteral("Nie można utworzyć zapisu ustawień wydruku w folderze \"%1\": %2. "
                                                  "Wydruk użyje ustawień domyślnych.")
-                                      .arg(wide.LocalDirectory, ExceptionMessage(e)));
+                                      .arg(wide.LocalDirectory, fPrintSaverBlad));
             }
             fPrintSaverIni = fPrintSaver != nullptr;
         } else {
@@ -252,6 +254,9 @@ void TPrintManager::WriteSettings()
 {
     if (fPrintSaver)
         fPrintSaver->Write(fPrintParamList.get());
+    else if (!fPrintSaverBlad.isEmpty())
+        // The user asked to keep the settings: he learns why they are not kept.
+        throw Exception(QStringLiteral("Ustawienia wydruku nie zostały zapisane: ") + fPrintSaverBlad);
 }
 
 void TPrintManager::ShowPrintWindow()

@@ -241,6 +241,8 @@ private:
     IPrintSaver* fPrintSaver = nullptr;
     // The saver is the INI one, whose failures leave the printout with its defaults.
     bool fPrintSaverIni = false;
+    // Why the INI saver could not be made, for a save the user asks for.
+    QString fPrintSaverBlad;
     TPrintManager* fParentPM = nullptr;
     // The canvases of every render, kept until the job goes.
     std::vector<std::unique_ptr<IBuforCanvas>> fBuforCanvases;

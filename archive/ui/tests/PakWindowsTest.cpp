@@ -160,6 +160,19 @@ TEST(PostepKopii, TheHeadingAndTheTaskEachHaveTheirOwnPlace)
     EXPECT_TRUE(oknoWidac.contains(opisWOknie));
 }
 
+// The copy's heading ends with the copy: the next task of the program's progress window (a grid's copy, a
+// printout) is not headed "Archiwizacja".
+TEST(PostepKopii, TheHeadingDoesNotOutliveTheCopy)
+{
+    OtworzPostepKopii(QStringLiteral("Archiwizacja bazy firmy: FIRMA01"));
+    TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    postep->EndStepIt();
+    postep->DodajOknoPostepu(QStringLiteral("Kopiowanie do schowka"), 10, false, true, {});
+    const QString naglowek = postep->OpisNagl();
+    postep->EndStepIt();
+    EXPECT_EQ(naglowek, QStringLiteral("Zadanie w toku"));
+}
+
 TEST_F(PakWindowsTest, CancelWhileUnpackingDeletesTheFileBeingWritten)
 {
     Tpaker packer;

@@ -4,11 +4,16 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalNumbers.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 #include "print/engine/DecimalInteger.h"
 #include "print/engine/settings/KitOfParams.h"
 #include "print/engine/settings/PrintParamList.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -41,14 +46,25 @@ bool IniInRange(int32_t number, E last)
 }
 
 // Keys of "UstWydr" and "UstOnlyWydr": a missing key, the sentinel, or a number that does not parse or
-// lies outside its enumeration keeps the current value.
+// lies outside its enumeration keeps the current value. The section is read from the file once: a workstation's
+// file holds every printout it keeps, and reading it again for each key made preparing a printout slower with
+// every printout kept.
 class TIniSentinelReader {
 public:
-    TIniSentinelReader(const TIniFile& file, QString section) : FFile(file), FSection(std::move(section)) {}
+    TIniSentinelReader(const TIniFile& file, const QString& section)
+    {
+        TStringList lines;
+        file.ReadSectionValues(section, lines);
+        for (int i = 0; i < lines.Count(); ++i) {
+            const QString line = lines.Strings(i);
+            const qsizetype equals = line.indexOf(u'=');
+            FValues.insert(line.left(equals).toCaseFolded(), line.mid(equals + 1));
+        }
+    }
 
     bool Raw(const QString& key, QString& text) const
     {
-        text = FFile.ReadString(FSection, key, IniSentinel);
+        text = FValues.value(key.toCaseFolded(), IniSentinel);
         return text != IniSentinel;
     }
     void Text(const QString& key, QString& value) const
@@ -87,8 +103,8 @@ public:
     }
 
 private:
-    const TIniFile& FFile;
-    QString FSection;
+    // Key names case-folded, as the file compares them.
+    QHash<QString, QString> FValues;
 };
 
 // The lines of one section: a missing key reads as an empty text (0, False, empty).
@@ -116,15 +132,40 @@ private:
 // A section name that is a decimal number: its id.
 bool IniSectionId(const QString& section, int32_t& id) { return TryDecimalInteger(section, id); }
 
+// Why nothing can be made in the folder (in the words of the whole-file unit), judged by the nearest folder of
+// its path that is there; empty when the user may write there.
+QString WhyNotWritable(const QString& aFolder)
+{
+    QFileInfo folder(aFolder);
+    while (!folder.exists() && !folder.isRoot() && folder.absolutePath() != folder.absoluteFilePath())
+        folder.setFile(folder.absolutePath());
+    if (::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK) == 0)
+        return QString();
+    return TWholeFile::ErrorText(errno);
+}
+
+// A folder of the settings, made when missing; a refusal says why.
+void ForceSettingsFolder(const QString& aFolder)
+{
+    if (aFolder.isEmpty())
+        return;
+    try {
+        Global::ForceDirectory(aFolder);
+    } catch (const EInOutError& e) {
+        const QString why = WhyNotWritable(aFolder);
+        if (why.isEmpty())
+            throw;
+        throw EInOutError(e.Message() + QStringLiteral(": ") + why + u'.');
+    }
+}
+
 } // namespace
 
 TPrintSaverINI::TPrintSaverINI(QObject* aOwner, const QString& aKatalogStan, const QString& aKatalogWspolny)
     : TPrintSaver(aOwner), fKatalogStan(aKatalogStan), fKatalogWspolny(aKatalogWspolny)
 {
-    if (!fKatalogStan.isEmpty())
-        Global::ForceDirectory(fKatalogStan);
-    if (!fKatalogWspolny.isEmpty())
-        Global::ForceDirectory(fKatalogWspolny);
+    ForceSettingsFolder(fKatalogStan);
+    ForceSettingsFolder(fKatalogWspolny);
 }
 
 TPrintSaverINI::~TPrintSaverINI() = default;
@@ -134,17 +175,26 @@ QString TPrintSaverINI::KitsFileName() const
     return Global::JoinPath(fKatalogWspolny, QString::number(fId_Wydruk) + QStringLiteral("_zestawy"));
 }
 
-bool TPrintSaverINI::OpenFiles(bool, TPrintParamList* aPrintParamList)
+bool TPrintSaverINI::OpenFiles(bool aForRead, TPrintParamList* aPrintParamList)
 {
     fPrintParamList = aPrintParamList;
     fId_Wydruk = aPrintParamList->PrintID();
     fSectionWydruk = QStringLiteral("PRINTID_") + QString::number(fId_Wydruk);
-    TakeLocks();
+    TakeLocks(aForRead);
     fKodyTxt = std::make_unique<TIniFile>(Global::JoinPath(fKatalogWspolny, QStringLiteral("TxtKody")));
     fWydrukIni = std::make_unique<TIniFile>(Global::JoinPath(fKatalogWspolny, QStringLiteral("UstOnlyWydr")));
     fRozmiaryTxt = std::make_unique<TIniFile>(Global::JoinPath(fKatalogWspolny, QStringLiteral("TxtRozmiary")));
     fUstawIni = std::make_unique<TIniFile>(Global::JoinPath(fKatalogStan, QStringLiteral("UstWydr")));
     fKits = std::make_unique<TIniFile>(KitsFileName());
+    // Every save writes both files: one the user may not write stops it before either is changed.
+    if (!aForRead && !IsExportImport()) {
+        for (const TIniFile* file : {fWydrukIni.get(), fUstawIni.get()}) {
+            const int error = ::access(QFile::encodeName(file->FileName()).constData(), W_OK) == 0 ? 0 : errno;
+            if (error != 0 && error != ENOENT)
+                throw EInOutError(QStringLiteral("Nie można zapisać ustawień wydruku: %1: %2.")
+                                      .arg(file->FileName(), TWholeFile::ErrorText(error)));
+        }
+    }
     return true;
 }
 
@@ -166,23 +216,32 @@ void TPrintSaverINI::CloseFiles(bool aForRead)
 }
 
 std::unique_ptr<QLockFile> TPrintSaverINI::LockFolder(const QString& aFolder, const QString& aFileName,
-                                                      const QString& aMessage) const
+                                                      const QString& aMessage, bool aForRead) const
 {
     if (aFolder.isEmpty())
         return nullptr;
     auto lock = std::make_unique<QLockFile>(Global::JoinPath(aFolder, aFileName));
-    if (!lock->tryLock(fLockTimeoutMs))
-        throw Exception(aMessage + aFolder);
-    return lock;
+    if (lock->tryLock(fLockTimeoutMs))
+        return lock;
+    if (lock->error() == QLockFile::LockFailedError)
+        throw Exception(aMessage + aFolder + QStringLiteral(": zapisuje je teraz inny program."));
+    // A user who may only read the folder (a shared one, a read-only disk) still reads the settings: every file
+    // there is replaced whole when written, so each is read as it was before or after a write.
+    if (aForRead)
+        return nullptr;
+    const QString why = WhyNotWritable(aFolder);
+    throw Exception(aMessage + aFolder + QStringLiteral(": ")
+                    + (why.isEmpty() ? QStringLiteral("nie można utworzyć pliku ") + aFileName : why) + u'.');
 }
 
-void TPrintSaverINI::TakeLocks()
+void TPrintSaverINI::TakeLocks(bool aForRead)
 {
     fLockWspolny = LockFolder(fKatalogWspolny, QStringLiteral("UstOnlyWydr.lock"),
-                              QStringLiteral("Nie można zablokować wspólnych ustawień wydruków w katalogu: "));
+                              QStringLiteral("Nie można zablokować wspólnych ustawień wydruków w katalogu: "), aForRead);
     try {
         fLockStan = LockFolder(fKatalogStan, QStringLiteral("UstWydr.lock"),
-                               QStringLiteral("Nie można zablokować ustawień wydruków stanowiska w katalogu: "));
+                               QStringLiteral("Nie można zablokować ustawień wydruków stanowiska w katalogu: "),
+                               aForRead);
     } catch (...) {
         fLockWspolny.reset();
         throw;
@@ -572,7 +631,7 @@ bool TPrintSaverINIEkspImp::OpenFiles(bool aForRead, TPrintParamList* aPrintPara
         {TKomButtonType::kAnuluj, TKomButtonType::kDod1, TKomButtonType::kDod2}, TKomButtonType::kDod1,
         TKomRodzajOkna::kPytanie, QStringLiteral("Utwórz nowy;Dopisz"), QString(), -1, TArrayKDodIkony(),
         IniMessageSize);
-    TakeLocks();
+    TakeLocks(false);
     if (answer == TKomButtonType::kDod1) {
         try {
             Global::DeleteFileChecked(KitsFileName());

@@ -30,8 +30,9 @@ protected:
     virtual bool IsExportImport() { return false; }
     // The kits file of the current bracket.
     QString KitsFileName() const;
-    // Both folders' locks, the common folder's first; a folder left empty has none.
-    void TakeLocks();
+    // Both folders' locks, the common folder's first; a folder left empty has none, nor, for a read, one the user
+    // may not write.
+    void TakeLocks(bool aForRead);
     void ReleaseLocks();
 
     TKitOfParams* NewKitOfParams(TPrintParamList* aPrintParamList, int32_t aID, const QString& aName) override;
@@ -64,8 +65,8 @@ protected:
 
 private:
     void CloseFiles(bool aForRead);
-    std::unique_ptr<QLockFile> LockFolder(const QString& aFolder, const QString& aFileName,
-                                          const QString& aMessage) const;
+    std::unique_ptr<QLockFile> LockFolder(const QString& aFolder, const QString& aFileName, const QString& aMessage,
+                                          bool aForRead) const;
     void WriteWholeKit(const QString& aSection, const TPrintKitRecord& aKit);
     // The section a kit was read from, when the kit has since been given another name.
     void ForgetFormerSection(int32_t aID, const QString& aName);

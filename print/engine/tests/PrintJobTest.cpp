@@ -14,6 +14,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -311,47 +315,183 @@ TEST(PrintJob, AFailingIniSaverLeavesTheJobWithoutStoredSettings)
     TPrintManager::SetPrintSaver({});
 }
 
-// Settings files on a disk the user cannot write (nor lock) do not stop the printout: it runs with its defaults and
-// the administrator learns why; the save the user asks for says what failed.
-TEST(PrintJob, IniSettingsThatCannotBeReachedLeaveThePrintoutWithItsDefaults)
-{
-    vhtest::SmallDisk disk(64);
-    VH_REQUIRE_SMALL_DISK(disk);
-    QDir().mkpath(disk.File(QStringLiteral("stanowisko")));
-    disk.ReadOnly();
-    TFakeCanvases canvases;
-    TPrintManager::SetPrintSaver(
-        {[](QObject* owner, const QString& local, const QString& common) -> IPrintSaver* {
-             return new TPrintSaverINI(owner, local, common);
-         },
-         true});
-    TPrintManager::SetCommonDirectory(disk.Path());
-    TPrintManager::SetLocalDirectory(disk.File(QStringLiteral("stanowisko")));
-    TTestServerHelper host(true);
-    ServerHelper = &host;
-    ShowPrintWindowHook = [](TPrintManager& job, bool) {
-        job.DoPrintAction(paPrintWrite);
-        return int(TPrintManager::PrintWindowKeepSettings);
-    };
-    TFinally unset([] {
+namespace {
+
+// The program's INI store on the folders given, unset again at the end.
+class TIniStore {
+public:
+    TIniStore(const QString& aStan, const QString& aWspolny)
+    {
+        TPrintManager::SetPrintSaver(
+            {[](QObject* owner, const QString& local, const QString& common) -> IPrintSaver* {
+                 return new TPrintSaverINI(owner, local, common);
+             },
+             true});
+        TPrintManager::SetCommonDirectory(aWspolny);
+        TPrintManager::SetLocalDirectory(aStan);
+        ServerHelper = &Host;
+    }
+    ~TIniStore()
+    {
         ServerHelper = nullptr;
         ShowPrintWindowHook = nullptr;
         TPrintManager::SetPrintSaver({});
         TPrintManager::SetCommonDirectory(QString());
         TPrintManager::SetLocalDirectory(QString());
-    });
-    TTestJob job(Pages(1, nullptr));
+    }
+    TIniStore(const TIniStore&) = delete;
+    TIniStore& operator=(const TIniStore&) = delete;
+
+    TTestServerHelper Host{true};
+};
+
+// What a save the user asks for says, the job run to its end.
+QString SaveMessage(TTestJob& job)
+{
     try {
         job.Execute(false);
-        ADD_FAILURE() << "the settings were reported kept";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().contains(disk.Path())) << e.Message().toStdString();
+        return e.Message();
     }
+    return QString();
+}
+
+} // namespace
+
+// Settings kept on a disk the user may only read (a shared folder closed to him, a read-only disk) are read all
+// the same: the printout has them. A save he asks for says which folder and why it failed.
+TEST(PrintJob, IniSettingsOnADiskTheUserMayOnlyReadAreReadAndASaveSaysWhyItFails)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    QDir().mkpath(disk.File(QStringLiteral("stanowisko")));
+    disk.Write(QStringLiteral("stanowisko/UstWydr"), "[PRINTID_7]\nCOPYCOUNT=3\n");
+    disk.Write(QStringLiteral("UstOnlyWydr"), "[GLOBAL]\nDONAZWAPLIKDODAJNAZWAFIRMA=1\n");
+    disk.ReadOnly();
+    TFakeCanvases canvases;
+    TIniStore store(disk.File(QStringLiteral("stanowisko")), disk.Path());
+    int copies = 0;
+    bool prefix = false;
+    ShowPrintWindowHook = [&](TPrintManager& job, bool) {
+        copies = job.Params()->CopyCount();
+        prefix = job.Params()->DoNazwaPlikDodajNazwaFirma();
+        job.DoPrintAction(paPrintWrite);
+        return int(TPrintManager::PrintWindowKeepSettings);
+    };
+    TTestJob job(Pages(1, nullptr));
+    EXPECT_EQ(SaveMessage(job), QStringLiteral("Nie można zablokować wspólnych ustawień wydruków w katalogu: %1: dysk jest "
+                                               "tylko do odczytu.")
+                                    .arg(disk.Path()));
+    EXPECT_EQ(copies, 3);
+    EXPECT_TRUE(prefix);
     EXPECT_EQ(job.Actions.size(), 1) << "the printout ran";
-    ASSERT_EQ(host.Lines.size(), 1);
-    EXPECT_TRUE(host.Lines.at(0).contains(QStringLiteral("Nie można odczytać ustawień wydruku: ")))
-        << host.Lines.at(0).toStdString();
-    EXPECT_TRUE(host.Lines.at(0).contains(disk.Path())) << host.Lines.at(0).toStdString();
+    EXPECT_EQ(store.Host.Lines, QStringList()) << "nothing kept them from being read";
+}
+
+// A workstation folder that cannot be made leaves the printout with its defaults; a save the user asks for says
+// why nothing was kept instead of passing for done.
+TEST(PrintJob, AWorkstationFolderThatCannotBeMadeMakesTheSaveSayWhy)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    disk.ReadOnly();
+    TFakeCanvases canvases;
+    const QString stanowisko = disk.File(QStringLiteral("Wydruki_stacja_nobody"));
+    TIniStore store(stanowisko, disk.Path());
+    ShowPrintWindowHook = [](TPrintManager& job, bool) {
+        job.DoPrintAction(paPrintWrite);
+        return int(TPrintManager::PrintWindowKeepSettings);
+    };
+    TTestJob job(Pages(1, nullptr));
+    EXPECT_EQ(SaveMessage(job),
+              QStringLiteral("Ustawienia wydruku nie zostały zapisane: Nie można utworzyć katalogu: %1: dysk jest tylko do "
+                             "odczytu.")
+                  .arg(stanowisko));
+    EXPECT_EQ(job.Actions.size(), 1) << "the printout ran";
+    ASSERT_EQ(store.Host.Lines.size(), 1);
+    EXPECT_TRUE(store.Host.Lines.at(0).contains(QStringLiteral("ustawień domyślnych"))) << store.Host.Lines.at(0).toStdString();
+}
+
+namespace {
+
+// What another user of the machine (uid 65534) meets printing with the program's INI store on these folders and
+// asking to keep the settings: the copy count and company prefix the printout had, then what the save said.
+QString OtherUserSaves(const QString& aStan, const QString& aWspolny)
+{
+    int kanal[2];
+    if (::pipe(kanal) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(kanal[0]);
+        QString wynik = QStringLiteral("not the other user");
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            TFakeCanvases canvases;
+            TIniStore store(aStan, aWspolny);
+            QString read;
+            ShowPrintWindowHook = [&read](TPrintManager& job, bool) {
+                read = QStringLiteral("%1 %2|").arg(job.Params()->CopyCount()).arg(job.Params()->DoNazwaPlikDodajNazwaFirma());
+                return int(TPrintManager::PrintWindowKeepSettings);
+            };
+            TTestJob job(Pages(1, nullptr));
+            const QString message = SaveMessage(job);
+            wynik = read + message;
+        }
+        const QByteArray bajty = wynik.toUtf8();
+        const bool zapisano = ::write(kanal[1], bajty.constData(), size_t(bajty.size())) == bajty.size();
+        ::_exit(zapisano ? 0 : 1);
+    }
+    ::close(kanal[1]);
+    QByteArray odebrane;
+    char bufor[512];
+    for (ssize_t n; (n = ::read(kanal[0], bufor, sizeof bufor)) > 0;)
+        odebrane.append(bufor, n);
+    ::close(kanal[0]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString::fromUtf8(odebrane) : QStringLiteral("child failed");
+}
+
+} // namespace
+
+// An ordinary user whom the installation's shared folder lets only read gets the shared settings and his own, and
+// a save he asks for says it failed and why; so does one whose workstation folder cannot be made there.
+TEST(PrintJob, AUserWhoMayNotWriteTheSharedFolderLearnsWhyASaveFails)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    vhtest::TempDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 0755), 0);
+    shared.Write(QStringLiteral("UstOnlyWydr"), "[GLOBAL]\nDONAZWAPLIKDODAJNAZWAFIRMA=1\n");
+    const QString own = shared.File(QStringLiteral("Wydruki_stacja_nobody"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    const QString ustWydr = shared.Write(QStringLiteral("Wydruki_stacja_nobody/UstWydr"), "[PRINTID_7]\nCOPYCOUNT=3\n");
+    for (const QString& path : {own, ustWydr})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    EXPECT_EQ(OtherUserSaves(own, shared.Path()),
+              QStringLiteral("3 1|Nie można zablokować wspólnych ustawień wydruków w katalogu: %1: brak uprawnień do zapisu.")
+                  .arg(shared.Path()));
+    // The user may write both folders, not a file that another user made there for himself alone: the save
+    // changes neither file.
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 0777), 0);
+    const QString ustOnlyWydr = shared.File(QStringLiteral("UstOnlyWydr"));
+    EXPECT_EQ(OtherUserSaves(own, shared.Path()),
+              QStringLiteral("3 1|Nie można zapisać ustawień wydruku: %1: brak uprawnień do zapisu.").arg(ustOnlyWydr));
+    shared.Write(QStringLiteral("UstOnlyWydr"), "[GLOBAL]\nDONAZWAPLIKDODAJNAZWAFIRMA=1\n");
+    ASSERT_EQ(::chown(QFile::encodeName(ustOnlyWydr).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(ustWydr).constData(), 0, 0), 0);
+    EXPECT_EQ(OtherUserSaves(own, shared.Path()),
+              QStringLiteral("3 1|Nie można zapisać ustawień wydruku: %1: brak uprawnień do zapisu.").arg(ustWydr));
+    QFile wspolny(ustOnlyWydr);
+    ASSERT_TRUE(wspolny.open(QIODevice::ReadOnly));
+    EXPECT_EQ(wspolny.readAll(), QByteArray("[GLOBAL]\nDONAZWAPLIKDODAJNAZWAFIRMA=1\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 0755), 0);
+
+    const QString none = shared.File(QStringLiteral("Wydruki_stacja2_nobody"));
+    EXPECT_EQ(OtherUserSaves(none, shared.Path()),
+              QStringLiteral("1 0|Ustawienia wydruku nie zostały zapisane: Nie można utworzyć katalogu: %1: brak uprawnień do "
+                             "zapisu.")
+                  .arg(none));
 }
 
 TEST(PrintJob, AFailingPageStillClosesThePageAndDocumentAndClearsTheRender)

@@ -129,6 +129,53 @@ TEST(PrintOutputGif, NoFreeNameStopsTheRenderAfterTheMessage)
     EXPECT_TRUE(QDir(dir.Path()).entryList(QDir::Files).isEmpty());
 }
 
+// Another user of the machine (uid 65534) printing into his own folder that he may not write is told which file
+// in which folder could not be made, and why.
+TEST(PrintOutputGif, AFolderTheUserMayNotWriteIsNamedWithTheCause)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    vhtest::TempDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 0755), 0);
+    const QString folder = dir.File(QStringLiteral("wydruki"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0500), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    int kanal[2];
+    ASSERT_EQ(::pipe(kanal), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(kanal[0]);
+        QString wynik = QStringLiteral("not the other user");
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            TScriptedMessages messages;
+            TTestJob job(Invoice(), QStringLiteral("Faktura"));
+            job.Params()->SetPrintType(ptGifFile);
+            job.Params()->SetDirectoryName(folder);
+            try {
+                job.ExecutePrint();
+            } catch (const std::exception&) {
+            }
+            wynik = messages.Shown.join(u'|');
+        }
+        const QByteArray bajty = wynik.toUtf8();
+        ::_exit(::write(kanal[1], bajty.constData(), size_t(bajty.size())) == bajty.size() ? 0 : 1);
+    }
+    ::close(kanal[1]);
+    QByteArray odebrane;
+    char bufor[512];
+    for (ssize_t n; (n = ::read(kanal[0], bufor, sizeof bufor)) > 0;)
+        odebrane.append(bufor, n);
+    ::close(kanal[0]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QString tekst = QString::fromUtf8(odebrane);
+    EXPECT_TRUE(tekst.startsWith(QStringLiteral("Nie można utworzyć pliku: ^%1/Faktura.").arg(folder))
+                && tekst.endsWith(QStringLiteral(".gif: brak uprawnień do zapisu.")) && !tekst.contains(u'|'))
+        << tekst.toStdString();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
 // A page never replaces a file that is there, from an earlier start of the program say: its name and every
 // numbered variant taken, the page goes to the next free number and the files stay as they were.
 TEST(PrintOutputGif, TakenNamesArePassedOverAndKept)

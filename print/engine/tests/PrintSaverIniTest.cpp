@@ -16,6 +16,9 @@
 #include <memory>
 #include <thread>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 using printtest::TScriptedMessages;
@@ -79,6 +82,65 @@ protected:
     vhtest::TempDir common;
     TScriptedMessages messages;
 };
+
+namespace {
+
+// Counts the openings of a file from its making on.
+class TOpenings {
+public:
+    explicit TOpenings(const QString& path) : FFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        // Closings are watched too: two openings in a row would be told as one.
+        ::inotify_add_watch(FFd, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE);
+    }
+    ~TOpenings() { ::close(FFd); }
+    TOpenings(const TOpenings&) = delete;
+    TOpenings& operator=(const TOpenings&) = delete;
+
+    int Count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(FFd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                FCount += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return FCount;
+    }
+
+private:
+    int FFd;
+    int FCount = 0;
+};
+
+} // namespace
+
+// Reading a printout's settings reads the workstation's file once for each of its sections, not once for each key:
+// the file holds every printout kept, and preparing a printout must not grow slower with each of them.
+TEST_F(PrintSaverIniTest, ReadingAPrintoutReadsTheWorkstationsFileOncePerSection)
+{
+    const auto define = [](TPrintout& printout) {
+        for (int n = 100; n < 130; ++n)
+            printout.params.AddParam(new TPrintParamEditStr(n, QStringLiteral("Pole %1").arg(n), QString()));
+    };
+    TPrintout saved;
+    define(saved);
+    saved.params.SetCopyCount(3);
+    saved.remark->SetString(QStringLiteral("zapisana"));
+    static_cast<TPrintParamEditStr*>(saved.params.ParamAt(saved.params.Count() - 1))->SetString(QStringLiteral("ostatnie"));
+    Saver()->Write(&saved.params);
+
+    TPrintout read;
+    define(read);
+    TOpenings openings(stan.File(QStringLiteral("UstWydr")));
+    Saver()->Read(&read.params);
+    EXPECT_LE(openings.Count(), 4) << "STAN, the printout's values, its parameters and its kit";
+    EXPECT_EQ(read.params.CopyCount(), 3);
+    EXPECT_EQ(read.remark->GetString(), QStringLiteral("zapisana"));
+    EXPECT_EQ(read.params.ParamAt(read.params.Count() - 1)->GetString(), QStringLiteral("ostatnie"));
+}
 
 TEST_F(PrintSaverIniTest, TheFirstWriteCreatesTheFilesAsGolden)
 {
@@ -452,7 +514,9 @@ TEST_F(PrintSaverIniTest, EachFolderIsLockedBesideItsOwnFiles)
             saver->Write(&printout.params);
             ADD_FAILURE() << lockCase.what << ": written under another holder's lock";
         } catch (const Exception& error) {
-            EXPECT_EQ(error.Message(), QString::fromUtf8(lockCase.message) + folder.Path()) << lockCase.what;
+            EXPECT_EQ(error.Message(), QString::fromUtf8(lockCase.message) + folder.Path()
+                                           + QStringLiteral(": zapisuje je teraz inny program."))
+                << lockCase.what;
         }
         EXPECT_FALSE(QFile::exists(stan.File(QStringLiteral("UstWydr")))) << lockCase.what;
 

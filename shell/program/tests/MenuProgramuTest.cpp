@@ -1,5 +1,6 @@
 #include "shell/program/tests/ProgramNaDemo.h"
 #include "shell/program/tests/ProgramPodTestem.h"
+#include "platform/rtl/Finally.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/ToolRun.h"
 
@@ -325,6 +326,36 @@ TEST_F(MenuProgramuTest, ADefinedPrintsSavedSettingsComeBackOnReopeningAndAfterA
     QFile ustWydr(stanowiska.first());
     ASSERT_TRUE(ustWydr.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(ustWydr.readAll()).contains(QStringLiteral("DIRECTORYNAME=") + folder));
+}
+
+// Keeping the settings where the shared settings file may not be written (here one made immutable) says so with
+// the file and the cause in Polish; nothing of the save is kept, and the list's printout goes on as before.
+TEST_F(MenuProgramuTest, ADefinedPrintsSaveThatCannotBeDoneSaysWhyAndTheListGoesOn)
+{
+    const QString folder = Dir.File(QStringLiteral("wydruki"));
+    QDir().mkpath(folder);
+    const QString lista = QStringLiteral("TfProgramMNU: klik=AN_ParamNaDate; czekajNa=TfParamNaDateWart; klik=AO_Exit");
+    ASSERT_EQ(Uruchom({lista, QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef"),
+                       QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Do PDF; QEKatalog=%1; klik=Zamknij").arg(folder),
+                       QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Tak"), Wyjscie}),
+              0)
+        << Log.toStdString();
+    const QString wspolny = Dir.File(QStringLiteral("SHARED/UstOnlyWydr"));
+    if (vhtest::RunTool(QStringLiteral("chattr"), {QStringLiteral("+i"), wspolny}).ExitCode != 0)
+        GTEST_SKIP() << "no immutable files here";
+    const TFinally zwolnij([&wspolny] { vhtest::RunTool(QStringLiteral("chattr"), {QStringLiteral("-i"), wspolny}); });
+    const QString zapisano = QStringLiteral("TfKomunikat: tekst=Wydruk zapisano w pliku: %1/; klik=OK").arg(folder);
+    ASSERT_EQ(UruchomPonownie({lista, QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef; klik=AD_DrukDef"),
+                               QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Do pliku HTML; klik=Zamknij"),
+                               QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Tak"),
+                               QStringLiteral("TfKomunikat: tekst=Nie można zapisać ustawień wydruku: %1: brak uprawnień "
+                                              "do zapisu.; klik=OK")
+                                   .arg(wspolny),
+                               QStringLiteral("TfPrintWindow: klik=Zapisz; klik=Zamknij"), zapisano, Wyjscie}),
+              0)
+        << Log.toStdString();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1) << "still a PDF";
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.htm*")}, QDir::Files).size(), 0);
 }
 
 // A list's "Zlicz" grouped by a column prints its results ("Wyniki zliczania") through the table print dialog:
