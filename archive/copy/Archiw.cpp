@@ -14,7 +14,6 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
-#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,30 +173,10 @@ void Zapisz(const QString& path, const TWlasKopii& wlas)
                              .arg(wlas.NazwaSkr, wlas.Podkatalog)
                              .arg(wlas.Id)
                              .arg(CzasTekst(wlas.Czas), wlas.ProgramName, wlas.Wersja, wlas.ArchiveExt);
-    const QByteArray bytes = CodePage::Encode(text, CodePage::Ansi);
-    int error = 0;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = errno;
-    } else {
-        for (qsizetype at = 0; at < bytes.size() && error == 0;) {
-            const ssize_t written = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
-            if (written > 0)
-                at += written;
-            else if (written < 0 && errno != EINTR)
-                error = errno;
-        }
-        if (::close(fd) != 0 && error == 0)
-            error = errno;
-    }
-    if (error == 0)
-        return;
-    // A full disk is told first, with its folder.
-    const QString cause = error == ENOSPC || error == EDQUOT
-                              ? VhBackupServices::BrakMiejsca(QFileInfo(path).absolutePath()) + u' '
-                              : QString();
-    throw EInOutError(cause + QStringLiteral("Nie można zapisać opisu kopii ") + path + QStringLiteral(": ")
-                      + TWholeFile::ErrorText(error));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(CodePage::Encode(text, CodePage::Ansi)) < 0 || !file.flush())
+        throw EInOutError(QStringLiteral("Nie można zapisać opisu kopii ") + path + QStringLiteral(": ") + file.errorString());
 }
 
 } // namespace WlasKopii

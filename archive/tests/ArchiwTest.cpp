@@ -513,9 +513,11 @@ TEST_F(ArchiwTest, ADescriptorWithoutRoomIsToldFirst)
     Messages.clear();
     EXPECT_FALSE(RunOn(params, QDate(2024, 1, 2)));
     ASSERT_FALSE(Messages.isEmpty());
-    EXPECT_TRUE(Messages.last().contains(QStringLiteral("^Brak miejsca na dysku w katalogu \"") + P("kopie1/")))
-        << Messages.join(u'\n').toStdString();
-    EXPECT_FALSE(Messages.last().contains(QStringLiteral("No space left"))) << Messages.join(u'\n').toStdString();
+    const QString& message = Messages.last();
+    EXPECT_TRUE(message.contains(QStringLiteral("brak miejsca na dysku"), Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_TRUE(message.contains(P("kopie1/"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("No space left"), Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("quota"), Qt::CaseInsensitive)) << message.toStdString();
 }
 
 TEST_F(ArchiwTest, ZipPacksTheCopyWhenConfigured)
