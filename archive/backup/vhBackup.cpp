@@ -22,7 +22,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <ibase.h>
 #include <memory>
 #include <unistd.h>
@@ -85,104 +84,81 @@ bool Widoczny(const QString& folder)
     return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), X_OK) == 0;
 }
 
-// Why a file of the backup could not be written, the cause first.
-EInOutError BladZapisu(const QString& file, int error)
-{
-    if (error == ENOSPC || error == EDQUOT)
-        return EInOutError(VhBackupServices::BrakMiejsca(QFileInfo(file).absolutePath())
-                           + QStringLiteral(" Nie można zapisać pliku kopii bazy \"") + file + QStringLiteral("\"."));
-    return EInOutError(QStringLiteral("Nie można zapisać pliku kopii bazy \"") + file + QStringLiteral("\": ")
-                       + TWholeFile::ErrorText(error) + u'.');
-}
-
-// The backup's files as the server sends the backup: each is cut at its length, the last takes the rest. They
-// are written under temporary names for the user alone and put in place only when the whole backup is written
-// and on disk, so that a failed backup leaves the earlier one as it was.
+// The backup's files as the server sends the backup: each is cut at its length, the last takes the rest. Each is
+// made whole for the user alone, and all are put in place only once every one is written and on disk, so that a
+// failed backup leaves the earlier one as it was.
 class TPlikiKopii {
 public:
-    TPlikiKopii(const QStringList& files, const QList<int64_t>& lengths) : FFiles(files), FLengths(lengths)
+    TPlikiKopii(const QStringList& files, const QList<int64_t>& lengths) : FLengths(lengths)
     {
-        for (const QString& file : files) {
-            const QFileInfo info(file);
-            QByteArray made = QFile::encodeName(Global::JoinPath(info.absolutePath(), QStringLiteral(".") + info.fileName()
-                                                                                            + QStringLiteral(".zapis-XXXXXX")));
-            const int fd = ::mkostemp(made.data(), O_CLOEXEC);
-            if (fd < 0)
-                throw BladZapisu(file, errno);
-            FMade << made;
-            FFds << fd;
-        }
+        for (const QString& file : files)
+            FFiles.push_back(std::make_unique<TWholeFile>(file, TWholeFile::TAccess::Private));
     }
-    ~TPlikiKopii()
-    {
-        for (const int fd : FFds)
-            if (fd >= 0)
-                ::close(fd);
-        if (!FCommitted)
-            for (const QByteArray& made : std::as_const(FMade))
-                ::unlink(made.constData());
-    }
-    TPlikiKopii(const TPlikiKopii&) = delete;
-    TPlikiKopii& operator=(const TPlikiKopii&) = delete;
 
     void Write(const char* data, qsizetype size)
     {
         while (size > 0) {
-            const bool last = FIndex + 1 >= FFds.size();
             qsizetype part = size;
-            if (!last)
-                part = qsizetype(std::min<int64_t>(part, FLengths.value(FIndex) - FWritten));
+            if (FIndex + 1 < FFiles.size())
+                part = qsizetype(std::min<int64_t>(part, FLengths.value(qsizetype(FIndex)) - FWritten));
             if (part <= 0) {
                 ++FIndex;
                 FWritten = 0;
                 continue;
             }
-            const ssize_t written = ::write(FFds[FIndex], data, size_t(part));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                throw BladZapisu(FFiles[FIndex], written < 0 ? errno : ENOSPC);
-            data += written;
-            size -= written;
-            FWritten += written;
+            TWholeFile& file = *FFiles[FIndex];
+            file.Device().write(data, part);
+            file.Check();
+            data += part;
+            size -= part;
+            FWritten += part;
         }
     }
 
-    // Puts the files in place once they are on disk.
     void Commit()
     {
-        for (qsizetype i = 0; i < FFds.size(); ++i) {
-            const int fd = std::exchange(FFds[i], -1);
-            if (::fsync(fd) != 0 || ::close(fd) != 0)
-                throw BladZapisu(FFiles[i], errno);
-        }
-        for (qsizetype i = 0; i < FMade.size(); ++i)
-            if (std::rename(FMade[i].constData(), QFile::encodeName(FFiles[i]).constData()) != 0)
-                throw BladZapisu(FFiles[i], errno);
-        FCommitted = true;
+        for (const auto& file : FFiles)
+            file->Finish();
+        for (const auto& file : FFiles)
+            file->Commit();
     }
 
 private:
-    QStringList FFiles;
+    std::vector<std::unique_ptr<TWholeFile>> FFiles;
     QList<int64_t> FLengths;
-    QList<QByteArray> FMade;
-    QList<int> FFds;
-    qsizetype FIndex = 0;
+    size_t FIndex = 0;
     int64_t FWritten = 0;
-    bool FCommitted = false;
 };
 
 // The backup's files read one after another, as one backup. All are opened first: a missing one stops the
-// restore before the server begins.
+// restore before the server begins. A backup the server wrote into several files itself (the copies made before
+// it sent them) opens each file with a volume header of its own (tag, time, "file No. n of m", name): the
+// rest of the files is the one backup, read without the headers.
 class TCzytanieKopii {
 public:
     explicit TCzytanieKopii(const QStringList& files)
     {
+        bool volumes = false;
         for (const QString& file : files) {
             auto device = std::make_unique<QFile>(file);
             if (!device->open(QIODevice::ReadOnly))
                 throw EInOutError(QStringLiteral("Nie można odczytać pliku kopii bazy \"") + file + QStringLiteral("\": ")
                                   + device->errorString() + u'.');
+            const QByteArray head = device->peek(VolumeHeader);
+            const bool volume = head.size() == VolumeHeader
+                                && (head.startsWith("InterBase/gbak,   ") || head.startsWith("InterBase/gsplit, "));
+            if (FFiles.empty())
+                volumes = volume;
+            if (volumes) {
+                const int number = int(FFiles.size()) + 1;
+                if (!volume || head.mid(59, 4).trimmed().toInt() != number
+                    || head.mid(67, 4).trimmed().toInt() != files.size())
+                    throw EInOutError(QStringLiteral("Plik \"%1\" nie jest częścią %2 z %3 kopii bazy.")
+                                          .arg(file)
+                                          .arg(number)
+                                          .arg(files.size()));
+                device->seek(VolumeHeader);
+            }
             FFiles.push_back(std::move(device));
         }
     }
@@ -203,6 +179,7 @@ public:
     }
 
 private:
+    static constexpr qsizetype VolumeHeader = 100;
     std::vector<std::unique_ptr<QFile>> FFiles;
     size_t FIndex = 0;
 };
@@ -457,11 +434,11 @@ void TvhRestore::RestoreInto(const TLokalizacjaBazyFile& location, const QString
     options.Replace = FReplaceOldDatabase;
     options.NoShadow = !FShadowFiles;
     options.DeactivateIndexes = FBezIndeksow;
+    // Detached also after a failed restore; the restore's error is then the one reported, not the detach's.
+    const TFinally detach([&services] { services.Detach(); });
     // The client sends the backup through the service's connection: the server needs to see no file of the
     // client's.
     TCzytanieKopii kopia(BackupFiles());
-    // Detached also after a failed restore; the restore's error is then the one reported, not the detach's.
-    const TFinally detach([&services] { services.Detach(); });
     services.RestoreFromClient([&kopia](char* data, qsizetype size) { return kopia.Read(data, size); }, files, pages,
                                FRozmiarStrony, options, FPodajPrzebiegOperacji);
 }

@@ -527,9 +527,12 @@ TEST_F(ArchiwTest, AFullWorkFolderIsToldFirst)
     EXPECT_FALSE(RunOn(Params(0, 0), QDate(2024, 6, 3)));
     ASSERT_EQ(Messages.size(), 1);
     const QString head = QStringLiteral("Kopia danych nie została wykonana: nie udało się wykonać kopii bazy \"SYSTEMVH\". "
-                                        "Poprzednie kopie pozostały bez zmian.^Brak miejsca na dysku w katalogu \"")
-                         + P("temp") + QStringLiteral("\".");
-    EXPECT_TRUE(Messages[0].startsWith(head)) << Messages[0].toStdString();
+                                        "Poprzednie kopie pozostały bez zmian.^");
+    ASSERT_TRUE(Messages[0].startsWith(head)) << Messages[0].toStdString();
+    const QString cause = Messages[0].mid(head.size());
+    EXPECT_TRUE(cause.contains(QStringLiteral("brak miejsca na dysku"), Qt::CaseInsensitive)) << cause.toStdString();
+    EXPECT_TRUE(cause.contains(P("temp/"))) << cause.toStdString();
+    EXPECT_FALSE(cause.contains(QStringLiteral("No space left"), Qt::CaseInsensitive)) << cause.toStdString();
     EXPECT_TRUE(QDir(P("temp")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_06_03")) && !QDir(P("kopie1/2024_06_03")).isEmpty());
 }
@@ -549,10 +552,11 @@ TEST_F(ArchiwTest, ADescriptorWithoutRoomIsToldFirst)
     Messages.clear();
     EXPECT_FALSE(RunOn(params, QDate(2024, 1, 2)));
     ASSERT_FALSE(Messages.isEmpty());
-    EXPECT_TRUE(Messages.last().contains(QStringLiteral("brak miejsca na dysku"), Qt::CaseInsensitive)
-                && Messages.last().contains(P("kopie1/")))
-        << Messages.join(u'\n').toStdString();
-    EXPECT_FALSE(Messages.last().contains(QStringLiteral("No space left"))) << Messages.join(u'\n').toStdString();
+    const QString& message = Messages.last();
+    EXPECT_TRUE(message.contains(QStringLiteral("brak miejsca na dysku"), Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_TRUE(message.contains(P("kopie1/"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("No space left"), Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("quota"), Qt::CaseInsensitive)) << message.toStdString();
 }
 
 TEST_F(ArchiwTest, ZipPacksTheCopyWhenConfigured)

@@ -1,5 +1,6 @@
 #include "archive/backup/vhBackup.h"
 
+#include "database/BibIB.h"
 #include "database/vhDatabase.h"
 #include "database/vhTransaction.h"
 #include "foundation/mail/LokalizacjaBazyFile.h"
@@ -26,6 +27,7 @@
 #include <sched.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -786,6 +788,117 @@ TEST(Restore, AReplaceThatFailsAfterTheDropKeepsTheProvenDatabase)
                                  + QStringLiteral("\".^Błąd: ")))
         << outcome.toStdString();
     EXPECT_EQ(CountRows(QStringLiteral("127.0.0.1/3050:") + proven), 1);
+}
+
+// Work run in a child process, its files cut off at `limit` bytes: a write past it kills the child, as a stop
+// at any moment would. True when the child ended by itself.
+bool InChild(const std::function<void()>& work, rlim_t limit = RLIM_INFINITY)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit files{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &files);
+        try {
+            work();
+        } catch (const std::exception&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A backup killed while it writes leaves the earlier backup under its names as it was; what it began is gone once
+// the next backup writes into the folder, and that one is whole.
+TEST(Backup, AKilledBackupLeavesTheEarlierOneAndNothingOnceTheNextRuns)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, ManyRows);
+    vhtest::TempDir settings;
+    vhtest::TempDir own;
+    const QString location = WriteLocation(settings.Path(), QFileInfo(file->FilePath()).absolutePath(), true);
+    const QString name = QFileInfo(file->FilePath()).completeBaseName();
+    const auto backup = [&] {
+        TvhBackup backup(location);
+        backup.SetNazwaBazy(name);
+        backup.SetKatalogArch(own.Path());
+        backup.SetIloscPlikow(2);
+        backup.SetRozmiarPliku(64);
+        backup.Run();
+    };
+    ASSERT_TRUE(InChild(backup));
+    const QStringList files = {own.File(name + BackupFileExt(1, 2)), own.File(name + BackupFileExt(2, 2))};
+    const QByteArray earlier = Joined(files);
+    ASSERT_GT(earlier.size(), 128 * 1024);
+
+    EXPECT_FALSE(InChild(backup, 100 * 1024));
+    EXPECT_EQ(Joined(files), earlier);
+    const QStringList left = QDir(own.Path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".zapis-"));
+    ASSERT_FALSE(left.isEmpty());
+    // Left long ago by a run that was killed.
+    for (const QString& name : left) {
+        const timespec old[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(own.File(name)).constData(), old, 0), 0);
+    }
+
+    backup();
+    QStringList now = QDir(own.Path()).entryList(QDir::Files | QDir::Hidden);
+    now.sort();
+    EXPECT_EQ(now, (QStringList{QFileInfo(files[0]).fileName(), QFileInfo(files[1]).fileName()}))
+        << now.join(u' ').toStdString();
+    EXPECT_EQ(QFileInfo(files[0]).size(), 64 * 1024);
+    vhtest::TempDir target;
+    const QString byGbak = target.File(QStringLiteral("gbak.fdb"));
+    const vhtest::TToolResult gbak =
+        vhtest::RunTool(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("stdin"), byGbak}, Joined(files));
+    ASSERT_EQ(gbak.ExitCode, 0) << gbak.Output.toStdString();
+    EXPECT_EQ(CountRows(byGbak), 1);
+}
+
+// A backup of several volumes as the server wrote them before the backups came through its connection (each file
+// with a volume header of its own, as gbak writes them): it still restores from the user's own folder the server
+// cannot read. Volumes out of their order are refused before the server begins.
+TEST(Restore, AnEarlierBackupOfSeveralVolumesStillRestores)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, Schema);
+    const QString folder = QFileInfo(file->FilePath()).absolutePath();
+    vhtest::TempDir settings;
+    vhtest::TempDir own;
+    ASSERT_EQ(::chmod(QFile::encodeName(own.Path()).constData(), 0700), 0);
+    const QString location = WriteLocation(settings.Path(), folder, true);
+    const QStringList files = {own.File(QStringLiteral("STARA") + BackupFileExt(1, 3)),
+                               own.File(QStringLiteral("STARA") + BackupFileExt(2, 3)),
+                               own.File(QStringLiteral("STARA") + BackupFileExt(3, 3))};
+    const vhtest::TToolResult gbak = vhtest::RunTool(
+        QStringLiteral("gbak"), {QStringLiteral("-b"), QStringLiteral("127.0.0.1/3050:") + file->FilePath(), files[0],
+                                 QStringLiteral("20000"), files[1], QStringLiteral("20000"), files[2]});
+    ASSERT_EQ(gbak.ExitCode, 0) << gbak.Output.toStdString();
+    for (const QString& volume : files)
+        ASSERT_TRUE(arctest::ReadFile(volume).startsWith("InterBase/gbak,")) << volume.toStdString();
+
+    const auto restore = [&](const QString& as) {
+        TvhRestore restore(location);
+        restore.SetNazwaBazy(as);
+        restore.SetNazwaArchiwum(QStringLiteral("STARA"));
+        restore.SetKatalogArch(own.Path());
+        restore.SetIloscPlikowArch(3);
+        restore.Run();
+    };
+    restore(QStringLiteral("ODTWORZONA"));
+    EXPECT_EQ(CountRows(QStringLiteral("127.0.0.1/3050:") + QDir(folder).filePath(QStringLiteral("ODTWORZONA.fdb"))), 2);
+
+    const QString aside = own.File(QStringLiteral("obok"));
+    ASSERT_TRUE(QFile::rename(files[1], aside) && QFile::rename(files[2], files[1]) && QFile::rename(aside, files[2]));
+    try {
+        restore(QStringLiteral("ZAMIENIONA"));
+        FAIL() << "volumes out of order restored";
+    } catch (const std::exception& e) {
+        const QString message = ExceptionMessage(e);
+        EXPECT_TRUE(message.contains(QStringLiteral("Plik \"") + files[1] + QStringLiteral("\" nie jest częścią 2 z 3 kopii bazy.")))
+            << message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("ZAMIENIONA.fdb"))));
 }
 
 } // namespace
