@@ -446,6 +446,38 @@ TEST_F(vhFieldsQueryTest, JoinBuilderMakesTheFieldsOfSelectedColumns)
     EXPECT_EQ(query.FieldCount(), 4);
 }
 
+// An order by "alias.COLUMN" names the field of that alias, whatever the case of the alias, also where two joined
+// tables have a column of the same name; a field without a definition is also found by its origin.
+TEST_F(vhFieldsQueryTest, AFieldIsFoundByTheAliasAndColumnOfItsOrder)
+{
+    auto root = std::make_unique<TJoinTable>(Definitions().Wszystko, QStringLiteral("Wszystko"), QStringLiteral("W"),
+                                             QStringLiteral("ID;KWOTA;TEKST"), QString(), QString(), jtMaster);
+    root->JoinedTables().AddTable(std::make_unique<TJoinTable>(Definitions().Miasto, QStringLiteral("Miasto"),
+                                                               QStringLiteral("M"),
+                                                               QStringLiteral("NAZWA>MIASTO;KWOTA>KWOTA_M"),
+                                                               QStringLiteral("ID"), QStringLiteral("ID"), jtLeftOuter));
+    TJoinMaker maker;
+    maker.SetMasterJoinTable(std::move(root));
+    TvhQuery query;
+    maker.PrepareQuery(QStringLiteral("W.ID;W.KWOTA;W.TEKST;M.NAZWA;M.KWOTA"), query, true, false, QString());
+    ASSERT_NE(query.FindField("KWOTA_M"), nullptr);
+    struct Case {
+        const char* order;
+        const char* field;
+    };
+    const Case cases[] = {{"W.KWOTA", "KWOTA"}, {"M.KWOTA", "KWOTA_M"}, {"m.Kwota", "KWOTA_M"}, {"w.kwota", "KWOTA"},
+                          {" M.NAZWA ", "MIASTO"}, {"KWOTA", "KWOTA"}, {"X.KWOTA", nullptr}, {"M.TEKST", nullptr}};
+    for (const Case& c : cases)
+        EXPECT_EQ(query.FindFieldFromSqlName(QString::fromUtf8(c.order)),
+                  c.field != nullptr ? query.FieldByName(QString::fromUtf8(c.field)) : nullptr)
+            << c.order;
+
+    TField* tekst = query.FieldByName("TEKST");
+    dynamic_cast<TmyFieldExt&>(*tekst).defPola = nullptr;
+    tekst->SetOrigin(QStringLiteral("W.OPIS"));
+    EXPECT_EQ(query.FindFieldFromSqlName(QStringLiteral("w.opis")), tekst);
+}
+
 TEST(vhFieldsStatistics, ReportOfTheSessionGoesToItsFolder)
 {
     vhtest::TempDir dir;

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +55,9 @@ QString Schema()
                                              : QString::number(-1.25 + (id % 45) * 0.0625, 'f', 4);
         ddl += QStringLiteral("INSERT INTO POZKWOT VALUES (%1, %2, %3, %4);\n").arg(id).arg(nazwa, kwota).arg(id % 5);
     }
+    // Two last rows whose tax together passes the range.
+    ddl += QStringLiteral("INSERT INTO POZKWOT VALUES (301, 'Wielki VAT', 1, 900000000000000);\n"
+                          "INSERT INTO POZKWOT VALUES (302, 'Wielki VAT', 2, 900000000000000);\n");
     return ddl;
 }
 
@@ -177,6 +181,32 @@ protected:
                                 Qt::NoModifier);
     }
 
+    // "Zlicz" of the marked rows, the operation's operands chosen by their titles; the messages it shows.
+    QStringList Zlicz(const QString& first, const QString& second,
+                      const std::function<void(TvhQuery&)>& modify = nullptr)
+    {
+        wintest::TMessages messages;
+        // Results shown instead of the refusal are closed, so that the next count can run.
+        QTimer results;
+        QObject::connect(&results, &QTimer::timeout, [] {
+            if (auto* spis = qobject_cast<tfRE_ZliczSpis*>(QApplication::activeModalWidget()))
+                spis->reject();
+        });
+        results.start(10);
+        wintest::WhenModal([&](QWidget* modal) {
+            auto& dialog = *static_cast<TfRE_Zlicz*>(modal);
+            EXPECT_TRUE(dialog.RB_Zaznacz->isChecked());
+            dialog.FModifyQueryProc = modify;
+            QTest::mouseClick(dialog.RB_LiczOraz, Qt::LeftButton);
+            dialog.CB_Oper->setCurrentIndex(0);
+            dialog.CB_KolOper->setCurrentIndex(dialog.CB_KolOper->findText(first));
+            dialog.CB_KolOper2->setCurrentIndex(dialog.CB_KolOper2->findText(second));
+            QTest::mouseClick(dialog.BBzapisz, Qt::LeftButton);
+        });
+        QTest::keyClick(FList->DBGrid(), Qt::Key_L, Qt::ControlModifier);
+        return messages.Texts;
+    }
+
     std::unique_ptr<TListaKwot> FList;
 };
 
@@ -297,31 +327,32 @@ TEST_F(ListaKwotTest, CountingATotalBeyondTheRangeNamesTheColumn)
     QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
     ASSERT_EQ(Query().MarkCount(), 2);
     ASSERT_EQ(Id(), 3);
-    const auto zlicz = [this](const QString& first, const QString& second) {
-        wintest::TMessages messages;
-        // Results shown instead of the refusal are closed, so that the next count can run.
-        QTimer results;
-        QObject::connect(&results, &QTimer::timeout, [] {
-            if (auto* spis = qobject_cast<tfRE_ZliczSpis*>(QApplication::activeModalWidget()))
-                spis->reject();
-        });
-        results.start(10);
-        wintest::WhenModal([&](QWidget* modal) {
-            auto& dialog = *static_cast<TfRE_Zlicz*>(modal);
-            EXPECT_TRUE(dialog.RB_Zaznacz->isChecked());
-            QTest::mouseClick(dialog.RB_LiczOraz, Qt::LeftButton);
-            dialog.CB_Oper->setCurrentIndex(0);
-            dialog.CB_KolOper->setCurrentIndex(dialog.CB_KolOper->findText(first));
-            dialog.CB_KolOper2->setCurrentIndex(dialog.CB_KolOper2->findText(second));
-            QTest::mouseClick(dialog.BBzapisz, Qt::LeftButton);
-        });
-        QTest::keyClick(FList->DBGrid(), Qt::Key_L, Qt::ControlModifier);
-        return messages.Texts;
-    };
     const QStringList refusal{QStringLiteral("Suma kolumny \"Kwota\" przekracza zakres kwot")};
-    EXPECT_EQ(zlicz(QStringLiteral("Kwota"), QString()), refusal);
-    EXPECT_EQ(zlicz(QStringLiteral("Vat"), QStringLiteral("Kwota")), refusal);
-    EXPECT_EQ(zlicz(QStringLiteral("Kwota"), QStringLiteral("Vat")), refusal);
+    EXPECT_EQ(Zlicz(QStringLiteral("Kwota"), QString()), refusal);
+    EXPECT_EQ(Zlicz(QStringLiteral("Vat"), QStringLiteral("Kwota")), refusal);
+    EXPECT_EQ(Zlicz(QStringLiteral("Kwota"), QStringLiteral("Vat")), refusal);
+}
+
+// The column a refusal names is found over the rows counted, the list's own change of the count's statements
+// included: here it leaves out the first two rows, whose amounts pass the range, and keeps the last two, whose tax
+// does.
+TEST_F(ListaKwotTest, CountingNamesTheColumnOverTheRowsTheListCounts)
+{
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(Id(), 302);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Up);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
+    ASSERT_EQ(Query().MarkCount(), 4);
+    const auto bezPierwszych = [](TvhQuery& query) { query.SetSqlWhereProg2(QStringLiteral("L.ID > 2")); };
+    const QStringList vat{QStringLiteral("Suma kolumny \"Vat\" przekracza zakres kwot")};
+    EXPECT_EQ(Zlicz(QStringLiteral("Kwota"), QStringLiteral("Vat"), bezPierwszych), vat);
+    EXPECT_EQ(Zlicz(QStringLiteral("Vat"), QStringLiteral("Kwota"), bezPierwszych), vat);
+    // Without the change the amounts of the first rows pass the range first.
+    EXPECT_EQ(Zlicz(QStringLiteral("Kwota"), QStringLiteral("Vat")),
+              QStringList{QStringLiteral("Suma kolumny \"Kwota\" przekracza zakres kwot")});
 }
 
 } // namespace
