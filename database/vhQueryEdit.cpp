@@ -225,14 +225,17 @@ void TvhQuery::AssignFieldValues(const TvhQuery& QSource)
         case ftSmallint: case ftInteger:
             target.SetAsInteger(source.AsInteger());
             break;
-        case ftFloat: case ftCurrency:
+        case ftFloat:
             target.SetAsFloat(source.AsFloat());
             break;
-        case ftBCD:
+        case ftBCD: case ftCurrency:
             target.SetAsCurrency(source.AsCurrency());
             break;
         case ftDateTime: case ftTimeStamp:
             target.SetAsDateTime(source.AsDateTime());
+            break;
+        case ftLargeint:
+            target.SetAsLargeInt(source.AsLargeInt());
             break;
         default:
             break;
@@ -280,10 +283,10 @@ bool TvhQuery::KopiujPolaObiektuTabeli(const QString& AQueryClassName, int32_t A
             case ftSmallint: case ftInteger:
                 target.SetAsInteger(from.AsInteger());
                 break;
-            case ftFloat: case ftCurrency:
+            case ftFloat:
                 target.SetAsFloat(from.AsFloat());
                 break;
-            case ftBCD:
+            case ftBCD: case ftCurrency:
                 target.SetAsCurrency(from.AsCurrency());
                 break;
             case ftDateTime: case ftTimeStamp:

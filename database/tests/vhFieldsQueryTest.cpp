@@ -13,6 +13,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "testing/TempDir.h"
 
@@ -329,6 +330,8 @@ TEST_F(vhFieldsQueryTest, LookupsListsAndSorting)
 
 TEST_F(vhFieldsQueryTest, CopiesTheFieldsOfAnotherRow)
 {
+    // An amount of nineteen digits, more than a double keeps.
+    const Currency Kwota = Currency::FromRaw(9123456789012345677);
     {
         auto query = Wszystko();
         ASSERT_TRUE(query->vhOpen(QString()));
@@ -336,7 +339,7 @@ TEST_F(vhFieldsQueryTest, CopiesTheFieldsOfAnotherRow)
         query->FieldByName("ID")->SetAsInteger(1);
         query->FieldByName("TEKST")->SetAsString(QStringLiteral("źródło"));
         query->FieldByName("DUZA")->SetAsLargeInt(1LL << 40);
-        query->FieldByName("KWOTA")->SetAsCurrency(Currency(12));
+        query->FieldByName("KWOTA")->SetAsCurrency(Kwota);
         ASSERT_TRUE(query->vhPost(QString()));
     }
     // The row is read from the primary table without its alias.
@@ -348,10 +351,32 @@ TEST_F(vhFieldsQueryTest, CopiesTheFieldsOfAnotherRow)
     EXPECT_EQ(copy->FieldByName("ID")->AsInteger(), 2);
     EXPECT_TRUE(copy->FieldByName("TEKST")->IsNull());
     EXPECT_EQ(copy->FieldByName("DUZA")->AsLargeInt(), 1LL << 40);
-    EXPECT_EQ(copy->FieldByName("KWOTA")->AsCurrency(), Currency(12));
+    EXPECT_EQ(copy->FieldByName("KWOTA")->AsCurrency(), Kwota);
     EXPECT_THROW(copy->KopiujPolaObiektuTabeli(QStringLiteral("TQNieMa"), 1, QString(), &FTr), Exception);
     EXPECT_THROW(copy->KopiujPolaObiektuTabeli(QStringLiteral("TvhQuery"), 77, QString(), &FTr), Exception);
-    EXPECT_EQ(copy->FieldByName("KWOTA")->AsCurrency(), Currency(12));
+    EXPECT_EQ(copy->FieldByName("KWOTA")->AsCurrency(), Kwota);
+
+    // The values of a row of another query with the same fields.
+    auto assigned = Wszystko(QString(AllColumns).remove(QStringLiteral("W.")));
+    ASSERT_TRUE(assigned->vhOpen(QString()));
+    ASSERT_TRUE(assigned->vhAppend(QString()));
+    assigned->AssignFieldValues(*copy);
+    EXPECT_EQ(assigned->FieldByName("KWOTA")->AsCurrency(), Kwota);
+    EXPECT_EQ(assigned->FieldByName("DUZA")->AsLargeInt(), 1LL << 40);
+}
+
+// A new row takes the default amounts with all their digits.
+TEST_F(vhFieldsQueryTest, ANewRowTakesDefaultAmountsExactly)
+{
+    auto query = Wszystko();
+    ASSERT_TRUE(query->vhOpen(QString()));
+    const QChar separator = FormatSettings().DecimalSeparator;
+    query->FieldByName("KWOTA")->SetDefaultExpression(QStringLiteral("912345678901234") + separator + "5677");
+    query->FieldByName("CENA")->SetDefaultExpression(QStringLiteral("-922337203685477") + separator + "5807");
+    ASSERT_TRUE(query->vhAppend(QString()));
+    EXPECT_EQ(query->FieldByName("KWOTA")->AsCurrency(), Currency::FromRaw(9123456789012345677));
+    EXPECT_EQ(query->FieldByName("CENA")->AsCurrency(), Currency::FromRaw(-9223372036854775807));
+    EXPECT_TRUE(query->vhCancel(QString()));
 }
 
 TEST_F(vhFieldsQueryTest, TableOpensEditsPostsAndDeletes)
