@@ -318,6 +318,51 @@ TEST_F(ListaKwotTest, MarkedRowSumsFollowEveryReopen)
         << "filter";
 }
 
+// Marked rows a filter leaves out keep their marks: the sums are of the marked rows shown, and of them all again
+// once the filter is switched off (Ctrl+F7) and the rows come back.
+TEST_F(ListaKwotTest, MarksOfRowsAFilterLeavesOutComeBackWithThem)
+{
+    TSummary* summary = FList->Summary();
+    ASSERT_NE(summary, nullptr);
+    QStringList marked = Zaznacz(7, 10);
+    const auto markedIds = [&marked] { return QStringLiteral("ID IN (%1)").arg(marked.join(u',')); };
+    wintest::WhenModal([](QWidget* modal) {
+        auto* window = qobject_cast<TformaParPol*>(modal);
+        ASSERT_NE(window, nullptr);
+        TparPola* row = window->LPP()->Row(0);
+        row->FieldCombo()->setCurrentIndex(row->FieldCombo()->findText(QStringLiteral("Kwota")));
+        row->OperCombo()->setCurrentIndex(row->OperCombo()->findText(QStringLiteral(">")));
+        row->ValueEdit(1)->setFocus();
+        QTest::keyClicks(row->ValueEdit(1), QStringLiteral("0,5"));
+        QTest::mouseClick(window->BBok(), Qt::LeftButton);
+    });
+    QTest::keyClick(FList->DBGrid(), Qt::Key_F7);
+    ASSERT_EQ(Query().SqlWhereFilter(), QStringLiteral("(L.KWOTA>0.5)"));
+    const QString shown = QStringLiteral("KWOTA > 0.5 AND ");
+    ASSERT_LT(Sql(QStringLiteral("SELECT COUNT(*) FROM POZKWOT L WHERE ") + shown + markedIds()).value(0).toInt(),
+              marked.size());
+    EXPECT_EQ(summary->GetSumZazn(QStringLiteral("KWOTA")), Suma(shown + markedIds())) << "filtered";
+
+    // One more row marked among those shown, the list active again after the filter window.
+    FList->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FList.get()));
+    FList->DBGrid()->setFocus();
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Down);
+    if (!marked.contains(QString::number(Id())))
+        marked << QString::number(Id());
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
+    ASSERT_EQ(Query().MarkCount(), marked.size());
+    EXPECT_EQ(summary->GetSumZazn(QStringLiteral("KWOTA")), Suma(shown + markedIds())) << "marked while filtered";
+
+    QTest::keyClick(FList->DBGrid(), Qt::Key_F7, Qt::ControlModifier);
+    ASSERT_EQ(Query().vhRecordCount(QString()), 302);
+    EXPECT_EQ(Query().MarkCount(), marked.size());
+    EXPECT_EQ(summary->GetSumZazn(QStringLiteral("KWOTA")), Suma(markedIds())) << "filter off";
+    QTest::keyClick(FList->DBGrid(), Qt::Key_F7, Qt::ControlModifier);
+    EXPECT_EQ(summary->GetSumZazn(QStringLiteral("KWOTA")), Suma(shown + markedIds())) << "filter on again";
+}
+
 // "Zlicz" over marked rows whose total passes the range refuses in Polish naming the column, whichever operand
 // it is.
 TEST_F(ListaKwotTest, CountingATotalBeyondTheRangeNamesTheColumn)
