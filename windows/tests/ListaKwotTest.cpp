@@ -318,6 +318,21 @@ TEST_F(ListaKwotTest, MarkedRowSumsFollowEveryReopen)
         << "filter";
 }
 
+// The sum bar adds up the rows the list shows, also where its condition binds a value.
+TEST_F(ListaKwotTest, TheSumBarAddsTheRowsOfAConditionWithABoundValue)
+{
+    Query().vhClose(QString());
+    Query().SetSqlWhereProg2(QStringLiteral("(L.ID BETWEEN :OD AND :DO)"));
+    Query().Params().ParamByName(QStringLiteral("OD")).SetAsInteger(4);
+    Query().Params().ParamByName(QStringLiteral("DO")).SetAsInteger(250);
+    ASSERT_TRUE(Query().vhOpen(QString()));
+    ASSERT_EQ(Query().vhRecordCount(QString()), 247);
+    EXPECT_EQ(FList->Summary()->GetSum(QStringLiteral("KWOTA")), Suma(QStringLiteral("ID BETWEEN 4 AND 250")));
+    QTest::keyClick(FList->DBGrid(), Qt::Key_F11);
+    EXPECT_EQ(FList->Summary()->GetSum(QStringLiteral("KWOTA")), Suma(QStringLiteral("ID BETWEEN 4 AND 250")))
+        << "refresh";
+}
+
 // Marked rows a filter leaves out keep their marks: the sums are of the marked rows shown, and of them all again
 // once the filter is switched off (Ctrl+F7) and the rows come back.
 TEST_F(ListaKwotTest, MarksOfRowsAFilterLeavesOutComeBackWithThem)

@@ -467,6 +467,27 @@ TEST_F(DbJobs, ThePrintoutKeepsTheWindowsOrderOfSeveralColumnsAndItsWholeConditi
     EXPECT_EQ(printed(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Alfa")}));
 }
 
+// A condition of the window that binds a value prints the rows the window shows.
+TEST_F(DbJobs, AConditionWithABoundValuePrintsTheRowsTheWindowShows)
+{
+    auto browse = BrowseQuery();
+    browse->Close();
+    browse->SetSqlWhereProg2(QStringLiteral("(D.KWOTA > :OD)"));
+    browse->Params().ParamByName(QStringLiteral("OD")).SetAsCurrency(Currency(25));
+    browse->vhOpen(QString());
+    QStringList shown;
+    for (browse->First(); !browse->Eof(); browse->Next())
+        shown << browse->FieldByName(QStringLiteral("NAZWA"))->AsString();
+    ASSERT_FALSE(shown.isEmpty());
+    TFiltrJob job(browse.get());
+    job.PrepareDefinition();
+    job.PrepareData();
+    QStringList printed;
+    for (const QString& row : job.Rows())
+        printed << row.section(u'|', 0, 0);
+    EXPECT_EQ(printed, shown);
+}
+
 TEST_F(DbJobs, MarkedRowsOrAllAsChosen)
 {
     auto browse = BrowseQuery({1, 3});
