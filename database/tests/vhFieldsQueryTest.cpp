@@ -11,6 +11,7 @@
 #include "database/vhTransaction.h"
 #include "database/vhUpdateSQL.h"
 #include "platform/data/DbError.h"
+#include "platform/data/StdFields.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
@@ -43,6 +44,9 @@ INSERT INTO MIASTO VALUES (4, 'Zakopane', -1, 5);
 GRANT ALL ON WSZYSTKO TO PUBLIC;
 GRANT ALL ON MIASTO TO PUBLIC;
 GRANT USAGE ON GENERATOR GEN_MIASTO TO PUBLIC;
+CREATE TABLE KURSY (ID INTEGER NOT NULL PRIMARY KEY, KURS NUMERIC(18,6));
+INSERT INTO KURSY VALUES (1, 123456789012.345678);
+GRANT ALL ON KURSY TO PUBLIC;
 )");
 }
 
@@ -363,6 +367,35 @@ TEST_F(vhFieldsQueryTest, CopiesTheFieldsOfAnotherRow)
     assigned->AssignFieldValues(*copy);
     EXPECT_EQ(assigned->FieldByName("KWOTA")->AsCurrency(), Kwota);
     EXPECT_EQ(assigned->FieldByName("DUZA")->AsLargeInt(), 1LL << 40);
+}
+
+// A decimal of more than four places is copied with all its digits, from another row and from another query.
+TEST_F(vhFieldsQueryTest, CopiesDecimalsOfSixPlaces)
+{
+    const auto kursy = [this] {
+        auto query = std::make_unique<TvhQuery>();
+        query->SetPrimaryTableName(QStringLiteral("KURSY"));
+        query->SetIdColumns(QStringLiteral("ID"));
+        query->SqlSet(QStringLiteral("ID, KURS"), QStringLiteral("KURSY"), QString(), QString(), QString(),
+                      QStringLiteral("ID"));
+        query->CreateEditable(&FTr, true, false, true);
+        EXPECT_TRUE(query->vhOpen(QString()));
+        return query;
+    };
+    const auto kurs = [](TvhQuery& query) {
+        auto* field = dynamic_cast<TFMTBCDField*>(query.FieldByName("KURS"));
+        EXPECT_NE(field, nullptr);
+        return field != nullptr && !field->IsNull() ? field->AsScaled() : 0;
+    };
+    auto copy = kursy();
+    ASSERT_TRUE(copy->vhAppend(QString()));
+    copy->FieldByName("ID")->SetAsInteger(2);
+    EXPECT_TRUE(copy->KopiujPolaObiektuTabeli(QStringLiteral("TvhQuery"), 1, QString(), &FTr));
+    EXPECT_EQ(kurs(*copy), 123456789012345678);
+    auto assigned = kursy();
+    ASSERT_TRUE(assigned->vhAppend(QString()));
+    assigned->AssignFieldValues(*copy);
+    EXPECT_EQ(kurs(*assigned), 123456789012345678);
 }
 
 // A new row takes the default amounts with all their digits.
