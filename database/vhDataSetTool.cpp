@@ -482,8 +482,11 @@ void TvhDataSetTool::DoOnNewRecord()
         case ftSmallint: case ftInteger:
             field->SetAsInteger(defaultText.toInt());
             break;
-        case ftFloat: case ftCurrency: case ftBCD:
+        case ftFloat:
             field->SetAsFloat(StrToFloat(defaultText));
+            break;
+        case ftCurrency: case ftBCD:
+            field->SetAsCurrency(StrToCurr(defaultText));
             break;
         default:
             break;

@@ -339,8 +339,10 @@ QString TvhQuery::GetDataFields(bool AWithMemo) const
 TField* TvhQuery::FindFieldFromSqlName(const QString& SqlName) const
 {
     const QString name = SqlName.trimmed();
+    // By the field's name in statements, and by its origin, which a field without a definition may carry instead.
     for (const auto& field : Fields())
-        if (GetFieldSqlName(field.get()).compare(name, Qt::CaseInsensitive) == 0)
+        if (GetFieldSqlName(field.get()).compare(name, Qt::CaseInsensitive) == 0 ||
+            (!field->Origin().isEmpty() && field->Origin().compare(name, Qt::CaseInsensitive) == 0))
             return field.get();
     if (!name.contains(u'.'))
         return FindField(name);

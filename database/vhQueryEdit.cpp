@@ -7,6 +7,7 @@
 #include "database/vhTransaction.h"
 #include "database/vhUpdateSQL.h"
 #include "foundation/messages/komunikaty.h"
+#include "platform/data/StdFields.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 
@@ -22,6 +23,17 @@
 namespace {
 
 bool IsDataState(TDataSetState state) { return state == dsEdit || state == dsInsert; }
+
+// A decimal of more than four places, exactly: its scaled digits where both keep as many places, else its text.
+void CopyDecimal(TField& target, const TField& source)
+{
+    auto* to = dynamic_cast<TFMTBCDField*>(&target);
+    const auto* from = dynamic_cast<const TFMTBCDField*>(&source);
+    if (to != nullptr && from != nullptr && to->Size() == from->Size())
+        to->SetAsScaled(from->AsScaled());
+    else
+        target.SetAsString(source.AsString());
+}
 
 // What change tracking records of a field: empty for null, else the display text with ":" made ".".
 QString TrackedValue(const TField& field)
@@ -225,14 +237,20 @@ void TvhQuery::AssignFieldValues(const TvhQuery& QSource)
         case ftSmallint: case ftInteger:
             target.SetAsInteger(source.AsInteger());
             break;
-        case ftFloat: case ftCurrency:
+        case ftFloat:
             target.SetAsFloat(source.AsFloat());
             break;
-        case ftBCD:
+        case ftBCD: case ftCurrency:
             target.SetAsCurrency(source.AsCurrency());
             break;
         case ftDateTime: case ftTimeStamp:
             target.SetAsDateTime(source.AsDateTime());
+            break;
+        case ftLargeint:
+            target.SetAsLargeInt(source.AsLargeInt());
+            break;
+        case ftFMTBcd:
+            CopyDecimal(target, source);
             break;
         default:
             break;
@@ -280,10 +298,10 @@ bool TvhQuery::KopiujPolaObiektuTabeli(const QString& AQueryClassName, int32_t A
             case ftSmallint: case ftInteger:
                 target.SetAsInteger(from.AsInteger());
                 break;
-            case ftFloat: case ftCurrency:
+            case ftFloat:
                 target.SetAsFloat(from.AsFloat());
                 break;
-            case ftBCD:
+            case ftBCD: case ftCurrency:
                 target.SetAsCurrency(from.AsCurrency());
                 break;
             case ftDateTime: case ftTimeStamp:
@@ -291,6 +309,9 @@ bool TvhQuery::KopiujPolaObiektuTabeli(const QString& AQueryClassName, int32_t A
                 break;
             case ftLargeint:
                 target.SetAsLargeInt(from.AsLargeInt());
+                break;
+            case ftFMTBcd:
+                CopyDecimal(target, from);
                 break;
             default:
                 break;

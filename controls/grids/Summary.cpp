@@ -305,6 +305,8 @@ void TSummary::CalculateAll()
                                          : fLocalQuery->SqlWhereProg() + QStringLiteral(" and ") + AdditionalSqlWhere);
     if (fLocalQuery->Transaction() != fDataSet->Transaction())
         fLocalQuery->SetTransaction(fDataSet->Transaction());
+    // The values the list binds to its conditions, so that the sums are of the rows it shows.
+    fLocalQuery->Params().AssignValues(fDataSet->Params());
     std::vector<__int128> sums(fCalculatedColumnsIndex.size());
     const TFinally close([this] {
         fLocalQuery->Close();

@@ -11,8 +11,10 @@
 #include "database/vhTransaction.h"
 #include "database/vhUpdateSQL.h"
 #include "platform/data/DbError.h"
+#include "platform/data/StdFields.h"
 #include "platform/data/Variants.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringList.h"
 #include "testing/TempDir.h"
 
@@ -42,6 +44,9 @@ INSERT INTO MIASTO VALUES (4, 'Zakopane', -1, 5);
 GRANT ALL ON WSZYSTKO TO PUBLIC;
 GRANT ALL ON MIASTO TO PUBLIC;
 GRANT USAGE ON GENERATOR GEN_MIASTO TO PUBLIC;
+CREATE TABLE KURSY (ID INTEGER NOT NULL PRIMARY KEY, KURS NUMERIC(18,6));
+INSERT INTO KURSY VALUES (1, 123456789012.345678);
+GRANT ALL ON KURSY TO PUBLIC;
 )");
 }
 
@@ -329,6 +334,8 @@ TEST_F(vhFieldsQueryTest, LookupsListsAndSorting)
 
 TEST_F(vhFieldsQueryTest, CopiesTheFieldsOfAnotherRow)
 {
+    // An amount of nineteen digits, more than a double keeps.
+    const Currency Kwota = Currency::FromRaw(9123456789012345677);
     {
         auto query = Wszystko();
         ASSERT_TRUE(query->vhOpen(QString()));
@@ -336,7 +343,7 @@ TEST_F(vhFieldsQueryTest, CopiesTheFieldsOfAnotherRow)
         query->FieldByName("ID")->SetAsInteger(1);
         query->FieldByName("TEKST")->SetAsString(QStringLiteral("źródło"));
         query->FieldByName("DUZA")->SetAsLargeInt(1LL << 40);
-        query->FieldByName("KWOTA")->SetAsCurrency(Currency(12));
+        query->FieldByName("KWOTA")->SetAsCurrency(Kwota);
         ASSERT_TRUE(query->vhPost(QString()));
     }
     // The row is read from the primary table without its alias.
@@ -348,10 +355,61 @@ TEST_F(vhFieldsQueryTest, CopiesTheFieldsOfAnotherRow)
     EXPECT_EQ(copy->FieldByName("ID")->AsInteger(), 2);
     EXPECT_TRUE(copy->FieldByName("TEKST")->IsNull());
     EXPECT_EQ(copy->FieldByName("DUZA")->AsLargeInt(), 1LL << 40);
-    EXPECT_EQ(copy->FieldByName("KWOTA")->AsCurrency(), Currency(12));
+    EXPECT_EQ(copy->FieldByName("KWOTA")->AsCurrency(), Kwota);
     EXPECT_THROW(copy->KopiujPolaObiektuTabeli(QStringLiteral("TQNieMa"), 1, QString(), &FTr), Exception);
     EXPECT_THROW(copy->KopiujPolaObiektuTabeli(QStringLiteral("TvhQuery"), 77, QString(), &FTr), Exception);
-    EXPECT_EQ(copy->FieldByName("KWOTA")->AsCurrency(), Currency(12));
+    EXPECT_EQ(copy->FieldByName("KWOTA")->AsCurrency(), Kwota);
+
+    // The values of a row of another query with the same fields.
+    auto assigned = Wszystko(QString(AllColumns).remove(QStringLiteral("W.")));
+    ASSERT_TRUE(assigned->vhOpen(QString()));
+    ASSERT_TRUE(assigned->vhAppend(QString()));
+    assigned->AssignFieldValues(*copy);
+    EXPECT_EQ(assigned->FieldByName("KWOTA")->AsCurrency(), Kwota);
+    EXPECT_EQ(assigned->FieldByName("DUZA")->AsLargeInt(), 1LL << 40);
+}
+
+// A decimal of more than four places is copied with all its digits, from another row and from another query.
+TEST_F(vhFieldsQueryTest, CopiesDecimalsOfSixPlaces)
+{
+    const auto kursy = [this] {
+        auto query = std::make_unique<TvhQuery>();
+        query->SetPrimaryTableName(QStringLiteral("KURSY"));
+        query->SetIdColumns(QStringLiteral("ID"));
+        query->SqlSet(QStringLiteral("ID, KURS"), QStringLiteral("KURSY"), QString(), QString(), QString(),
+                      QStringLiteral("ID"));
+        query->CreateEditable(&FTr, true, false, true);
+        EXPECT_TRUE(query->vhOpen(QString()));
+        return query;
+    };
+    const auto kurs = [](TvhQuery& query) {
+        auto* field = dynamic_cast<TFMTBCDField*>(query.FieldByName("KURS"));
+        EXPECT_NE(field, nullptr);
+        return field != nullptr && !field->IsNull() ? field->AsScaled() : 0;
+    };
+    auto copy = kursy();
+    ASSERT_TRUE(copy->vhAppend(QString()));
+    copy->FieldByName("ID")->SetAsInteger(2);
+    EXPECT_TRUE(copy->KopiujPolaObiektuTabeli(QStringLiteral("TvhQuery"), 1, QString(), &FTr));
+    EXPECT_EQ(kurs(*copy), 123456789012345678);
+    auto assigned = kursy();
+    ASSERT_TRUE(assigned->vhAppend(QString()));
+    assigned->AssignFieldValues(*copy);
+    EXPECT_EQ(kurs(*assigned), 123456789012345678);
+}
+
+// A new row takes the default amounts with all their digits.
+TEST_F(vhFieldsQueryTest, ANewRowTakesDefaultAmountsExactly)
+{
+    auto query = Wszystko();
+    ASSERT_TRUE(query->vhOpen(QString()));
+    const QChar separator = FormatSettings().DecimalSeparator;
+    query->FieldByName("KWOTA")->SetDefaultExpression(QStringLiteral("912345678901234") + separator + "5677");
+    query->FieldByName("CENA")->SetDefaultExpression(QStringLiteral("-922337203685477") + separator + "5807");
+    ASSERT_TRUE(query->vhAppend(QString()));
+    EXPECT_EQ(query->FieldByName("KWOTA")->AsCurrency(), Currency::FromRaw(9123456789012345677));
+    EXPECT_EQ(query->FieldByName("CENA")->AsCurrency(), Currency::FromRaw(-9223372036854775807));
+    EXPECT_TRUE(query->vhCancel(QString()));
 }
 
 TEST_F(vhFieldsQueryTest, TableOpensEditsPostsAndDeletes)
@@ -444,6 +502,38 @@ TEST_F(vhFieldsQueryTest, JoinBuilderMakesTheFieldsOfSelectedColumns)
     EXPECT_EQ(query.FieldCount(), 1);
     maker.CreateFields(query, true);
     EXPECT_EQ(query.FieldCount(), 4);
+}
+
+// An order by "alias.COLUMN" names the field of that alias, whatever the case of the alias, also where two joined
+// tables have a column of the same name; a field without a definition is also found by its origin.
+TEST_F(vhFieldsQueryTest, AFieldIsFoundByTheAliasAndColumnOfItsOrder)
+{
+    auto root = std::make_unique<TJoinTable>(Definitions().Wszystko, QStringLiteral("Wszystko"), QStringLiteral("W"),
+                                             QStringLiteral("ID;KWOTA;TEKST"), QString(), QString(), jtMaster);
+    root->JoinedTables().AddTable(std::make_unique<TJoinTable>(Definitions().Miasto, QStringLiteral("Miasto"),
+                                                               QStringLiteral("M"),
+                                                               QStringLiteral("NAZWA>MIASTO;KWOTA>KWOTA_M"),
+                                                               QStringLiteral("ID"), QStringLiteral("ID"), jtLeftOuter));
+    TJoinMaker maker;
+    maker.SetMasterJoinTable(std::move(root));
+    TvhQuery query;
+    maker.PrepareQuery(QStringLiteral("W.ID;W.KWOTA;W.TEKST;M.NAZWA;M.KWOTA"), query, true, false, QString());
+    ASSERT_NE(query.FindField("KWOTA_M"), nullptr);
+    struct Case {
+        const char* order;
+        const char* field;
+    };
+    const Case cases[] = {{"W.KWOTA", "KWOTA"}, {"M.KWOTA", "KWOTA_M"}, {"m.Kwota", "KWOTA_M"}, {"w.kwota", "KWOTA"},
+                          {" M.NAZWA ", "MIASTO"}, {"KWOTA", "KWOTA"}, {"X.KWOTA", nullptr}, {"M.TEKST", nullptr}};
+    for (const Case& c : cases)
+        EXPECT_EQ(query.FindFieldFromSqlName(QString::fromUtf8(c.order)),
+                  c.field != nullptr ? query.FieldByName(QString::fromUtf8(c.field)) : nullptr)
+            << c.order;
+
+    TField* tekst = query.FieldByName("TEKST");
+    dynamic_cast<TmyFieldExt&>(*tekst).defPola = nullptr;
+    tekst->SetOrigin(QStringLiteral("W.OPIS"));
+    EXPECT_EQ(query.FindFieldFromSqlName(QStringLiteral("w.opis")), tekst);
 }
 
 TEST(vhFieldsStatistics, ReportOfTheSessionGoesToItsFolder)

@@ -161,6 +161,8 @@ void TPMIBFiltrTable::FillPrintTable()
         fPrintQuery->SetSqlWhereProg(WhereSQL());
         fOrderSQL = GetOrderBySQL();
         fWhereSQL = GetWhereSQL();
+        // The values the window binds to its conditions, so that the rows printed are those it shows.
+        fPrintQuery->Params().AssignValues(fQueryMain->Params());
         fPrintQuery->vhOpen(QString());
         fPrintQuery->SetMarkedFromQuery(*fQueryMain);
         CopyFieldTextEvents();

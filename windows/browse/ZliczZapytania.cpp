@@ -154,17 +154,19 @@ void Przygotuj(TvhQuery& ATarget, const TvhQuery& AList, const QString& ASelect,
         ATarget.Close();
     ATarget.SetDatabase(AList.Database());
     ATarget.SetTransaction(AList.Transaction());
-    ATarget.SqlSet(ASelect, AList.SqlFrom(), AList.SqlWhereProg());
+    // Every condition of the list, so that the count is over the rows the list shows.
+    ATarget.SqlSet(ASelect, AList.SqlFrom(), QString());
+    ATarget.SetAllWhereSQL(AList);
     ATarget.SetSqlWhereUser(AWhereUser);
-    ATarget.SetSqlWhereFilter(AList.SqlWhereFilter());
-    ATarget.SetSqlWhereProg2(AList.SqlWhereProg2());
-    ATarget.SetSqlWhereProg3(AList.SqlWhereProg3());
-    ATarget.SetSqlWhereMscWystDok(AList.SqlWhereMscWystDok());
 }
+
+// The values the list binds to its conditions, once the statement's text is whole.
+void Powiaz(TvhQuery& ATarget, const TvhQuery& AList) { ATarget.Params().AssignValues(AList.Params()); }
 
 void PrzygotujSume(TvhQuery& ATarget, const TvhQuery& AList, const TZliczWybor& AWybor, const QString& ACiagPolaOper)
 {
     Przygotuj(ATarget, AList, WyrazenieLiczenia(AList) + ACiagPolaOper, WarunekUzytkownika(AList, AWybor.Zaznacz));
+    Powiaz(ATarget, AList);
 }
 
 void PrzygotujGrupy(TvhQuery& ATarget, const TvhQuery& AList, const TZliczWybor& AWybor,
@@ -176,6 +178,7 @@ void PrzygotujGrupy(TvhQuery& ATarget, const TvhQuery& AList, const TZliczWybor&
     ATarget.SetSqlGroupBy(group);
     if (AWybor.Sort > 0)
         ATarget.SetSqlOrderBy(QString::number(AWybor.Sort));
+    Powiaz(ATarget, AList);
 }
 
 } // namespace ZliczZapytania

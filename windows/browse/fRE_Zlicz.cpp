@@ -42,8 +42,12 @@ bool PozaZakresem(const EFbError& AError)
     return AError.GDSCodes().contains(IntegerOverflow) || AError.GDSCodes().contains(NumericOutOfRange);
 }
 
-// The operand whose total leaves the range: the first when counted alone it does, else the second.
-const TField* KolumnaPozaZakresem(const TvhQuery& AList, TZliczWybor AWybor, bool AGrupy)
+using TZmianaZapytania = std::function<void(TvhQuery& AQuery)>;
+
+// The operand whose total leaves the range: the first when counted alone it does, else the second. Counted
+// over the rows of the count itself, the list's changes of its statements included.
+const TField* KolumnaPozaZakresem(const TvhQuery& AList, TZliczWybor AWybor, bool AGrupy,
+                                  const TZmianaZapytania& AZmiana)
 {
     if (AWybor.KolOper == nullptr || AWybor.KolOper2 == nullptr)
         return AWybor.KolOper != nullptr ? AWybor.KolOper : AWybor.KolOper2;
@@ -51,10 +55,14 @@ const TField* KolumnaPozaZakresem(const TvhQuery& AList, TZliczWybor AWybor, boo
     AWybor.KolOper2 = nullptr;
     AWybor.Sort = 0;
     TvhQuery proba;
-    if (AGrupy)
+    if (AGrupy) {
         ZliczZapytania::PrzygotujGrupy(proba, AList, AWybor, ZliczZapytania::Agregaty(AWybor));
-    else
+    } else {
         ZliczZapytania::PrzygotujSume(proba, AList, AWybor, ZliczZapytania::Agregaty(AWybor));
+        ZliczPola::UtworzPolaSumy(proba, AWybor);
+    }
+    if (AZmiana)
+        AZmiana(proba);
     try {
         proba.Open();
     } catch (const EFbError& error) {
@@ -67,14 +75,15 @@ const TField* KolumnaPozaZakresem(const TvhQuery& AList, TZliczWybor AWybor, boo
 
 // Opens a count's statement; a total beyond the range of amounts is refused in words naming its column, as the
 // sum bar and the printouts refuse it.
-void OtworzLiczenie(TvhQuery& AQuery, const TvhQuery& AList, const TZliczWybor& AWybor, bool AGrupy)
+void OtworzLiczenie(TvhQuery& AQuery, const TvhQuery& AList, const TZliczWybor& AWybor, bool AGrupy,
+                    const TZmianaZapytania& AZmiana)
 {
     try {
         AQuery.Open();
     } catch (const EFbError& error) {
         if (!PozaZakresem(error))
             throw;
-        const TField* kolumna = KolumnaPozaZakresem(AList, AWybor, AGrupy);
+        const TField* kolumna = KolumnaPozaZakresem(AList, AWybor, AGrupy, AZmiana);
         throw EOverflow(QStringLiteral("Suma kolumny \"%1\" przekracza zakres kwot")
                             .arg(kolumna != nullptr ? kolumna->DisplayLabel().trimmed() : QString()));
     }
@@ -601,7 +610,7 @@ void TfRE_Zlicz::Policz()
         ZliczPola::UtworzPolaSumy(*FSUMQuery, wybor);
         if (FModifyQueryProc)
             FModifyQueryProc(*FSUMQuery);
-        OtworzLiczenie(*FSUMQuery, *FvhQuery, wybor, false);
+        OtworzLiczenie(*FSUMQuery, *FvhQuery, wybor, false, FModifyQueryProc);
         FPokazano = false;
         if (grouped) {
             ZliczZapytania::PrzygotujGrupy(*FGrupQuery, *FvhQuery, wybor, FCiagPolaOper);
@@ -615,7 +624,7 @@ void TfRE_Zlicz::Policz()
                 FFieldTekstGrupy = ZliczPola::DodajTekstGrupy(*FGrupQuery, *wybor.KolGrup);
             if (FModifyQueryProc)
                 FModifyQueryProc(*FGrupQuery);
-            OtworzLiczenie(*FGrupQuery, *FvhQuery, wybor, true);
+            OtworzLiczenie(*FGrupQuery, *FvhQuery, wybor, true, FModifyQueryProc);
         }
     }
     FPokazano = true;

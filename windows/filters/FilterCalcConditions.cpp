@@ -44,7 +44,11 @@ std::optional<int> CompareValue(const TparPolaCalc& c, const TField& field, cons
     case 3: return sign(field.AsLargeInt(), VarToInt64(value));
     case 6:
     case 7:
-    case 8: return sign(field.AsFloat(), VarToDouble(value));
+    case 8:
+        // Amounts exactly: a double keeps only 15 of their 19 digits.
+        if (field.DataType() != ftFloat && value.typeId() != QMetaType::Double)
+            return sign(field.AsCurrency().Raw(), VarToCurrency(value).Raw());
+        return sign(field.AsFloat(), VarToDouble(value));
     case 11: return sign(field.AsDateTime().Value(), VarToDateTime(value).Value());
     default: return std::nullopt;
     }

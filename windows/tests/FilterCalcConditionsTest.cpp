@@ -11,9 +11,11 @@
 #include "foundation/forms/WindowRights.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Currency.h"
 #include "windows/tests/WindowsTestSupport.h"
 
 #include <QComboBox>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 using namespace UserFilter;
@@ -46,6 +48,7 @@ int32_t ListDefinition()
         pol->DodajPoleDef("PODWOJNA", ftInteger, 0, false, true, "Podwójna ilość", none, none, rpCalc, rwInne, false,
                           false);
         pol->DodajPoleDef("OPIS", ftString, 60, false, true, "Opis", none, none, rpCalc, rwInne, false, false);
+        pol->DodajPoleDef("BRUTTO", ftBCD, 4, false, true, "Brutto", none, none, rpCalc, rwCztery, false, false);
         return RegisterDefTabeli("K_CALC_FILTR", QString(), pol);
     }();
     return id;
@@ -67,6 +70,11 @@ protected:
             const TField* nazwa = rows->FieldByName("NAZWA");
             rows->FieldByName("OPIS")->SetAsVariant(
                 nazwa->IsNull() ? QVariant() : QVariant(nazwa->AsString() + " nr " + rows->FieldByName("ID")->AsString()));
+            // Amounts at the end of the range, two of them one ten-thousandth apart.
+            const int64_t brutto[] = {INT64_MAX, INT64_MAX - 1, -INT64_MAX, 1};
+            const int id = rows->FieldByName("ID")->AsInteger();
+            if (id >= 1 && id <= 4)
+                rows->FieldByName("BRUTTO")->SetAsCurrency(Currency::FromRaw(brutto[id - 1]));
         };
         JestPrawoDoAkcjiOknaHandler = [](int32_t, int32_t, bool) { return true; };
     }
@@ -135,6 +143,29 @@ TEST_F(FilterCalcConditionsTest, AConditionOnACalculatedColumnFiltersTheReturned
     const auto upper = WarDlaCalc(Calc("K.OPIS", "w zakresie", "ab", "łó"));
     EXPECT_EQ(upper->Fwartosc1.toString(), "AB");
     EXPECT_EQ(upper->Fwartosc2.toString(), "ŁÓ");
+}
+
+// Amounts of a calculated column compare by all their digits, also at the ends of the range.
+TEST_F(FilterCalcConditionsTest, AnAmountOfACalculatedColumnComparesExactly)
+{
+    const QVariant below = QVariant::fromValue(Currency::FromRaw(INT64_MAX - 1));
+    const QVariant lowest = QVariant::fromValue(Currency::FromRaw(-INT64_MAX + 1));
+    struct Case {
+        TFilterCondition condition;
+        QString ids;
+    };
+    const QList<Case> cases{
+        {Calc("K.BRUTTO", ">", below), "1"},
+        {Calc("K.BRUTTO", "=", below), "2"},
+        {Calc("K.BRUTTO", "<>", below), "1,3,4"},
+        {Calc("K.BRUTTO", "<", lowest), "3"},
+        {Calc("K.BRUTTO", "w zakresie", below, below), "2"},
+        {Calc("K.BRUTTO", "poza zakresem", lowest, below), "1,3"},
+        {Calc("K.BRUTTO", "=", "922337203685477,5806"), "2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Ids(QString(), WhereCalc({c.condition})), c.ids)
+            << c.condition.Operator.toStdString() << " " << c.condition.Value1.toString().toStdString();
 }
 
 TEST_F(FilterCalcConditionsTest, TheFilterWindowSendsStoredColumnsToSqlAndCalculatedOnesToTheRows)

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +55,9 @@ QString Schema()
                                              : QString::number(-1.25 + (id % 45) * 0.0625, 'f', 4);
         ddl += QStringLiteral("INSERT INTO POZKWOT VALUES (%1, %2, %3, %4);\n").arg(id).arg(nazwa, kwota).arg(id % 5);
     }
+    // Two last rows whose tax together passes the range.
+    ddl += QStringLiteral("INSERT INTO POZKWOT VALUES (301, 'Wielki VAT', 1, 900000000000000);\n"
+                          "INSERT INTO POZKWOT VALUES (302, 'Wielki VAT', 2, 900000000000000);\n");
     return ddl;
 }
 
@@ -177,6 +181,32 @@ protected:
                                 Qt::NoModifier);
     }
 
+    // "Zlicz" of the marked rows, the operation's operands chosen by their titles; the messages it shows.
+    QStringList Zlicz(const QString& first, const QString& second,
+                      const std::function<void(TvhQuery&)>& modify = nullptr)
+    {
+        wintest::TMessages messages;
+        // Results shown instead of the refusal are closed, so that the next count can run.
+        QTimer results;
+        QObject::connect(&results, &QTimer::timeout, [] {
+            if (auto* spis = qobject_cast<tfRE_ZliczSpis*>(QApplication::activeModalWidget()))
+                spis->reject();
+        });
+        results.start(10);
+        wintest::WhenModal([&](QWidget* modal) {
+            auto& dialog = *static_cast<TfRE_Zlicz*>(modal);
+            EXPECT_TRUE(dialog.RB_Zaznacz->isChecked());
+            dialog.FModifyQueryProc = modify;
+            QTest::mouseClick(dialog.RB_LiczOraz, Qt::LeftButton);
+            dialog.CB_Oper->setCurrentIndex(0);
+            dialog.CB_KolOper->setCurrentIndex(dialog.CB_KolOper->findText(first));
+            dialog.CB_KolOper2->setCurrentIndex(dialog.CB_KolOper2->findText(second));
+            QTest::mouseClick(dialog.BBzapisz, Qt::LeftButton);
+        });
+        QTest::keyClick(FList->DBGrid(), Qt::Key_L, Qt::ControlModifier);
+        return messages.Texts;
+    }
+
     std::unique_ptr<TListaKwot> FList;
 };
 
@@ -288,6 +318,66 @@ TEST_F(ListaKwotTest, MarkedRowSumsFollowEveryReopen)
         << "filter";
 }
 
+// The sum bar adds up the rows the list shows, also where its condition binds a value.
+TEST_F(ListaKwotTest, TheSumBarAddsTheRowsOfAConditionWithABoundValue)
+{
+    Query().vhClose(QString());
+    Query().SetSqlWhereProg2(QStringLiteral("(L.ID BETWEEN :OD AND :DO)"));
+    Query().Params().ParamByName(QStringLiteral("OD")).SetAsInteger(4);
+    Query().Params().ParamByName(QStringLiteral("DO")).SetAsInteger(250);
+    ASSERT_TRUE(Query().vhOpen(QString()));
+    ASSERT_EQ(Query().vhRecordCount(QString()), 247);
+    EXPECT_EQ(FList->Summary()->GetSum(QStringLiteral("KWOTA")), Suma(QStringLiteral("ID BETWEEN 4 AND 250")));
+    QTest::keyClick(FList->DBGrid(), Qt::Key_F11);
+    EXPECT_EQ(FList->Summary()->GetSum(QStringLiteral("KWOTA")), Suma(QStringLiteral("ID BETWEEN 4 AND 250")))
+        << "refresh";
+}
+
+// Marked rows a filter leaves out keep their marks: the sums are of the marked rows shown, and of them all again
+// once the filter is switched off (Ctrl+F7) and the rows come back.
+TEST_F(ListaKwotTest, MarksOfRowsAFilterLeavesOutComeBackWithThem)
+{
+    TSummary* summary = FList->Summary();
+    ASSERT_NE(summary, nullptr);
+    QStringList marked = Zaznacz(7, 10);
+    const auto markedIds = [&marked] { return QStringLiteral("ID IN (%1)").arg(marked.join(u',')); };
+    wintest::WhenModal([](QWidget* modal) {
+        auto* window = qobject_cast<TformaParPol*>(modal);
+        ASSERT_NE(window, nullptr);
+        TparPola* row = window->LPP()->Row(0);
+        row->FieldCombo()->setCurrentIndex(row->FieldCombo()->findText(QStringLiteral("Kwota")));
+        row->OperCombo()->setCurrentIndex(row->OperCombo()->findText(QStringLiteral(">")));
+        row->ValueEdit(1)->setFocus();
+        QTest::keyClicks(row->ValueEdit(1), QStringLiteral("0,5"));
+        QTest::mouseClick(window->BBok(), Qt::LeftButton);
+    });
+    QTest::keyClick(FList->DBGrid(), Qt::Key_F7);
+    ASSERT_EQ(Query().SqlWhereFilter(), QStringLiteral("(L.KWOTA>0.5)"));
+    const QString shown = QStringLiteral("KWOTA > 0.5 AND ");
+    ASSERT_LT(Sql(QStringLiteral("SELECT COUNT(*) FROM POZKWOT L WHERE ") + shown + markedIds()).value(0).toInt(),
+              marked.size());
+    EXPECT_EQ(summary->GetSumZazn(QStringLiteral("KWOTA")), Suma(shown + markedIds())) << "filtered";
+
+    // One more row marked among those shown, the list active again after the filter window.
+    FList->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FList.get()));
+    FList->DBGrid()->setFocus();
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Down);
+    if (!marked.contains(QString::number(Id())))
+        marked << QString::number(Id());
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
+    ASSERT_EQ(Query().MarkCount(), marked.size());
+    EXPECT_EQ(summary->GetSumZazn(QStringLiteral("KWOTA")), Suma(shown + markedIds())) << "marked while filtered";
+
+    QTest::keyClick(FList->DBGrid(), Qt::Key_F7, Qt::ControlModifier);
+    ASSERT_EQ(Query().vhRecordCount(QString()), 302);
+    EXPECT_EQ(Query().MarkCount(), marked.size());
+    EXPECT_EQ(summary->GetSumZazn(QStringLiteral("KWOTA")), Suma(markedIds())) << "filter off";
+    QTest::keyClick(FList->DBGrid(), Qt::Key_F7, Qt::ControlModifier);
+    EXPECT_EQ(summary->GetSumZazn(QStringLiteral("KWOTA")), Suma(shown + markedIds())) << "filter on again";
+}
+
 // "Zlicz" over marked rows whose total passes the range refuses in Polish naming the column, whichever operand
 // it is.
 TEST_F(ListaKwotTest, CountingATotalBeyondTheRangeNamesTheColumn)
@@ -297,31 +387,32 @@ TEST_F(ListaKwotTest, CountingATotalBeyondTheRangeNamesTheColumn)
     QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
     ASSERT_EQ(Query().MarkCount(), 2);
     ASSERT_EQ(Id(), 3);
-    const auto zlicz = [this](const QString& first, const QString& second) {
-        wintest::TMessages messages;
-        // Results shown instead of the refusal are closed, so that the next count can run.
-        QTimer results;
-        QObject::connect(&results, &QTimer::timeout, [] {
-            if (auto* spis = qobject_cast<tfRE_ZliczSpis*>(QApplication::activeModalWidget()))
-                spis->reject();
-        });
-        results.start(10);
-        wintest::WhenModal([&](QWidget* modal) {
-            auto& dialog = *static_cast<TfRE_Zlicz*>(modal);
-            EXPECT_TRUE(dialog.RB_Zaznacz->isChecked());
-            QTest::mouseClick(dialog.RB_LiczOraz, Qt::LeftButton);
-            dialog.CB_Oper->setCurrentIndex(0);
-            dialog.CB_KolOper->setCurrentIndex(dialog.CB_KolOper->findText(first));
-            dialog.CB_KolOper2->setCurrentIndex(dialog.CB_KolOper2->findText(second));
-            QTest::mouseClick(dialog.BBzapisz, Qt::LeftButton);
-        });
-        QTest::keyClick(FList->DBGrid(), Qt::Key_L, Qt::ControlModifier);
-        return messages.Texts;
-    };
     const QStringList refusal{QStringLiteral("Suma kolumny \"Kwota\" przekracza zakres kwot")};
-    EXPECT_EQ(zlicz(QStringLiteral("Kwota"), QString()), refusal);
-    EXPECT_EQ(zlicz(QStringLiteral("Vat"), QStringLiteral("Kwota")), refusal);
-    EXPECT_EQ(zlicz(QStringLiteral("Kwota"), QStringLiteral("Vat")), refusal);
+    EXPECT_EQ(Zlicz(QStringLiteral("Kwota"), QString()), refusal);
+    EXPECT_EQ(Zlicz(QStringLiteral("Vat"), QStringLiteral("Kwota")), refusal);
+    EXPECT_EQ(Zlicz(QStringLiteral("Kwota"), QStringLiteral("Vat")), refusal);
+}
+
+// The column a refusal names is found over the rows counted, the list's own change of the count's statements
+// included: here it leaves out the first two rows, whose amounts pass the range, and keeps the last two, whose tax
+// does.
+TEST_F(ListaKwotTest, CountingNamesTheColumnOverTheRowsTheListCounts)
+{
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(Id(), 302);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Up);
+    QTest::keyClick(FList->DBGrid(), Qt::Key_Insert);
+    ASSERT_EQ(Query().MarkCount(), 4);
+    const auto bezPierwszych = [](TvhQuery& query) { query.SetSqlWhereProg2(QStringLiteral("L.ID > 2")); };
+    const QStringList vat{QStringLiteral("Suma kolumny \"Vat\" przekracza zakres kwot")};
+    EXPECT_EQ(Zlicz(QStringLiteral("Kwota"), QStringLiteral("Vat"), bezPierwszych), vat);
+    EXPECT_EQ(Zlicz(QStringLiteral("Vat"), QStringLiteral("Kwota"), bezPierwszych), vat);
+    // Without the change the amounts of the first rows pass the range first.
+    EXPECT_EQ(Zlicz(QStringLiteral("Kwota"), QStringLiteral("Vat")),
+              QStringList{QStringLiteral("Suma kolumny \"Kwota\" przekracza zakres kwot")});
 }
 
 } // namespace

@@ -248,6 +248,30 @@ TEST_F(ZliczTest, GroupedCountsAndSumsMatchTheDatabaseAndTheChoiceIsKept)
     EXPECT_EQ(again.Lines, 12);
 }
 
+// The count is over the rows the list shows: its "only active" condition, the join builder's condition and a
+// condition with a bound value all hold, for the totals and the groups alike.
+TEST_F(ZliczTest, TheCountIsOverTheRowsTheListShows)
+{
+    TvhQuery& query = *FList->QueryMain();
+    query.vhClose(QString());
+    query.SetSqlWhereProgColActive(QStringLiteral("(WOJ <> 'W01')"));
+    query.SetSqlWhereJoinMaker(QStringLiteral("(LUDNOSC > 300)"));
+    query.SetSqlWhereProg2(QStringLiteral("(ID_MIASTO <= :DO)"));
+    query.Params().ParamByName(QStringLiteral("DO")).SetAsInteger(10);
+    ASSERT_TRUE(query.vhOpen(QString()));
+    const QString shown = QStringLiteral("WOJ <> 'W01' AND LUDNOSC > 300 AND ID_MIASTO <= 10");
+    ASSERT_EQ(QString::number(query.vhRecordCount(QString())), Sql("COUNT(*)", shown));
+    const TWyniki wyniki = Zlicz([](TfRE_Zlicz& dialog) {
+        QTest::mouseClick(dialog.RB_LiczOraz, Qt::LeftButton);
+        Wybierz(dialog.CB_KolOper, QStringLiteral("LUDNOSC"));
+        QTest::mouseClick(dialog.RB_Grup, Qt::LeftButton);
+        Wybierz(dialog.CB_KolGrup, QStringLiteral("WOJ"));
+    });
+    EXPECT_EQ(wyniki.Ilosc, Sql("COUNT(*)", shown));
+    EXPECT_EQ(QString(wyniki.Kwota).remove(u' ').remove(QChar(0xa0)), Sql("SUM(LUDNOSC)", shown));
+    EXPECT_EQ(QString::number(wyniki.Lines), Sql("COUNT(DISTINCT WOJ)", shown));
+}
+
 TEST_F(ZliczTest, MarkedRowsAloneAreCountedWithoutGroups)
 {
     FList->QueryMain()->vhFirst(QString());

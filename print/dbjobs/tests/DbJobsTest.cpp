@@ -108,7 +108,11 @@ public:
             AddNaglowek(true, false);
         CreatePrintTable(8);
         PrintTable()->AddTextColumn(QStringLiteral("D.NAZWA"), QStringLiteral("Nazwa"), paLeft);
-        PrintTable()->AddCurrColumn(QStringLiteral("D.KWOTA"), QStringLiteral("Kwota"));
+        auto* kwota = PrintTable()->AddCurrColumn(QStringLiteral("D.KWOTA"), QStringLiteral("Kwota"));
+        if (SumyStron) {
+            PrintTable()->SetSummation(stEveryPage);
+            kwota->SetPrecision(4);
+        }
         PrintTable()->AddDateColumn(QStringLiteral("D.DATA"), QStringLiteral("Data"), dfDate);
         PrintTable()->AddCurrColumn(QStringLiteral("X.BRAK"), QStringLiteral("Brak"));
         PrintTable()->AddTextColumn(QStringLiteral("NIC"), QStringLiteral("Nic"), paLeft);
@@ -144,6 +148,8 @@ public:
     QString ExtraOrder;
     QString ExtraWhere;
     bool WithHeader = false;
+    // Page sums and totals under amounts of four decimals.
+    bool SumyStron = false;
     int Opens = 0;
 };
 
@@ -471,6 +477,27 @@ TEST_F(DbJobs, ThePrintoutKeepsTheWindowsOrderOfSeveralColumnsAndItsWholeConditi
     EXPECT_EQ(printed(), (QStringList{QStringLiteral("Beta"), QStringLiteral("Alfa")}));
 }
 
+// A condition of the window that binds a value prints the rows the window shows.
+TEST_F(DbJobs, AConditionWithABoundValuePrintsTheRowsTheWindowShows)
+{
+    auto browse = BrowseQuery();
+    browse->Close();
+    browse->SetSqlWhereProg2(QStringLiteral("(D.KWOTA > :OD)"));
+    browse->Params().ParamByName(QStringLiteral("OD")).SetAsCurrency(Currency(25));
+    browse->vhOpen(QString());
+    QStringList shown;
+    for (browse->First(); !browse->Eof(); browse->Next())
+        shown << browse->FieldByName(QStringLiteral("NAZWA"))->AsString();
+    ASSERT_FALSE(shown.isEmpty());
+    TFiltrJob job(browse.get());
+    job.PrepareDefinition();
+    job.PrepareData();
+    QStringList printed;
+    for (const QString& row : job.Rows())
+        printed << row.section(u'|', 0, 0);
+    EXPECT_EQ(printed, shown);
+}
+
 TEST_F(DbJobs, MarkedRowsOrAllAsChosen)
 {
     auto browse = BrowseQuery({1, 3});
@@ -605,6 +632,26 @@ TEST_F(DbJobs, PrintedOnThePdfQueue)
     ASSERT_EQ(images.ExitCode, 0) << images.Output.toStdString();
     const QStringList listed = images.Out.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(listed.size(), 3) << "a heading of two lines and one picture:\n" << listed.join(u'\n').toStdString();
+}
+
+// The page sum and the total of amounts up to the end of their range print every digit in the PDF.
+TEST_F(DbJobs, PageSumsPrintTheExactAmountInThePdf)
+{
+    VH_CUPS_PDF_PRINTER();
+    Db.Execute(QStringLiteral("UPDATE DOK SET KWOTA = CASE ID WHEN 1 THEN 922337203685477 WHEN 3 THEN 0.5807 "
+                              "ELSE 0 END, NIEPODSUM = 0;"));
+    const QString title = QStringLiteral("DbJobsSumy%1").arg(QCoreApplication::applicationPid());
+    const QStringList before = vhtest::CupsPdfPrinter::Outputs();
+    auto browse = BrowseQuery();
+    TFiltrJob job(browse.get(), title);
+    job.SumyStron = true;
+    job.Params()->SetPrinterName(vhtest::CupsPdfPrinter::Name());
+    job.ExecutePrint();
+    const QString text = vhtest::CupsPdfPrinter::WaitForNewOutput(before, title, 90000);
+    ASSERT_FALSE(text.isEmpty()) << "no PDF arrived";
+    const QString digits = QString(text).remove(u' ').remove(QChar(0xa0));
+    EXPECT_EQ(digits.count(QStringLiteral("922337203685477,5807")), 2) << text.toStdString();
+    EXPECT_FALSE(digits.contains(QStringLiteral("922337203685477,581"))) << text.toStdString();
 }
 
 TEST_F(DbJobs, ThePlaceOfIssuePrintsItsStampAndTown)
