@@ -1,5 +1,6 @@
 #include "declarations/edeklaracje/EDeklarSender.h"
 
+#include "declarations/edeklaracje/DostepDeklaracji.h"
 #include "declarations/edeklaracje/EDeklarKoperty.h"
 #include "declarations/edeklaracje/fKreatorEksportuDoEDeklaracje.h"
 #include "foundation/messages/komunikaty.h"
@@ -48,9 +49,8 @@ QString TEDeklarSenderWsp::KatalogZapisu() { return {}; }
 
 bool TEDeklarSenderWsp::ZapiszDoXML(const QString& aFileName)
 {
-    // A declaration holds personal data: the file is the user's alone. It is put in place only whole, so a
-    // failed body or a full disk leaves the earlier declaration as it was.
-    TWholeFile file(aFileName, TWholeFile::TAccess::Private);
+    // Put in place only whole, so a failed body or a full disk leaves the earlier declaration as it was.
+    TWholeFile file(aFileName, DostepDeklaracji(aFileName));
     {
         QTextStream out(&file.Device());
         out.setEncoding(QStringConverter::Utf8);

@@ -1,5 +1,6 @@
 #include "declarations/edeklaracje/ZipJednegoPliku.h"
 
+#include "declarations/edeklaracje/DostepDeklaracji.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/WholeFile.h"
 
@@ -63,8 +64,8 @@ void ZapiszZipJednegoPliku(const QString& aZip, const QString& aNazwaWpisu, cons
     if (!source.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Nie można odczytać pliku %1: %2").arg(aPlik, source.errorString()));
     const QByteArray zip = Zip(aZip, aNazwaWpisu, source.readAll());
-    // The declaration's zip is the user's alone from its making; a full disk leaves the earlier one whole.
-    TWholeFile plik(aZip, TWholeFile::TAccess::Private);
+    // A full disk leaves the earlier zip whole.
+    TWholeFile plik(aZip, DostepDeklaracji(aZip));
     plik.Write(zip);
     plik.Commit();
 }

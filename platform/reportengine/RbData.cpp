@@ -8,11 +8,19 @@
 #include "platform/reportengine/RbError.h"
 #include "platform/reportengine/RbExpression.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WholeFile.h"
 #include "platform/data/Variants.h"
 
 #include <QDataStream>
 #include <QDir>
-#include <QTemporaryFile>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace RbData {
 
@@ -28,16 +36,111 @@ constexpr int RowsPerMark = 256;
     throw EReportError(QStringLiteral("Nie można zapisać danych raportu w pliku tymczasowym: %1").arg(why));
 }
 
+// The spool's file: without a name in the temporary folder, so that a killed server leaves none, for the
+// server alone. Writes and reads go through buffers of its own (the file's own would take single bytes past
+// them); a failed write's error code is kept for its cause in Polish.
+class TSpoolFile : public QFile {
+public:
+    int FError = 0;
+
+    bool Open()
+    {
+        const QByteArray folder = QFile::encodeName(TempFolder());
+        int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            // A file system without such files: the name goes at once.
+            QByteArray name = folder + "/.vhRBcore-data-XXXXXX";
+            fd = ::mkostemp(name.data(), O_CLOEXEC);
+            if (fd >= 0)
+                ::unlink(name.constData());
+        }
+        if (fd < 0) {
+            FError = errno;
+            return false;
+        }
+        if (QFile::open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+            return true;
+        ::close(fd);
+        return false;
+    }
+    QString Cause() const { return FError != 0 ? TWholeFile::ErrorText(FError) : errorString(); }
+    bool FlushBuffer()
+    {
+        const char* data = FWriting.constData();
+        qsizetype left = FWriting.size();
+        while (left > 0 && FError == 0) {
+            const ssize_t written = ::write(handle(), data, size_t(left));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                FError = written < 0 ? errno : EIO;
+                break;
+            }
+            data += written;
+            left -= written;
+        }
+        FWriting.clear();
+        return FError == 0;
+    }
+    bool seek(qint64 offset) override
+    {
+        FReading.clear();
+        FRead = 0;
+        return FlushBuffer() && QFile::seek(offset);
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        if (FError != 0)
+            return -1;
+        FWriting.append(data, qsizetype(len));
+        if (FWriting.size() >= BufferSize && !FlushBuffer())
+            return -1;
+        return len;
+    }
+    // Gives all that is asked for up to the end: a short read is taken for the file's end.
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        qint64 given = 0;
+        while (given < maxSize) {
+            if (FRead == FReading.size()) {
+                if (!FlushBuffer())
+                    return -1;
+                FReading.resize(BufferSize);
+                const qint64 got = QFile::readData(FReading.data(), BufferSize);
+                FReading.resize(qsizetype(std::max<qint64>(got, 0)));
+                FRead = 0;
+                if (got < 0)
+                    return -1;
+                if (got == 0)
+                    break;
+            }
+            const qint64 taken = std::min<qint64>(maxSize - given, FReading.size() - FRead);
+            std::memcpy(data + given, FReading.constData() + FRead, size_t(taken));
+            FRead += qsizetype(taken);
+            given += taken;
+        }
+        return given;
+    }
+
+private:
+    static constexpr qsizetype BufferSize = 256 * 1024;
+    QByteArray FWriting;
+    QByteArray FReading;
+    qsizetype FRead = 0;
+};
+
 } // namespace
 
 // The rows past the ones kept in memory, in a temporary file, read back in row order with the current row
 // and the one before at hand.
 class TTable::TSpool {
 public:
-    explicit TSpool(int columns) : FColumns(columns), FFile(TempFolder() + QStringLiteral("/vhRBcore-data.XXXXXX"))
+    explicit TSpool(int columns) : FColumns(columns)
     {
-        if (!FFile.open())
-            SpoolFailed(FFile.errorString());
+        if (!FFile.Open())
+            SpoolFailed(FFile.Cause());
         FStream.setDevice(&FFile);
         FStream.setVersion(QDataStream::Qt_6_0);
     }
@@ -50,7 +153,7 @@ public:
             Write(value);
         ++FRows;
         if (FStream.status() != QDataStream::Ok || FFile.error() != QFileDevice::NoError)
-            SpoolFailed(FFile.errorString());
+            SpoolFailed(FFile.Cause());
     }
 
     const QVariant& Value(int row, int column)
@@ -67,15 +170,15 @@ private:
     void MoveTo(int row)
     {
         if (!FReading) {
-            if (!FFile.flush())
-                SpoolFailed(FFile.errorString());
+            if (!FFile.FlushBuffer())
+                SpoolFailed(FFile.Cause());
             FReading = true;
             FCurrentRow = FRows;
         }
         if (row < FCurrentRow || row > FCurrentRow + RowsPerMark) {
             const int mark = row / RowsPerMark;
             if (!FFile.seek(FMarks[size_t(mark)]))
-                SpoolFailed(FFile.errorString());
+                SpoolFailed(FFile.Cause());
             FCurrentRow = mark * RowsPerMark - 1;
             FCurrent.clear();
         }
@@ -88,7 +191,7 @@ private:
                 FCurrent[size_t(c)] = Read();
             ++FCurrentRow;
             if (FStream.status() != QDataStream::Ok)
-                SpoolFailed(FFile.errorString());
+                SpoolFailed(FFile.Cause());
         }
     }
 
@@ -150,7 +253,7 @@ private:
     }
 
     int FColumns;
-    QTemporaryFile FFile;
+    TSpoolFile FFile;
     QDataStream FStream;
     int FRows = 0;
     // Where every RowsPerMark-th row starts.

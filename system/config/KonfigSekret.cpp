@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
@@ -59,6 +61,24 @@ bool PutInPlace(const QByteArray& made, const QString& path)
                           .arg(QDir::toNativeSeparators(path), TWholeFile::ErrorText(error)));
 }
 
+// The key's folder is the program's own: the levels of it the program makes are for the user alone, one there
+// already keeps its mode.
+void MakeKeyFolder(const QString& folder)
+{
+    QStringList missing;
+    for (QString level = folder; !QFileInfo::exists(level);) {
+        missing.prepend(level);
+        const QString parent = QFileInfo(level).absolutePath();
+        if (parent == level)
+            break;
+        level = parent;
+    }
+    for (const QString& level : missing)
+        if (::mkdir(QFile::encodeName(level).constData(), 0700) != 0 && errno != EEXIST)
+            throw EInOutError(QStringLiteral("Nie można utworzyć katalogu %1: %2.")
+                                  .arg(QDir::toNativeSeparators(level), TWholeFile::ErrorText(errno)));
+}
+
 // Only encrypting makes a missing key: a fresh key could never read what is already stored. It is written
 // whole for the user alone before it takes its name, so a full disk leaves no key, never a cut one.
 QByteArray Key(bool createMissing)
@@ -71,7 +91,7 @@ QByteArray Key(bool createMissing)
     QByteArray key(KeySize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), KeySize) != 1)
         throw Exception(QStringLiteral("Nie można wylosować klucza"));
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    MakeKeyFolder(QFileInfo(path).absolutePath());
     TWholeFile file(path, TWholeFile::TAccess::Private);
     file.Write(key);
     file.Finish();

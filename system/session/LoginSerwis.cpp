@@ -25,6 +25,10 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -225,11 +229,33 @@ QString TLoginSerwis::NazwaPliku() { return Global::JoinPath(biblStr::GlobalShar
 
 void TLoginSerwis::OtworzPlik()
 {
-    pl = std::make_unique<QFile>(NazwaPliku());
-    const bool istnieje = pl->exists();
-    if ((!istnieje && FOperacja == u'S') || !pl->open(istnieje ? QIODevice::ReadWrite : QIODevice::ReadWrite | QIODevice::NewOnly)) {
+    // Every workstation reads and writes the file under its lock, a registration's shared, so that none writes
+    // over a record another one changed meanwhile and none reads a record half written.
+    const bool rejestracja = FOperacja != u'S';
+    const QByteArray nazwa = QFile::encodeName(NazwaPliku());
+    const int fd = rejestracja ? ::open(nazwa.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)
+                               : ::open(nazwa.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int blad = errno;
+        throw Exception(QStringLiteral("Błąd otwarcia pliku %1: %2.")
+                            .arg(QDir::toNativeSeparators(NazwaPliku()),
+                                 !rejestracja && blad == ENOENT ? QStringLiteral("plik nie istnieje")
+                                                                : TWholeFile::ErrorText(blad)));
+    }
+    int zablokowany = 0;
+    while ((zablokowany = ::flock(fd, rejestracja ? LOCK_EX : LOCK_SH)) != 0 && errno == EINTR) {
+    }
+    if (zablokowany != 0) {
+        const int blad = errno;
+        ::close(fd);
+        throw Exception(QStringLiteral("Nie można zablokować pliku %1: %2.")
+                            .arg(QDir::toNativeSeparators(NazwaPliku()), TWholeFile::ErrorText(blad)));
+    }
+    pl = std::make_unique<QFile>();
+    if (!pl->open(fd, rejestracja ? QIODevice::ReadWrite : QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         pl.reset();
-        throw Exception(QStringLiteral("Błąd otwarcia pliku"));
+        throw Exception(QStringLiteral("Błąd otwarcia pliku %1").arg(QDir::toNativeSeparators(NazwaPliku())));
     }
 }
 
@@ -270,16 +296,34 @@ void TLoginSerwis::ZapiszRekord(qint64 APozycja, bool ANowy)
         if (RAND_bytes(&los, 1) != 1)
             throw Exception(QStringLiteral("Nie można wylosować danych rejestracji serwisowej"));
         FDlugoscDod = los % (MaksDod + 1);
-        // A new record goes to the end whole or not at all: a cut one would shift every record after it. What
-        // another workstation appended meanwhile stays.
-        TWholeFile plik(NazwaPliku(), TWholeFile::TAccess::Usual, TWholeFile::TMode::Append);
-        plik.Write(KodujRekord(rServ, FDlugoscDod));
-        plik.Commit();
-        return;
     }
     const QByteArray data = KodujRekord(rServ, FDlugoscDod);
-    if (!pl->seek(APozycja) || pl->write(data) != data.size() || !pl->flush())
-        throw Exception(QStringLiteral("Błąd zapisu pliku %1").arg(pl->fileName()));
+    // A new record the file cannot take whole is cut back: a cut one would shift every record after it.
+    const int fd = pl->handle();
+    const char* zrodlo = data.constData();
+    qint64 pozycja = APozycja;
+    qint64 reszta = data.size();
+    int blad = 0;
+    while (reszta > 0 && blad == 0) {
+        const ssize_t zapisane = ::pwrite(fd, zrodlo, size_t(reszta), off_t(pozycja));
+        if (zapisane < 0 && errno == EINTR)
+            continue;
+        if (zapisane <= 0) {
+            blad = zapisane < 0 ? errno : EIO;
+            break;
+        }
+        zrodlo += zapisane;
+        pozycja += zapisane;
+        reszta -= zapisane;
+    }
+    if (blad == 0 && ::fsync(fd) != 0)
+        blad = errno;
+    if (blad != 0) {
+        if (ANowy)
+            static_cast<void>(::ftruncate(fd, off_t(APozycja)));
+        throw Exception(QStringLiteral("Błąd zapisu pliku %1: %2.")
+                            .arg(QDir::toNativeSeparators(NazwaPliku()), TWholeFile::ErrorText(blad)));
+    }
 }
 
 void TLoginSerwis::Zaladuj()

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utility>
 
 using systest::TSystemAndCompany;
 
@@ -126,6 +128,25 @@ TEST(KonfigSekretTest, AKeyIsUsedOnlyOnceItIsWholeOnDisk)
     EXPECT_EQ(KonfigSekret::Odszyfruj(stored), QStringLiteral("tajne"));
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("klucz")});
+}
+
+// The folders the key needs are made for the user alone; a folder there already keeps its mode.
+TEST(KonfigSekretTest, TheKeysFolderIsMadeForTheUserAlone)
+{
+    vhtest::TempDir dir;
+    ASSERT_TRUE(QDir().mkdir(dir.File(QStringLiteral("wspolny"))));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.File(QStringLiteral("wspolny"))).constData(), 0755), 0);
+    const mode_t umaska = ::umask(022);
+    const vhtest::TEnvGuard keyFile("VH_CONFIG_KEY_FILE",
+                                    dir.File(QStringLiteral("wspolny/program/dane/klucz")).toUtf8());
+    const QString stored = KonfigSekret::Zaszyfruj(QStringLiteral("tajne"));
+    ::umask(umaska);
+    EXPECT_EQ(KonfigSekret::Odszyfruj(stored), QStringLiteral("tajne"));
+    for (const auto& [folder, mode] : {std::pair{"wspolny", 0755u}, {"wspolny/program", 0700u}, {"wspolny/program/dane", 0700u}}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.File(QString::fromUtf8(folder))).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << folder;
+    }
 }
 
 TEST_F(KonfiguracjaFirmaTest, PrinterNumbersOfTheConfigurationMapToKinds)

@@ -10,9 +10,14 @@
 
 #include <QDate>
 #include <QFile>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -160,6 +165,52 @@ TEST_F(LoginSerwisTest, RenewalUpdatesTheRegistrationAndACodeWithoutSymbolCreate
     EXPECT_EQ(logowanie.DataWaznosci().ToQDate(), QDate(2032, 12, 31));
     ASSERT_TRUE(logowanie.ZnajdzHaslo(QStringLiteral("Drugi1")));
     EXPECT_EQ(logowanie.Inicjaly(), QStringLiteral("VARN - AB"));
+}
+
+// A renewal on one workstation while another renews the same registration waits for it and builds on what it
+// wrote, instead of writing its own record over the other's from what it read before.
+TEST_F(LoginSerwisTest, ARenewalWaitsForAnotherWorkstationsAndKeepsWhatItWrote)
+{
+    TLoginSerwis serwis;
+    ASSERT_TRUE(serwis.OperacjaZKodu(Kod("Serwis1", "JK", 30, 3), QStringLiteral("Serwis1")));
+    const QByteArray przed = Plik();
+    ASSERT_TRUE(serwis.OperacjaZKodu(Kod("Serwis1", "", 32, 12), QStringLiteral("Serwis1")));
+    const QByteArray odnowiony = Plik();
+    ASSERT_EQ(odnowiony.size(), przed.size());
+
+    QFile inna(TLoginSerwis::NazwaPliku());
+    ASSERT_TRUE(inna.open(QIODevice::ReadWrite));
+    ASSERT_EQ(inna.write(przed), przed.size());
+    ASSERT_TRUE(inna.flush());
+    // The other workstation holds the file while it renews.
+    ASSERT_EQ(::flock(inna.handle(), LOCK_EX), 0);
+    struct stat st {};
+    ASSERT_EQ(::fstat(inna.handle(), &st), 0);
+    const QByteArray czekajacy = ":" + QByteArray::number(qulonglong(st.st_ino)) + " ";
+    // A new symbol without an expiry: the expiry read is kept.
+    std::future<bool> wynik = std::async(std::launch::async, [&] {
+        return serwis.OperacjaZKodu(Kod("Serwis1", "XY", 0, 0), QStringLiteral("Serwis1"));
+    });
+    for (;;) {
+        if (wynik.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready)
+            break;
+        QFile locks(QStringLiteral("/proc/locks"));
+        ASSERT_TRUE(locks.open(QIODevice::ReadOnly));
+        const QByteArrayList lines = locks.readAll().split('\n');
+        if (std::any_of(lines.begin(), lines.end(),
+                        [&](const QByteArray& line) { return line.contains("->") && line.contains(czekajacy); }))
+            break;
+    }
+    ASSERT_TRUE(inna.seek(0));
+    ASSERT_EQ(inna.write(odnowiony), odnowiony.size());
+    ASSERT_TRUE(inna.flush());
+    ASSERT_EQ(::flock(inna.handle(), LOCK_UN), 0);
+    ASSERT_TRUE(wynik.get());
+
+    TLoginSerwis logowanie;
+    ASSERT_TRUE(logowanie.ZnajdzHaslo(QStringLiteral("Serwis1")));
+    EXPECT_EQ(logowanie.Inicjaly(), QStringLiteral("VARN - XY"));
+    EXPECT_EQ(logowanie.DataWaznosci().ToQDate(), QDate(2032, 12, 31));
 }
 
 TEST_F(LoginSerwisTest, AChangedRecordIsNeverTaken)

@@ -161,6 +161,33 @@ TEST(EDeklarXmlTest, TheXmlFileStartsWithTheDeclarationLineWithoutBom)
               QStringList{QStringLiteral("a.xml")});
 }
 
+// In a folder the user chose that others may enter, the declaration and its zip are made as any of his files
+// there, and an earlier file keeps its mode and group; in his own folder only he may enter, a new one is his alone.
+TEST(EDeklarXmlTest, ADeclarationInAFolderTheUserChoseIsMadeAsHisOtherFiles)
+{
+    vhtest::TempDir katalog;
+    const QString wspolny = katalog.File(QStringLiteral("Deklaracje"));
+    ASSERT_TRUE(QDir().mkdir(wspolny));
+    ASSERT_EQ(::chmod(QFile::encodeName(wspolny).constData(), 0750), 0);
+    const QString wczesniejszy = QDir(wspolny).filePath(QStringLiteral("b.xml"));
+    ASSERT_TRUE(QFile(wczesniejszy).open(QIODevice::WriteOnly));
+    ASSERT_EQ(::chmod(QFile::encodeName(wczesniejszy).constData(), 0640), 0);
+    TTestSender sender(wspolny);
+    const mode_t umaska = ::umask(022);
+    const QString nowy = QDir(wspolny).filePath(QStringLiteral("a.xml"));
+    const bool zapisany = sender.ZapiszDoXML(nowy) && sender.ZapiszDoXML(wczesniejszy);
+    const QString zip = QDir(wspolny).filePath(QStringLiteral("a.zip"));
+    ZapiszZipJednegoPliku(zip, QStringLiteral("a.xml"), nowy);
+    const QString wlasny = katalog.File(QStringLiteral("c.xml"));
+    const bool wlasnyZapisany = sender.ZapiszDoXML(wlasny);
+    ::umask(umaska);
+    ASSERT_TRUE(zapisany && wlasnyZapisany);
+    EXPECT_EQ(Mode(nowy), 0644u);
+    EXPECT_EQ(Mode(zip), 0644u);
+    EXPECT_EQ(Mode(wczesniejszy), 0640u);
+    EXPECT_EQ(Mode(wlasny), 0600u);
+}
+
 // A declaration the disk cannot hold is refused saying why; the earlier one stays whole.
 TEST(EDeklarXmlTest, ADeclarationThatDoesNotFitLeavesTheEarlierOneWhole)
 {

@@ -1,5 +1,8 @@
 #include "platform/data/Variants.h"
 #include "platform/reportengine/RbData.h"
+#include "platform/reportengine/RbError.h"
+#include "testing/EnvGuard.h"
+#include "testing/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,26 @@ TEST(DataTableTest, RowsPastMemoryReadBackInEveryOrderTheLayoutUses)
                           TTable::MemoryRows + 255, TTable::MemoryRows + 1200, rows - 2, TTable::MemoryRows + 512,
                           TTable::MemoryRows + 511, TTable::MemoryRows + 512})
         ExpectRow(table, row);
+}
+
+// Rows the temporary folder's disk cannot hold fail the report saying why in Polish and leave nothing there.
+TEST(DataTableTest, RowsTheTemporaryDiskCannotHoldSayWhyInPolish)
+{
+    vhtest::SmallDisk dysk(256);
+    VH_REQUIRE_SMALL_DISK(dysk);
+    const vhtest::TEnvGuard temp("TMPDIR", dysk.Path().toUtf8());
+    dysk.Fill(64 * 1024);
+    TTable table({QStringLiteral("ID"), QStringLiteral("NAZWA"), QStringLiteral("KWOTA"), QStringLiteral("DATA"),
+                  QStringLiteral("ILE"), QStringLiteral("BLOB"), QStringLiteral("DUZA")});
+    try {
+        for (int i = 0; i < TTable::MemoryRows + 20000; ++i)
+            table.AddRow(RowOf(i));
+        ADD_FAILURE() << "rows past the disk's room were taken";
+    } catch (const EReportError& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Nie można zapisać danych raportu w pliku tymczasowym: brak miejsca na dysku"));
+    }
+    EXPECT_EQ(dysk.Entries(), QStringList());
 }
 
 } // namespace

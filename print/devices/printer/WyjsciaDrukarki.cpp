@@ -20,7 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -511,8 +511,9 @@ private:
         int blad = 0;
         if (!FPort->Zapisz(FBufor, CzasZapisuMs, blad)) {
             D.FPrinting = false;
-            throw Exception(QStringLiteral("Wystąpił błąd drukowania nr ") + QString::number(blad) + QStringLiteral(" - ")
-                            + QString::fromLocal8Bit(std::strerror(blad)) + u'.');
+            const QString przyczyna = blad == ETIMEDOUT ? QStringLiteral("drukarka nie przyjęła danych w czasie")
+                                                        : TWholeFile::ErrorText(blad);
+            throw Exception(QStringLiteral("Wystąpił błąd drukowania nr %1 - %2.").arg(blad).arg(przyczyna));
         }
         FBufor.clear();
     }

@@ -38,6 +38,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -528,6 +529,21 @@ TEST_F(AllPrinterTest, ManualPaperAsksForEverySheet)
     qunsetenv("TALVO_LPT1");
     ::close(master);
     ::close(slave);
+}
+
+// A port that does not take the printout says why in Polish.
+TEST_F(AllPrinterTest, APortThatRefusesThePrintoutSaysWhyInPolish)
+{
+    const vhtest::TEnvGuard port("TALVO_LPT1", "/dev/full");
+    TAllPrinter drukarka;
+    drukarka.SetRodzajDrukowania(rdDoPortu);
+    drukarka.Port = TPorty::LPT1;
+    try {
+        ZadaniePlikowe(drukarka, rdDoPortu, 10);
+        ADD_FAILURE() << "the job reported success";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Wystąpił błąd drukowania nr %1 - brak miejsca na dysku.").arg(ENOSPC));
+    }
 }
 
 TEST_F(AllPrinterTest, TheScreenTextKindAlwaysUsesCourierNew9)
