@@ -87,7 +87,7 @@ QString ChangedRowText(const QString& tableName, const QStringList& zmiany)
 {
     return QStringLiteral("Blokada wiersza wygasła na serwerze blokad, a inny użytkownik zmienił w tym czasie wiersz.\r\nTabela: \"")
            + tableName + QStringLiteral("\", zmienione pola:\r\n") + zmiany.join(QStringLiteral("\r\n"))
-           + QStringLiteral("\r\nZmiany nie zostały zapisane. Anuluj edycję, aby zobaczyć wiersz w obecnej postaci.");
+           + QStringLiteral("\r\nZmiany nie zostały zapisane. Anuluj edycję i odśwież dane, aby zobaczyć wiersz w obecnej postaci.");
 }
 
 } // namespace vhDataSetTool
@@ -638,7 +638,10 @@ bool TvhDataSetTool::RetakeServerLock(const QString& param)
     const int32_t session = SoapGlobal::GetSoapSessionId();
     if (fLockSession != session || (vhDataSetTool::SesjaSerweraWatpliwa && vhDataSetTool::SesjaSerweraWatpliwa()))
         fLockLapsed = true;
-    if (!fLockLapsed)
+    // A row found changed keeps being checked until the data set has read it again: a cancelled edit shows the
+    // row as it was read, and a later edit of it would overwrite the other workstation's work all the same.
+    const bool changedBefore = fChangedRow == fIDLockedRow && fChangedTable == fTableName;
+    if (!fLockLapsed && !changedBefore)
         return true;
     // Another workstation may have been given the row while the lock had lapsed, and may have saved it: its work
     // must not be overwritten. The lock is taken again first, so that nobody changes the row between the check
@@ -663,8 +666,12 @@ bool TvhDataSetTool::RetakeServerLock(const QString& param)
         }
         fLockSession = session;
         const QStringList zmiany = ChangedSinceRead();
-        if (!zmiany.isEmpty())
+        if (!zmiany.isEmpty()) {
+            fChangedRow = fIDLockedRow;
+            fChangedTable = fTableName;
             throw Exception(vhDataSetTool::ChangedRowText(fTableName, zmiany));
+        }
+        fChangedRow = 0;
     });
 }
 

@@ -210,6 +210,9 @@ private:
     bool fLockLapsed = false;
     // The server did not answer when the lock was to be taken again under a new session.
     bool fRetakeDue = false;
+    // The row whose save was refused because another workstation had changed it, until a check finds it read again.
+    int64_t fChangedRow = 0;
+    QString fChangedTable;
     QString fDBName;
     QString fTableName;
     // The lock server's holder description of the last refused attempt.

@@ -138,7 +138,20 @@ protected:
     MainWindowKeepAliveOutageTest()
         : Plik(QStringLiteral("CREATE TABLE KRAJ (ID_KRAJ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));"
                               "INSERT INTO KRAJ VALUES (1, 'Polska');"
-                              "GRANT ALL ON KRAJ TO PUBLIC;")),
+                              "GRANT ALL ON KRAJ TO PUBLIC;"
+                              "CREATE TABLE TOWAR (ID_TOWAR INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), KOD CHAR(10),"
+                              " OPIS BLOB SUB_TYPE TEXT, DANE BLOB SUB_TYPE 0, CENA NUMERIC(15,2), ILOSC NUMERIC(18,4),"
+                              " KURS DOUBLE PRECISION, WAGA FLOAT, DATA DATE, CZAS TIMESTAMP, GODZ TIME, PUSTE VARCHAR(10),"
+                              " ZAPISY INTEGER DEFAULT 0 NOT NULL,"
+                              " ZAPISANO TIMESTAMP);"
+                              "INSERT INTO TOWAR VALUES (1, 'Żółw gęślą jaźń', 'AB', 'Opis z ąęśćżźń' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'dalej',"
+                              " x'00FF10', 1234.56, 0.0001, 0.1, 1.1, '2024-02-29', '2024-02-29 23:59:59.1234', '12:34:56.7891',"
+                              " NULL, 0, NULL);"
+                              "SET TERM ^ ;"
+                              "CREATE TRIGGER TOWAR_BU FOR TOWAR BEFORE UPDATE AS BEGIN NEW.ZAPISY = OLD.ZAPISY + 1;"
+                              " NEW.ZAPISANO = CURRENT_TIMESTAMP; END^"
+                              "SET TERM ; ^"
+                              "GRANT ALL ON TOWAR TO PUBLIC;")),
           Stub(Ns, vhtest::SoapStub::TMode::Serve, 3000), Sesja(Stub.BaseAddress())
     {
         vhdbtest::ConnectEmbedded(Baza, Plik);
@@ -359,6 +372,25 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainAtOnceAndAC
     ZapisOdrzucony(kraj, QStringLiteral("Zmieniona przez B"));
     EXPECT_TRUE(kraj.vhCancel(QString()));
     EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    // Cancelled, the row shows what was read: edited again, it is still refused, until the data is read again.
+    EXPECT_EQ(kraj.FieldByName("NAZWA")->AsString(), QStringLiteral("Polska"));
+    ASSERT_TRUE(kraj.vhEdit(QString()));
+    kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
+    EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
+    ASSERT_EQ(komunikaty.Texts.size(), 5) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(komunikaty.Texts.value(4).contains(ZmianaB)) << komunikaty.Texts.value(4).toStdString();
+    ZapisOdrzucony(kraj, QStringLiteral("Zmieniona przez B"));
+    EXPECT_TRUE(kraj.vhCancel(QString()));
+    ASSERT_TRUE(kraj.vhClose(QString()));
+    ASSERT_TRUE(kraj.vhOpen(QString()));
+    EXPECT_EQ(kraj.FieldByName("NAZWA")->AsString(), QStringLiteral("Zmieniona przez B"));
+    ASSERT_TRUE(kraj.vhEdit(QString()));
+    kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
+    EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_EQ(komunikaty.Texts.size(), 5) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    ASSERT_TRUE(Tr.vhCommit(QString()));
+    EXPECT_EQ(NazwaKraju(), QStringLiteral("Zmieniona przez A"));
     Tr.vhRollback(QStringLiteral("-a-e"));
     KonfiguracjaSoap::WyrejestrujSesjeSoap();
 }
@@ -417,6 +449,45 @@ TEST_F(MainWindowKeepAliveOutageTest, ASessionTheServerEndedWhileTheWindowWasBus
     EXPECT_TRUE(kraj.vhCancel(QString()));
     Tr.vhRollback(QStringLiteral("-a-e"));
     KonfiguracjaSoap::WyrejestrujSesjeSoap();
+}
+
+// A row nobody else touched saves after a lapsed lock whatever its columns hold: texts with Polish letters, blanks
+// of a CHAR, memos and binary data, amounts, floats, dates and times, NULLs, and the columns a trigger set on this
+// station's own earlier save of the row.
+TEST_F(MainWindowKeepAliveOutageTest, ARowNobodyElseChangedSavesAfterALapsedLockWhateverItsColumnsHold)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    {
+        KonfiguracjaSoap::RejestrujSesjeSoap();
+        wintest::TMessages komunikaty;
+        wintest::TGlowneOkno okno;
+        okno.DisplayCloseQuery = false;
+        KonfiguracjaSoap::UstawTimerPingSoap(*okno.T_SoapPing);
+        okno.T_SoapPing->setInterval(50);
+        TvhQuery towar;
+        towar.SetPrimaryTableName(QStringLiteral("TOWAR"));
+        towar.SetIdColumns(QStringLiteral("ID_TOWAR"));
+        towar.SetTransaction(&Tr);
+        towar.SqlSet(QStringLiteral("*"), QStringLiteral("TOWAR"), QString(), QString(), QString(), QString());
+        ASSERT_TRUE(towar.vhOpen(QString()));
+        towar.CreateEditable(&Tr, true, false, true);
+        // An ordinary save first: the trigger sets its columns in the database.
+        ASSERT_TRUE(towar.vhEdit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+        towar.FieldByName("ILOSC")->SetAsString(QStringLiteral("2,5"));
+        ASSERT_TRUE(towar.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+        ASSERT_TRUE(towar.vhEdit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+        const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+        Stub.Fail({QStringLiteral("ping")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 1; }, 30000));
+        Stub.Fail({});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
+        towar.FieldByName("PUSTE")->SetAsString(QStringLiteral("A"));
+        EXPECT_TRUE(towar.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+        EXPECT_EQ(komunikaty.Texts.size(), 1) << komunikaty.Texts.join(u'|').toStdString();
+        EXPECT_TRUE(towar.vhCancelIfNeed(QString()));
+        Tr.vhRollback(QStringLiteral("-a-e"));
+        KonfiguracjaSoap::WyrejestrujSesjeSoap();
+    }
 }
 
 } // namespace
