@@ -310,6 +310,7 @@ bool TvhDataSetTool::vhPost(const QString& param)
         try {
             FIBCustomDataSet->Post();
             FStoreFailures.clear();
+            WrittenUnread();
             // The row is written: a failed release is reported but does not undo that.
             vhUnLockRow(param);
             return true;
@@ -588,6 +589,11 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
         } else {
             fIDLockedRow = granted ? id : 0;
             fLockLapsed = false;
+            fLockedVersion.reset();
+            // The row on the screen lacks what the database set on this tool's own save (triggers, defaults): its
+            // version now, under the lock, tells later whether anybody wrote the row since.
+            if (granted && fWrittenRow == id && fWrittenTable == tableName)
+                fLockedVersion = RowVersion(tableName);
         }
         fLockSession = granted ? session : 0;
         fRetakeDue = false;
@@ -675,8 +681,52 @@ bool TvhDataSetTool::RetakeServerLock(const QString& param)
     });
 }
 
+std::optional<int64_t> TvhDataSetTool::RowVersion(const QString& tableName) const
+{
+    try {
+        TFbDataSet row;
+        row.SetDatabase(FIBCustomDataSet->Database());
+        TFbTransaction* transaction = FIBCustomDataSet->UpdateTransaction();
+        row.SetTransaction(transaction && transaction->Active() ? transaction : FIBCustomDataSet->Transaction());
+        row.SetSelectSQL(QStringList{QStringLiteral("select RDB$RECORD_VERSION from ") + tableName
+                                     + QStringLiteral(" where (") + IdColumns() + QStringLiteral(" = :ID1)")});
+        row.ParamByName(QStringLiteral("ID1")).SetAsVariant(IdValue());
+        row.Open();
+        if (row.IsEmpty())
+            return std::nullopt;
+        return row.Fields()[0]->AsVariant().toLongLong();
+    } catch (const std::exception& e) {
+        // Without the version the row is compared column by column.
+        qCWarning(lcDataSetTool).noquote() << "The version of a row of" << tableName << "was not read:" << ExceptionMessage(e);
+        return std::nullopt;
+    }
+}
+
+void TvhDataSetTool::WrittenUnread() noexcept
+{
+    if (!SoapGlobal::GetBlokadySOAP() || IdColumns().isEmpty() || IdColumns().contains(u';'))
+        return;
+    const bool readBack = FIBCustomDataSet->RefreshAfterPost()
+                          && !FIBCustomDataSet->RefreshSQL().join(QString()).trimmed().isEmpty();
+    try {
+        const int64_t id = VarToInt64(IdValue());
+        if (!readBack) {
+            fWrittenRow = id;
+            fWrittenTable = TableName();
+        } else if (fWrittenRow == id && fWrittenTable == TableName()) {
+            fWrittenRow = 0;
+        }
+    } catch (const std::exception&) {
+        // A row the lock server cannot name is never locked through it.
+        fWrittenRow = 0;
+    }
+}
+
 QStringList TvhDataSetTool::ChangedSinceRead() const
 {
+    // Nobody wrote the row since this tool locked it after its own save.
+    if (fLockedVersion && RowVersion(fTableName) == fLockedVersion)
+        return {};
     const QStringList columns = IdColumns().split(u';');
     TFbDataSet row;
     row.SetDatabase(FIBCustomDataSet->Database());

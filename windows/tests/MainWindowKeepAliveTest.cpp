@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <utility>
 
 // The main window's keep-alive of its session on the lock server, against a loopback lock server that fails or
 // hangs while the program stands open.
@@ -209,6 +210,10 @@ protected:
     // The other workstation saves the row on a connection of its own.
     void ZapiszJakoDrugie(const QString& ANazwa)
     {
+        WykonajJakoDrugie(QStringLiteral("UPDATE KRAJ SET NAZWA = '%1' WHERE ID_KRAJ = 1").arg(ANazwa));
+    }
+    void WykonajJakoDrugie(const QString& ASql)
+    {
         TvhDatabase baza;
         vhdbtest::ConnectEmbedded(baza, Plik);
         TvhTransaction tr;
@@ -217,7 +222,7 @@ protected:
         TvhSQL zapis;
         zapis.SetDatabase(&baza);
         zapis.SetTransaction(&tr);
-        zapis.SetSQL(QStringLiteral("UPDATE KRAJ SET NAZWA = '%1' WHERE ID_KRAJ = 1").arg(ANazwa));
+        zapis.SetSQL(ASql);
         ASSERT_TRUE(zapis.vhExecQuery(QString()));
         ASSERT_TRUE(tr.vhCommit(QString()));
     }
@@ -457,7 +462,9 @@ TEST_F(MainWindowKeepAliveOutageTest, ASessionTheServerEndedWhileTheWindowWasBus
 TEST_F(MainWindowKeepAliveOutageTest, ARowNobodyElseChangedSavesAfterALapsedLockWhateverItsColumnsHold)
 {
     ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
-    {
+    for (const auto& [refresh, drugieZapisuje] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        SCOPED_TRACE(refresh ? "read back after a save" : "not read back after a save");
+        SCOPED_TRACE(drugieZapisuje ? "the other station saves the row meanwhile" : "nobody else saves the row");
         KonfiguracjaSoap::RejestrujSesjeSoap();
         wintest::TMessages komunikaty;
         wintest::TGlowneOkno okno;
@@ -470,20 +477,27 @@ TEST_F(MainWindowKeepAliveOutageTest, ARowNobodyElseChangedSavesAfterALapsedLock
         towar.SetTransaction(&Tr);
         towar.SqlSet(QStringLiteral("*"), QStringLiteral("TOWAR"), QString(), QString(), QString(), QString());
         ASSERT_TRUE(towar.vhOpen(QString()));
-        towar.CreateEditable(&Tr, true, false, true);
+        towar.CreateEditable(&Tr, true, false, refresh);
         // An ordinary save first: the trigger sets its columns in the database.
         ASSERT_TRUE(towar.vhEdit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
         towar.FieldByName("ILOSC")->SetAsString(QStringLiteral("2,5"));
         ASSERT_TRUE(towar.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+        Tr.CommitRetaining();
         ASSERT_TRUE(towar.vhEdit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
         const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
         Stub.Fail({QStringLiteral("ping")});
         ASSERT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 1; }, 30000));
+        if (drugieZapisuje)
+            WykonajJakoDrugie(QStringLiteral("UPDATE TOWAR SET KOD = 'XY' WHERE ID_TOWAR = 1"));
         Stub.Fail({});
         ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
         towar.FieldByName("PUSTE")->SetAsString(QStringLiteral("A"));
-        EXPECT_TRUE(towar.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
-        EXPECT_EQ(komunikaty.Texts.size(), 1) << komunikaty.Texts.join(u'|').toStdString();
+        EXPECT_EQ(towar.vhPost(QStringLiteral("-a")), !drugieZapisuje) << komunikaty.Texts.join(u'|').toStdString();
+        ASSERT_EQ(komunikaty.Texts.size(), drugieZapisuje ? 2 : 1) << komunikaty.Texts.join(u'|').toStdString();
+        if (drugieZapisuje) {
+            EXPECT_TRUE(komunikaty.Texts.value(1).contains(QStringLiteral("KOD: było \"AB\", jest \"XY\"")))
+                << komunikaty.Texts.value(1).toStdString();
+        }
         EXPECT_TRUE(towar.vhCancelIfNeed(QString()));
         Tr.vhRollback(QStringLiteral("-a-e"));
         KonfiguracjaSoap::WyrejestrujSesjeSoap();
