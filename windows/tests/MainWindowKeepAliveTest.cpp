@@ -504,4 +504,69 @@ TEST_F(MainWindowKeepAliveOutageTest, ARowNobodyElseChangedSavesAfterALapsedLock
     }
 }
 
+// The database on a server reached over TCP, as from another machine, and the other station on a connection of its
+// own: a change saved during the outage refuses the save, the edit staying on the screen.
+TEST_F(MainWindowKeepAliveOutageTest, OverTcpAChangeSavedDuringTheOutageRefusesTheSave)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    VH_FIREBIRD_SERVER_DATABASE(serwer, QStringLiteral("CREATE TABLE KRAJ (ID_KRAJ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));"
+                                                       "INSERT INTO KRAJ VALUES (1, 'Łódź');"
+                                                       "GRANT ALL ON KRAJ TO PUBLIC;"));
+    const auto polacz = [&](TvhDatabase& ABaza) {
+        vhdbtest::Locate(ABaza, *serwer, QStringLiteral("127.0.0.1/3050"));
+        ABaza.SetConnected(true);
+    };
+    TvhDatabase bazaA;
+    polacz(bazaA);
+    TvhTransaction trA;
+    trA.SetDefaultDatabase(&bazaA);
+    trA.StartTransaction();
+    GlobalFirmaDatabase = &bazaA;
+    GlobalFirmaTransaction = &trA;
+    KonfiguracjaSoap::RejestrujSesjeSoap();
+    wintest::TMessages komunikaty;
+    wintest::TGlowneOkno okno;
+    okno.DisplayCloseQuery = false;
+    KonfiguracjaSoap::UstawTimerPingSoap(*okno.T_SoapPing);
+    okno.T_SoapPing->setInterval(50);
+    TvhQuery kraj;
+    kraj.SetPrimaryTableName(QStringLiteral("KRAJ"));
+    kraj.SetIdColumns(QStringLiteral("ID_KRAJ"));
+    kraj.SetTransaction(&trA);
+    kraj.SqlSet(QStringLiteral("*"), QStringLiteral("KRAJ"), QString(), QString(), QString(), QString());
+    ASSERT_TRUE(kraj.vhOpen(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    kraj.CreateEditable(&trA, true, false, false);
+    ASSERT_TRUE(kraj.vhEdit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+    Stub.Fail({QStringLiteral("ping")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 1; }, 30000));
+    {
+        TvhDatabase bazaB;
+        polacz(bazaB);
+        TvhTransaction trB;
+        trB.SetDefaultDatabase(&bazaB);
+        trB.StartTransaction();
+        TvhSQL zapis;
+        zapis.SetDatabase(&bazaB);
+        zapis.SetTransaction(&trB);
+        zapis.SetSQL(QStringLiteral("UPDATE KRAJ SET NAZWA = 'Zażółć przez B' WHERE ID_KRAJ = 1"));
+        ASSERT_TRUE(zapis.vhExecQuery(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+        ASSERT_TRUE(trB.vhCommit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    }
+    Stub.Fail({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
+    kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
+    EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
+    ASSERT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(komunikaty.Texts.value(1).contains(QStringLiteral("NAZWA: było \"Łódź\", jest \"Zażółć przez B\"")))
+        << komunikaty.Texts.value(1).toStdString();
+    EXPECT_EQ(kraj.State(), dsEdit);
+    EXPECT_EQ(kraj.FieldByName("NAZWA")->AsString(), QStringLiteral("Zmieniona przez A"));
+    EXPECT_TRUE(kraj.vhCancel(QString()));
+    trA.vhRollback(QStringLiteral("-a-e"));
+    KonfiguracjaSoap::WyrejestrujSesjeSoap();
+    GlobalFirmaDatabase = &Baza;
+    GlobalFirmaTransaction = &Tr;
+}
+
 } // namespace
