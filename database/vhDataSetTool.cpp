@@ -22,8 +22,11 @@
 #include "platform/firebird/FbTransaction.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QLoggingCategory>
 #include <QSet>
+#include <QTime>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -111,9 +114,35 @@ std::mutex& ToolsMutex()
     return *mutex;
 }
 
+// A value as a message shows it: dates as the workstation writes them, no binary bytes, a long memo shortened.
 QString ValueText(const QVariant& value)
 {
-    return value.isNull() ? QStringLiteral("(puste)") : u'"' + value.toString() + u'"';
+    constexpr int NajdluzszyTekst = 60;
+    if (value.isNull())
+        return QStringLiteral("(puste)");
+    QString text;
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return QStringLiteral("(dane binarne)");
+    case QMetaType::QDateTime: {
+        const QDateTime time = value.toDateTime();
+        text = time.toString(time.time().msec() != 0 ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        break;
+    }
+    case QMetaType::QDate:
+        text = value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        break;
+    case QMetaType::QTime: {
+        const QTime time = value.toTime();
+        text = time.toString(time.msec() != 0 ? QStringLiteral("hh:mm:ss.zzz") : QStringLiteral("hh:mm:ss"));
+        break;
+    }
+    default:
+        text = value.toString().simplified();
+        if (text.size() > NajdluzszyTekst)
+            text = text.left(NajdluzszyTekst) + QStringLiteral("...");
+    }
+    return u'"' + text + u'"';
 }
 
 bool SameValue(const QVariant& a, const QVariant& b)

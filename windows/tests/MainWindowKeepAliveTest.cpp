@@ -488,15 +488,23 @@ TEST_F(MainWindowKeepAliveOutageTest, ARowNobodyElseChangedSavesAfterALapsedLock
         Stub.Fail({QStringLiteral("ping")});
         ASSERT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 1; }, 30000));
         if (drugieZapisuje)
-            WykonajJakoDrugie(QStringLiteral("UPDATE TOWAR SET KOD = 'XY' WHERE ID_TOWAR = 1"));
+            WykonajJakoDrugie(QStringLiteral("UPDATE TOWAR SET KOD = 'XY', DANE = x'0102', CZAS = '2024-03-01 08:00:00', "
+                                             "OPIS = '%1' WHERE ID_TOWAR = 1")
+                                  .arg(QString(70, u'ż')));
         Stub.Fail({});
         ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
         towar.FieldByName("PUSTE")->SetAsString(QStringLiteral("A"));
         EXPECT_EQ(towar.vhPost(QStringLiteral("-a")), !drugieZapisuje) << komunikaty.Texts.join(u'|').toStdString();
         ASSERT_EQ(komunikaty.Texts.size(), drugieZapisuje ? 2 : 1) << komunikaty.Texts.join(u'|').toStdString();
         if (drugieZapisuje) {
-            EXPECT_TRUE(komunikaty.Texts.value(1).contains(QStringLiteral("KOD: było \"AB\", jest \"XY\"")))
-                << komunikaty.Texts.value(1).toStdString();
+            // The values as the user reads them: no bytes of binary data, dates as written, a long memo shortened.
+            for (const QString& zmiana :
+                 {QStringLiteral("KOD: było \"AB\", jest \"XY\""), QStringLiteral("DANE: było (dane binarne), jest (dane binarne)"),
+                  QStringLiteral("CZAS: było \"2024-02-29 23:59:59.123\", jest \"2024-03-01 08:00:00\""),
+                  QStringLiteral("OPIS: było \"Opis z ąęśćżźń dalej\", jest \"") + QString(60, u'ż') + QStringLiteral("...\"")}) {
+                EXPECT_TRUE(komunikaty.Texts.value(1).contains(zmiana)) << zmiana.toStdString() << "\n"
+                                                                         << komunikaty.Texts.value(1).toStdString();
+            }
         }
         EXPECT_TRUE(towar.vhCancelIfNeed(QString()));
         Tr.vhRollback(QStringLiteral("-a-e"));
