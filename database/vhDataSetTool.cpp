@@ -666,9 +666,21 @@ bool TvhDataSetTool::vhUnLockRow(const QString& param)
     return Guarded(*this, param, [this, session, id] { GetLockRowBean()->unLockRow(session, fDBName, fTableName, id); });
 }
 
+bool TvhDataSetTool::SavesLockedRow() const noexcept
+{
+    if (FIBCustomDataSet->State() == dsInsert)
+        return false;
+    try {
+        return VarToInt64(IdValue()) == fIDLockedRow;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool TvhDataSetTool::RetakeServerLock(const QString& param)
 {
-    if (!SoapGlobal::GetBlokadySOAP() || fIDLockedRow == 0)
+    // A new row, or another row than the one locked, has nothing to do with the locked row's lapse.
+    if (!SoapGlobal::GetBlokadySOAP() || fIDLockedRow == 0 || !SavesLockedRow())
         return true;
     const int32_t session = SoapGlobal::GetSoapSessionId();
     if (fLockSession != session || (vhDataSetTool::SesjaSerweraWatpliwa && vhDataSetTool::SesjaSerweraWatpliwa()))

@@ -187,6 +187,8 @@ private:
     // The columns of the row that differ in the database from the row as read, one line each; raises when the row
     // is gone.
     QStringList ChangedSinceRead() const;
+    // Whether the row being saved is the one locked through the lock server.
+    bool SavesLockedRow() const noexcept;
     // The row's record version in the database, when it can be read.
     std::optional<int64_t> RowVersion(const QString& tableName) const;
     // After a save: notes the row when the data set does not read it back, so that what triggers set is not

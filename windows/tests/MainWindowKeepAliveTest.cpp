@@ -577,4 +577,43 @@ TEST_F(MainWindowKeepAliveOutageTest, OverTcpAChangeSavedDuringTheOutageRefusesT
     GlobalFirmaTransaction = &Tr;
 }
 
+// A new row saved while another row of the data set stays locked, after an outage: the other row's lapsed lock
+// concerns that row, and the new one is saved.
+TEST_F(MainWindowKeepAliveOutageTest, ANewRowSavesAfterAnOutageWhileAnotherRowStaysLocked)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    KonfiguracjaSoap::RejestrujSesjeSoap();
+    wintest::TMessages komunikaty;
+    wintest::TGlowneOkno okno;
+    okno.DisplayCloseQuery = false;
+    KonfiguracjaSoap::UstawTimerPingSoap(*okno.T_SoapPing);
+    okno.T_SoapPing->setInterval(50);
+    TvhQuery kraj;
+    kraj.SetPrimaryTableName(QStringLiteral("KRAJ"));
+    kraj.SetIdColumns(QStringLiteral("ID_KRAJ"));
+    kraj.SetTransaction(&Tr);
+    kraj.SqlSet(QStringLiteral("*"), QStringLiteral("KRAJ"), QString(), QString(), QString(), QString());
+    ASSERT_TRUE(kraj.vhOpen(QString()));
+    kraj.CreateEditable(&Tr, true, false, true);
+    ASSERT_TRUE(kraj.vhLockRow(QStringLiteral("-a"), false, QString()));
+    ASSERT_TRUE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    ASSERT_TRUE(kraj.vhAppend(QStringLiteral("-a")));
+    kraj.FieldByName("ID_KRAJ")->SetAsInteger(2);
+    kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Czechy"));
+    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+    Stub.Fail({QStringLiteral("ping")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 1; }, 30000));
+    Stub.Fail({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
+    EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_EQ(komunikaty.Texts.size(), 1) << komunikaty.Texts.join(u'|').toStdString();
+    ASSERT_TRUE(Tr.vhCommit(QString()));
+    TvhQuery nowy;
+    nowy.SetTransaction(&Tr);
+    nowy.SqlSet(QStringLiteral("NAZWA"), QStringLiteral("KRAJ"), QStringLiteral("ID_KRAJ = 2"), QString(), QString(), QString());
+    ASSERT_TRUE(nowy.vhOpen(QString()));
+    EXPECT_EQ(nowy.FieldByName("NAZWA")->AsString(), QStringLiteral("Czechy"));
+    KonfiguracjaSoap::WyrejestrujSesjeSoap();
+}
+
 } // namespace
