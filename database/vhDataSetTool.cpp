@@ -22,8 +22,11 @@
 #include "platform/firebird/FbTransaction.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QLoggingCategory>
 #include <QSet>
+#include <QTime>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -87,7 +90,7 @@ QString ChangedRowText(const QString& tableName, const QStringList& zmiany)
 {
     return QStringLiteral("Blokada wiersza wygasła na serwerze blokad, a inny użytkownik zmienił w tym czasie wiersz.\r\nTabela: \"")
            + tableName + QStringLiteral("\", zmienione pola:\r\n") + zmiany.join(QStringLiteral("\r\n"))
-           + QStringLiteral("\r\nZmiany nie zostały zapisane. Anuluj edycję, aby zobaczyć wiersz w obecnej postaci.");
+           + QStringLiteral("\r\nZmiany nie zostały zapisane. Anuluj edycję i odśwież dane, aby zobaczyć wiersz w obecnej postaci.");
 }
 
 } // namespace vhDataSetTool
@@ -111,9 +114,35 @@ std::mutex& ToolsMutex()
     return *mutex;
 }
 
+// A value as a message shows it: dates as the workstation writes them, no binary bytes, a long memo shortened.
 QString ValueText(const QVariant& value)
 {
-    return value.isNull() ? QStringLiteral("(puste)") : u'"' + value.toString() + u'"';
+    constexpr int NajdluzszyTekst = 60;
+    if (value.isNull())
+        return QStringLiteral("(puste)");
+    QString text;
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return QStringLiteral("(dane binarne)");
+    case QMetaType::QDateTime: {
+        const QDateTime time = value.toDateTime();
+        text = time.toString(time.time().msec() != 0 ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        break;
+    }
+    case QMetaType::QDate:
+        text = value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        break;
+    case QMetaType::QTime: {
+        const QTime time = value.toTime();
+        text = time.toString(time.msec() != 0 ? QStringLiteral("hh:mm:ss.zzz") : QStringLiteral("hh:mm:ss"));
+        break;
+    }
+    default:
+        text = value.toString().simplified();
+        if (text.size() > NajdluzszyTekst)
+            text = text.left(NajdluzszyTekst) + QStringLiteral("...");
+    }
+    return u'"' + text + u'"';
 }
 
 bool SameValue(const QVariant& a, const QVariant& b)
@@ -310,6 +339,7 @@ bool TvhDataSetTool::vhPost(const QString& param)
         try {
             FIBCustomDataSet->Post();
             FStoreFailures.clear();
+            WrittenUnread();
             // The row is written: a failed release is reported but does not undo that.
             vhUnLockRow(param);
             return true;
@@ -591,6 +621,11 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
         } else {
             fIDLockedRow = granted ? id : 0;
             fLockLapsed = false;
+            fLockedVersion.reset();
+            // The row on the screen lacks what the database set on this tool's own save (triggers, defaults): its
+            // version now, under the lock, tells later whether anybody wrote the row since.
+            if (granted && fWrittenRow == id && fWrittenTable == tableName)
+                fLockedVersion = RowVersion(tableName);
         }
         fLockSession = granted ? session : 0;
         fRetakeDue = false;
@@ -634,14 +669,29 @@ bool TvhDataSetTool::vhUnLockRow(const QString& param)
     return Guarded(*this, param, [this, session, id] { GetLockRowBean()->unLockRow(session, fDBName, fTableName, id); });
 }
 
+bool TvhDataSetTool::SavesLockedRow() const noexcept
+{
+    if (FIBCustomDataSet->State() == dsInsert)
+        return false;
+    try {
+        return VarToInt64(IdValue()) == fIDLockedRow;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool TvhDataSetTool::RetakeServerLock(const QString& param)
 {
-    if (!SoapGlobal::GetBlokadySOAP() || fIDLockedRow == 0)
+    // A new row, or another row than the one locked, has nothing to do with the locked row's lapse.
+    if (!SoapGlobal::GetBlokadySOAP() || fIDLockedRow == 0 || !SavesLockedRow())
         return true;
     const int32_t session = SoapGlobal::GetSoapSessionId();
     if (fLockSession != session || (vhDataSetTool::SesjaSerweraWatpliwa && vhDataSetTool::SesjaSerweraWatpliwa()))
         fLockLapsed = true;
-    if (!fLockLapsed)
+    // A row found changed keeps being checked until the data set has read it again: a cancelled edit shows the
+    // row as it was read, and a later edit of it would overwrite the other workstation's work all the same.
+    const bool changedBefore = fChangedRow == fIDLockedRow && fChangedTable == fTableName;
+    if (!fLockLapsed && !changedBefore)
         return true;
     // Another workstation may have been given the row while the lock had lapsed, and may have saved it: its work
     // must not be overwritten. The lock is taken again first, so that nobody changes the row between the check
@@ -666,13 +716,61 @@ bool TvhDataSetTool::RetakeServerLock(const QString& param)
         }
         fLockSession = session;
         const QStringList zmiany = ChangedSinceRead();
-        if (!zmiany.isEmpty())
+        if (!zmiany.isEmpty()) {
+            fChangedRow = fIDLockedRow;
+            fChangedTable = fTableName;
             throw Exception(vhDataSetTool::ChangedRowText(fTableName, zmiany));
+        }
+        fChangedRow = 0;
     });
+}
+
+std::optional<int64_t> TvhDataSetTool::RowVersion(const QString& tableName) const
+{
+    try {
+        TFbDataSet row;
+        row.SetDatabase(FIBCustomDataSet->Database());
+        TFbTransaction* transaction = FIBCustomDataSet->UpdateTransaction();
+        row.SetTransaction(transaction && transaction->Active() ? transaction : FIBCustomDataSet->Transaction());
+        row.SetSelectSQL(QStringList{QStringLiteral("select RDB$RECORD_VERSION from ") + tableName
+                                     + QStringLiteral(" where (") + IdColumns() + QStringLiteral(" = :ID1)")});
+        row.ParamByName(QStringLiteral("ID1")).SetAsVariant(IdValue());
+        row.Open();
+        if (row.IsEmpty())
+            return std::nullopt;
+        return row.Fields()[0]->AsVariant().toLongLong();
+    } catch (const std::exception& e) {
+        // Without the version the row is compared column by column.
+        qCWarning(lcDataSetTool).noquote() << "The version of a row of" << tableName << "was not read:" << ExceptionMessage(e);
+        return std::nullopt;
+    }
+}
+
+void TvhDataSetTool::WrittenUnread() noexcept
+{
+    if (!SoapGlobal::GetBlokadySOAP() || IdColumns().isEmpty() || IdColumns().contains(u';'))
+        return;
+    const bool readBack = FIBCustomDataSet->RefreshAfterPost()
+                          && !FIBCustomDataSet->RefreshSQL().join(QString()).trimmed().isEmpty();
+    try {
+        const int64_t id = VarToInt64(IdValue());
+        if (!readBack) {
+            fWrittenRow = id;
+            fWrittenTable = TableName();
+        } else if (fWrittenRow == id && fWrittenTable == TableName()) {
+            fWrittenRow = 0;
+        }
+    } catch (const std::exception&) {
+        // A row the lock server cannot name is never locked through it.
+        fWrittenRow = 0;
+    }
 }
 
 QStringList TvhDataSetTool::ChangedSinceRead() const
 {
+    // Nobody wrote the row since this tool locked it after its own save.
+    if (fLockedVersion && RowVersion(fTableName) == fLockedVersion)
+        return {};
     const QStringList columns = IdColumns().split(u';');
     TFbDataSet row;
     row.SetDatabase(FIBCustomDataSet->Database());

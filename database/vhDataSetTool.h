@@ -187,6 +187,13 @@ private:
     // The columns of the row that differ in the database from the row as read, one line each; raises when the row
     // is gone.
     QStringList ChangedSinceRead() const;
+    // Whether the row being saved is the one locked through the lock server.
+    bool SavesLockedRow() const noexcept;
+    // The row's record version in the database, when it can be read.
+    std::optional<int64_t> RowVersion(const QString& tableName) const;
+    // After a save: notes the row when the data set does not read it back, so that what triggers set is not
+    // taken for another workstation's change.
+    void WrittenUnread() noexcept;
     // Asks whether to try a held row again; no when nobody can answer.
     bool AskToRetry(const QString& param, const QString& question) const;
     // The held row's error after the retries: HandleException, raised instead of shown when nobody can see it.
@@ -210,6 +217,13 @@ private:
     bool fLockLapsed = false;
     // The server did not answer when the lock was to be taken again under a new session.
     bool fRetakeDue = false;
+    // The row whose save was refused because another workstation had changed it, until a check finds it read again.
+    int64_t fChangedRow = 0;
+    QString fChangedTable;
+    // The row this tool last saved without reading it back, and its record version when it was locked again.
+    int64_t fWrittenRow = 0;
+    QString fWrittenTable;
+    std::optional<int64_t> fLockedVersion;
     QString fDBName;
     QString fTableName;
     // The lock server's holder description of the last refused attempt.

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <utility>
 
 // The main window's keep-alive of its session on the lock server, against a loopback lock server that fails or
 // hangs while the program stands open.
@@ -139,7 +140,20 @@ protected:
     MainWindowKeepAliveOutageTest()
         : Plik(QStringLiteral("CREATE TABLE KRAJ (ID_KRAJ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));"
                               "INSERT INTO KRAJ VALUES (1, 'Polska');"
-                              "GRANT ALL ON KRAJ TO PUBLIC;")),
+                              "GRANT ALL ON KRAJ TO PUBLIC;"
+                              "CREATE TABLE TOWAR (ID_TOWAR INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), KOD CHAR(10),"
+                              " OPIS BLOB SUB_TYPE TEXT, DANE BLOB SUB_TYPE 0, CENA NUMERIC(15,2), ILOSC NUMERIC(18,4),"
+                              " KURS DOUBLE PRECISION, WAGA FLOAT, DATA DATE, CZAS TIMESTAMP, GODZ TIME, PUSTE VARCHAR(10),"
+                              " ZAPISY INTEGER DEFAULT 0 NOT NULL,"
+                              " ZAPISANO TIMESTAMP);"
+                              "INSERT INTO TOWAR VALUES (1, 'Żółw gęślą jaźń', 'AB', 'Opis z ąęśćżźń' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'dalej',"
+                              " x'00FF10', 1234.56, 0.0001, 0.1, 1.1, '2024-02-29', '2024-02-29 23:59:59.1234', '12:34:56.7891',"
+                              " NULL, 0, NULL);"
+                              "SET TERM ^ ;"
+                              "CREATE TRIGGER TOWAR_BU FOR TOWAR BEFORE UPDATE AS BEGIN NEW.ZAPISY = OLD.ZAPISY + 1;"
+                              " NEW.ZAPISANO = CURRENT_TIMESTAMP; END^"
+                              "SET TERM ; ^"
+                              "GRANT ALL ON TOWAR TO PUBLIC;")),
           Stub(Ns, vhtest::SoapStub::TMode::Serve, 3000), Sesja(Stub.BaseAddress())
     {
         vhdbtest::ConnectEmbedded(Baza, Plik);
@@ -197,6 +211,10 @@ protected:
     // The other workstation saves the row on a connection of its own.
     void ZapiszJakoDrugie(const QString& ANazwa)
     {
+        WykonajJakoDrugie(QStringLiteral("UPDATE KRAJ SET NAZWA = '%1' WHERE ID_KRAJ = 1").arg(ANazwa));
+    }
+    void WykonajJakoDrugie(const QString& ASql)
+    {
         TvhDatabase baza;
         vhdbtest::ConnectEmbedded(baza, Plik);
         TvhTransaction tr;
@@ -205,7 +223,7 @@ protected:
         TvhSQL zapis;
         zapis.SetDatabase(&baza);
         zapis.SetTransaction(&tr);
-        zapis.SetSQL(QStringLiteral("UPDATE KRAJ SET NAZWA = '%1' WHERE ID_KRAJ = 1").arg(ANazwa));
+        zapis.SetSQL(ASql);
         ASSERT_TRUE(zapis.vhExecQuery(QString()));
         ASSERT_TRUE(tr.vhCommit(QString()));
     }
@@ -360,6 +378,25 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainAtOnceAndAC
     ZapisOdrzucony(kraj, QStringLiteral("Zmieniona przez B"));
     EXPECT_TRUE(kraj.vhCancel(QString()));
     EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    // Cancelled, the row shows what was read: edited again, it is still refused, until the data is read again.
+    EXPECT_EQ(kraj.FieldByName("NAZWA")->AsString(), QStringLiteral("Polska"));
+    ASSERT_TRUE(kraj.vhEdit(QString()));
+    kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
+    EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
+    ASSERT_EQ(komunikaty.Texts.size(), 5) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(komunikaty.Texts.value(4).contains(ZmianaB)) << komunikaty.Texts.value(4).toStdString();
+    ZapisOdrzucony(kraj, QStringLiteral("Zmieniona przez B"));
+    EXPECT_TRUE(kraj.vhCancel(QString()));
+    ASSERT_TRUE(kraj.vhClose(QString()));
+    ASSERT_TRUE(kraj.vhOpen(QString()));
+    EXPECT_EQ(kraj.FieldByName("NAZWA")->AsString(), QStringLiteral("Zmieniona przez B"));
+    ASSERT_TRUE(kraj.vhEdit(QString()));
+    kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
+    EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_EQ(komunikaty.Texts.size(), 5) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    ASSERT_TRUE(Tr.vhCommit(QString()));
+    EXPECT_EQ(NazwaKraju(), QStringLiteral("Zmieniona przez A"));
     Tr.vhRollback(QStringLiteral("-a-e"));
     KonfiguracjaSoap::WyrejestrujSesjeSoap();
 }
@@ -417,6 +454,166 @@ TEST_F(MainWindowKeepAliveOutageTest, ASessionTheServerEndedWhileTheWindowWasBus
     ZapisOdrzucony(kraj, QStringLiteral("Zmieniona przez B"));
     EXPECT_TRUE(kraj.vhCancel(QString()));
     Tr.vhRollback(QStringLiteral("-a-e"));
+    KonfiguracjaSoap::WyrejestrujSesjeSoap();
+}
+
+// A row nobody else touched saves after a lapsed lock whatever its columns hold: texts with Polish letters, blanks
+// of a CHAR, memos and binary data, amounts, floats, dates and times, NULLs, and the columns a trigger set on this
+// station's own earlier save of the row.
+TEST_F(MainWindowKeepAliveOutageTest, ARowNobodyElseChangedSavesAfterALapsedLockWhateverItsColumnsHold)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    for (const auto& [refresh, drugieZapisuje] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        SCOPED_TRACE(refresh ? "read back after a save" : "not read back after a save");
+        SCOPED_TRACE(drugieZapisuje ? "the other station saves the row meanwhile" : "nobody else saves the row");
+        KonfiguracjaSoap::RejestrujSesjeSoap();
+        wintest::TMessages komunikaty;
+        wintest::TGlowneOkno okno;
+        okno.DisplayCloseQuery = false;
+        KonfiguracjaSoap::UstawTimerPingSoap(*okno.T_SoapPing);
+        okno.T_SoapPing->setInterval(50);
+        TvhQuery towar;
+        towar.SetPrimaryTableName(QStringLiteral("TOWAR"));
+        towar.SetIdColumns(QStringLiteral("ID_TOWAR"));
+        towar.SetTransaction(&Tr);
+        towar.SqlSet(QStringLiteral("*"), QStringLiteral("TOWAR"), QString(), QString(), QString(), QString());
+        ASSERT_TRUE(towar.vhOpen(QString()));
+        towar.CreateEditable(&Tr, true, false, refresh);
+        // An ordinary save first: the trigger sets its columns in the database.
+        ASSERT_TRUE(towar.vhEdit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+        towar.FieldByName("ILOSC")->SetAsString(QStringLiteral("2,5"));
+        ASSERT_TRUE(towar.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+        Tr.CommitRetaining();
+        ASSERT_TRUE(towar.vhEdit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+        const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+        Stub.Fail({QStringLiteral("ping")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 1; }, 30000));
+        if (drugieZapisuje)
+            WykonajJakoDrugie(QStringLiteral("UPDATE TOWAR SET KOD = 'XY', DANE = x'0102', CZAS = '2024-03-01 08:00:00', "
+                                             "OPIS = '%1' WHERE ID_TOWAR = 1")
+                                  .arg(QString(70, u'ż')));
+        Stub.Fail({});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
+        towar.FieldByName("PUSTE")->SetAsString(QStringLiteral("A"));
+        EXPECT_EQ(towar.vhPost(QStringLiteral("-a")), !drugieZapisuje) << komunikaty.Texts.join(u'|').toStdString();
+        ASSERT_EQ(komunikaty.Texts.size(), drugieZapisuje ? 2 : 1) << komunikaty.Texts.join(u'|').toStdString();
+        if (drugieZapisuje) {
+            // The values as the user reads them: no bytes of binary data, dates as written, a long memo shortened.
+            for (const QString& zmiana :
+                 {QStringLiteral("KOD: było \"AB\", jest \"XY\""), QStringLiteral("DANE: było (dane binarne), jest (dane binarne)"),
+                  QStringLiteral("CZAS: było \"2024-02-29 23:59:59.123\", jest \"2024-03-01 08:00:00\""),
+                  QStringLiteral("OPIS: było \"Opis z ąęśćżźń dalej\", jest \"") + QString(60, u'ż') + QStringLiteral("...\"")}) {
+                EXPECT_TRUE(komunikaty.Texts.value(1).contains(zmiana)) << zmiana.toStdString() << "\n"
+                                                                         << komunikaty.Texts.value(1).toStdString();
+            }
+        }
+        EXPECT_TRUE(towar.vhCancelIfNeed(QString()));
+        Tr.vhRollback(QStringLiteral("-a-e"));
+        KonfiguracjaSoap::WyrejestrujSesjeSoap();
+    }
+}
+
+// The database on a server reached over TCP, as from another machine, and the other station on a connection of its
+// own: a change saved during the outage refuses the save, the edit staying on the screen.
+TEST_F(MainWindowKeepAliveOutageTest, OverTcpAChangeSavedDuringTheOutageRefusesTheSave)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    VH_FIREBIRD_SERVER_DATABASE(serwer, QStringLiteral("CREATE TABLE KRAJ (ID_KRAJ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));"
+                                                       "INSERT INTO KRAJ VALUES (1, 'Łódź');"
+                                                       "GRANT ALL ON KRAJ TO PUBLIC;"));
+    const auto polacz = [&](TvhDatabase& ABaza) {
+        vhdbtest::Locate(ABaza, *serwer, QStringLiteral("127.0.0.1/3050"));
+        ABaza.SetConnected(true);
+    };
+    TvhDatabase bazaA;
+    polacz(bazaA);
+    TvhTransaction trA;
+    trA.SetDefaultDatabase(&bazaA);
+    trA.StartTransaction();
+    GlobalFirmaDatabase = &bazaA;
+    GlobalFirmaTransaction = &trA;
+    KonfiguracjaSoap::RejestrujSesjeSoap();
+    wintest::TMessages komunikaty;
+    wintest::TGlowneOkno okno;
+    okno.DisplayCloseQuery = false;
+    KonfiguracjaSoap::UstawTimerPingSoap(*okno.T_SoapPing);
+    okno.T_SoapPing->setInterval(50);
+    TvhQuery kraj;
+    kraj.SetPrimaryTableName(QStringLiteral("KRAJ"));
+    kraj.SetIdColumns(QStringLiteral("ID_KRAJ"));
+    kraj.SetTransaction(&trA);
+    kraj.SqlSet(QStringLiteral("*"), QStringLiteral("KRAJ"), QString(), QString(), QString(), QString());
+    ASSERT_TRUE(kraj.vhOpen(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    kraj.CreateEditable(&trA, true, false, false);
+    ASSERT_TRUE(kraj.vhEdit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+    Stub.Fail({QStringLiteral("ping")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 1; }, 30000));
+    {
+        TvhDatabase bazaB;
+        polacz(bazaB);
+        TvhTransaction trB;
+        trB.SetDefaultDatabase(&bazaB);
+        trB.StartTransaction();
+        TvhSQL zapis;
+        zapis.SetDatabase(&bazaB);
+        zapis.SetTransaction(&trB);
+        zapis.SetSQL(QStringLiteral("UPDATE KRAJ SET NAZWA = 'Zażółć przez B' WHERE ID_KRAJ = 1"));
+        ASSERT_TRUE(zapis.vhExecQuery(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+        ASSERT_TRUE(trB.vhCommit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    }
+    Stub.Fail({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
+    kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
+    EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
+    ASSERT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(komunikaty.Texts.value(1).contains(QStringLiteral("NAZWA: było \"Łódź\", jest \"Zażółć przez B\"")))
+        << komunikaty.Texts.value(1).toStdString();
+    EXPECT_EQ(kraj.State(), dsEdit);
+    EXPECT_EQ(kraj.FieldByName("NAZWA")->AsString(), QStringLiteral("Zmieniona przez A"));
+    EXPECT_TRUE(kraj.vhCancel(QString()));
+    trA.vhRollback(QStringLiteral("-a-e"));
+    KonfiguracjaSoap::WyrejestrujSesjeSoap();
+    GlobalFirmaDatabase = &Baza;
+    GlobalFirmaTransaction = &Tr;
+}
+
+// A new row saved while another row of the data set stays locked, after an outage: the other row's lapsed lock
+// concerns that row, and the new one is saved.
+TEST_F(MainWindowKeepAliveOutageTest, ANewRowSavesAfterAnOutageWhileAnotherRowStaysLocked)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    KonfiguracjaSoap::RejestrujSesjeSoap();
+    wintest::TMessages komunikaty;
+    wintest::TGlowneOkno okno;
+    okno.DisplayCloseQuery = false;
+    KonfiguracjaSoap::UstawTimerPingSoap(*okno.T_SoapPing);
+    okno.T_SoapPing->setInterval(50);
+    TvhQuery kraj;
+    kraj.SetPrimaryTableName(QStringLiteral("KRAJ"));
+    kraj.SetIdColumns(QStringLiteral("ID_KRAJ"));
+    kraj.SetTransaction(&Tr);
+    kraj.SqlSet(QStringLiteral("*"), QStringLiteral("KRAJ"), QString(), QString(), QString(), QString());
+    ASSERT_TRUE(kraj.vhOpen(QString()));
+    kraj.CreateEditable(&Tr, true, false, true);
+    ASSERT_TRUE(kraj.vhLockRow(QStringLiteral("-a"), false, QString()));
+    ASSERT_TRUE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    ASSERT_TRUE(kraj.vhAppend(QStringLiteral("-a")));
+    kraj.FieldByName("ID_KRAJ")->SetAsInteger(2);
+    kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Czechy"));
+    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+    Stub.Fail({QStringLiteral("ping")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 1; }, 30000));
+    Stub.Fail({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
+    EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_EQ(komunikaty.Texts.size(), 1) << komunikaty.Texts.join(u'|').toStdString();
+    ASSERT_TRUE(Tr.vhCommit(QString()));
+    TvhQuery nowy;
+    nowy.SetTransaction(&Tr);
+    nowy.SqlSet(QStringLiteral("NAZWA"), QStringLiteral("KRAJ"), QStringLiteral("ID_KRAJ = 2"), QString(), QString(), QString());
+    ASSERT_TRUE(nowy.vhOpen(QString()));
+    EXPECT_EQ(nowy.FieldByName("NAZWA")->AsString(), QStringLiteral("Czechy"));
     KonfiguracjaSoap::WyrejestrujSesjeSoap();
 }
 
