@@ -1,5 +1,7 @@
 #include "declarations/edeklaracje/SBXadesSigner.h"
 
+#include "declarations/edeklaracje/DostepDeklaracji.h"
+
 #include "platform/crypto/Pkcs7Signature.h"
 #include "platform/crypto/XadesSignature.h"
 #include "platform/rtl/WholeFile.h"
@@ -31,23 +33,11 @@ QByteArray ReadSource(const QString& file, const QString& failure)
     return source.readAll();
 }
 
-// A file the user names is made as any of his files, or keeps the earlier one's mode, owner and ACL; a new one in
-// his own folder, that only he may enter (where the program keeps declarations for him), is his alone.
-TWholeFile::TAccess AccessFor(const QString& file)
-{
-    const QFileInfo info(file);
-    struct stat folder {};
-    return !info.exists() && ::stat(QFile::encodeName(info.absolutePath()).constData(), &folder) == 0
-                   && folder.st_uid == ::geteuid() && (folder.st_mode & 077) == 0
-               ? TWholeFile::TAccess::Private
-               : TWholeFile::TAccess::Usual;
-}
-
 void WriteSigned(const QString& file, const QByteArray& data)
 {
     // A failure leaves the earlier file as it was.
     try {
-        TWholeFile target(file, AccessFor(file));
+        TWholeFile target(file, DostepDeklaracji(file));
         target.Write(data);
         target.Commit();
     } catch (const EInOutError& e) {

@@ -8,6 +8,7 @@
 #include "controls/grids/vhCxGridHooks.h"
 #include "controls/lists/vhQueryLookupList.h"
 #include "database/BibIB.h"
+#include "database/vhDataSetTool.h"
 #include "database/vhDbError.h"
 #include "database/vhGetGenerator.h"
 #include "database/vhQuery.h"
@@ -109,6 +110,8 @@ const QList<TSlotHaka>& SlotyHakow()
         VH_SLOT("database/BibIB.h", "WybierzKatalogSerwera", WybierzKatalogSerwera),
         VH_SLOT("database/vhDbError.h", "IsServerHostRunning", IsServerHostRunning),
         VH_SLOT("database/vhGetGenerator.h", "ShortGeneratorName", vhGetGenerator::ShortGeneratorName),
+        VH_SLOT_W_TRAKCIE("database/vhDataSetTool.h", "SesjaSerweraWatpliwa", vhDataSetTool::SesjaSerweraWatpliwa,
+                          "wypełnia go podtrzymanie sesji serwera blokad, gdy program z niego korzysta"),
         VH_SLOT("database/vhQuery.h", "NextIdHook", vhQuery::NextIdHook),
         VH_SLOT("database/vhQuery.h", "NextIdHook64", vhQuery::NextIdHook64),
         VH_SLOT("exchange/translation/TranslationMgr.h", "TranslationEditorFactory", TranslationEditorFactory),

@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The demo's installation as a person tries it: each area has something to show, and a list's printout goes
@@ -124,8 +125,7 @@ TEST_F(DemoIPocztaTest, ThePrintWindowMailsThroughThePocztaSectionWithoutADeskto
 
 // A PDF saved from a list's print window outlives a mail of the same list at a later start, whose file counter
 // begins again at 1: the mail's file takes a name of its own and only that file is removed after the mail.
-// "Zapisz" says in one line where the file went; the printouts' folder in the temporary folder and its files are
-// the user's alone.
+// "Zapisz" says in one line where the file went; the printouts' folder in the temporary folder is the user's alone.
 TEST_F(DemoIPocztaTest, ASavedPdfOutlivesTheMailOfALaterStart)
 {
     VH_SMTP_SERVER(serwer, vhtest::SmtpServerOptions{});
@@ -169,7 +169,12 @@ TEST_F(DemoIPocztaTest, ASavedPdfOutlivesTheMailOfALaterStart)
     ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
     EXPECT_EQ(plik.readAll(), pdf) << "the saved file is as it was saved";
     EXPECT_EQ(QFileInfo(folder).permissions() & Wszyscy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(QFileInfo(zapisany).permissions() & Wszyscy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The folder keeps them his; the printout itself is made as any file of his.
+    const mode_t maska = ::umask(0);
+    ::umask(maska);
+    struct stat plikStat {};
+    ASSERT_EQ(::stat(QFile::encodeName(zapisany).constData(), &plikStat), 0);
+    EXPECT_EQ(plikStat.st_mode & 0777, 0666u & ~maska);
 }
 
 // A mail server that takes the connection and never answers: the print window's mail ends after the time-outs of
