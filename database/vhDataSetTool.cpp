@@ -719,6 +719,10 @@ bool TvhDataSetTool::RetakeServerLock(const QString& param)
         if (!zmiany.isEmpty()) {
             fChangedRow = fIDLockedRow;
             fChangedTable = fTableName;
+            // The row on the screen is older than the other station's save: only its columns can tell when it
+            // has been read again, never a version taken at a later lock.
+            fWrittenRow = 0;
+            fLockedVersion.reset();
             throw Exception(vhDataSetTool::ChangedRowText(fTableName, zmiany));
         }
         fChangedRow = 0;

@@ -506,6 +506,12 @@ TEST_F(MainWindowKeepAliveOutageTest, ARowNobodyElseChangedSavesAfterALapsedLock
                 EXPECT_TRUE(komunikaty.Texts.value(1).contains(zmiana)) << zmiana.toStdString() << "\n"
                                                                          << komunikaty.Texts.value(1).toStdString();
             }
+            // Cancelled and edited again without reading the row anew, it is still refused.
+            EXPECT_TRUE(towar.vhCancel(QString()));
+            ASSERT_TRUE(towar.vhEdit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+            towar.FieldByName("PUSTE")->SetAsString(QStringLiteral("B"));
+            EXPECT_FALSE(towar.vhPost(QStringLiteral("-a")));
+            EXPECT_EQ(komunikaty.Texts.size(), 3) << komunikaty.Texts.join(u'|').toStdString();
         }
         EXPECT_TRUE(towar.vhCancelIfNeed(QString()));
         Tr.vhRollback(QStringLiteral("-a-e"));
