@@ -1,6 +1,7 @@
 #include "fiscal/port/RS232UsbPosnet.h"
 #include "fiscal/tests/FiscalTestSupport.h"
 #include "platform/rtl/Exception.h"
+#include "testing/TimeBounds.h"
 #include "testing/fiscal/SymulatorPosnet.h"
 
 #include <QElapsedTimer>
@@ -319,7 +320,7 @@ TEST_F(PosnetThermalTest, BytesWithoutAFrameEndAreABrokenAnswer)
         QElapsedTimer zegar;
         zegar.start();
         EXPECT_FALSE(port.LBDAYREP(raport));
-        EXPECT_LT(zegar.elapsed(), 1500);
+        EXPECT_LT(zegar.elapsed(), vhtest::EndsAfterTimeOutsMs(port.Czekanie));
         EXPECT_EQ(port.Error(), -20);
         EXPECT_EQ(FPytania, 0);
         EXPECT_EQ(symulator.Tresci(), (QList<QByteArray>{"3#e", "0#r"}));
