@@ -548,7 +548,8 @@ TEST_F(DMsystemTest, TheStatementHookSendsAHeaderBeforeEachStatement)
     DM->SQLMonitorSQL("\r\n[Application: x]\nSELECT 1", first);
     DM->SQLMonitorSQL("ciąg dalszy", first);
     DM->SQLMonitorSQL("\r\n[A]", first + TDateTime::EncodeTime(0, 0, 1, 250));
-    const QStringList got = client.Texts(14);
+    // Thirteen texts; a fourteenth, which must not come, is waited for a while.
+    const QStringList got = client.Texts(14, 3000);
     GlobalLMKMonitor = nullptr;
     EXPECT_EQ(got.mid(0, 7), (QStringList{QString(), QString(83, u'*'), "(0)", "Time - 2026-12-12 10:00:00:000",
                                           "Delta time - 10:00:00:000", "\r\n[Application: x]\nSELECT 1",
