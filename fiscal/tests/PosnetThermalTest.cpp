@@ -312,8 +312,11 @@ TEST_F(PosnetThermalTest, BytesWithoutAFrameEndAreABrokenAnswer)
         PortyCOM::UstawUrzadzeniePortu(4, symulator.Urzadzenie());
         TThermalTestowy port;
         port.FCoDalej = [this] { return ++FPytania, 2; };
+        // A time-out a loaded machine keeps, and a stream that outlasts the bound by far.
+        port.Czekanie = 1000;
         ASSERT_TRUE(port.OpenCom(4, false, false, "+k"));
         symulator.StrumienOdstepMs = odstep;
+        symulator.StrumienMs = 2 * static_cast<int>(vhtest::EndsAfterTimeOutsMs(port.Czekanie));
         FPytania = 0;
         FShown.clear();
         TLBDAYREP_PARAMS raport{};
