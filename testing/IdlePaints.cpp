@@ -1,4 +1,5 @@
 #include "testing/IdlePaints.h"
+#include "testing/TimeBounds.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -57,7 +58,7 @@ int PaintsWhileIdle(QWidget* aWindow, int aMs)
         // A picture made now, whether or not the window had made one before.
         TPaintCounter first(aWindow);
         aWindow->update();
-        if (!QTest::qWaitFor([&first] { return first.Paints > 0; }, 5000))
+        if (!QTest::qWaitFor([&first] { return first.Paints > 0; }, vhtest::EventWaitMs))
             return -1;
     }
     const QPointer<QWidget> window = aWindow;

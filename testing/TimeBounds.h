@@ -18,10 +18,11 @@ constexpr qint64 EndsAfterTimeOutsMs(qint64 timeOutsMs)
     return 5 * timeOutsMs + 10000;
 }
 
-// What a peer is kept waiting by one time-out, in seconds: less than two of them, so that a second one shows.
+// What a peer is kept waiting by one time-out, in seconds: less than two of them, far enough below that a second one
+// shows whatever the moments the test measures from.
 constexpr double LessThanTwoTimeOutsS(qint64 timeOutMs)
 {
-    return 2.0 * static_cast<double>(timeOutMs) / 1000.0;
+    return 1.75 * static_cast<double>(timeOutMs) / 1000.0;
 }
 
 // The most a test waits for what a sound program brings about in a moment (a window shown, a port opened, a

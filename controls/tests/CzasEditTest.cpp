@@ -6,6 +6,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
+#include "testing/TimeBounds.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -395,7 +396,7 @@ TEST(vhCzasEditTest, LeavingWithATimeOutOfRangeKeepsTheFocusAndTheValue)
               QStringList{QStringLiteral("Czas 1000000 jest poza zakresem: najwyżej 596523:14:07 godzin.")});
     EXPECT_EQ(edit->Czas(), 5400);
     EXPECT_EQ(exits, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, vhtest::EventWaitMs));
 
     EXPECT_EQ(TypeAndLeave(*edit, form, QStringLiteral("1000:30")), QStringLiteral("1000:30"));
     EXPECT_EQ(edit->Czas(), 1000 * 3600 + 30 * 60);

@@ -1,5 +1,6 @@
 #include "controls/dialogs/DatyPlikow.h"
 #include "platform/rtl/Finally.h"
+#include "testing/TimeBounds.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -71,7 +72,7 @@ TEST(DatyPlikowTest, TheFileDialogWritesDatesAndSizesInTheProgramsLanguage)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto* model = dialog.findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->size(model->index(sciezka)) > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->size(model->index(sciezka)) > 0; }, vhtest::EventWaitMs));
     const QModelIndex plik = model->index(sciezka);
     ASSERT_EQ(widok->model(), model);
 

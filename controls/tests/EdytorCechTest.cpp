@@ -16,6 +16,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Finally.h"
+#include "testing/TimeBounds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -536,7 +537,7 @@ TEST_F(EdytorCechFixture, EnterInAListDropsItDownAndStaysInTheCell)
     ASSERT_EQ(Editor().VisibleEditor(), Editor().ComboBox());
     QTest::keyClick(Editor().ComboBox(), Qt::Key_Return);
     EXPECT_FALSE(Editor().ComboBox()->DroppedDown());
-    QTRY_VERIFY_WITH_TIMEOUT(Editor().ComboBox()->DroppedDown(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(Editor().ComboBox()->DroppedDown(), vhtest::EventWaitMs);
     EXPECT_EQ(FQuery->FieldByName(QStringLiteral("ID_DOKCECHY"))->AsInteger(), 20);
     Editor().ComboBox()->SetDroppedDown(false);
 }

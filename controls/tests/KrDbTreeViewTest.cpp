@@ -3,6 +3,7 @@
 #include "controls/trees/KrDbTreeView.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "testing/TimeBounds.h"
 
 #include <QDir>
 #include <QTest>
@@ -184,7 +185,7 @@ TEST_F(KrDbTreeViewTest, ClicksAndKeysChooseTheNodeWhoseSubtreeIdsAndPathTheOwne
     EXPECT_EQ(Tree->GetSelectedNodesStr(1), QStringLiteral("Polska - Śląskie - Bielsko–Biała"));
     EXPECT_EQ(Tree->GetSelectedNodesStr(2), QStringLiteral("PL - PL.SL - PL.SL.BB"));
     EXPECT_EQ(Tree->ChildSelectedNodesIdStr(), QStringLiteral("7"));
-    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes > 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&changes] { return changes > 0; }, vhtest::EventWaitMs));
     EXPECT_EQ(changes, 1);
 
     Tree->SetSelIdFieldValue(21);

@@ -3,6 +3,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -256,7 +257,7 @@ TEST_F(ReposBuilderTest, HostileNestingIsReportedQuicklyAndTheScanGoesOn)
     QElapsedTimer timer;
     timer.start();
     FRepos.ScanDirAllDFM({FDir.File(QStringLiteral("h"))});
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), vhtest::AtOnceMs);
     EXPECT_LT(PeakMegabytes() - peakBefore, 200);
     EXPECT_EQ(FRepos.GetAllErrors().toStdString(),
               QStringList({QStringLiteral("Problem z analizą DFM - Plik: ") + parens, tooDeep,

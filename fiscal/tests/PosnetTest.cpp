@@ -5,6 +5,7 @@
 #include "foundation/toolbox/GlobalText.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
+#include "testing/TimeBounds.h"
 #include "testing/fiscal/SymulatorPosnet.h"
 
 #include <QElapsedTimer>
@@ -21,7 +22,7 @@ bool Poczekaj(const std::function<bool()>& warunek)
 {
     QElapsedTimer zegar;
     zegar.start();
-    while (!warunek() && zegar.elapsed() < 10000)
+    while (!warunek() && zegar.elapsed() < vhtest::EventWaitMs)
         QThread::msleep(2);
     return warunek();
 }

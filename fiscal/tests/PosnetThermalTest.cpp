@@ -1,6 +1,7 @@
 #include "fiscal/port/RS232UsbPosnet.h"
 #include "fiscal/tests/FiscalTestSupport.h"
 #include "platform/rtl/Exception.h"
+#include "testing/TimeBounds.h"
 #include "testing/fiscal/SymulatorPosnet.h"
 
 #include <QElapsedTimer>
@@ -311,15 +312,18 @@ TEST_F(PosnetThermalTest, BytesWithoutAFrameEndAreABrokenAnswer)
         PortyCOM::UstawUrzadzeniePortu(4, symulator.Urzadzenie());
         TThermalTestowy port;
         port.FCoDalej = [this] { return ++FPytania, 2; };
+        // A time-out a loaded machine keeps, and a stream that outlasts the bound by far.
+        port.Czekanie = 1000;
         ASSERT_TRUE(port.OpenCom(4, false, false, "+k"));
         symulator.StrumienOdstepMs = odstep;
+        symulator.StrumienMs = 2 * static_cast<int>(vhtest::EndsAfterTimeOutsMs(port.Czekanie));
         FPytania = 0;
         FShown.clear();
         TLBDAYREP_PARAMS raport{};
         QElapsedTimer zegar;
         zegar.start();
         EXPECT_FALSE(port.LBDAYREP(raport));
-        EXPECT_LT(zegar.elapsed(), 1500);
+        EXPECT_LT(zegar.elapsed(), vhtest::EndsAfterTimeOutsMs(port.Czekanie));
         EXPECT_EQ(port.Error(), -20);
         EXPECT_EQ(FPytania, 0);
         EXPECT_EQ(symulator.Tresci(), (QList<QByteArray>{"3#e", "0#r"}));

@@ -395,12 +395,12 @@ TEST_F(DMsystemTest, TheConfigurationLearnsTheCompanyAndAnAdministratorNeedsNoRi
         QThread::msleep(5);
     QTcpSocket client;
     client.connectToHost("127.0.0.1", monitor.Protocol()->Port());
-    ASSERT_TRUE(client.waitForConnected(3000));
+    ASSERT_TRUE(client.waitForConnected(vhtest::EventWaitMs));
     QByteArray login(8, '\0');
     qToLittleEndian<int32_t>(10, login.data() + 4);
     client.write(login + "MonitorSQL");
     QByteArray received;
-    while (!received.contains("DataBase - FIRMA02") && client.waitForReadyRead(3000))
+    while (!received.contains("DataBase - FIRMA02") && client.waitForReadyRead(vhtest::EventWaitMs))
         received += client.readAll();
     EXPECT_TRUE(received.contains("DataBase - FIRMA02")) << received.toStdString();
     DM->FirmaDisConnect();
@@ -478,14 +478,14 @@ public:
     explicit TKlientMonitora(uint16_t port)
     {
         FSocket.connectToHost("127.0.0.1", port);
-        Connected = FSocket.waitForConnected(3000);
+        Connected = FSocket.waitForConnected(vhtest::EventWaitMs);
     }
     void SendInt(int32_t value)
     {
         char bytes[4];
         qToLittleEndian(value, bytes);
         FSocket.write(bytes, 4);
-        FSocket.waitForBytesWritten(3000);
+        FSocket.waitForBytesWritten(vhtest::EventWaitMs);
     }
     void Login(const QByteArray& name)
     {
@@ -494,7 +494,7 @@ public:
         FSocket.write(name);
     }
     // At most count texts; fewer when nothing more comes within waitMs.
-    QStringList Texts(int count, int waitMs = 3000)
+    QStringList Texts(int count, int waitMs = vhtest::EventWaitMs)
     {
         QStringList result;
         while (result.size() < count) {
@@ -548,7 +548,8 @@ TEST_F(DMsystemTest, TheStatementHookSendsAHeaderBeforeEachStatement)
     DM->SQLMonitorSQL("\r\n[Application: x]\nSELECT 1", first);
     DM->SQLMonitorSQL("ciąg dalszy", first);
     DM->SQLMonitorSQL("\r\n[A]", first + TDateTime::EncodeTime(0, 0, 1, 250));
-    const QStringList got = client.Texts(14);
+    // Thirteen texts; a fourteenth, which must not come, is waited for a while.
+    const QStringList got = client.Texts(14, 3000);
     GlobalLMKMonitor = nullptr;
     EXPECT_EQ(got.mid(0, 7), (QStringList{QString(), QString(83, u'*'), "(0)", "Time - 2026-12-12 10:00:00:000",
                                           "Delta time - 10:00:00:000", "\r\n[Application: x]\nSELECT 1",

@@ -9,6 +9,7 @@
 #include "system/tests/SystemTestSupport.h"
 #include "testing/SoapStub.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 #include "testing/ToolRun.h"
 
 #include <QJsonArray>
@@ -223,7 +224,7 @@ server.serve_forever()
         SoapGlobal::SetBlokadySoapAdres(QString());
         SoapGlobal::SetSoapNamespace(QStringLiteral("urn:LockRowBean"));
     });
-    ASSERT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
+    ASSERT_TRUE(server.waitForReadyRead(vhtest::EventWaitMs)) << server.readAllStandardError().toStdString();
     const int port = server.readLine().trimmed().toInt();
     ASSERT_GT(port, 0);
     SoapGlobal::SetSoapNamespace(Ns);

@@ -3,6 +3,7 @@
 #include "system/monitor/LMKMonitor.h"
 #include "system/monitor/SqlMonitor.h"
 #include "system/monitor/VhSocket.h"
+#include "testing/TimeBounds.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -30,7 +31,7 @@ TLMKMUstawienia Ustawienia(int ackMs = 5000, int loginMs = 5000)
 }
 
 template <typename Condition>
-bool WaitFor(Condition condition, int ms = 3000)
+bool WaitFor(Condition condition, int ms = vhtest::EventWaitMs)
 {
     QElapsedTimer elapsed;
     elapsed.start();
@@ -46,7 +47,7 @@ public:
     bool Connect(uint16_t port)
     {
         FSocket.connectToHost("127.0.0.1", port);
-        if (FSocket.waitForConnected(3000))
+        if (FSocket.waitForConnected(vhtest::EventWaitMs))
             return true;
         FSocket.abort();
         return false;
@@ -56,17 +57,17 @@ public:
         char bytes[4];
         qToLittleEndian(value, bytes);
         FSocket.write(bytes, 4);
-        FSocket.waitForBytesWritten(3000);
+        FSocket.waitForBytesWritten(vhtest::EventWaitMs);
     }
     void Login(const QByteArray& name)
     {
         SendInt(0);
         SendInt(int32_t(name.size()));
         FSocket.write(name);
-        FSocket.waitForBytesWritten(3000);
+        FSocket.waitForBytesWritten(vhtest::EventWaitMs);
     }
     // One packet: the code and, for texts, the text; nothing when none came in time.
-    std::optional<std::pair<int32_t, QByteArray>> Read(int ms = 3000)
+    std::optional<std::pair<int32_t, QByteArray>> Read(int ms = vhtest::EventWaitMs)
     {
         QByteArray head;
         if (!ReadBytes(8, head, ms))
@@ -94,7 +95,7 @@ public:
         return CodePage::Decode(packet->second, CodePage::Ansi);
     }
     // Whether the program closes the connection; with drain what it still sends is read and dropped.
-    bool ClosedByPeer(int ms = 3000, bool drain = false)
+    bool ClosedByPeer(int ms = vhtest::EventWaitMs, bool drain = false)
     {
         QElapsedTimer elapsed;
         elapsed.start();
@@ -157,7 +158,8 @@ protected:
 
 TEST_F(LMKMonitorTest, AWrongLoginIsDroppedWithoutAReplyAndTheNextClientGetsIn)
 {
-    Start();
+    // A login time far beyond the wait for the drop, so that a drop only at its end shows.
+    Start(5000, 2 * vhtest::AtOnceMs);
     for (const auto& send : std::vector<std::function<void(TKlient&)>>{
              [](TKlient& k) { k.Login("MonitorSQX"); },
              [](TKlient& k) { k.Login("Monitor"); },
@@ -169,7 +171,7 @@ TEST_F(LMKMonitorTest, AWrongLoginIsDroppedWithoutAReplyAndTheNextClientGetsIn)
         // Between two clients the program listens again.
         ASSERT_TRUE(WaitFor([&] { return klient.Connect(Monitor->Protocol()->Port()); }));
         send(klient);
-        EXPECT_TRUE(klient.ClosedByPeer());
+        EXPECT_TRUE(klient.ClosedByPeer(vhtest::AtOnceMs));
         EXPECT_EQ(klient.Socket().bytesAvailable(), 0);
     }
     TKlient klient;
@@ -202,7 +204,7 @@ TEST_F(LMKMonitorTest, AConnectionThatSendsNothingKeepsNoClientOut)
     ASSERT_TRUE(WaitFor([&] { return nastepny.Connect(Monitor->Protocol()->Port()); }));
     QElapsedTimer czas;
     czas.start();
-    EXPECT_TRUE(nastepny.ClosedByPeer(5000));
+    EXPECT_TRUE(nastepny.ClosedByPeer());
     EXPECT_GE(czas.elapsed(), 200);
     EXPECT_EQ(nastepny.Socket().bytesAvailable(), 0);
     TKlient ostatni;
@@ -301,12 +303,12 @@ TEST_F(LMKMonitorTest, AMissingAcknowledgementHoldsTheQueueOnlyForItsTime)
 
 TEST_F(LMKMonitorTest, OneClientAtATime)
 {
-    Start();
+    Start(5000, 2 * vhtest::AtOnceMs);
     TKlient first;
     Login(first);
     TKlient second;
     const bool connected = second.Connect(Monitor->Protocol()->Port());
-    EXPECT_TRUE(!connected || second.ClosedByPeer(500));
+    EXPECT_TRUE(!connected || second.ClosedByPeer(vhtest::AtOnceMs));
     first.Socket().disconnectFromHost();
     ASSERT_TRUE(WaitFor([&] {
         TKlient third;
@@ -331,7 +333,7 @@ TEST_F(LMKMonitorTest, ADestroyedMonitorEndsTheConnection)
     Monitor->FlushMSG();
     ASSERT_TRUE(klient.Read());
     Monitor.reset();
-    EXPECT_TRUE(klient.ClosedByPeer(3000, true));
+    EXPECT_TRUE(klient.ClosedByPeer(vhtest::EventWaitMs, true));
     EXPECT_FALSE(Sql.Active());
 }
 

@@ -1,3 +1,4 @@
+#include "testing/TimeBounds.h"
 #include "windows/filters/FilterRow.h"
 #include "windows/filters/FilterRowList.h"
 #include "windows/filters/FilterWindow.h"
@@ -230,7 +231,7 @@ TEST_F(FilterWindowTest, OnlyTheFocusedRowAnswersTheAltKeysAndEditorsShowTheActi
         EXPECT_EQ(first->ValueEdit(1)->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
         QTest::keyClick(second->ValueEdit(1), Qt::Key_L, Qt::AltModifier);
         // A mnemonic clicks its button the way a mouse click animates it.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window.LPP()->Count() == 3; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.LPP()->Count() == 3; }, vhtest::EventWaitMs));
         EXPECT_EQ(window.Ustawienia(), "K.NAZWA;=;;;0;1;1{ and }K.NAZWA;=;;;0;1;1{ or }K.NAZWA;=;;;0;1;1{");
     }
     zg_InterfaceProp = std::move(previous);

@@ -1,3 +1,4 @@
+#include "testing/TimeBounds.h"
 #include "windows/main/fRE_MNU.h"
 
 #include "controls/buttons/vhStyle.h"
@@ -364,7 +365,7 @@ TEST_F(MainWindowTest, AfterTheLoginQtsFileDialogWritesTheFilesDatesInPolish)
     auto* widok = dialog.findChild<QTreeView*>();
     auto* model = dialog.findChild<QFileSystemModel*>();
     ASSERT_TRUE(widok != nullptr && model != nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->index(sciezka).isValid(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->index(sciezka).isValid(); }, vhtest::EventWaitMs));
     const QModelIndex data = model->index(sciezka).siblingAtColumn(3);
     struct TDostep : QStyledItemDelegate {
         using QStyledItemDelegate::initStyleOption;

@@ -560,7 +560,7 @@ TEST_F(TfParamNaDateWartTest, CtrlZSwapsTheGridsInTheValuesPanel)
         EXPECT_EQ(wartosci->layout()->indexOf(zaawansowana), miejsce);
         EXPECT_EQ(wartosci->layout()->indexOf(prosta), -1);
         // It stands where the simple grid stood, taller by the room its tabs, grouping box and titles take.
-        QTRY_VERIFY_WITH_TIMEOUT(zaawansowana->height() >= zaawansowana->minimumSizeHint().height(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(zaawansowana->height() >= zaawansowana->minimumSizeHint().height(), vhtest::EventWaitMs);
         EXPECT_EQ(zaawansowana->geometry().topLeft(), kratka.topLeft());
         EXPECT_EQ(zaawansowana->width(), kratka.width());
         EXPECT_GE(zaawansowana->height(), kratka.height());
@@ -611,7 +611,7 @@ TEST_F(TfParamNaDateWartTest, ASmallWindowKeepsItsPanelsWholeAndScrollsToThem)
         QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
         ASSERT_TRUE(okno.CxGridWinMgr()->IsDBcxGridMain());
         TvhCxGrid* zaawansowana = okno.CxGridWinMgr()->DBcxGridMain();
-        QTRY_VERIFY_WITH_TIMEOUT(zaawansowana->height() >= zaawansowana->minimumSizeHint().height(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(zaawansowana->height() >= zaawansowana->minimumSizeHint().height(), vhtest::EventWaitMs);
         TvhCxGridTableView& wiersze = *zaawansowana->DBTableView;
         ASSERT_GT(wiersze.model()->rowCount(), 0);
         EXPECT_GE(wiersze.viewport()->height(), wiersze.sizeHintForRow(0));
@@ -829,7 +829,7 @@ TEST_F(TfParamNaDateWartTest, TheAdvancedGridShowsTheValuesAsTheSimpleGridDoes)
         EXPECT_FALSE(pierwszy.siblingAtColumn(kolumna).data(Qt::TextAlignmentRole).isValid());
         TvhCxGridTableView& widok = *zaawansowana->DBTableView;
         okno.resize(std::max(okno.width(), 1000), std::max(okno.height(), 560));
-        QTRY_VERIFY_WITH_TIMEOUT(widok.viewport()->height() >= 2 * widok.sizeHintForRow(0), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(widok.viewport()->height() >= 2 * widok.sizeHintForRow(0), vhtest::EventWaitMs);
         zaawansowana->grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/TfParamNaDateWart-zaawansowana-opisy.png"));
         QTest::keyClick(&okno, Qt::Key_Z, Qt::ControlModifier);
     });
@@ -883,7 +883,7 @@ TEST_F(TfParamNaDateWartTest, TheAdvancedGridShowsItsRowsAndTitlesInTheValuesPan
         TvhCxGridTableView& wiersze = *zaawansowana->DBTableView;
         ASSERT_EQ(wiersze.model()->rowCount(), okno.QueryMain()->RecordCount());
         ASSERT_GT(wiersze.model()->rowCount(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(wiersze.viewport()->height() >= wiersze.sizeHintForRow(0), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(wiersze.viewport()->height() >= wiersze.sizeHintForRow(0), vhtest::EventWaitMs);
         okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/TfParamNaDateWart-zaawansowana.png"));
         const QRect pierwszy = wiersze.visualRect(wiersze.model()->index(0, 0));
         EXPECT_TRUE(wiersze.viewport()->rect().contains(pierwszy)) << pierwszy.top() << " " << pierwszy.bottom();

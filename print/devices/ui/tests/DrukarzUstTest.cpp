@@ -15,6 +15,7 @@
 #include "print/devices/ui/tests/Instalacja.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/EnvGuard.h"
+#include "testing/TimeBounds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -448,7 +449,8 @@ TEST_F(DrukarzUst, TheCodeEditorAndTheTypeListMeetTheDevice)
         GdyOtwarte(&okno, [&](QWidget* w) {
             auto* kody = qobject_cast<TfKodyDruk*>(w);
             ASSERT_NE(kody, nullptr);
-            EXPECT_TRUE(QTest::qWaitFor([kody] { return kody->CBNameDruk->currentText() == QStringLiteral("OKI"); }));
+            EXPECT_TRUE(QTest::qWaitFor([kody] { return kody->CBNameDruk->currentText() == QStringLiteral("OKI"); },
+                                        vhtest::EventWaitMs));
             // Typed into the question's edit itself: focus may not have reached it yet on a slow run.
             GdyOtwarte(kody, [](QWidget* pytanie) {
                 auto* nazwa = pytanie->findChild<QLineEdit*>();

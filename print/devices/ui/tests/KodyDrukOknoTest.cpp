@@ -3,6 +3,7 @@
 #include "print/devices/printer/KodyDruk.h"
 #include "print/devices/ui/oKodyDruk.h"
 #include "print/devices/ui/tests/Instalacja.h"
+#include "testing/TimeBounds.h"
 #include "windows/dialogs/CzytajCos.h"
 
 #include "controls/buttons/vhSpeedButton.h"
@@ -47,7 +48,7 @@ TEST_F(KodyDrukOkno, ShowsTheTypesOfTheSharedFileAndTheCurrentCodes)
     TfKodyDruk okno(Urzadzenie, nullptr);
     okno.show();
     QApplication::setActiveWindow(&okno);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.BBzapisz->text() == QStringLiteral("&Ok"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.BBzapisz->text() == QStringLiteral("&Ok"); }, vhtest::EventWaitMs));
     EXPECT_EQ(okno.windowTitle(), QStringLiteral("Kody sterujące drukarki"));
     EXPECT_EQ(Typy(okno), (QStringList{QStringLiteral("EPSON"), QStringLiteral("OKI"), QStringLiteral("DBF")}));
     EXPECT_EQ(okno.CBNameDruk->currentText(), QStringLiteral("EPSON"));
@@ -64,7 +65,7 @@ TEST_F(KodyDrukOkno, AChangeOfTypeDropsTheUnsavedEditsAndSavingWritesThem)
     TfKodyDruk okno(Urzadzenie, nullptr);
     okno.show();
     QApplication::setActiveWindow(&okno);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.Einit->text() == QStringLiteral("27#64"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.Einit->text() == QStringLiteral("27#64"); }, vhtest::EventWaitMs));
     okno.Einit->selectAll();
     QTest::keyClicks(okno.Einit, QStringLiteral("1#2"));
     okno.CBNameDruk->setFocus();
@@ -89,7 +90,7 @@ TEST_F(KodyDrukOkno, ANewTypeGetsEmptyCodesAndAnExistingNameKeepsItsCodes)
     TfKodyDruk okno(Urzadzenie, nullptr);
     okno.show();
     QApplication::setActiveWindow(&okno);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.Einit->text() == QStringLiteral("27#64"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.Einit->text() == QStringLiteral("27#64"); }, vhtest::EventWaitMs));
 
     OdpowiedzNazwa(okno, QStringLiteral("Nowa"));
     QTest::mouseClick(okno.SpeedButton1, Qt::LeftButton);
@@ -129,7 +130,7 @@ TEST_F(KodyDrukOkno, ATypeInUseInAnotherSpellingIsSelectedAndSavingKeepsIt)
     TfKodyDruk okno(Urzadzenie, nullptr);
     okno.show();
     QApplication::setActiveWindow(&okno);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.Einit->text() == QStringLiteral("7"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.Einit->text() == QStringLiteral("7"); }, vhtest::EventWaitMs));
     EXPECT_EQ(okno.CBNameDruk->currentText(), QStringLiteral("OKI"));
     QTest::mouseClick(okno.BBzapisz, Qt::LeftButton);
     EXPECT_EQ(Urzadzenie.AktDruk(), QStringLiteral("OKI"));
@@ -141,7 +142,7 @@ TEST_F(KodyDrukOkno, ACancelledOrEmptyNameChangesNothing)
     TfKodyDruk okno(Urzadzenie, nullptr);
     okno.show();
     QApplication::setActiveWindow(&okno);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.Einit->text() == QStringLiteral("27#64"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.Einit->text() == QStringLiteral("27#64"); }, vhtest::EventWaitMs));
     const QByteArray przed = Kody();
     okno.Einit->setFocus();
     okno.Einit->selectAll();
