@@ -35,6 +35,36 @@ void CopyDecimal(TField& target, const TField& source)
         target.SetAsString(source.AsString());
 }
 
+// A non-null value of a data field copied by its type, amounts and decimals exactly; other types are left.
+void CopyValue(TField& target, const TField& source)
+{
+    switch (target.DataType()) {
+    case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftWideMemo:
+        target.SetAsString(source.AsString());
+        break;
+    case ftSmallint: case ftInteger:
+        target.SetAsInteger(source.AsInteger());
+        break;
+    case ftFloat:
+        target.SetAsFloat(source.AsFloat());
+        break;
+    case ftBCD: case ftCurrency:
+        target.SetAsCurrency(source.AsCurrency());
+        break;
+    case ftDateTime: case ftTimeStamp:
+        target.SetAsDateTime(source.AsDateTime());
+        break;
+    case ftLargeint:
+        target.SetAsLargeInt(source.AsLargeInt());
+        break;
+    case ftFMTBcd:
+        CopyDecimal(target, source);
+        break;
+    default:
+        break;
+    }
+}
+
 // What change tracking records of a field: empty for null, else the display text with ":" made ".".
 QString TrackedValue(const TField& field)
 {
@@ -230,31 +260,7 @@ void TvhQuery::AssignFieldValues(const TvhQuery& QSource)
         }
         if (target.FieldKind() != fkData)
             continue;
-        switch (target.DataType()) {
-        case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftWideMemo:
-            target.SetAsString(source.AsString());
-            break;
-        case ftSmallint: case ftInteger:
-            target.SetAsInteger(source.AsInteger());
-            break;
-        case ftFloat:
-            target.SetAsFloat(source.AsFloat());
-            break;
-        case ftBCD: case ftCurrency:
-            target.SetAsCurrency(source.AsCurrency());
-            break;
-        case ftDateTime: case ftTimeStamp:
-            target.SetAsDateTime(source.AsDateTime());
-            break;
-        case ftLargeint:
-            target.SetAsLargeInt(source.AsLargeInt());
-            break;
-        case ftFMTBcd:
-            CopyDecimal(target, source);
-            break;
-        default:
-            break;
-        }
+        CopyValue(target, source);
     }
 }
 
@@ -291,31 +297,7 @@ bool TvhQuery::KopiujPolaObiektuTabeli(const QString& AQueryClassName, int32_t A
                 target.Clear();
                 continue;
             }
-            switch (target.DataType()) {
-            case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftWideMemo:
-                target.SetAsString(from.AsString());
-                break;
-            case ftSmallint: case ftInteger:
-                target.SetAsInteger(from.AsInteger());
-                break;
-            case ftFloat:
-                target.SetAsFloat(from.AsFloat());
-                break;
-            case ftBCD: case ftCurrency:
-                target.SetAsCurrency(from.AsCurrency());
-                break;
-            case ftDateTime: case ftTimeStamp:
-                target.SetAsDateTime(from.AsDateTime());
-                break;
-            case ftLargeint:
-                target.SetAsLargeInt(from.AsLargeInt());
-                break;
-            case ftFMTBcd:
-                CopyDecimal(target, from);
-                break;
-            default:
-                break;
-            }
+            CopyValue(target, from);
         }
     }
     source->vhClose(QString());
