@@ -77,8 +77,8 @@ Firebird::IService* TFbServices::CheckedService() const
 QByteArray TFbServices::Query(const QByteArray& items, const QByteArray& send, qsizetype size)
 {
     Fb::TFbStatus status;
-    // A backup's output comes one line per call: the answer is not cleared first, the server ends it itself.
-    QByteArray buffer(size, Qt::Uninitialized);
+    // Zeroed: a length the server claims beyond what it wrote reads zeros, never this process's memory.
+    QByteArray buffer(size, '\0');
     buffer[0] = char(isc_info_end);
     CheckedService()->query(&status, unsigned(send.size()), reinterpret_cast<const unsigned char*>(send.constData()),
                             unsigned(items.size()),
@@ -92,7 +92,7 @@ QString TFbServices::InfoText(unsigned char item)
     const QByteArray buffer = Query(QByteArray(1, char(item)));
     if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != item)
         throw EFbError(QStringLiteral("The server gave no answer to information item %1").arg(item));
-    const int length = ReadLength(buffer, 1);
+    const int length = std::min<int>(ReadLength(buffer, 1), int(buffer.size()) - 3);
     return QString::fromUtf8(buffer.constData() + 3, length);
 }
 
