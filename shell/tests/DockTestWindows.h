@@ -6,8 +6,10 @@
 #include "windows/main/fRE_MNU.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
+#include <QPointer>
 
 // The list windows and the main window the docking tests dock.
 namespace dockTest {
@@ -79,6 +81,18 @@ public:
             QAction* action = Actions->Add(name, name);
             connect(action, &QAction::triggered, this, [this, action] { Open(action); });
         }
+    }
+
+    // A list window left floating is a window of its own, which the main window does not own: it goes
+    // with the main window, as the program's end takes it.
+    ~TTestMainWindow() override
+    {
+        QList<QPointer<TOknoListy>> floating;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* list = qobject_cast<TOknoListy*>(window))
+                floating.append(list);
+        for (const QPointer<TOknoListy>& window : floating)
+            delete window.data();
     }
 
     QAction* Action(const QString& aName) const { return Actions->findChild<QAction*>(aName); }
