@@ -8,6 +8,7 @@
 #include "foundation/mail/LokalizacjaBazyFile.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalFiles.h"
+#include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbApi.h"
 #include "platform/firebird/FbServices.h"
 #include "platform/rtl/Exception.h"
@@ -204,6 +205,12 @@ QString Tozsamosc(const TLokalizacjaBazyFile& location, const QString& folder, c
     }
 }
 
+bool OtwartaPrzezInnySilnik(const std::exception& e)
+{
+    const auto* error = dynamic_cast<const EFbError*>(&e);
+    return error != nullptr && error->GDSCodes().contains(int32_t(isc_already_opened));
+}
+
 } // namespace
 
 TvhBackup::TvhBackup(const QString& ALocationFile) : FLocationFile(ALocationFile) {}
@@ -317,21 +324,29 @@ void TvhRestore::Run()
             if (QFileInfo::exists(file))
                 throw Exception(QStringLiteral("Baza danych \"") + file
                                 + QStringLiteral("\" już istnieje; odtwarzanie bez zastąpienia bazy nie zostało rozpoczęte."));
-    // The backup is restored into a new file beside the database first: only a complete restore takes the
-    // database's place, a refused or incomplete one leaves it as it was.
-    const QString temporary = Global::JoinPath(folder, QStringLiteral(".") + QFileInfo(target).fileName()
-                                                           + QStringLiteral(".odtwarzanie_")
-                                                           + QString::number(QRandomGenerator::system()->generate(), 36));
     const auto refused = [&target, &folder](const std::exception& e) {
         return Exception(QStringLiteral("Odtwarzanie bazy danych z kopii nie powiodło się; baza \"") + target
                          + QStringLiteral("\" pozostała bez zmian.^") + VhBackupServices::Przyczyna(e, folder)
                          + QStringLiteral("Błąd: ") + ExceptionMessage(e));
     };
-    try {
-        RestoreInto(location, {temporary}, {});
-    } catch (const std::exception& e) {
-        UsunTymczasowa(location, folder, temporary);
-        throw refused(e);
+    // The backup is restored into a new file beside the database first: only a complete restore takes the
+    // database's place, a refused or incomplete one leaves it as it was.
+    QString temporary;
+    for (int attempt = 1;; ++attempt) {
+        temporary = Global::JoinPath(folder, QStringLiteral(".") + QFileInfo(target).fileName()
+                                                 + QStringLiteral(".odtwarzanie_")
+                                                 + QString::number(QRandomGenerator::system()->generate(), 36));
+        try {
+            RestoreInto(location, {temporary}, {});
+            break;
+        } catch (const std::exception& e) {
+            UsunTymczasowa(location, folder, temporary);
+            // No one else knows the new file: its lock refused as held by another engine is the server's
+            // own passing state between the restore's attachments, so the restore is made once more.
+            if (attempt == 1 && OtwartaPrzezInnySilnik(e))
+                continue;
+            throw refused(e);
+        }
     }
     // Renamed into place by the client where it may; otherwise the server, which has just read the whole
     // backup, restores it over the database.
