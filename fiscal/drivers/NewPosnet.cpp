@@ -197,6 +197,7 @@ void TdfNewPosnet::ZakonczTransakcje(TDokFisk&, const QByteArray&, Currency aWar
     TTrendRequest koniec;
     koniec.AddWarFormPlatnosci(aGotowka);
     koniec.AddWarFiskalnaZakonczenia(aWartosc);
+    FWKoncu = true;
     fPosLib->trend(koniec);
 }
 
@@ -204,32 +205,74 @@ void TdfNewPosnet::ZakonczFakture(Currency aWartosc)
 {
     TTrendRequest koniec;
     koniec.AddWarFiskalnaZakonczenia(aWartosc);
+    FWKoncu = true;
     fPosLib->trend(koniec);
 }
 
-void TdfNewPosnet::Drukuj(TDokFisk& DokFisk, const QString& aBlad, const std::function<void()>& aKroki)
+bool TdfNewPosnet::Licznik(bool aFaktura, int64_t& aLicznik)
+{
+    try {
+        const T_SCNT_RESPONSE liczniki = fPosLib->scnt();
+        aLicznik = (aFaktura ? liczniki.numOstFakt : liczniki.numOstPargonu).Raw() / 10000;
+        return true;
+    } catch (const EDeviceException&) {
+        return false;
+    }
+}
+
+TdfNewPosnet::TKoniec TdfNewPosnet::KoniecBezOdpowiedzi(bool aFaktura, bool aZnanyLicznik, int64_t aLicznikPrzed)
+{
+    int64_t licznikPo = 0;
+    if (!aZnanyLicznik || !Licznik(aFaktura, licznikPo))
+        return TKoniec::Nieznany;
+    if (licznikPo == aLicznikPrzed + 1)
+        return TKoniec::Wydrukowany;
+    return licznikPo == aLicznikPrzed ? TKoniec::Niewydrukowany : TKoniec::Nieznany;
+}
+
+void TdfNewPosnet::Drukuj(TDokFisk& DokFisk, bool aFaktura, const QString& aBlad, const std::function<void()>& aKroki)
 {
     BladTrans = false;
     if (!GotowaDoDokumentu(DokFisk))
         return;
     Global::TKlepsydraScope klepsydra;
+    // Where the end's answer is lost, the counter tells whether the printer counted the document.
+    int64_t licznikPrzed = 0;
+    const bool znanyLicznik = Licznik(aFaktura, licznikPrzed);
+    FWKoncu = false;
     try {
         aKroki();
         DokFisk.DokFiskalny = 1;
     } catch (const std::exception& e) {
-        DokFisk.DokFiskalny = 2;
-        // A cancel that fails is what the operator is told of, in place of the fault that led to it.
-        try {
-            fPosLib->prncancel();
-        } catch (const EDeviceException& anulowanie) {
-            PokazBlad(aBlad, anulowanie);
+        const TKoniec koniec = FWKoncu && dynamic_cast<const ERequestTimeoutException*>(&e) != nullptr
+                                   ? KoniecBezOdpowiedzi(aFaktura, znanyLicznik, licznikPrzed)
+                                   : TKoniec::Niewydrukowany;
+        if (koniec == TKoniec::Nieznany) {
+            // A document still open must not stop the next one; whether the cancel is taken tells nothing sure.
+            try {
+                fPosLib->prncancel();
+            } catch (const EDeviceException&) {
+                // Refused or unanswered, the outcome stays unknown, as the message says.
+            }
+            WynikNieznany(DokFisk);
             return;
         }
-        const auto* urzadzenie = dynamic_cast<const EDeviceException*>(&e);
-        if (urzadzenie == nullptr)
-            throw;
-        PokazBlad(aBlad, *urzadzenie);
-        return;
+        if (koniec == TKoniec::Niewydrukowany) {
+            DokFisk.DokFiskalny = 2;
+            // A cancel that fails is what the operator is told of, in place of the fault that led to it.
+            try {
+                fPosLib->prncancel();
+            } catch (const EDeviceException& anulowanie) {
+                PokazBlad(aBlad, anulowanie);
+                return;
+            }
+            const auto* urzadzenie = dynamic_cast<const EDeviceException*>(&e);
+            if (urzadzenie == nullptr)
+                throw;
+            PokazBlad(aBlad, *urzadzenie);
+            return;
+        }
+        DokFisk.DokFiskalny = 1;
     }
     if (KonfFisk.WysuwSzuflada)
         OtwarcieSzuflady();
@@ -237,7 +280,7 @@ void TdfNewPosnet::Drukuj(TDokFisk& DokFisk, const QString& aBlad, const std::fu
 
 void TdfNewPosnet::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
 {
-    Drukuj(DokFisk, QStringLiteral("Nieudany wydruk paragonu:"), [this, &DokFisk] {
+    Drukuj(DokFisk, false, QStringLiteral("Nieudany wydruk paragonu:"), [this, &DokFisk] {
         UstawStopke(DokFisk.CiagDok);
         fPosLib->trinit(true);
         for (int32_t i = 0; i < DokFisk.pozycje.Count(); ++i) {
@@ -252,7 +295,7 @@ void TdfNewPosnet::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
 
 void TdfNewPosnet::WysylajFvDoDrukarkiFisk(TDokFisk& DokFisk)
 {
-    Drukuj(DokFisk, QStringLiteral("Nieudany wydruk faktury:"), [this, &DokFisk] {
+    Drukuj(DokFisk, true, QStringLiteral("Nieudany wydruk faktury:"), [this, &DokFisk] {
         const QByteArray termin = Global::convertToAnsiString(DateToStr(DokFisk.FVTerminPlat));
         fPosLib->trfvinit(Ttrfvinit(DokFisk.FVnumer, DokFisk.FVNIP, DokFisk.FVDaneNab1, DokFisk.FVDaneNab2,
                                     DokFisk.FVDaneNab3, termin, DokFisk.FVFormaPlat, DokFisk.FVNazwaOdb,

@@ -41,11 +41,20 @@ protected:
     bool WyslijCzasDrFisk(TDateTime aCzas) override;
 
 private:
-    // Prints the document through the given steps; a failure cancels it and marks it 2.
-    void Drukuj(TDokFisk& DokFisk, const QString& aBlad, const std::function<void()>& aKroki);
+    enum class TKoniec { Wydrukowany, Niewydrukowany, Nieznany };
+
+    // Prints the document (a receipt, or an invoice) through the given steps; a failure cancels it and marks it 2.
+    // An end whose answer is lost is judged by the printer's counter of such documents: counted, it is printed (1)
+    // and nothing follows it; not counted, a failure; unknown, cancelled and marked unknown (3).
+    void Drukuj(TDokFisk& DokFisk, bool aFaktura, const QString& aBlad, const std::function<void()>& aKroki);
+    // The number of the printer's last receipt, or invoice; false when the printer does not tell.
+    bool Licznik(bool aFaktura, int64_t& aLicznik);
+    TKoniec KoniecBezOdpowiedzi(bool aFaktura, bool aZnanyLicznik, int64_t aLicznikPrzed);
     // Runs the printer command; its device error is shown after the operation's text.
     bool Wykonaj(const QString& aBlad, const std::function<void()>& aKomenda);
 
     std::unique_ptr<TPosnetNewLib> fPosLib;
     bool FConnUSB = false;
+    // Set once the end of the document is sent.
+    bool FWKoncu = false;
 };

@@ -7,6 +7,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "testing/TempDir.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using fiscaltest::TDriverTest;
@@ -379,7 +381,7 @@ protected:
     {
         QStringList wynik;
         for (const QString& r : FBiblioteka.Rozkazy())
-            if (r != QStringLiteral("rtcget"))
+            if (r != QStringLiteral("rtcget") && r != QStringLiteral("scnt"))
                 wynik << r;
         return wynik;
     }
@@ -468,6 +470,83 @@ TEST_F(NewPosnetTest, AFailedCancelIsTheOnlyMessageOfTheReceipt)
     drukarka->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 2);
     EXPECT_EQ(FShown, QStringList{Tekst("Nieudany wydruk paragonu:\rBład: 00003A01 - Błąd 3A01")});
+}
+
+TEST_F(NewPosnetTest, AnEndWhoseAnswerIsLostIsJudgedByThePrintersCounter)
+{
+    const QString czasMinal = QStringLiteral("Przekroczono czas oczekiwania na wykonanie rozkazu: trend");
+    const QString nieznany = QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, "
+                                            "czy go wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz "
+                                            "paragon ponownie.");
+    // The counter before the document and after its lost end; null: the printer does not answer.
+    const struct {
+        bool faktura;
+        const char* przed;
+        const char* po;
+        int32_t wynik;
+        bool anulowany;
+        QString komunikat;
+    } przypadki[] = {
+        {false, "41", "42", 1, false, {}},
+        {false, "41", "41", 2, true, Tekst("Nieudany wydruk paragonu:\r") + czasMinal},
+        {false, "41", nullptr, DrukFisk::DokFiskalnyNieznany, true, nieznany},
+        {false, nullptr, "42", DrukFisk::DokFiskalnyNieznany, true, nieznany},
+        {false, "41", "43", DrukFisk::DokFiskalnyNieznany, true, nieznany},
+        {true, "7", "8", 1, false, {}},
+        {true, "7", "7", 2, true, Tekst("Nieudany wydruk faktury:\r") + czasMinal},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.faktura ? "faktura " : "paragon ") + (p.przed ? p.przed : "-") + " " + (p.po ? p.po : "-"));
+        FBiblioteka.Wyczysc();
+        FShown.clear();
+        FDok = TDokFisk();
+        Dokument();
+        FBiblioteka.UstawOdpowiedz("rtcget", "da", "2024-03-15,10:30");
+        const char* pole = p.faktura ? "fn" : "bn";
+        for (const auto& [n, wartosc] : {std::pair{"#1", p.przed}, std::pair{"#2", p.po}}) {
+            if (wartosc == nullptr)
+                continue;
+            for (const char* klucz : {"rd", "hn", "bn", "fn", "nu"})
+                FBiblioteka.UstawOdpowiedz("scnt", (QByteArray(klucz) + n).constData(), "5");
+            FBiblioteka.UstawOdpowiedz("scnt", (QByteArray(pole) + n).constData(), wartosc);
+        }
+        FBiblioteka.UstawWynik("POS_WaitForRequestCompleted:trend", 0x10003);
+        auto drukarka = Sterownik();
+        drukarka->KonfFisk.WysuwSzuflada = true;
+        if (p.faktura)
+            drukarka->WysylajFvDoDrukarkiFisk(FDok);
+        else
+            drukarka->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, p.wynik);
+        EXPECT_EQ(FShown, p.komunikat.isEmpty() ? QStringList() : QStringList{p.komunikat});
+        const QStringList rozkazy = FBiblioteka.Rozkazy();
+        const qsizetype koniec = rozkazy.indexOf(QRegularExpression(QStringLiteral("trend .*")));
+        ASSERT_GT(koniec, 0);
+        EXPECT_EQ(rozkazy.indexOf(QStringLiteral("scnt")), rozkazy.indexOf(QRegularExpression(QStringLiteral("(ftrcfg|trfvinit) .*"))) - 1);
+        // A counter unknown before the document is not asked again.
+        QStringList poKoncu;
+        if (p.przed != nullptr)
+            poKoncu << QStringLiteral("scnt");
+        if (p.anulowany)
+            poKoncu << QStringLiteral("prncancel");
+        else
+            poKoncu << QStringLiteral("opendrwr");
+        EXPECT_EQ(rozkazy.mid(koniec + 1), poKoncu);
+    }
+}
+
+TEST_F(NewPosnetTest, ALostAnswerBeforeTheEndCancelsWithoutAskingTheCounter)
+{
+    Dokument();
+    FBiblioteka.UstawOdpowiedz("scnt", "bn", "41");
+    FBiblioteka.UstawWynik("POS_WaitForRequestCompleted:trline", 0x10003);
+    auto drukarka = Sterownik();
+    drukarka->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 2);
+    EXPECT_EQ(FShown, QStringList{Tekst("Nieudany wydruk paragonu:\rPrzekroczono czas oczekiwania na wykonanie rozkazu: trline")});
+    const QStringList rozkazy = FBiblioteka.Rozkazy();
+    EXPECT_EQ(rozkazy.count(QStringLiteral("scnt")), 1);
+    EXPECT_EQ(rozkazy.last(), QStringLiteral("prncancel"));
 }
 
 TEST_F(NewPosnetTest, TheForcedPaymentFormCountsOnlyFromTwoToEight)

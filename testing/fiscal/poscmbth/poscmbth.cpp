@@ -103,7 +103,7 @@ POS_EXPORT void UstawWynik(const char* klucz, int32_t n, int64_t wynik)
     Wyniki[std::string(klucz) + '#' + std::to_string(n)] = wynik;
 }
 
-// The value of a reply field of a command.
+// The value of a reply field of a command; a field named "<key>#<n>" answers the n-th request of the command only.
 POS_EXPORT void UstawOdpowiedz(const char* rozkaz, const char* klucz, const char* wartosc)
 {
     Odpowiedzi[std::string(rozkaz) + ':' + klucz] = wartosc;
@@ -319,7 +319,10 @@ POS_EXPORT uint32_t POS_PopResponseValue(THandle zadanie, char*, char*, uint32_t
 POS_EXPORT uint32_t POS_GetResponseValue(THandle zadanie, const char* klucz, char* bufor, uint32_t dlugosc)
 {
     Zapisz("POS_GetResponseValue " + std::to_string(zadanie) + ' ' + Tekst(klucz));
-    const auto wartosc = Odpowiedzi.find(Rozkazy[zadanie] + ':' + Tekst(klucz));
+    const std::string rozkaz = Rozkazy[zadanie] + ':' + Tekst(klucz);
+    auto wartosc = Odpowiedzi.find(rozkaz + '#' + std::to_string(Liczniki["POS_CreateRequest:" + Rozkazy[zadanie]]));
+    if (wartosc == Odpowiedzi.end())
+        wartosc = Odpowiedzi.find(rozkaz);
     if (wartosc == Odpowiedzi.end())
         return 0x30001;
     std::strncpy(bufor, wartosc->second.c_str(), dlugosc);
