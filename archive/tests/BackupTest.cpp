@@ -504,8 +504,11 @@ TEST(Restore, ANewFileTheServerFindsLockedIsRestoredOnceMore)
     const QByteArray prefix = QFile::encodeName(QStringLiteral(".") + name + QStringLiteral(".fdb.odtwarzanie_"));
     const pid_t holder = ::fork();
     if (holder == 0) {
-        // Waits for the first new file, then for its lock, which the server lets go once the backup is in it.
+        // Waits for the first new file, then for its lock, which the server lets go once the backup is in it. Woken,
+        // it runs before the busy machine's other work, so that it takes the lock before the server takes it again.
         ::close(pipe[0]);
+        const sched_param first{1};
+        ::sched_setscheduler(0, SCHED_FIFO, &first);
         for (;;) {
             alignas(inotify_event) char events[4096];
             const ssize_t n = ::read(watch, events, sizeof events);
