@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -25,6 +26,7 @@
 #include <pwd.h>
 #include <random>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -463,6 +465,99 @@ TEST(Restore, ARestoreOverADatabaseInUseIsRefusedOnTheServer)
     vhtest::TempDir settings;
     ARestoreInUseIsRefused(folder, WriteLocation(settings.Path(), folder, true),
                            QFileInfo(file->FilePath()).completeBaseName(), QStringLiteral("127.0.0.1/3050:") + file->FilePath());
+}
+
+// The server lets a restore's new file go between the restore's attachments; one that finds it locked then, as a
+// closing engine of the server's may hold it, is restored once more into another new file: the database is
+// replaced as ever and nothing is left beside it. Another process takes the first new file's lock in that gap.
+TEST(Restore, ANewFileTheServerFindsLockedIsRestoredOnceMore)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the server's new files are opened by root only";
+    VH_FIREBIRD_SERVER_DATABASE(file, Schema);
+    const QString folder = QFileInfo(file->FilePath()).absolutePath();
+    const QString name = QFileInfo(file->FilePath()).completeBaseName();
+    vhtest::TempDir settings;
+    const QString location = WriteLocation(settings.Path(), folder, true);
+    const QString connect = QStringLiteral("127.0.0.1/3050:") + file->FilePath();
+    TvhBackup backup(location);
+    backup.SetNazwaBazy(name);
+    backup.SetKatalogArch(folder);
+    backup.Run();
+    {
+        TvhDatabase user;
+        user.SetDatabaseName(connect);
+        user.SetConnected(true);
+        TvhTransaction transaction;
+        transaction.SetDefaultDatabase(&user);
+        transaction.StartTransaction();
+        ASSERT_TRUE(transaction.WykonajSQL(QStringLiteral("INSERT INTO POZ VALUES (3, 'trzecia')")));
+        transaction.Commit();
+    }
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE), 0);
+    int pipe[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipe), 0);
+    const QByteArray prefix = QFile::encodeName(QStringLiteral(".") + name + QStringLiteral(".fdb.odtwarzanie_"));
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        // Waits for the first new file, then for its lock, which the server lets go once the backup is in it. Woken,
+        // it runs before the busy machine's other work, so that it takes the lock before the server takes it again.
+        ::close(pipe[0]);
+        const sched_param first{1};
+        ::sched_setscheduler(0, SCHED_FIFO, &first);
+        for (;;) {
+            alignas(inotify_event) char events[4096];
+            const ssize_t n = ::read(watch, events, sizeof events);
+            if (n <= 0)
+                ::_exit(1);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                if (event->len == 0 || !QByteArray(event->name).startsWith(prefix))
+                    continue;
+                const QByteArray path = QFile::encodeName(folder) + '/' + event->name;
+                const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                    ::_exit(1);
+                if (::write(pipe[1], path.constData(), size_t(path.size())) != path.size())
+                    ::_exit(1);
+                ::close(pipe[1]);
+                for (;;)
+                    ::pause();
+            }
+        }
+    }
+    ::close(pipe[1]);
+    ::close(watch);
+    QString outcome;
+    try {
+        TvhRestore restore(location);
+        restore.SetNazwaBazy(name);
+        restore.SetNazwaArchiwum(name);
+        restore.SetKatalogArch(folder);
+        restore.SetReplaceOldDatabase(true);
+        restore.Run();
+    } catch (const std::exception& e) {
+        outcome = ExceptionMessage(e);
+    }
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    QByteArray locked;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        locked.append(buffer, n);
+    ::close(pipe[0]);
+
+    EXPECT_TRUE(outcome.isEmpty()) << outcome.toStdString();
+    ASSERT_FALSE(locked.isEmpty()) << "the new file's lock was never free";
+    // The file held was the first new one, given up; not the one that became the database.
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(locked))) << locked.toStdString();
+    EXPECT_EQ(CountRows(connect), 2);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 TEST(Restore, ARestoreOverADatabaseInUseIsRefusedEmbedded)

@@ -89,7 +89,7 @@ public:
     {
         QList<QPointer<TOknoListy>> floating;
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* list = qobject_cast<TOknoListy*>(window))
+            if (auto* list = qobject_cast<TOknoListy*>(window); list != nullptr && list->parentWidget() == nullptr)
                 floating.append(list);
         for (const QPointer<TOknoListy>& window : floating)
             delete window.data();
