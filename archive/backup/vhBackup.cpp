@@ -343,8 +343,11 @@ void TvhRestore::Run()
             UsunTymczasowa(location, folder, temporary);
             // No one else knows the new file: its lock refused as held by another engine is the server's
             // own passing state between the restore's attachments, so the restore is made once more.
-            if (attempt == 1 && OtwartaPrzezInnySilnik(e))
+            if (attempt == 1 && OtwartaPrzezInnySilnik(e)) {
+                if (OnProgress)
+                    OnProgress(QStringLiteral("Serwer nie mógł otworzyć nowego pliku bazy; odtwarzanie zaczyna się od nowa."));
                 continue;
+            }
             throw refused(e);
         }
     }
