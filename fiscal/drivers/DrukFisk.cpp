@@ -163,10 +163,14 @@ void TdrukFisk::OdmowaWysylki(TDokFisk& DokFisk, const QString& powod)
     DokFisk.DokFiskalny = 2;
 }
 
-void TdrukFisk::WynikNieznany(TDokFisk& DokFisk)
+void TdrukFisk::WynikNieznany(TDokFisk& DokFisk, bool aFaktura)
 {
-    BladOk(QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, czy go "
-                          "wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz paragon ponownie."),
+    BladOk(aFaktura ? QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia faktury i nie można ustalić, "
+                                     "czy ją wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz "
+                                     "fakturę ponownie.")
+                    : QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, "
+                                     "czy go wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz "
+                                     "paragon ponownie."),
            100);
     DokFisk.DokFiskalny = DrukFisk::DokFiskalnyNieznany;
 }

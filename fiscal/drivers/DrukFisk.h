@@ -179,8 +179,9 @@ protected:
     virtual bool WyslijCzasDrFisk(TDateTime aCzas);
     // A document that cannot be sent whole: the reason is shown, nothing is sent, the document is not printed.
     void OdmowaWysylki(TDokFisk& DokFisk, const QString& powod);
-    // The end of a receipt went out and its answer was lost, and the printer could not tell whether it printed.
-    void WynikNieznany(TDokFisk& DokFisk);
+    // The end of a receipt (or an invoice) went out and its answer was lost, and the printer could not tell whether
+    // it printed.
+    void WynikNieznany(TDokFisk& DokFisk, bool aFaktura = false);
     // Opens the configured serial port with the driver's line settings and empties its buffers; false
     // when any step failed (each step reports its own failure).
     bool OtworzPortDrukarki(TBaud aRate, TParity aParity, THwHand aHwHand, TSwHand aSwHand, int32_t LenIn,

@@ -215,7 +215,8 @@ bool TdfNewPosnet::Licznik(bool aFaktura, int64_t& aLicznik)
         const T_SCNT_RESPONSE liczniki = fPosLib->scnt();
         aLicznik = (aFaktura ? liczniki.numOstFakt : liczniki.numOstPargonu).Raw() / 10000;
         return true;
-    } catch (const EDeviceException&) {
+    } catch (const Exception&) {
+        // A reply that cannot be read tells no more than none: the document goes on, or its outcome stays unknown.
         return false;
     }
 }
@@ -254,7 +255,7 @@ void TdfNewPosnet::Drukuj(TDokFisk& DokFisk, bool aFaktura, const QString& aBlad
             } catch (const EDeviceException&) {
                 // Refused or unanswered, the outcome stays unknown, as the message says.
             }
-            WynikNieznany(DokFisk);
+            WynikNieznany(DokFisk, aFaktura);
             return;
         }
         if (koniec == TKoniec::Niewydrukowany) {

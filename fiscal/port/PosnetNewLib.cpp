@@ -430,11 +430,15 @@ QByteArray TPosnetNewLib::CodeText(uint32_t code) const
     return fCmbthLib->POS_GetErrorString(code, "pl");
 }
 
+QString TPosnetNewLib::CodeMessage(uint32_t code) const
+{
+    return QStringLiteral("Bład: ") + QString::fromLatin1(Hex8(code)) + QStringLiteral(" - ") + Nazwa(CodeText(code));
+}
+
 void TPosnetNewLib::CheckCode(uint32_t code) const
 {
     if (code != 0)
-        throw EDeviceException(QStringLiteral("Bład: ") + QString::fromLatin1(Hex8(code)) + QStringLiteral(" - ")
-                               + Nazwa(CodeText(code)));
+        throw EDeviceException(CodeMessage(code));
 }
 
 void TPosnetNewLib::Connect()
@@ -519,7 +523,10 @@ std::unique_ptr<TResponse> TPosnetNewLib::Execute(const QByteArray& aReqName, st
     if (czekanie == KodCzasMinal) {
         int32_t statusGlobalny = 0;
         int32_t statusDrukarki = 0;
-        CheckCode(fCmbthLib->POS_GetPrnDeviceStatus(hLocalDevice, 1, &statusGlobalny, &statusDrukarki));
+        const uint32_t status = fCmbthLib->POS_GetPrnDeviceStatus(hLocalDevice, 1, &statusGlobalny, &statusDrukarki);
+        // Whatever state the printer reports, whether it carried out the command stays unknown: still a time-out.
+        if (status != 0)
+            throw ERequestTimeoutException(CodeMessage(status));
         throw ERequestTimeoutException(QStringLiteral("Przekroczono czas oczekiwania na wykonanie rozkazu: ")
                                        + Nazwa(aReqName));
     }

@@ -191,6 +191,8 @@ private:
     // 0 passes; another code raises EDeviceException "Bład: " + the code + " - " + the library's text.
     void CheckCode(uint32_t code) const;
     QByteArray CodeText(uint32_t code) const;
+    // "Bład: " + the code + " - " + the library's text.
+    QString CodeMessage(uint32_t code) const;
     std::unique_ptr<TResponse> Execute(const QByteArray& aReqName, std::span<const TFieldRec> aParams,
                                        const TRequest* aReq, bool withResponse);
 

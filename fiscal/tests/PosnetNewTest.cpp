@@ -281,6 +281,8 @@ TEST_F(PosnetNewLibTest, LibraryCodesBecomeExceptionsAndTheRequestIsAlwaysDestro
     EXPECT_THROW(lib->trinit(true), ERequestTimeoutException);
     FBiblioteka.UstawWynik("POS_GetPrnDeviceStatus", 0x5);
     EXPECT_EQ(komunikat([&lib] { lib->trinit(true); }), Tekst("Bład: 00000005 - Błąd 5"));
+    // The printer's state after a time-out does not tell whether the command was carried out.
+    EXPECT_THROW(lib->trinit(true), ERequestTimeoutException);
 
     FBiblioteka.Wyczysc();
     FBiblioteka.UstawWynik("POS_GetRequestStatus:prncancel", 0x3A01);
@@ -478,7 +480,12 @@ TEST_F(NewPosnetTest, AnEndWhoseAnswerIsLostIsJudgedByThePrintersCounter)
     const QString nieznany = QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, "
                                             "czy go wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz "
                                             "paragon ponownie.");
-    // The counter before the document and after its lost end; null: the printer does not answer.
+    const QString nieznanaFaktura = QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia faktury i nie można "
+                                                   "ustalić, czy ją wydrukowała.\rSprawdź wydruk i stan drukarki, "
+                                                   "zanim wydrukujesz fakturę ponownie.");
+    const QString bladStanu = Tekst("Bład: 00000005 - Błąd 5");
+    // The counter before the document and after its lost end; null: the printer does not answer, "x": an answer
+    // that is no number. The state: the printer's status code asked after the time-out.
     const struct {
         bool faktura;
         const char* przed;
@@ -486,17 +493,24 @@ TEST_F(NewPosnetTest, AnEndWhoseAnswerIsLostIsJudgedByThePrintersCounter)
         int32_t wynik;
         bool anulowany;
         QString komunikat;
+        int64_t stan = 0;
     } przypadki[] = {
         {false, "41", "42", 1, false, {}},
         {false, "41", "41", 2, true, Tekst("Nieudany wydruk paragonu:\r") + czasMinal},
         {false, "41", nullptr, DrukFisk::DokFiskalnyNieznany, true, nieznany},
         {false, nullptr, "42", DrukFisk::DokFiskalnyNieznany, true, nieznany},
         {false, "41", "43", DrukFisk::DokFiskalnyNieznany, true, nieznany},
+        {false, "41", "x", DrukFisk::DokFiskalnyNieznany, true, nieznany},
+        {false, "41,00", "42,00", 1, false, {}},
+        {false, "41", "42", 1, false, {}, 5},
+        {false, "41", "41", 2, true, Tekst("Nieudany wydruk paragonu:\r") + bladStanu, 5},
         {true, "7", "8", 1, false, {}},
         {true, "7", "7", 2, true, Tekst("Nieudany wydruk faktury:\r") + czasMinal},
+        {true, "7", nullptr, DrukFisk::DokFiskalnyNieznany, true, nieznanaFaktura},
     };
     for (const auto& p : przypadki) {
-        SCOPED_TRACE(std::string(p.faktura ? "faktura " : "paragon ") + (p.przed ? p.przed : "-") + " " + (p.po ? p.po : "-"));
+        SCOPED_TRACE(std::string(p.faktura ? "faktura " : "paragon ") + (p.przed ? p.przed : "-") + " " + (p.po ? p.po : "-")
+                     + " " + std::to_string(p.stan));
         FBiblioteka.Wyczysc();
         FShown.clear();
         FDok = TDokFisk();
@@ -511,6 +525,8 @@ TEST_F(NewPosnetTest, AnEndWhoseAnswerIsLostIsJudgedByThePrintersCounter)
             FBiblioteka.UstawOdpowiedz("scnt", (QByteArray(pole) + n).constData(), wartosc);
         }
         FBiblioteka.UstawWynik("POS_WaitForRequestCompleted:trend", 0x10003);
+        // The first status is the connection's.
+        FBiblioteka.UstawWynik("POS_GetPrnDeviceStatus", p.stan, 2);
         auto drukarka = Sterownik();
         drukarka->KonfFisk.WysuwSzuflada = true;
         if (p.faktura)
@@ -533,6 +549,21 @@ TEST_F(NewPosnetTest, AnEndWhoseAnswerIsLostIsJudgedByThePrintersCounter)
             poKoncu << QStringLiteral("opendrwr");
         EXPECT_EQ(rozkazy.mid(koniec + 1), poKoncu);
     }
+}
+
+// The counter serves only a lost end: an answer that is no number does not stop the document.
+TEST_F(NewPosnetTest, AnUnreadableCounterDoesNotStopTheDocument)
+{
+    Dokument();
+    for (const char* klucz : {"rd", "hn", "fn", "nu"})
+        FBiblioteka.UstawOdpowiedz("scnt", klucz, "5");
+    FBiblioteka.UstawOdpowiedz("scnt", "bn", "x");
+    auto drukarka = Sterownik();
+    drukarka->KonfFisk.WysuwSzuflada = true;
+    drukarka->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 1);
+    EXPECT_TRUE(FShown.isEmpty());
+    EXPECT_EQ(FBiblioteka.Rozkazy().last(), QStringLiteral("opendrwr"));
 }
 
 TEST_F(NewPosnetTest, ALostAnswerBeforeTheEndCancelsWithoutAskingTheCounter)
