@@ -5,12 +5,16 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "foundation/toolbox/GlobalText.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
 
 constexpr int32_t MaksPozycji = 255;
+// Codes of the interface's error table: no answer in time, and the printer's refusal of the command.
+constexpr int32_t KodBrakuOdpowiedzi = -20;
+constexpr int32_t KodBleduWykonania = -25;
 
 // An amount for the interface: its text, and the translation routine when the library is to use one.
 TEXTERNAL_NUMERIC Kwota(QByteArray& tekst, TTYPE_TRANSL_FUNC tlumaczenie = nullptr)
@@ -304,6 +308,64 @@ void TdfPosnetThermal::ZakonczDokument(TDokFisk& DokFisk)
         OtwarcieSzuflady();
 }
 
+bool TdfPosnetThermal::LiczbaParagonow(uint32_t& aLiczba)
+{
+    try {
+        if (FNowyProtokol2001) {
+            TLBFSTRS1_RESPONSE r{};
+            if (!FRS232POSNET->LBFSTRQ(r))
+                return false;
+            aLiczba = r.NrOfReceipts;
+            return true;
+        }
+        TO_LBFSTRS_RESPONSE r{};
+        uint8_t liczbaStawek = 0;
+        if (!FRS232POSNET->O_LBFSTRQ(liczbaStawek, r))
+            return false;
+        switch (liczbaStawek) {
+        case 1:
+            aLiczba = r.NrOfRatesEq1.NrOfReceipts;
+            return true;
+        case 2:
+            aLiczba = r.NrOfRatesEq2.NrOfReceipts;
+            return true;
+        case 3:
+            aLiczba = r.NrOfRatesEq3.NrOfReceipts;
+            return true;
+        case 4:
+            aLiczba = r.NrOfRatesEq4.NrOfReceipts;
+            return true;
+        case 5:
+            aLiczba = r.NrOfRatesEq5.NrOfReceipts;
+            return true;
+        case 6:
+            aLiczba = r.NrOfRatesEq6.NrOfReceipts;
+            return true;
+        default:
+            return false;
+        }
+    } catch (const Exception&) {
+        // An answer that cannot be read tells no more than none.
+        return false;
+    }
+}
+
+bool TdfPosnetThermal::KoniecBezOdpowiedzi() const
+{
+    // Positive codes are the printer's own refusals; the negative ones but the refusal are the link's or the
+    // library's, after which the printer may have carried the end out.
+    const int32_t kod = FRS232POSNET->Error();
+    return kod < 0 && kod != KodBleduWykonania;
+}
+
+void TdfPosnetThermal::WynikNieznanyDokumentu(TDokFisk& DokFisk, bool aFaktura)
+{
+    // A document still open must not stop the next one; whether the cancel is taken tells nothing sure.
+    AnulujParagon();
+    BladTrans = true;
+    WynikNieznany(DokFisk, aFaktura);
+}
+
 void TdfPosnetThermal::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
 {
     if (ZaDuzoPozycji(DokFisk))
@@ -311,13 +373,31 @@ void TdfPosnetThermal::WysylajDoDrukarkiFisk(TDokFisk& DokFisk)
     if (!GotowaDoDokumentu(DokFisk))
         return;
     Global::TKlepsydraScope klepsydra;
+    // Where the end's answer is lost, the counter tells whether the printer printed the receipt.
+    uint32_t licznikPrzed = 0;
+    const bool znanyLicznik = LiczbaParagonow(licznikPrzed);
+    if (!znanyLicznik && FRS232POSNET->Error() == KodBrakuOdpowiedzi) {
+        // Its late answer could be taken for the header's.
+        OdmowaWysylki(DokFisk, DrukFisk::BrakLicznika());
+        return;
+    }
     NaglowekParagonu(DokFisk);
     if (BladTrans) {
         BladOk(NaglowekNieWyslany(QStringLiteral("LBTRSHDR")), 100);
         return;
     }
-    if (WyslijPozycjeDokumentu(DokFisk))
+    if (WyslijPozycjeDokumentu(DokFisk)) {
         KoniecParagonu(DokFisk);
+        if (BladTrans && KoniecBezOdpowiedzi()) {
+            uint32_t licznikPo = 0;
+            if (!znanyLicznik || !LiczbaParagonow(licznikPo)
+                || (licznikPo != licznikPrzed && licznikPo != licznikPrzed + 1)) {
+                WynikNieznanyDokumentu(DokFisk, false);
+                return;
+            }
+            BladTrans = licznikPo == licznikPrzed;
+        }
+    }
     ZakonczDokument(DokFisk);
 }
 
@@ -340,8 +420,14 @@ void TdfPosnetThermal::WysylajFvDoDrukarkiFisk(TDokFisk& DokFisk)
         BladOk(NaglowekNieWyslany(NazwaNaglowkaFaktury()), 100);
         return;
     }
-    if (WyslijPozycjeDokumentu(DokFisk))
+    if (WyslijPozycjeDokumentu(DokFisk)) {
         ZakonczFakture(DokFisk);
+        // The printer counts no invoices for the driver to ask.
+        if (BladTrans && KoniecBezOdpowiedzi()) {
+            WynikNieznanyDokumentu(DokFisk, true);
+            return;
+        }
+    }
     ZakonczDokument(DokFisk);
 }
 

@@ -75,6 +75,12 @@ private:
     bool WyslijPozycjeDokumentu(TDokFisk& DokFisk);
     // The end of a printout: cancelled on failure, else accepted and the drawer opened when configured.
     void ZakonczDokument(TDokFisk& DokFisk);
+    // The number of receipts the printer has counted; false when it does not tell.
+    bool LiczbaParagonow(uint32_t& aLiczba);
+    // After a failed end: true when its answer was lost rather than refused, so the printer may have printed it.
+    bool KoniecBezOdpowiedzi() const;
+    // A document whose end went unanswered and whose outcome cannot be learnt: cancelled and marked unknown.
+    void WynikNieznanyDokumentu(TDokFisk& DokFisk, bool aFaktura);
     void PokazStatus(const QList<QByteArray>& stawki, const QList<QByteArray>& totalizery, uint8_t Pe, uint8_t Pm,
                      uint8_t Pz, uint8_t Pyy, uint8_t Pmm, uint8_t Pdd, uint32_t NrOfReceipts, const char* Cash,
                      const char* SerialNr);

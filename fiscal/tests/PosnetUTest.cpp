@@ -74,7 +74,7 @@ TEST_F(PosnetUTest, AReceiptInThe2001CommandSetOverTheOwnProtocol)
     posnet->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 1);
     EXPECT_EQ(FSymulator.Tresci(),
-              (QList<QByteArray>{"3#e", "0#c", "0#c", "0;0$h", "1;0$lMleko\r2.000\rA/2.50/5.00/0/",
+              (QList<QByteArray>{"3#e", "0#c", "0#c", "22#s", "0;0$h", "1;0$lMleko\r2.000\rA/2.50/5.00/0/",
                                  "2;0$lChleb\r2.000\rA/2.50/5.00/0/", "3;0$lMaslo\r2.000\rA/2.50/5.00/0/",
                                  "0;0;0;0;0;0;0;1;0;1;1$y\rJ.Kowalski\rPAR/1\r42.30/42.30/0/50.00/0/", "1$d"}));
     EXPECT_TRUE(FSymulator.Ramki().last().zSuma);
@@ -90,7 +90,7 @@ TEST_F(PosnetUTest, ARefusedSecondLineCancelsTheTransaction)
     posnet->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 2);
     EXPECT_EQ(FSymulator.Tresci().mid(3),
-              (QList<QByteArray>{"0;0$h", "1$lMleko\r2.000\rA/2.50/5.00/", "2$lChleb\r2.000\rA/2.50/5.00/", "0$e"}));
+              (QList<QByteArray>{"0#s", "0;0$h", "1$lMleko\r2.000\rA/2.50/5.00/", "2$lChleb\r2.000\rA/2.50/5.00/", "0$e"}));
     EXPECT_EQ(FShown, QStringList{QStringLiteral("Zasygnalizowano błąd wykonania rozkazu.")});
 }
 
@@ -111,7 +111,7 @@ TEST_F(PosnetUTest, InnovaHasItsOwnHeaderAndEndsWithThePaymentEnd)
     innova->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 1);
     EXPECT_EQ(FSymulator.Tresci().mid(3),
-              (QList<QByteArray>{"0;1$h#PAR/1\r", "1;0$lMleko\r2.000\rA/2.50/5.00/0/", "1;0$e001\r50.00/42.30/"}));
+              (QList<QByteArray>{"22#s", "0;1$h#PAR/1\r", "1;0$lMleko\r2.000\rA/2.50/5.00/0/", "1;0$e001\r50.00/42.30/"}));
 }
 
 TEST_F(PosnetUTest, ARefusedHeaderLeavesTheDocumentAsItWas)
@@ -160,6 +160,24 @@ TEST_F(PosnetUTest, AnInvoiceOverTheOwnProtocol)
                                      + termin + "\rprzelew bankowy 14 d\rOdbiorca\rWystawca\r\r",
                                  "1$lMleko\r2.000\rA/2.50/5.00/", "1;0$e001\r50.00/42.30/"}));
     EXPECT_TRUE(FShown.isEmpty()) << FShown.join('|').toStdString();
+}
+
+// The printer counts no invoices: one whose end goes unanswered is cancelled and its outcome is unknown.
+TEST_F(PosnetUTest, AnInvoiceWhoseEndGoesUnansweredIsUnknown)
+{
+    Dokument(1);
+    FDok.FVnumer = "FV/7";
+    FSymulator.MilczyPo = "$e001";
+    auto posnet = Sterownik<TdfPosnetU>(false, false, false);
+    posnet->KonfFisk.WysuwSzuflada = true;
+    posnet->WysylajFvDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, DrukFisk::DokFiskalnyNieznany);
+    EXPECT_EQ(FSymulator.Tresci().last(), "0$e");
+    const QString brakOdpowiedzi = QStringLiteral("Brak odpowiedzi w wyznaczonym czasie.");
+    EXPECT_EQ(FShown, (QStringList{brakOdpowiedzi, brakOdpowiedzi,
+                                   QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia faktury i nie można "
+                                                  "ustalić, czy ją wydrukowała.\rSprawdź wydruk i stan drukarki, zanim "
+                                                  "wydrukujesz fakturę ponownie.")}));
 }
 
 TEST_F(PosnetUTest, ReportsClockAndDrawer)
@@ -238,7 +256,8 @@ TEST_F(PosnetDLLTest, AReceiptThroughTheLibraryPassesItsRecords)
     EXPECT_EQ(FDok.DokFiskalny, 1);
     EXPECT_EQ(FBiblioteka.Wywolania(),
               (QStringList{QStringLiteral("Port_Open PortName=com1 BoundRate=9600"), QStringLiteral("LBSERM Mode=3"),
-                           QStringLiteral("LBSENDCK"), QStringLiteral("LBSENDCK"), QStringLiteral("LBTRSHDR aNrOfLines=0"),
+                           QStringLiteral("LBSENDCK"), QStringLiteral("LBSENDCK"), QStringLiteral("LBFSTRQ"),
+                           QStringLiteral("LBTRSHDR aNrOfLines=0"),
                            QStringLiteral("LBTRSLN Pi=1 Pr=0 Name=Mleko Quantity=2.000 Vat=A Price=2.50 Gross=5.00 Discount=~"),
                            QStringLiteral("LBTRXEND1 Pn=0 Pc=0 Py=0 Pdsp=0 Px=0 Pkb=0 Pkz=0 Pns=1 Pfn=0 Pr=1 Pg=1 CashRegNr= "
                                           "Cashier=J.Kowalski SystemNr=PAR/1 Total=42.30 Dsp=42.30 Discount=0 Cash=50.00 "
@@ -274,6 +293,88 @@ TEST_F(PosnetDLLTest, TheOlderCommandSetEndsWithoutTheFlagOfThePayment)
     posnet->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 2);
     EXPECT_EQ(FBiblioteka.Wywolania().last(), QStringLiteral("O_LBTREXIT"));
+}
+
+// An end whose answer is lost is judged by the printer's receipt count, asked before the header and after the end:
+// one more, it is printed; the same, it failed; no count, or another, the outcome is unknown. A refused end fails
+// without asking.
+TEST_F(PosnetDLLTest, AnEndWhoseAnswerIsLostIsJudgedByTheReceiptCount)
+{
+    const QString brakOdpowiedzi = QStringLiteral("Brak odpowiedzi w wyznaczonym czasie.");
+    const QString odmowa = QStringLiteral("Zasygnalizowano błąd wykonania rozkazu.");
+    const QString nieznany = QStringLiteral("Drukarka fiskalna nie potwierdziła zakończenia paragonu i nie można ustalić, "
+                                            "czy go wydrukowała.\rSprawdź wydruk i stan drukarki, zanim wydrukujesz "
+                                            "paragon ponownie.");
+    // The count after the end; -1: the status is not answered.
+    const struct {
+        bool nowy;
+        int32_t kodKonca;
+        int32_t po;
+        int32_t wynik;
+        QStringList poKoncu;
+        QStringList komunikaty;
+    } przypadki[] = {
+        {true, -20, 42, 1, {"LBFSTRQ", "LBDSP"}, {brakOdpowiedzi}},
+        {true, -20, 41, 2, {"LBFSTRQ", "LBTREXITCAN"}, {brakOdpowiedzi}},
+        {true, -20, -1, DrukFisk::DokFiskalnyNieznany, {"LBFSTRQ", "LBTREXITCAN"}, {brakOdpowiedzi, brakOdpowiedzi, nieznany}},
+        {true, -24, 43, DrukFisk::DokFiskalnyNieznany, {"LBFSTRQ", "LBTREXITCAN"},
+         {QStringLiteral("Nieprawidłowa wartość sumy konrolnej."), nieznany}},
+        {true, -25, 42, 2, {"LBTREXITCAN"}, {odmowa}},
+        {true, 3, 42, 2, {"LBTREXITCAN"}, {QStringLiteral("Nieznany błąd nr: 3")}},
+        {false, -21, 42, 1, {"O_LBFSTRQ", "LBDSP"}, {QStringLiteral("Za długie oczekiwanie na odpowiedź.")}},
+        {false, -20, 41, 2, {"O_LBFSTRQ", "O_LBTREXIT"}, {brakOdpowiedzi}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::to_string(p.kodKonca) + " " + std::to_string(p.po) + (p.nowy ? " 2001" : ""));
+        FBiblioteka.Wyczysc();
+        FShown.clear();
+        FDok = TDokFisk();
+        Dokument(1);
+        FDok.DataD = TDateTime::FromQDate(QDate(2026, 12, 13));
+        const char* koniec = p.nowy ? "LBTRXEND1" : "O_LBTRXEND";
+        const char* status = p.nowy ? "LBFSTRQ#2" : "O_LBFSTRQ#2";
+        FBiblioteka.UstawWynik(koniec, p.kodKonca);
+        FBiblioteka.UstawWynik("Paragony", 41);
+        if (p.po < 0)
+            FBiblioteka.UstawWynik(status, -20);
+        else
+            FBiblioteka.UstawWynik("Paragony#2", p.po);
+        auto posnet = Sterownik<TdfPosnetDLL>(p.nowy, TThermalStandIn::Folder());
+        posnet->KonfFisk.WysuwSzuflada = true;
+        posnet->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, p.wynik);
+        EXPECT_EQ(FShown, p.komunikaty);
+        QStringList wywolania;
+        for (const QString& w : FBiblioteka.Wywolania())
+            wywolania << w.section(u' ', 0, 0);
+        const qsizetype naglowek = wywolania.indexOf(QStringLiteral("LBTRSHDR"));
+        ASSERT_GT(naglowek, 0);
+        EXPECT_EQ(wywolania[naglowek - 1], QString::fromLatin1(p.nowy ? "LBFSTRQ" : "O_LBFSTRQ"));
+        EXPECT_EQ(wywolania.mid(wywolania.indexOf(QString::fromLatin1(koniec)) + 1), p.poKoncu);
+    }
+}
+
+// A count not answered before the header could come late, for the header's answer: nothing is sent. One refused
+// tells nothing of a late answer: the receipt goes out.
+TEST_F(PosnetDLLTest, AReceiptCountNotAnsweredStopsTheReceiptBeforeItStarts)
+{
+    Dokument(1);
+    FDok.DataD = TDateTime::FromQDate(QDate(2026, 12, 13));
+    auto posnet = Sterownik<TdfPosnetDLL>(true, TThermalStandIn::Folder());
+    FBiblioteka.UstawWynik("LBFSTRQ", -20);
+    posnet->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 2);
+    EXPECT_TRUE(FBiblioteka.Wywolania("LBTRSHDR").isEmpty());
+    EXPECT_EQ(FShown, (QStringList{QStringLiteral("Brak odpowiedzi w wyznaczonym czasie."),
+                                   QStringLiteral("Paragon nie został wysłany do drukarki fiskalnej.\rDrukarka fiskalna "
+                                                  "nie odpowiedziała na pytanie o licznik paragonów.")}));
+
+    FShown.clear();
+    FDok.DokFiskalny = 0;
+    FBiblioteka.UstawWynik("LBFSTRQ", -25);
+    posnet->WysylajDoDrukarkiFisk(FDok);
+    EXPECT_EQ(FDok.DokFiskalny, 1);
+    EXPECT_EQ(FShown, QStringList{QStringLiteral("Zasygnalizowano błąd wykonania rozkazu.")});
 }
 
 TEST_F(PosnetDLLTest, AnInvoiceStopsAtItsHeaderTheLibraryCannotSend)

@@ -17,6 +17,7 @@ using TTlumaczenie = int32_t (*)(char* x, char* y);
 
 std::string Dziennik;
 std::map<std::string, int32_t> Wyniki;
+std::map<std::string, int> Liczniki;
 uint8_t ZegarDrukarki[6] = {26, 12, 13, 10, 20, 30};
 char StawkaA[] = "23.00", StawkaB[] = "8.00", StawkaC[] = "5.00";
 char TotA[] = "100.00", TotB[] = "20.00", TotC[] = "3.50";
@@ -77,13 +78,27 @@ void PoleKwoty(const void* rekord, size_t offset, const char* nazwa)
     Pole(nazwa, wynik);
 }
 
+// The value set for the key, for its n-th use ("<key>#<n>") or for every one.
+int32_t Wartosc(const std::string& klucz, int n, int32_t domyslna)
+{
+    auto wynik = Wyniki.find(klucz + '#' + std::to_string(n));
+    if (wynik == Wyniki.end())
+        wynik = Wyniki.find(klucz);
+    return wynik != Wyniki.end() ? wynik->second : domyslna;
+}
+
 int32_t Wywolanie(const char* nazwa)
 {
     if (!Dziennik.empty())
         Dziennik += '\n';
     Dziennik += nazwa;
-    const auto wynik = Wyniki.find(nazwa);
-    return wynik != Wyniki.end() ? wynik->second : 0;
+    return Wartosc(nazwa, ++Liczniki[nazwa], 0);
+}
+
+// The receipt count of the entry's latest answer: "Paragony" or "Paragony#<n>" set by the test, 42 by default.
+uint32_t Paragony(const char* nazwa)
+{
+    return static_cast<uint32_t>(Wartosc("Paragony", Liczniki[nazwa], 42));
 }
 
 } // namespace
@@ -98,8 +113,11 @@ THERMAL_EXPORT void WyczyscZapis()
 {
     Dziennik.clear();
     Wyniki.clear();
+    Liczniki.clear();
 }
 
+// The code the entry answers ("<entry>#<n>": its n-th call only); "Paragony" (or "Paragony#<n>", the n-th status
+// answer of its kind) the receipt count the status answers give.
 THERMAL_EXPORT void UstawWynik(const char* wejscie, int32_t kod)
 {
     Wyniki[wejscie] = kod;
@@ -140,7 +158,7 @@ THERMAL_EXPORT int32_t LBFSTRQ(void* Response)
         Zapisz(Response, 9 + i * P, stawki[i]);
         Zapisz(Response, 13 + 7 * P + i * P, totalizery[i]);
     }
-    Zapisz<uint32_t>(Response, 9 + 7 * P, 42);
+    Zapisz<uint32_t>(Response, 9 + 7 * P, Paragony("LBFSTRQ"));
     Zapisz(Response, 13 + 14 * P, Gotowka);
     Zapisz(Response, 13 + 15 * P, Unikatowy);
     return 0;
@@ -161,7 +179,7 @@ THERMAL_EXPORT int32_t O_LBFSTRQ(uint8_t* NrOfVatRates, void* Response)
         Zapisz(Response, 9 + i * P, stawki[i]);
         Zapisz(Response, 13 + N * P + i * P, totalizery[i]);
     }
-    Zapisz<uint32_t>(Response, 9 + N * P, 42);
+    Zapisz<uint32_t>(Response, 9 + N * P, Paragony("O_LBFSTRQ"));
     Zapisz(Response, 13 + 2 * N * P, TotZ);
     Zapisz(Response, 13 + (2 * N + 1) * P, Gotowka);
     Zapisz(Response, 13 + (2 * N + 2) * P, Unikatowy);
