@@ -509,8 +509,8 @@ TEST_F(NewPosnetTest, AnEndWhoseAnswerIsLostIsJudgedByThePrintersCounter)
         {true, "7", nullptr, DrukFisk::DokFiskalnyNieznany, true, nieznanaFaktura},
     };
     for (const auto& p : przypadki) {
-        SCOPED_TRACE(std::string(p.faktura ? "faktura " : "paragon ") + (p.przed ? p.przed : "-") + " " + (p.po ? p.po : "-")
-                     + " " + std::to_string(p.stan));
+        SCOPED_TRACE(std::string(p.faktura ? "faktura " : "paragon ") + (p.przed ? p.przed : "-") + " "
+                     + (p.po ? p.po : "-") + " " + std::to_string(p.stan));
         FBiblioteka.Wyczysc();
         FShown.clear();
         FDok = TDokFisk();

@@ -90,7 +90,8 @@ TEST_F(PosnetUTest, ARefusedSecondLineCancelsTheTransaction)
     posnet->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 2);
     EXPECT_EQ(FSymulator.Tresci().mid(3),
-              (QList<QByteArray>{"0#s", "0;0$h", "1$lMleko\r2.000\rA/2.50/5.00/", "2$lChleb\r2.000\rA/2.50/5.00/", "0$e"}));
+              (QList<QByteArray>{"0#s", "0;0$h", "1$lMleko\r2.000\rA/2.50/5.00/", "2$lChleb\r2.000\rA/2.50/5.00/",
+                                 "0$e"}));
     EXPECT_EQ(FShown, QStringList{QStringLiteral("Zasygnalizowano błąd wykonania rozkazu.")});
 }
 
@@ -111,7 +112,8 @@ TEST_F(PosnetUTest, InnovaHasItsOwnHeaderAndEndsWithThePaymentEnd)
     innova->WysylajDoDrukarkiFisk(FDok);
     EXPECT_EQ(FDok.DokFiskalny, 1);
     EXPECT_EQ(FSymulator.Tresci().mid(3),
-              (QList<QByteArray>{"22#s", "0;1$h#PAR/1\r", "1;0$lMleko\r2.000\rA/2.50/5.00/0/", "1;0$e001\r50.00/42.30/"}));
+              (QList<QByteArray>{"22#s", "0;1$h#PAR/1\r", "1;0$lMleko\r2.000\rA/2.50/5.00/0/",
+                                 "1;0$e001\r50.00/42.30/"}));
 }
 
 TEST_F(PosnetUTest, ARefusedHeaderLeavesTheDocumentAsItWas)
@@ -316,7 +318,8 @@ TEST_F(PosnetDLLTest, AnEndWhoseAnswerIsLostIsJudgedByTheReceiptCount)
     } przypadki[] = {
         {true, -20, 42, 1, {"LBFSTRQ", "LBDSP"}, {brakOdpowiedzi}},
         {true, -20, 41, 2, {"LBFSTRQ", "LBTREXITCAN"}, {brakOdpowiedzi}},
-        {true, -20, -1, DrukFisk::DokFiskalnyNieznany, {"LBFSTRQ", "LBTREXITCAN"}, {brakOdpowiedzi, brakOdpowiedzi, nieznany}},
+        {true, -20, -1, DrukFisk::DokFiskalnyNieznany, {"LBFSTRQ", "LBTREXITCAN"},
+         {brakOdpowiedzi, brakOdpowiedzi, nieznany}},
         {true, -24, 43, DrukFisk::DokFiskalnyNieznany, {"LBFSTRQ", "LBTREXITCAN"},
          {QStringLiteral("Nieprawidłowa wartość sumy konrolnej."), nieznany}},
         {true, -25, 42, 2, {"LBTREXITCAN"}, {odmowa}},
