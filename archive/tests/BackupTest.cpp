@@ -69,6 +69,21 @@ int32_t CountRows(const QString& path)
     return transaction.PodajzQuery(QStringLiteral("COUNT(*)"), QStringLiteral("POZ"), QString()).AsInteger();
 }
 
+// Adds a third row through a connection of its own, committed.
+bool AddThirdRow(const QString& path)
+{
+    TvhDatabase user;
+    user.SetDatabaseName(path);
+    user.SetConnected(true);
+    TvhTransaction transaction;
+    transaction.SetDefaultDatabase(&user);
+    transaction.StartTransaction();
+    if (!transaction.WykonajSQL(QStringLiteral("INSERT INTO POZ VALUES (3, 'trzecia')")))
+        return false;
+    transaction.Commit();
+    return true;
+}
+
 TEST(BackupNames, FilesAndLengthsFollowTheVolumeNames)
 {
     TvhBackup one;
@@ -484,16 +499,7 @@ TEST(Restore, ANewFileTheServerFindsLockedIsRestoredOnceMore)
     backup.SetNazwaBazy(name);
     backup.SetKatalogArch(folder);
     backup.Run();
-    {
-        TvhDatabase user;
-        user.SetDatabaseName(connect);
-        user.SetConnected(true);
-        TvhTransaction transaction;
-        transaction.SetDefaultDatabase(&user);
-        transaction.StartTransaction();
-        ASSERT_TRUE(transaction.WykonajSQL(QStringLiteral("INSERT INTO POZ VALUES (3, 'trzecia')")));
-        transaction.Commit();
-    }
+    ASSERT_TRUE(AddThirdRow(connect));
     const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
 
     const int watch = ::inotify_init1(IN_CLOEXEC);
@@ -658,16 +664,7 @@ TEST(Restore, AnOrdinaryUserRestoresADatabaseOfTheServersUser)
         EXPECT_EQ(QFileInfo(kopie.File(QStringLiteral("BAZA.gbk"))).ownerId(), 65534u);
         EXPECT_EQ(ModeOf(kopie.File(QStringLiteral("BAZA.gbk"))), 0600u);
         const QString connect = QStringLiteral("127.0.0.1/3050:") + live;
-        {
-            TvhDatabase user;
-            user.SetDatabaseName(connect);
-            user.SetConnected(true);
-            TvhTransaction transaction;
-            transaction.SetDefaultDatabase(&user);
-            transaction.StartTransaction();
-            ASSERT_TRUE(transaction.WykonajSQL(QStringLiteral("INSERT INTO POZ VALUES (3, 'trzecia')")));
-            transaction.Commit();
-        }
+        ASSERT_TRUE(AddThirdRow(connect));
         const QByteArray whole = arctest::ReadFile(kopie.File(QStringLiteral("BAZA.gbk")));
         arctest::WriteFile(kopie.File(QStringLiteral("ZLA.gbk")), whole.left(whole.size() / 2));
         ASSERT_EQ(::chown(QFile::encodeName(kopie.File(QStringLiteral("ZLA.gbk"))).constData(), 65534, 65534), 0);

@@ -16,6 +16,35 @@ constexpr int32_t MaksPozycji = 255;
 constexpr int32_t KodBrakuOdpowiedzi = -20;
 constexpr int32_t KodBleduWykonania = -25;
 
+// The older command set's status record, which has a layout for each count of rates (1 to 6): the action gets the
+// layout of the count and the count; false for a count without a layout.
+template <typename TAkcja>
+bool ZRekordemStawek(uint8_t liczbaStawek, const TO_LBFSTRS_RESPONSE& r, TAkcja&& akcja)
+{
+    switch (liczbaStawek) {
+    case 1:
+        akcja(r.NrOfRatesEq1, 1);
+        return true;
+    case 2:
+        akcja(r.NrOfRatesEq2, 2);
+        return true;
+    case 3:
+        akcja(r.NrOfRatesEq3, 3);
+        return true;
+    case 4:
+        akcja(r.NrOfRatesEq4, 4);
+        return true;
+    case 5:
+        akcja(r.NrOfRatesEq5, 5);
+        return true;
+    case 6:
+        akcja(r.NrOfRatesEq6, 6);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // An amount for the interface: its text, and the translation routine when the library is to use one.
 TEXTERNAL_NUMERIC Kwota(QByteArray& tekst, TTYPE_TRANSL_FUNC tlumaczenie = nullptr)
 {
@@ -193,36 +222,16 @@ void TdfPosnetThermal::StatusDrFisk()
     BladTrans = !FRS232POSNET->O_LBFSTRQ(liczbaStawek, r);
     if (BladTrans)
         return;
-    const auto pokaz = [&](const auto& o, int n) {
+    const bool pokazany = ZRekordemStawek(liczbaStawek, r, [&](const auto& o, int n) {
         for (int i = 0; i < n; ++i) {
             stawki << QByteArray(o.Vat[i]);
             totalizery << QByteArray(o.Tot[i]);
         }
         PokazStatus(stawki, totalizery, o.Pe, o.Pm, o.Pz, o.Pyy, o.Pmm, o.Pdd, o.NrOfReceipts, o.Cash, o.SerialNr);
-    };
-    switch (liczbaStawek) {
-    case 1:
-        pokaz(r.NrOfRatesEq1, 1);
-        break;
-    case 2:
-        pokaz(r.NrOfRatesEq2, 2);
-        break;
-    case 3:
-        pokaz(r.NrOfRatesEq3, 3);
-        break;
-    case 4:
-        pokaz(r.NrOfRatesEq4, 4);
-        break;
-    case 5:
-        pokaz(r.NrOfRatesEq5, 5);
-        break;
-    case 6:
-        pokaz(r.NrOfRatesEq6, 6);
-        break;
-    default:
+    });
+    if (!pokazany) {
         OknoStatusu();
         ZwolnijOknoStatusu();
-        break;
     }
 }
 
@@ -322,28 +331,7 @@ bool TdfPosnetThermal::LiczbaParagonow(uint32_t& aLiczba)
         uint8_t liczbaStawek = 0;
         if (!FRS232POSNET->O_LBFSTRQ(liczbaStawek, r))
             return false;
-        switch (liczbaStawek) {
-        case 1:
-            aLiczba = r.NrOfRatesEq1.NrOfReceipts;
-            return true;
-        case 2:
-            aLiczba = r.NrOfRatesEq2.NrOfReceipts;
-            return true;
-        case 3:
-            aLiczba = r.NrOfRatesEq3.NrOfReceipts;
-            return true;
-        case 4:
-            aLiczba = r.NrOfRatesEq4.NrOfReceipts;
-            return true;
-        case 5:
-            aLiczba = r.NrOfRatesEq5.NrOfReceipts;
-            return true;
-        case 6:
-            aLiczba = r.NrOfRatesEq6.NrOfReceipts;
-            return true;
-        default:
-            return false;
-        }
+        return ZRekordemStawek(liczbaStawek, r, [&aLiczba](const auto& o, int) { aLiczba = o.NrOfReceipts; });
     } catch (const Exception&) {
         // An answer that cannot be read tells no more than none.
         return false;
