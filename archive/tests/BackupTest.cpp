@@ -59,29 +59,44 @@ QString WriteLocation(const QString& folder, const QString& databaseDir, bool re
     return path;
 }
 
+// A connection of its own to the database, with a transaction on it.
+struct TConnection {
+    explicit TConnection(const QString& path)
+    {
+        Database.SetDatabaseName(path);
+        Database.SetConnected(true);
+        Transaction.SetDefaultDatabase(&Database);
+    }
+    TvhDatabase Database;
+    TvhTransaction Transaction;
+};
+
 int32_t CountRows(const QString& path)
 {
-    TvhDatabase database;
-    database.SetDatabaseName(path);
-    database.SetConnected(true);
-    TvhTransaction transaction;
-    transaction.SetDefaultDatabase(&database);
-    return transaction.PodajzQuery(QStringLiteral("COUNT(*)"), QStringLiteral("POZ"), QString()).AsInteger();
+    TConnection connection(path);
+    return connection.Transaction.PodajzQuery(QStringLiteral("COUNT(*)"), QStringLiteral("POZ"), QString()).AsInteger();
 }
 
-// Adds a third row through a connection of its own, committed.
+// Adds a third row, committed.
 bool AddThirdRow(const QString& path)
 {
-    TvhDatabase user;
-    user.SetDatabaseName(path);
-    user.SetConnected(true);
-    TvhTransaction transaction;
-    transaction.SetDefaultDatabase(&user);
-    transaction.StartTransaction();
-    if (!transaction.WykonajSQL(QStringLiteral("INSERT INTO POZ VALUES (3, 'trzecia')")))
+    TConnection connection(path);
+    connection.Transaction.StartTransaction();
+    if (!connection.Transaction.WykonajSQL(QStringLiteral("INSERT INTO POZ VALUES (3, 'trzecia')")))
         return false;
-    transaction.Commit();
+    connection.Transaction.Commit();
     return true;
+}
+
+// Restores the archive over the database of the settings.
+void RestoreOver(const QString& location, const QString& name, const QString& archive, const QString& folder)
+{
+    TvhRestore restore(location);
+    restore.SetNazwaBazy(name);
+    restore.SetNazwaArchiwum(archive);
+    restore.SetKatalogArch(folder);
+    restore.SetReplaceOldDatabase(true);
+    restore.Run();
 }
 
 TEST(BackupNames, FilesAndLengthsFollowTheVolumeNames)
@@ -390,12 +405,7 @@ void RefusedRestoresLeaveTheDatabase(const QString& folder, const QString& locat
         QFile::remove(QDir(folder).filePath(QStringLiteral("ZLA.gbk")));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
     }
-    TvhRestore restore(location);
-    restore.SetNazwaBazy(name);
-    restore.SetNazwaArchiwum(name);
-    restore.SetKatalogArch(folder);
-    restore.SetReplaceOldDatabase(true);
-    restore.Run();
+    RestoreOver(location, name, name, folder);
     EXPECT_FALSE(arctest::ReadFile(live) == liveBytes);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
 }
@@ -441,12 +451,7 @@ void ARestoreInUseIsRefused(const QString& folder, const QString& location, cons
     backup.Run();
     const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     const auto restore = [&] {
-        TvhRestore restore(location);
-        restore.SetNazwaBazy(name);
-        restore.SetNazwaArchiwum(name);
-        restore.SetKatalogArch(folder);
-        restore.SetReplaceOldDatabase(true);
-        restore.Run();
+        RestoreOver(location, name, name, folder);
     };
     {
         TvhDatabase user;
@@ -541,12 +546,7 @@ TEST(Restore, ANewFileTheServerFindsLockedIsRestoredOnceMore)
     ::close(watch);
     QString outcome;
     try {
-        TvhRestore restore(location);
-        restore.SetNazwaBazy(name);
-        restore.SetNazwaArchiwum(name);
-        restore.SetKatalogArch(folder);
-        restore.SetReplaceOldDatabase(true);
-        restore.Run();
+        RestoreOver(location, name, name, folder);
     } catch (const std::exception& e) {
         outcome = ExceptionMessage(e);
     }
@@ -617,12 +617,7 @@ QString AsAnotherUser(const std::function<void()>& work)
 QString RestoreAsAnotherUser(const QString& location, const QString& name, const QString& archive, const QString& folder)
 {
     return AsAnotherUser([&] {
-        TvhRestore restore(location);
-        restore.SetNazwaBazy(name);
-        restore.SetNazwaArchiwum(archive);
-        restore.SetKatalogArch(folder);
-        restore.SetReplaceOldDatabase(true);
-        restore.Run();
+        RestoreOver(location, name, archive, folder);
     });
 }
 
@@ -824,12 +819,7 @@ TEST(Restore, AReplaceThatFailsAfterTheDropKeepsTheProvenDatabase)
             QByteArray said = "no other user";
             if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
                 try {
-                    TvhRestore restore(location);
-                    restore.SetNazwaBazy(QStringLiteral("BAZA"));
-                    restore.SetNazwaArchiwum(name);
-                    restore.SetKatalogArch(kopie.Path());
-                    restore.SetReplaceOldDatabase(true);
-                    restore.Run();
+                    RestoreOver(location, QStringLiteral("BAZA"), name, kopie.Path());
                     said = "restored";
                 } catch (const std::exception& e) {
                     said = ExceptionMessage(e).toUtf8();
