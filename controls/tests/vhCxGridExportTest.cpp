@@ -351,34 +351,45 @@ std::string AsOtherUser(const std::function<void()>& work)
 
 } // namespace
 
-// The user's own file in a folder he may not write is exported over in place, whatever its kind, and nothing is
-// made beside it.
+// The user's own file in a folder he may not write is exported over in place, whatever its kind and whichever
+// of the grid's menus it was chosen from, with no message, and nothing is made beside it.
 TEST_F(CxGridExportFixture, EveryKindIsWrittenOverTheUsersFileInAFolderHeMayNotWrite)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the other user is taken by root only";
     const QByteArray folder = QFile::encodeName(FDir.path());
     ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
-    const std::pair<TcxExportKind, const char*> kinds[] = {{TcxExportKind::HTML, "w.html"},
-                                                           {TcxExportKind::XML, "w.xml"},
-                                                           {TcxExportKind::Text, "w.txt"},
-                                                           {TcxExportKind::XLSX, "w.xlsx"},
-                                                           {TcxExportKind::XLS, "w.xls"}};
+    const std::pair<QAction* TvhCxGridPopupMenus::*, const char*> items[] = {
+        {&TvhCxGridPopupMenus::ExportToFileHTML, "w.html"},
+        {&TvhCxGridPopupMenus::ExportToFileXML, "w.xml"},
+        {&TvhCxGridPopupMenus::ExportToFileTxt, "w.txt"},
+        {&TvhCxGridPopupMenus::ExportToFileExcel2007, "w.xlsx"},
+        {&TvhCxGridPopupMenus::ExportToFileExcelXP2003, "w.xls"}};
     QStringList names;
-    for (const auto& [kind, name] : kinds) {
-        SCOPED_TRACE(name);
-        const QString file = Path(QString::fromLatin1(name));
+    for (const auto& [item, name] : items)
         names << QString::fromLatin1(name);
-        QFile earlier(file);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("wcześniejszy") > 0);
-        earlier.close();
-        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
-        EXPECT_EQ(AsOtherUser([&, kind = kind] { FGrid->ExportTo(kind, file); }), "");
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
-        EXPECT_EQ(st.st_uid, 65534u);
-        EXPECT_GT(st.st_size, 100);
-    }
+    for (TvhCxGridPopupMenus* menus : {FGrid->PopupMenuItems(), FGrid->MainMenuItems(), FGrid->ButtonMenuItems()})
+        for (const auto& [item, name] : items) {
+            SCOPED_TRACE(name);
+            const QString file = Path(QString::fromLatin1(name));
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate) && earlier.write("wcześniejszy") > 0);
+            earlier.close();
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), 65534, 65534), 0);
+            FAnswer = file;
+            EXPECT_EQ(AsOtherUser([menus = menus, item = item] {
+                          TMessageCatcher messages;
+                          (menus->*item)->trigger();
+                          if (!messages.Texts.isEmpty())
+                              throw Exception(messages.Texts.join(u'\n'));
+                      }),
+                      "");
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_GT(st.st_size, 100);
+        }
+    FAnswer.clear();
     names.sort();
     QStringList entries = QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden);
     entries.sort();

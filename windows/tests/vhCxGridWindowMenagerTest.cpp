@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -289,28 +290,46 @@ TEST_F(ManagerFixture, AColumnShownInWordsByTheSimpleGridShowsTheSameWordsInTheA
         << model.GroupText(model.index(0, 0)).toStdString();
 }
 
-// The toolbar's export that the disk cannot hold says so in a message, as the grid's own menus do: nothing is
-// thrown out of the action, and nothing is left on the disk.
+// The toolbar's export that the disk cannot hold says so in a message for every kind, in the words the grid's own
+// menus use: nothing is thrown out of the action, and the user's earlier file stays byte for byte.
 TEST_F(ManagerFixture, TheToolbarsExportOnAFullDiskShowsAMessage)
 {
     vhtest::SmallDisk disk(64);
     VH_REQUIRE_SMALL_DISK(disk);
-    disk.Fill();
     Bind();
     FManager->ShowDBcxGridMain();
     ASSERT_TRUE(FManager->IsDBcxGridMain());
-    const QString file = disk.File(QStringLiteral("towary.txt"));
-    TvhCxGrid::AskFileName = [&file](QWidget*, const QString&, int) { return file; };
-    vhdbtest::TMessageCapture messages;
-    try {
-        FManager->AW_cxGridExportToFileTxt()->trigger();
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "thrown out of the action: " << e.what();
+    const QByteArray earlier = QByteArray("wcześniejszy eksport\r\n").repeated(200);
+    const std::pair<QAction*, const char*> items[] = {{FManager->AW_cxGridExportToFileTxt(), "towary.txt"},
+                                                      {FManager->AW_cxGridExportToFileHTML(), "towary.html"},
+                                                      {FManager->AW_cxGridExportToFileXML(), "towary.xml"},
+                                                      {FManager->AW_cxGridExportToFileExcelXP2003(), "towary.xls"},
+                                                      {FManager->AW_cxGridExportToFileExcel2007(), "towary.xlsx"}};
+    QStringList names;
+    for (const auto& [action, name] : items) {
+        disk.Write(QString::fromLatin1(name), earlier);
+        names << QString::fromLatin1(name);
     }
-    TvhCxGrid::AskFileName = nullptr;
-    EXPECT_EQ(messages.Texts,
-              QStringList{QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(file)});
-    EXPECT_EQ(disk.Entries(), QStringList());
+    names.sort();
+    disk.Fill();
+    for (const auto& [action, name] : items) {
+        SCOPED_TRACE(name);
+        const QString file = disk.File(QString::fromLatin1(name));
+        TvhCxGrid::AskFileName = [&file](QWidget*, const QString&, int) { return file; };
+        vhdbtest::TMessageCapture messages;
+        try {
+            action->trigger();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "thrown out of the action: " << e.what();
+        }
+        TvhCxGrid::AskFileName = nullptr;
+        EXPECT_EQ(messages.Texts,
+                  QStringList{QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.").arg(file)});
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), earlier);
+    }
+    EXPECT_EQ(disk.Entries(), names);
 }
 
 TEST_F(ManagerFixture, GroupListFindsPairsByAnyMember)
