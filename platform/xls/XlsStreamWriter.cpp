@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 // Where one sheet's rows lie in the spool, and what its DIMENSIONS record needs.
 struct TXlsStreamWriter::TSheetPart {
@@ -47,16 +48,22 @@ int NamelessFile(const QString& folder)
 } // namespace
 
 TXlsStreamWriter::TXlsStreamWriter(QString path, std::optional<QFileDevice::Permissions> permissions)
-    : FPath(std::move(path)), FFile(std::make_unique<TXlsFile>(FPath, permissions)),
-      FStrings(std::make_unique<TSharedStringTable>())
+    : FPath(std::move(path)), FStrings(std::make_unique<TSharedStringTable>())
 {
     // The target's disk holds the rows as it will hold the workbook; a folder the user may not make files in
-    // leaves them to the temporary folder.
+    // leaves them to the temporary folder. The spool comes first: the file is not touched before the rows
+    // have a place.
     FSpool = NamelessFile(QFileInfo(FPath).absolutePath());
     if (FSpool < 0)
         FSpool = NamelessFile(TempFolder());
     if (FSpool < 0)
         SpoolFailed(errno);
+    try {
+        FFile = std::make_unique<TXlsFile>(FPath, permissions);
+    } catch (...) {
+        ::close(std::exchange(FSpool, -1));
+        throw;
+    }
 }
 
 TXlsStreamWriter::~TXlsStreamWriter()

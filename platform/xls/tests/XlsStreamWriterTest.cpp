@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,6 +119,45 @@ TEST(XlsStreamWriter, AKilledWriterLeavesNoRows)
         QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression(
             QStringLiteral("^(?!\\.k\\.xls\\.zapis-)")));
     EXPECT_EQ(left, QStringList());
+}
+
+// The user's own workbook in a folder he may not write, whose rows find no place (a temporary folder he may not
+// write either), is refused saying why and stays as it was.
+TEST(XlsStreamWriter, AWorkbookWhoseRowsFindNoPlaceLeavesTheEarlierFileWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the other user is taken by root only";
+    vhtest::TempDir dir;
+    vhtest::TempDir temp;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 0755), 0);
+    const QByteArray earlier = "wcześniejszy skoroszyt";
+    const QString path = dir.File(QStringLiteral("w.xls"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int code = 3;
+        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            ::setenv("TMPDIR", QFile::encodeName(temp.Path()).constData(), 1);
+            try {
+                TXlsStreamWriter writer(path);
+                code = 1;
+            } catch (const EXlsError& e) {
+                code = e.Message() == QStringLiteral("Nie można zapisać pliku \"%1\": brak uprawnień do zapisu.").arg(path) ? 0 : 2;
+            }
+        }
+        ::_exit(code);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not refused, 2: other words, 3: not the other user";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
 }
 
 } // namespace
