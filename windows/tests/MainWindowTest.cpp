@@ -8,6 +8,7 @@
 #include "database/vhDatabase.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/messages/uKomunikatyQOR.h"
+#include "foundation/settings/propSaver.h"
 #include "foundation/system/biblStr.h"
 #include "foundation/toolbox/GlobalInterfaceProperties.h"
 #include "foundation/toolbox/GlobalStartup.h"
@@ -212,6 +213,8 @@ protected:
     }
     ~MainWindowTest() override
     {
+        // Settings kept for writing belong to this test's folder, which goes with it.
+        TpropSaver::ClearCache();
         HakiSesji.OknoLogowania = nullptr;
         MainHooks = TMainHooks();
         zg_UstawieniaKatalog = FSavedFolder;
