@@ -150,8 +150,10 @@ void TLokalizacjaBazyFile::MakeBackup()
     }
     if (!source.open(QIODevice::ReadOnly))
         throw EInOutError(QStringLiteral("Nie można odczytać pliku \"%1\": %2").arg(FFilePath, source.errorString()));
-    // The earlier copy stays until the new one is whole.
+    // The earlier copy stays until the new one is whole. The copy is as readable as the settings it copies.
     TWholeFile backup(BackupPath(), TWholeFile::TAccess::Usual);
+    if (!QFile::setPermissions(QFile::decodeName(backup.WritePath()), source.permissions()))
+        backup.Fail(QStringLiteral("nie można nadać mu uprawnień"));
     backup.Write(source.readAll());
     backup.Commit();
 }

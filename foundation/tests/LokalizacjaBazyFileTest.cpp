@@ -6,6 +6,7 @@
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -218,6 +219,21 @@ TEST_F(LokalizacjaBazyFileTest, BackupCopyRestoresTheSavedSettings)
     file.MakeBackup();
     file.DeleteBackup();
     EXPECT_FALSE(QFile::exists(Path() + u'~'));
+}
+
+// The copy is as readable as the settings it copies, whatever the umask.
+TEST_F(LokalizacjaBazyFileTest, TheBackupCopyHasTheModeOfTheSettings)
+{
+    TLokalizacjaBazyFile file(Path());
+    file.SetSerwerName(QStringLiteral("serwer"));
+    file.Save();
+    ASSERT_EQ(::chmod(QFile::encodeName(Path()).constData(), 0640), 0);
+    const mode_t umaska = ::umask(022);
+    file.MakeBackup();
+    ::umask(umaska);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path() + u'~').constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 // A copy the disk cannot hold is refused saying why; the earlier copy stays whole.
