@@ -40,11 +40,24 @@ const vhtest::TempFirebirdDatabase& Embedded()
     return database;
 }
 
+void AttachEmbedded(TFbServices& services)
+{
+    services.SetUserName(QStringLiteral("SYSDBA"));
+    services.Attach();
+}
+
+// One backup of the database that the service sends to the client, written into the file at path.
+void BackupToClientFile(TFbServices& services, const QString& database, const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    services.BackupToClient(database, [&file](const char* data, qsizetype size) { file.write(data, size); });
+}
+
 void BM_BackupEmbeddedIntoAFile(benchmark::State& state)
 {
     TFbServices services;
-    services.SetUserName(QStringLiteral("SYSDBA"));
-    services.Attach();
+    AttachEmbedded(services);
     vhtest::TempDir dir;
     const QString file = dir.File(QStringLiteral("bench.gbk"));
     for (auto _ : state) {
@@ -58,36 +71,35 @@ BENCHMARK(BM_BackupEmbeddedIntoAFile)->Unit(benchmark::kMillisecond)->Iterations
 void BM_BackupEmbeddedToTheClient(benchmark::State& state)
 {
     TFbServices services;
-    services.SetUserName(QStringLiteral("SYSDBA"));
-    services.Attach();
+    AttachEmbedded(services);
     vhtest::TempDir dir;
     const QString path = dir.File(QStringLiteral("bench.gbk"));
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        services.BackupToClient(Embedded().FilePath(), [&file](const char* data, qsizetype size) { file.write(data, size); });
-    }
+    for (auto _ : state)
+        BackupToClientFile(services, Embedded().FilePath(), path);
     state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
 }
 BENCHMARK(BM_BackupEmbeddedToTheClient)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void Attach(TFbServices& services)
+// Attaches to the loopback server's service manager; false, with the benchmark skipped, where there is none.
+bool AttachToServer(benchmark::State& state, TFbServices& services)
 {
+    if (!Database()) {
+        state.SkipWithError("no server");
+        return false;
+    }
     services.SetServerName(QStringLiteral("127.0.0.1/3050"));
     services.SetUserName(vhtest::ServerUser());
     services.Attach();
+    return true;
 }
 
 QString Beside(const QString& name) { return QDir(QFileInfo(Database()->FilePath()).absolutePath()).filePath(name); }
 
 void BM_BackupIntoAFileOfTheServer(benchmark::State& state)
 {
-    if (!Database()) {
-        state.SkipWithError("no server");
-        return;
-    }
     TFbServices services;
-    Attach(services);
+    if (!AttachToServer(state, services))
+        return;
     const QString file = Beside(QStringLiteral("bench.gbk"));
     for (auto _ : state) {
         QFile::remove(file);
@@ -99,31 +111,22 @@ BENCHMARK(BM_BackupIntoAFileOfTheServer)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_BackupToTheClient(benchmark::State& state)
 {
-    if (!Database()) {
-        state.SkipWithError("no server");
-        return;
-    }
     TFbServices services;
-    Attach(services);
+    if (!AttachToServer(state, services))
+        return;
     vhtest::TempDir dir;
     const QString path = dir.File(QStringLiteral("bench.gbk"));
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        services.BackupToClient(Database()->FilePath(), [&file](const char* data, qsizetype size) { file.write(data, size); });
-    }
+    for (auto _ : state)
+        BackupToClientFile(services, Database()->FilePath(), path);
     state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
 }
 BENCHMARK(BM_BackupToTheClient)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RestoreFromAFileOfTheServer(benchmark::State& state)
 {
-    if (!Database()) {
-        state.SkipWithError("no server");
-        return;
-    }
     TFbServices services;
-    Attach(services);
+    if (!AttachToServer(state, services))
+        return;
     const QString file = Beside(QStringLiteral("bench.gbk"));
     services.Backup(Database()->FilePath(), {file}, {}, false);
     TFbRestoreOptions options;
@@ -135,12 +138,9 @@ BENCHMARK(BM_RestoreFromAFileOfTheServer)->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_RestoreFromTheClient(benchmark::State& state)
 {
-    if (!Database()) {
-        state.SkipWithError("no server");
-        return;
-    }
     TFbServices services;
-    Attach(services);
+    if (!AttachToServer(state, services))
+        return;
     QByteArray backup;
     services.BackupToClient(Database()->FilePath(), [&backup](const char* data, qsizetype size) { backup.append(data, size); });
     TFbRestoreOptions options;
