@@ -6,6 +6,7 @@
 #include "foundation/mail/LokalizacjaBazyFile.h"
 #include "platform/firebird/FbServices.h"
 #include "platform/rtl/Finally.h"
+#include "testing/ChildProcess.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/ToolRun.h"
 #include "archive/tests/ArchiveTestFiles.h"
@@ -583,35 +584,14 @@ namespace {
 // Work run by uid 65534 in a child process: empty when it worked, else its message.
 QString AsAnotherUser(const std::function<void()>& work)
 {
-    int pipe[2] = {-1, -1};
-    if (::pipe(pipe) != 0)
-        return QStringLiteral("no pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        QByteArray said = "no other user";
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-            try {
-                work();
-                said.clear();
-            } catch (const std::exception& e) {
-                said = ExceptionMessage(e).toUtf8();
-            }
+    return vhtest::AsOtherUser([&work] {
+        try {
+            work();
+            return QString();
+        } catch (const std::exception& e) {
+            return ExceptionMessage(e);
         }
-        const bool written = ::write(pipe[1], said.constData(), size_t(said.size())) == said.size();
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(pipe[1]);
-    QByteArray said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(pipe[0]);
-    int status = -1;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return QStringLiteral("the child ended badly");
-    return QString::fromUtf8(said);
+    });
 }
 
 QString RestoreAsAnotherUser(const QString& location, const QString& name, const QString& archive, const QString& folder)
@@ -708,30 +688,12 @@ QString ServerView()
 // Runs what in a child process that sees the files as the server does; gives back its text.
 QString InServerView(const QString& view, const std::function<QString()>& what)
 {
-    int pipe[2] = {-1, -1};
-    if (::pipe(pipe) != 0)
-        return QStringLiteral("no pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        QByteArray said = "cannot enter the server's view";
+    return vhtest::InChild([&] {
         const int ns = ::open(QFile::encodeName(view).constData(), O_RDONLY | O_CLOEXEC);
-        if (ns >= 0 && ::setns(ns, CLONE_NEWNS) == 0)
-            said = what().toUtf8();
-        const bool written = ::write(pipe[1], said.constData(), size_t(said.size())) == said.size();
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(pipe[1]);
-    QByteArray said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(pipe[0]);
-    int status = -1;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return QStringLiteral("the child ended badly");
-    return QString::fromUtf8(said);
+        if (ns < 0 || ::setns(ns, CLONE_NEWNS) != 0)
+            return QStringLiteral("cannot enter the server's view");
+        return what();
+    });
 }
 
 // Takes all free room of the file system of the folder.

@@ -4,6 +4,7 @@
 #include "controls/tests/vhCxGridTestSupport.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/xls/XlsWriter.h"
+#include "testing/ChildProcess.h"
 #include "testing/SmallDisk.h"
 #include "testing/ToolRun.h"
 
@@ -319,34 +320,15 @@ namespace {
 // Runs `work` in a child process as the ordinary user 65534; what it said, or "" when it succeeded.
 std::string AsOtherUser(const std::function<void()>& work)
 {
-    int out[2];
-    if (::pipe(out) != 0)
-        return "<no pipe>";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        std::string text = "<not the other user>";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) {
-            try {
-                work();
-                text.clear();
-            } catch (const std::exception& e) {
-                text = ExceptionMessage(e).toStdString();
-            }
-        }
-        if (!text.empty())
-            static_cast<void>(::write(out[1], text.data(), text.size()));
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, size_t(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return text;
+    return vhtest::AsOtherUser([&work] {
+               try {
+                   work();
+                   return QString();
+               } catch (const std::exception& e) {
+                   return ExceptionMessage(e);
+               }
+           })
+        .toStdString();
 }
 
 } // namespace

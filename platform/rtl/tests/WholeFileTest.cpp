@@ -1,5 +1,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/WholeFile.h"
+#include "testing/ChildProcess.h"
 #include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
@@ -66,36 +67,7 @@ bool SetMode(const QString& path, mode_t mode, uid_t uid = 0, gid_t gid = 0)
     return ::chown(p.constData(), uid, gid) == 0 && ::chmod(p.constData(), mode) == 0;
 }
 
-// Runs `work` in a child process as the ordinary user 65534 and gives back what it returned.
-QString AsOtherUser(const std::function<QString()>& work)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        return QStringLiteral("<no pipe>");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        QByteArray text = "<not the other user>";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)
-            text = work().toUtf8();
-        for (qsizetype at = 0; at < text.size();) {
-            const ssize_t n = ::write(out[1], text.constData() + at, size_t(text.size() - at));
-            if (n <= 0)
-                break;
-            at += n;
-        }
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    QByteArray text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return QString::fromUtf8(text);
-}
+using vhtest::AsOtherUser;
 
 // The write calls this process has made so far.
 qint64 WriteCalls()

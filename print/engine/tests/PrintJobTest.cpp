@@ -7,6 +7,7 @@
 #include "print/engine/settings/PrintSaverINI.h"
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
+#include "testing/ChildProcess.h"
 #include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 
@@ -418,38 +419,18 @@ namespace {
 // asking to keep the settings: the copy count and company prefix the printout had, then what the save said.
 QString OtherUserSaves(const QString& aStan, const QString& aWspolny)
 {
-    int kanal[2];
-    if (::pipe(kanal) != 0)
-        return QStringLiteral("no pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(kanal[0]);
-        QString wynik = QStringLiteral("not the other user");
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-            TFakeCanvases canvases;
-            TIniStore store(aStan, aWspolny);
-            QString read;
-            ShowPrintWindowHook = [&read](TPrintManager& job, bool) {
-                read = QStringLiteral("%1 %2|").arg(job.Params()->CopyCount()).arg(job.Params()->DoNazwaPlikDodajNazwaFirma());
-                return int(TPrintManager::PrintWindowKeepSettings);
-            };
-            TTestJob job(Pages(1, nullptr));
-            const QString message = SaveMessage(job);
-            wynik = read + message;
-        }
-        const QByteArray bajty = wynik.toUtf8();
-        const bool zapisano = ::write(kanal[1], bajty.constData(), size_t(bajty.size())) == bajty.size();
-        ::_exit(zapisano ? 0 : 1);
-    }
-    ::close(kanal[1]);
-    QByteArray odebrane;
-    char bufor[512];
-    for (ssize_t n; (n = ::read(kanal[0], bufor, sizeof bufor)) > 0;)
-        odebrane.append(bufor, n);
-    ::close(kanal[0]);
-    int status = -1;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString::fromUtf8(odebrane) : QStringLiteral("child failed");
+    return vhtest::AsOtherUser([&] {
+        TFakeCanvases canvases;
+        TIniStore store(aStan, aWspolny);
+        QString read;
+        ShowPrintWindowHook = [&read](TPrintManager& job, bool) {
+            read = QStringLiteral("%1 %2|").arg(job.Params()->CopyCount()).arg(job.Params()->DoNazwaPlikDodajNazwaFirma());
+            return int(TPrintManager::PrintWindowKeepSettings);
+        };
+        TTestJob job(Pages(1, nullptr));
+        const QString message = SaveMessage(job);
+        return read + message;
+    });
 }
 
 } // namespace

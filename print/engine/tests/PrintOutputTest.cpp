@@ -7,6 +7,7 @@
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/WholeFile.h"
+#include "testing/ChildProcess.h"
 #include "testing/CupsPdfPrinter.h"
 #include "testing/EnvGuard.h"
 #include "testing/SmallDisk.h"
@@ -140,36 +141,17 @@ TEST(PrintOutputGif, AFolderTheUserMayNotWriteIsNamedWithTheCause)
     const QString folder = dir.File(QStringLiteral("wydruki"));
     ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0500), 0);
     ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
-    int kanal[2];
-    ASSERT_EQ(::pipe(kanal), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(kanal[0]);
-        QString wynik = QStringLiteral("not the other user");
-        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-            TScriptedMessages messages;
-            TTestJob job(Invoice(), QStringLiteral("Faktura"));
-            job.Params()->SetPrintType(ptGifFile);
-            job.Params()->SetDirectoryName(folder);
-            try {
-                job.ExecutePrint();
-            } catch (const std::exception&) {
-            }
-            wynik = messages.Shown.join(u'|');
+    const QString tekst = vhtest::AsOtherUser([&folder] {
+        TScriptedMessages messages;
+        TTestJob job(Invoice(), QStringLiteral("Faktura"));
+        job.Params()->SetPrintType(ptGifFile);
+        job.Params()->SetDirectoryName(folder);
+        try {
+            job.ExecutePrint();
+        } catch (const std::exception&) {
         }
-        const QByteArray bajty = wynik.toUtf8();
-        ::_exit(::write(kanal[1], bajty.constData(), size_t(bajty.size())) == bajty.size() ? 0 : 1);
-    }
-    ::close(kanal[1]);
-    QByteArray odebrane;
-    char bufor[512];
-    for (ssize_t n; (n = ::read(kanal[0], bufor, sizeof bufor)) > 0;)
-        odebrane.append(bufor, n);
-    ::close(kanal[0]);
-    int status = -1;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const QString tekst = QString::fromUtf8(odebrane);
+        return messages.Shown.join(u'|');
+    });
     EXPECT_TRUE(tekst.startsWith(QStringLiteral("Nie można utworzyć pliku: ^%1/Faktura.").arg(folder))
                 && tekst.endsWith(QStringLiteral(".gif: brak uprawnień do zapisu.")) && !tekst.contains(u'|'))
         << tekst.toStdString();
