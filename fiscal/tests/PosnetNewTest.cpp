@@ -524,7 +524,8 @@ TEST_F(NewPosnetTest, AnEndWhoseAnswerIsLostIsJudgedByThePrintersCounter)
                 FBiblioteka.UstawOdpowiedz("scnt", (QByteArray(klucz) + n).constData(), "5");
             FBiblioteka.UstawOdpowiedz("scnt", (QByteArray(pole) + n).constData(), wartosc);
         }
-        FBiblioteka.UstawWynik("POS_WaitForRequestCompleted:trend", 0x10003);
+        // Only the first document's end goes unanswered.
+        FBiblioteka.UstawWynik("POS_WaitForRequestCompleted:trend", 0x10003, 1);
         // The first status is the connection's.
         FBiblioteka.UstawWynik("POS_GetPrnDeviceStatus", p.stan, 2);
         auto drukarka = Sterownik();
@@ -548,6 +549,15 @@ TEST_F(NewPosnetTest, AnEndWhoseAnswerIsLostIsJudgedByThePrintersCounter)
         else
             poKoncu << QStringLiteral("opendrwr");
         EXPECT_EQ(rozkazy.mid(koniec + 1), poKoncu);
+        // Whatever became of it, the driver prints the next document.
+        FShown.clear();
+        FDok.DokFiskalny = 0;
+        if (p.faktura)
+            drukarka->WysylajFvDoDrukarkiFisk(FDok);
+        else
+            drukarka->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, 1);
+        EXPECT_EQ(FShown, QStringList());
     }
 }
 

@@ -336,7 +336,8 @@ TEST_F(PosnetDLLTest, AnEndWhoseAnswerIsLostIsJudgedByTheReceiptCount)
         FDok.DataD = TDateTime::FromQDate(QDate(2026, 12, 13));
         const char* koniec = p.nowy ? "LBTRXEND1" : "O_LBTRXEND";
         const char* status = p.nowy ? "LBFSTRQ#2" : "O_LBFSTRQ#2";
-        FBiblioteka.UstawWynik(koniec, p.kodKonca);
+        // Only the first receipt's end fails.
+        FBiblioteka.UstawWynik((QByteArray(koniec) + "#1").constData(), p.kodKonca);
         FBiblioteka.UstawWynik("Paragony", 41);
         if (p.po < 0)
             FBiblioteka.UstawWynik(status, -20);
@@ -354,6 +355,12 @@ TEST_F(PosnetDLLTest, AnEndWhoseAnswerIsLostIsJudgedByTheReceiptCount)
         ASSERT_GT(naglowek, 0);
         EXPECT_EQ(wywolania[naglowek - 1], QString::fromLatin1(p.nowy ? "LBFSTRQ" : "O_LBFSTRQ"));
         EXPECT_EQ(wywolania.mid(wywolania.indexOf(QString::fromLatin1(koniec)) + 1), p.poKoncu);
+        // Whatever became of it, the driver prints the next receipt.
+        FShown.clear();
+        FDok.DokFiskalny = 0;
+        posnet->WysylajDoDrukarkiFisk(FDok);
+        EXPECT_EQ(FDok.DokFiskalny, 1);
+        EXPECT_EQ(FShown, QStringList());
     }
 }
 
