@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -154,11 +155,13 @@ constexpr const char* AclAttributes[] = {"system.posix_acl_access", "system.nfs4
 // Whether a file system has no such attribute (or none at all).
 bool NoAttribute(int error) { return error == ENODATA || error == EOPNOTSUPP || error == ENOTSUP; }
 
-// The earlier file's ACL on the new one, or none where it had none (a folder's default one is dropped).
+// The earlier file's ACL on the new one, or none where it had none (a folder's default one is dropped). The
+// earlier file is named by a descriptor that only locates it, not opened for reading or writing.
 int KeepAcl(int fd, int earlier)
 {
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(earlier);
     for (const char* name : AclAttributes) {
-        const ssize_t size = ::fgetxattr(earlier, name, nullptr, 0);
+        const ssize_t size = ::getxattr(path.constData(), name, nullptr, 0);
         if (size < 0) {
             if (!NoAttribute(errno))
                 return errno;
@@ -167,7 +170,7 @@ int KeepAcl(int fd, int earlier)
             continue;
         }
         QByteArray value(size, '\0');
-        const ssize_t read = ::fgetxattr(earlier, name, value.data(), size_t(value.size()));
+        const ssize_t read = ::getxattr(path.constData(), name, value.data(), size_t(value.size()));
         if (read < 0)
             return errno;
         if (::fsetxattr(fd, name, value.constData(), size_t(read), 0) != 0)
@@ -195,18 +198,19 @@ int KeepAccess(int fd, int earlierFd, const struct stat& earlier)
     return KeepAcl(fd, earlierFd) == 0 ? 0 : NotKept;
 }
 
-// Copies bytes [from, to) of `source` to the same place of `target`: 0, else the error code.
-int CopyRange(int source, int target, qint64 from, qint64 to)
+// Copies `length` bytes of `source` from `sourceAt` to `target` at `targetAt`: 0, else the error code. Each
+// block is read whole before it is written, so that content moves towards the start of its own file.
+int CopyRange(int source, qint64 sourceAt, int target, qint64 targetAt, qint64 length)
 {
-    QByteArray buffer(qsizetype(std::min<qint64>(to - from, 1024 * 1024)), Qt::Uninitialized);
-    for (qint64 at = from; at < to;) {
-        const ssize_t got = ::pread(source, buffer.data(), size_t(std::min<qint64>(to - at, buffer.size())), at);
+    QByteArray buffer(qsizetype(std::clamp<qint64>(length, 1, 1024 * 1024)), Qt::Uninitialized);
+    for (qint64 at = 0; at < length;) {
+        const ssize_t got = ::pread(source, buffer.data(), size_t(std::min<qint64>(length - at, buffer.size())), sourceAt + at);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             return got < 0 ? errno : EIO;
         for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::pwrite(target, buffer.constData() + done, size_t(got - done), at + done);
+            const ssize_t put = ::pwrite(target, buffer.constData() + done, size_t(got - done), targetAt + at + done);
             if (put < 0 && errno == EINTR)
                 continue;
             if (put <= 0)
@@ -218,8 +222,42 @@ int CopyRange(int source, int target, qint64 from, qint64 to)
     return 0;
 }
 
+// The locks of appenders, on bytes far past any end of the file, so that no lock of another kind meets them:
+// each appender holds the first shared for its life (its maker removes the file only while no other holds it),
+// and the second alone while it writes a block or cuts one back.
+constexpr off_t HolderByte = off_t(1) << 62;
+constexpr off_t GateByte = HolderByte + 1;
+
+// Locks (F_RDLCK, F_WRLCK) or unlocks (F_UNLCK) one byte for the open file: 0, else the error code.
+int LockByte(int fd, short type, off_t at, bool wait)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = at;
+    lock.l_len = 1;
+    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// Whether a lock failed only because the file system has none.
+bool NoLocks(int error) { return error == ENOLCK || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS; }
+
+// Whether the name names the file open under `fd`; false also where it names nothing.
+bool StillNamed(const char* name, int fd)
+{
+    struct stat named {};
+    struct stat opened {};
+    return ::stat(name, &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev
+           && named.st_ino == opened.st_ino;
+}
+
 // Opens an append target and holds it shared while its writer lives, so that its maker removes it only while
-// no other writer holds it. A name removed meanwhile is opened again.
+// no other writer holds it. A name removed meanwhile is opened again. A writer that may only write the file holds
+// nothing: its maker may remove it, which it is told at the end.
 int OpenForAppend(const QByteArray& target, mode_t mode, bool& created)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -236,10 +274,7 @@ int OpenForAppend(const QByteArray& target, mode_t mode, bool& created)
                 continue;
             return -1;
         }
-        // A lock held long by a program of another kind is waited for a while only: the append goes on.
-        for (int wait = 0; wait < 1000 && ::flock(fd, LOCK_SH | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR);
-             ++wait)
-            ::usleep(1000);
+        static_cast<void>(LockByte(fd, F_RDLCK, HolderByte, true));
         struct stat st {};
         if (::fstat(fd, &st) == 0 && st.st_nlink == 0) {
             ::close(fd);
@@ -284,9 +319,12 @@ QString LinkTarget(const QFileInfo& link)
 
 // The file under its device. Writes gather in a buffer of its own and go to the system in large blocks (an XML
 // writer writes each tag); the error code of a failed block is the failure's. An append also notes where its
-// blocks landed, so that only its own end is cut back.
+// blocks landed, so that only its own end is cut back. The content of an in-place write made aside goes to the
+// next place that takes it where one is full; past the earlier file's end, the device's positions begin there.
 class TWholeFile::TDevice : public QFile {
 public:
+    explicit TDevice(TWholeFile& owner) : FOwner(owner) {}
+
     int FError = 0;
     bool FAppend = false;
     qint64 FStart = -1;
@@ -302,7 +340,12 @@ public:
         return put;
     }
     void DropBuffer() { FBuffer.clear(); }
-    bool seek(qint64 offset) override { return FlushBuffer() && QFile::seek(offset); }
+    bool seek(qint64 offset) override
+    {
+        return FlushBuffer() && QFile::seek(offset)
+               && (FOwner.FStageBase == 0 || ::lseek(handle(), FOwner.FStageBase + offset, SEEK_SET) >= 0);
+    }
+    qint64 size() const override { return QFile::size() - FOwner.FStageBase; }
 
 protected:
     qint64 writeData(const char* data, qint64 len) override
@@ -323,21 +366,28 @@ private:
 
     bool Put(const char* data, qint64 len)
     {
+        // An appender writes each block where no other appender is cutting its own back.
+        const bool gate = FAppend && LockByte(handle(), F_WRLCK, GateByte, true) == 0;
         while (len > 0) {
             const ssize_t written = ::write(handle(), data, size_t(std::min<qint64>(len, SSIZE_MAX)));
             if (written < 0 && errno == EINTR)
                 continue;
+            if (written < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) && FOwner.FInPlace
+                && FOwner.Restage())
+                continue;
             if (written <= 0) {
                 FError = written < 0 ? errno : EIO;
                 setErrorString(ErrorText(FError));
-                return false;
+                break;
             }
             if (FAppend)
                 Landed(written);
             data += written;
             len -= written;
         }
-        return true;
+        if (gate)
+            static_cast<void>(LockByte(handle(), F_UNLCK, GateByte, false));
+        return len == 0;
     }
     void Landed(qint64 written)
     {
@@ -349,19 +399,21 @@ private:
         FEnd = end;
     }
 
+    TWholeFile& FOwner;
     QByteArray FBuffer;
 };
 
-QString TWholeFile::ErrorText(int errorCode)
+QString TWholeFile::ErrorText(int errorCode, TUse use)
 {
+    const bool read = use == TUse::Read;
     switch (errorCode) {
     case ENOSPC:
     case EDQUOT: return QStringLiteral("brak miejsca na dysku");
     case EACCES:
-    case EPERM: return QStringLiteral("brak uprawnień do zapisu");
+    case EPERM: return read ? QStringLiteral("brak uprawnień do odczytu") : QStringLiteral("brak uprawnień do zapisu");
     case EROFS: return QStringLiteral("dysk jest tylko do odczytu");
     case EFBIG: return QStringLiteral("plik przekroczył dopuszczalny rozmiar");
-    case ENOENT: return QStringLiteral("folder nie istnieje");
+    case ENOENT: return read ? QStringLiteral("plik nie istnieje") : QStringLiteral("folder nie istnieje");
     case EIO: return QStringLiteral("błąd wejścia-wyjścia urządzenia");
     case ENAMETOOLONG: return QStringLiteral("nazwa pliku jest za długa");
     case ENOTDIR: return QStringLiteral("część ścieżki nie jest folderem");
@@ -370,8 +422,55 @@ QString TWholeFile::ErrorText(int errorCode)
     case ETXTBSY: return QStringLiteral("plik jest używany przez uruchomiony program");
     case EMFILE:
     case ENFILE: return QStringLiteral("za dużo otwartych plików");
-    default: return QString::fromLocal8Bit(std::strerror(errorCode));
+    case EBUSY: return QStringLiteral("plik lub urządzenie jest zajęte");
+    case EPIPE: return QStringLiteral("odbiorca danych zakończył pracę (przerwany potok)");
+    case EAGAIN: return QStringLiteral("zasób jest chwilowo niedostępny");
+    case EINTR: return QStringLiteral("operacja została przerwana");
+    case EEXIST: return QStringLiteral("plik o tej nazwie już istnieje");
+    case ENOTEMPTY: return QStringLiteral("folder nie jest pusty");
+    case EXDEV: return QStringLiteral("plik nie może zostać przeniesiony na inny dysk");
+    case EINVAL: return QStringLiteral("nieprawidłowy argument operacji");
+    case EBADF: return QStringLiteral("plik nie jest otwarty do tej operacji");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("urządzenie nie istnieje lub nie jest gotowe");
+    case ENOMEM: return QStringLiteral("brak pamięci");
+    case ESTALE: return QStringLiteral("plik na dysku sieciowym jest już nieaktualny");
+    case ETIMEDOUT: return QStringLiteral("przekroczony czas oczekiwania");
+    case EOPNOTSUPP: return QStringLiteral("operacja nie jest obsługiwana przez system plików");
+    case ENOLCK: return QStringLiteral("brak blokad plików");
+    case EMLINK: return QStringLiteral("za dużo dowiązań do pliku");
+    case EOVERFLOW: return QStringLiteral("wartość jest za duża");
+    case ESPIPE: return QStringLiteral("plik nie pozwala na zmianę pozycji");
+    case EDEADLK: return QStringLiteral("blokada pliku spowodowałaby zakleszczenie");
+    case ENOTCONN:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH: return QStringLiteral("brak połączenia z dyskiem sieciowym");
+    case ECANCELED: return QStringLiteral("operacja została anulowana");
+    case EFAULT: return QStringLiteral("nieprawidłowy adres danych");
+    case ENOSYS: return QStringLiteral("system nie obsługuje tej operacji");
+    default: {
+        // A cause with no wording of its own is named by the system's symbol, the same in every language.
+        const char* name = ::strerrorname_np(errorCode);
+        return name != nullptr ? QStringLiteral("błąd systemu %1 (%2)").arg(errorCode).arg(QString::fromLatin1(name))
+                               : QStringLiteral("błąd systemu %1").arg(errorCode);
     }
+    }
+}
+
+int TWholeFile::OpenToRead(QFile& file)
+{
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return EBADF;
+    }
+    return 0;
 }
 
 int TWholeFile::Reserve(const QString& fileName)
@@ -405,7 +504,7 @@ int TWholeFile::Reserve(const QString& fileName)
 
 TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
     : FFileName(std::move(fileName)), FTarget(FFileName), FAccess(access), FMode(mode),
-      FDevice(std::make_unique<TDevice>())
+      FDevice(std::make_unique<TDevice>(*this))
 {
     const QFileInfo info(FFileName);
     // A link stays a link: what it points to is the file replaced, or made where it points to none yet.
@@ -435,15 +534,26 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
         const QFileInfo targetInfo(FTarget);
         const QString folder = targetInfo.absolutePath();
         RemoveLeftovers(folder);
+        // The earlier file, located only: what the new file takes of it is read through this.
+        int located = -1;
         if (exists && FMode == TMode::Replace) {
-            // Only a file the process may write is replaced, as `open` would have it.
-            FEarlier = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-            if (FEarlier < 0 && errno != ENOENT) {
+            // Only a file the process may write is replaced, as `open` would have it; proved without opening it
+            // for writing, which a program watching the folder would take for a new file.
+            if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
                 FDevice->FError = errno;
                 Fail();
             }
-            exists = FEarlier >= 0 && ::fstat(FEarlier, &earlier) == 0;
+            located = ::open(target.constData(), O_PATH | O_CLOEXEC);
+            exists = located >= 0 && ::fstat(located, &earlier) == 0 && S_ISREG(earlier.st_mode);
+            if (exists) {
+                FEarlierDevice = quint64(earlier.st_dev);
+                FEarlierInode = quint64(earlier.st_ino);
+            }
         }
+        const auto closeLocated = qScopeGuard([&located] {
+            if (located >= 0)
+                ::close(located);
+        });
         const bool keep = exists && FMode == TMode::Replace && FAccess == TAccess::Usual;
         if (FMode == TMode::Reserved)
             fd = TakeReservation(targetInfo.absoluteFilePath(), FMade);
@@ -453,7 +563,7 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
         if (fd >= 0) {
             FCreated = true;
             error = FAccess == TAccess::Private ? (::fchmod(fd, 0600) == 0 ? 0 : errno)
-                    : keep                      ? KeepAccess(fd, FEarlier, earlier)
+                    : keep                      ? KeepAccess(fd, located, earlier)
                                                 : 0;
             if (keep && (earlier.st_mode & 06000) != 0)
                 FFinalMode = int(earlier.st_mode & 07777);
@@ -469,19 +579,19 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
                 errno = EPERM;
             } else if (error == 0) {
                 FLock = ::dup(fd);
-                // Not held open while the new file is renamed over it (a network folder may refuse that).
-                if (FEarlier >= 0)
-                    ::close(std::exchange(FEarlier, -1));
             } else {
                 ::close(fd);
                 fd = -1;
             }
         }
-        if (fd < 0 && error == 0 && (errno == EACCES || errno == EPERM) && FEarlier >= 0) {
+        if (fd < 0 && error == 0 && (errno == EACCES || errno == EPERM) && exists && FMode == TMode::Replace) {
             // A file the user may write whose place the new one cannot take (a folder he may not write).
-            fd = Stage();
-            FInPlace = fd >= 0;
-            if (FInPlace)
+            FEarlier = OpenEarlier();
+            if (FEarlier >= 0) {
+                FInPlace = true;
+                fd = Stage(TStage::Beside);
+            }
+            if (fd >= 0)
                 FLock = ::dup(fd);
         }
     }
@@ -501,26 +611,144 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
         ::close(fd);
         Fail(FDevice->errorString());
     }
+    // Past the earlier file's end: the device's start is there.
+    if (FStageBase > 0 && ::lseek(fd, FStageBase, SEEK_SET) < 0) {
+        FDevice->FError = errno;
+        Fail();
+    }
     FOpened = true;
 }
 
-int TWholeFile::Stage()
+int TWholeFile::OpenEarlier()
 {
-    FStageFolder = TempFolder();
-    const QByteArray folder = QFile::encodeName(FStageFolder);
-    // A file with no name: no one else opens it, and a killed writer leaves nothing.
-    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const QByteArray target = QFile::encodeName(FTarget);
+    // Read as well where that is allowed, so that the device reads back what it wrote past the earlier end.
+    int fd = ::open(target.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(target.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    struct stat opened {};
+    if (fd >= 0 && FEarlierInode != 0
+        && (::fstat(fd, &opened) != 0 || quint64(opened.st_dev) != FEarlierDevice || quint64(opened.st_ino) != FEarlierInode)) {
+        // Another program put its file under the name since it was proved writable: that one is left to it.
+        ::close(fd);
+        fd = -1;
+        errno = EBUSY;
+    }
+    return fd;
+}
+
+namespace {
+
+// A file with no name in the folder, for content made aside: no one else opens it, and a killed writer leaves
+// nothing. The descriptor, else -1.
+int UnnamedFile(const QString& folder, const QString& name)
+{
+    int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         QByteArray made;
-        fd = MakeTemporary(FStageFolder, QFileInfo(FTarget).fileName(), WritingMark, 0600, made);
+        fd = MakeTemporary(folder, name, WritingMark, 0600, made);
         if (fd >= 0)
             ::unlink(made.constData());
     }
     return fd;
 }
 
-QByteArray TWholeFile::WritePath() const
+// The device of the file system a descriptor's file is on; 0 where unknown.
+quint64 DeviceOf(int fd)
 {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? quint64(st.st_dev) : 0;
+}
+
+} // namespace
+
+int TWholeFile::Stage(TStage from)
+{
+    const QFileInfo target(FTarget);
+    if (from == TStage::Beside) {
+        // Beside the target where the user may make files: on its disk, which is to hold the content anyway.
+        const int fd = UnnamedFile(target.absolutePath(), target.fileName());
+        if (fd >= 0) {
+            FStage = TStage::Beside;
+            FStageFolder.clear();
+            FStageBase = 0;
+            return fd;
+        }
+    }
+    if (from != TStage::InFile) {
+        const QString folder = TempFolder();
+        struct stat st {};
+        // The temporary folder on the target's disk, full already, can take no more.
+        if (from != TStage::Temporary || ::stat(QFile::encodeName(folder).constData(), &st) != 0
+            || quint64(st.st_dev) != FEarlierDevice) {
+            const int fd = UnnamedFile(folder, target.fileName());
+            if (fd >= 0) {
+                FStage = TStage::Temporary;
+                FStageFolder = folder;
+                FStageBase = 0;
+                return fd;
+            }
+        }
+    }
+    // Past the earlier file's end, which stays as it was until the commit; that file is held against other
+    // writers in place meanwhile, as a second one would write past the same end.
+    for (int wait = 0; wait < 10000 && ::flock(FEarlier, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR);
+         ++wait)
+        ::usleep(1000);
+    struct stat earlier {};
+    if (::fstat(FEarlier, &earlier) != 0)
+        return -1;
+    const int fd = ::dup(FEarlier);
+    if (fd >= 0) {
+        FStage = TStage::InFile;
+        FStageFolder.clear();
+        FStageBase = qint64(earlier.st_size);
+    }
+    return fd;
+}
+
+bool TWholeFile::Restage()
+{
+    if (FStage == TStage::InFile || FLock < 0)
+        return false;
+    const int device = FDevice->handle();
+    const qint64 base = FStageBase;
+    const quint64 fullDevice = DeviceOf(device);
+    struct stat made {};
+    const qint64 position = ::lseek(device, 0, SEEK_CUR) - base;
+    if (::fstat(device, &made) != 0 || position < 0)
+        return false;
+    const qint64 size = qint64(made.st_size) - base;
+    for (TStage next = FStage == TStage::Beside ? TStage::Temporary : TStage::InFile;;
+         next = TStage::InFile) {
+        const int fd = Stage(next);
+        if (fd < 0)
+            return false;
+        if (DeviceOf(fd) == fullDevice && FStage != TStage::InFile) {
+            ::close(fd);
+            continue;
+        }
+        const int error = CopyRange(device, base, fd, FStageBase, size);
+        if (error == 0 && ::dup2(fd, device) >= 0 && ::lseek(device, FStageBase + position, SEEK_SET) >= 0) {
+            ::close(fd);
+            ::close(std::exchange(FLock, ::dup(device)));
+            return FLock >= 0;
+        }
+        if (FStage == TStage::InFile) {
+            static_cast<void>(::ftruncate(FEarlier, FStageBase));
+            ::close(fd);
+            return false;
+        }
+        ::close(fd);
+    }
+}
+
+QByteArray TWholeFile::WritePath()
+{
+    // A library writes its file from the start: content made past the earlier file's end has no name of its own.
+    if (FInPlace && FStage == TStage::InFile)
+        Fail(QStringLiteral("ani w jego folderze, ani w folderze tymczasowym \"%1\" nie można przygotować nowej treści pliku")
+                 .arg(Native(TempFolder())));
     if (FInPlace && FLock >= 0)
         return "/proc/self/fd/" + QByteArray::number(FLock);
     return FMade.isEmpty() ? QFile::encodeName(FTarget) : FMade;
@@ -534,6 +762,30 @@ void TWholeFile::Write(const QByteArray& bytes)
 {
     Check();
     FDevice->write(bytes);
+    Check();
+}
+
+void TWholeFile::WriteFrom(QIODevice& source)
+{
+    Check();
+    const auto* file = qobject_cast<QFileDevice*>(&source);
+    const QString name = file != nullptr ? file->fileName() : QString();
+    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+    for (;;) {
+        errno = 0;
+        const qint64 got = source.read(buffer.data(), buffer.size());
+        if (got < 0) {
+            const int error = errno;
+            const QString cause = file != nullptr && error != 0 ? ErrorText(error, TUse::Read) : source.errorString();
+            Fail(name.isEmpty() ? QStringLiteral("nie można odczytać danych: %1").arg(cause)
+                                : QStringLiteral("nie można odczytać pliku \"%1\": %2").arg(Native(name), cause));
+        }
+        // A file's end; a device that gathers data (a socket) is at its end only when no more comes.
+        if (got == 0 && !(source.isSequential() && source.waitForReadyRead(-1)))
+            break;
+        if (got > 0 && FDevice->write(buffer.constData(), got) != got)
+            Check();
+    }
     Check();
 }
 
@@ -593,18 +845,20 @@ void TWholeFile::Commit()
     Finish();
     if (FRegular && FMode != TMode::Append) {
         if (FInPlace) {
-            WriteInPlace(FLock);
+            WriteInPlace();
         } else if (std::rename(FMade.constData(), QFile::encodeName(FTarget).constData()) != 0) {
             const int error = errno;
             struct stat made {};
             if (FLock >= 0 && ::fstat(FLock, &made) == 0 && made.st_nlink == 0)
                 Fail(QStringLiteral("plik tymczasowy \"%1\" zniknął przed zakończeniem zapisu (usunął go inny program)")
                          .arg(Native(QFile::decodeName(FMade))));
-            if ((error == EPERM || error == EACCES) && FMode == TMode::Replace
-                && (FEarlier = ::open(QFile::encodeName(FTarget).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC)) >= 0) {
+            if ((error == EPERM || error == EACCES) && FMode == TMode::Replace && FEarlierInode != 0) {
                 // The folder's rules refuse the rename (a sticky one): the complete file goes in place.
+                FEarlier = OpenEarlier();
+                if (FEarlier < 0)
+                    Fail(errno == EBUSY ? Replaced() : ErrorText(errno));
                 FInPlace = true;
-                WriteInPlace(FLock);
+                WriteInPlace();
                 ::unlink(FMade.constData());
             } else {
                 FDevice->FError = error;
@@ -619,32 +873,68 @@ void TWholeFile::Commit()
         ::close(std::exchange(FEarlier, -1));
 }
 
-void TWholeFile::WriteInPlace(int source)
+QString TWholeFile::Replaced()
 {
+    return QStringLiteral("w tym czasie inny program zapisał pod tą nazwą inny plik, który pozostał bez zmian; nowa treść "
+                          "nie została zapisana");
+}
+
+void TWholeFile::CheckStillNamed(const char* target)
+{
+    if (StillNamed(target, FEarlier))
+        return;
+    FPlacing = false;
+    FOverwriting = false;
+    struct stat named {};
+    Fail(::stat(target, &named) == 0
+             ? Replaced()
+             : QStringLiteral("plik został w tym czasie usunięty (usunął go inny program); nowa treść nie została zapisana"));
+}
+
+void TWholeFile::WriteInPlace()
+{
+    const QByteArray target = QFile::encodeName(FTarget);
     // Two writers putting their content in place at once would leave a mixture of both: the second waits for the
-    // first. A lock held long by a program of another kind (an appender) is waited for a while only.
+    // first. A lock held long by a program of another kind is waited for a while only.
     for (int wait = 0; wait < 10000 && ::flock(FEarlier, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR);
          ++wait)
         ::usleep(1000);
     struct stat made {};
     struct stat earlier {};
-    if (::fstat(source, &made) != 0 || ::fstat(FEarlier, &earlier) != 0) {
+    if (::fstat(FLock, &made) != 0 || ::fstat(FEarlier, &earlier) != 0) {
         FDevice->FError = errno;
         Fail();
     }
-    FPlacing = true;
-    // What lies beyond the earlier end goes first: a disk that cannot hold it leaves the earlier file as it was.
-    if (made.st_size > earlier.st_size) {
-        const int error = CopyRange(source, FEarlier, earlier.st_size, made.st_size);
-        if (error != 0) {
-            static_cast<void>(::ftruncate(FEarlier, earlier.st_size));
-            FDevice->FError = error;
-            Fail();
-        }
+    const qint64 size = qint64(made.st_size) - FStageBase;
+    // The name must still name the file opened: one removed meanwhile is made anew, one another program put in
+    // its place stays as that program left it.
+    struct stat named {};
+    if (::stat(target.constData(), &named) != 0 && errno == ENOENT) {
+        WriteAnew(FLock, FStageBase, size);
+        return;
     }
-    FOverwriting = true;
-    int error = CopyRange(source, FEarlier, 0, std::min(made.st_size, earlier.st_size));
-    if (error == 0 && made.st_size < earlier.st_size && ::ftruncate(FEarlier, made.st_size) != 0)
+    CheckStillNamed(target.constData());
+    FPlacing = true;
+    int error = 0;
+    if (FStage == TStage::InFile) {
+        // The content stands past the earlier end: it moves to the start, over the earlier content.
+        FOverwriting = true;
+        error = CopyRange(FLock, FStageBase, FEarlier, 0, size);
+    } else {
+        const qint64 earlierSize = qint64(earlier.st_size);
+        // What lies beyond the earlier end goes first: a disk that cannot hold it leaves the earlier file as it was.
+        if (size > earlierSize) {
+            error = CopyRange(FLock, FStageBase + earlierSize, FEarlier, earlierSize, size - earlierSize);
+            if (error != 0) {
+                static_cast<void>(::ftruncate(FEarlier, earlierSize));
+                FDevice->FError = error;
+                Fail();
+            }
+        }
+        FOverwriting = true;
+        error = CopyRange(FLock, FStageBase, FEarlier, 0, std::min(size, earlierSize));
+    }
+    if (error == 0 && ::fstat(FEarlier, &made) == 0 && qint64(made.st_size) > size && ::ftruncate(FEarlier, size) != 0)
         error = errno;
     if (error == 0 && ::fsync(FEarlier) != 0)
         error = errno;
@@ -656,8 +946,40 @@ void TWholeFile::WriteInPlace(int source)
         FDevice->FError = error;
         Fail();
     }
+    // Removed or replaced while it was written: the content is in no file under the name.
+    CheckStillNamed(target.constData());
     FOverwriting = false;
     FPlacing = false;
+}
+
+void TWholeFile::WriteAnew(int source, qint64 base, qint64 size)
+{
+    const QFileInfo info(FTarget);
+    const QByteArray target = QFile::encodeName(FTarget);
+    const QString removed = QStringLiteral("plik został w tym czasie usunięty (usunął go inny program), a nowego nie można "
+                                           "utworzyć: %1");
+    QByteArray made;
+    const int fd = MakeTemporary(info.absolutePath(), info.fileName(), WritingMark,
+                                 FAccess == TAccess::Private ? 0600 : 0666, made);
+    if (fd < 0)
+        Fail(removed.arg(ErrorText(errno)));
+    int error = CopyRange(source, base, fd, 0, size);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    // Never over a file another program made under the name meanwhile.
+    if (error == 0 && ::renameat2(AT_FDCWD, made.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0) {
+        error = errno;
+        if (error == EINVAL && ::link(made.constData(), target.constData()) == 0)
+            error = 0;
+        else if (error == EINVAL)
+            error = errno;
+    }
+    ::unlink(made.constData());
+    ::close(fd);
+    if (error == EEXIST)
+        Fail(Replaced());
+    if (error != 0)
+        Fail(removed.arg(ErrorText(error)));
 }
 
 void TWholeFile::Discard() noexcept
@@ -669,16 +991,19 @@ void TWholeFile::Discard() noexcept
     const QByteArray target = QFile::encodeName(FTarget);
     if (FOpened && FRegular && FMode == TMode::Append) {
         // Cut back only while the file ends where this job's writing ended: what another writer appended
-        // meanwhile stays.
+        // meanwhile stays. No other appender writes between the look at the end and the cut.
         const int fd = FDevice->handle();
+        const int gate = LockByte(fd, F_WRLCK, GateByte, true);
+        const auto openGate = qScopeGuard([fd, gate] {
+            if (gate == 0)
+                static_cast<void>(LockByte(fd, F_UNLCK, GateByte, false));
+        });
         struct stat now {};
-        const bool read = ::fstat(fd, &now) == 0;
+        const bool read = (gate == 0 || NoLocks(gate)) && ::fstat(fd, &now) == 0;
         // A file this job made is removed only while no other writer holds it (each holds it shared), and
         // only while its name still names it; else it is cut back, as its other writer goes on.
         const auto removable = [&] {
-            struct stat named {};
-            return FCreated && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::stat(target.constData(), &named) == 0
-                   && named.st_dev == now.st_dev && named.st_ino == now.st_ino;
+            return FCreated && LockByte(fd, F_WRLCK, HolderByte, false) == 0 && StillNamed(target.constData(), fd);
         };
         if (FDevice->FStart < 0) {
             if (read && now.st_size == 0 && removable())
@@ -692,6 +1017,9 @@ void TWholeFile::Discard() noexcept
             FAppendLeft = true;
         }
     }
+    // Content made past the earlier file's end, not yet moved over it: the earlier file ends where it did.
+    if (FInPlace && FStage == TStage::InFile && !FOverwriting && FEarlier >= 0)
+        static_cast<void>(::ftruncate(FEarlier, FStageBase));
     FDevice->close();
     if (FCreated && FMode != TMode::Append)
         ::unlink(FMade.constData());
