@@ -17,6 +17,7 @@
 #include <vector>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -723,4 +724,274 @@ TEST(WholeFile, NamesOfEveryShapeAreWrittenAndTheirLeftoversRemoved)
     const vhtest::TempDir dir;
     EXPECT_TRUE(WriteAndCommit(dir.File(longest + u'b'), TWholeFile::TMode::Replace, 101)
                     .endsWith(QStringLiteral(": nazwa pliku jest za długa.")));
+}
+
+namespace {
+
+const QByteArray NewContent = (QByteArray("0123456789").repeated(10) + '\n').repeated(2);
+
+// Writes the new content over `file` and, before the commit, does what another program does meanwhile; the
+// failure's message, or nothing.
+QString WriteWhileAnotherActs(const QString& file, const std::function<void()>& meanwhile)
+{
+    try {
+        TWholeFile out(file, TWholeFile::TAccess::Usual);
+        out.Write(NewContent);
+        meanwhile();
+        out.Commit();
+        return {};
+    } catch (const EInOutError& e) {
+        return e.Message();
+    }
+}
+
+} // namespace
+
+// An in-place write (a colleague's file in a folder all may write) goes into the file its name names at the
+// commit: one removed meanwhile is made anew, one another program saved over it is left as that program saved
+// it, and the write is refused saying so; never reported done while its content is in no file.
+TEST(WholeFile, AnInPlaceWriteGoesUnderTheNameItHasAtTheCommit)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    const QByteArray Editor("saved by an editor meanwhile\n");
+    const struct {
+        const char* Name;
+        bool Replace;
+        QString Refusal;
+        QByteArray Left;
+    } cases[] = {
+        {"removed", false, {}, NewContent},
+        {"replaced by an editor", true, QStringLiteral("inny program zapisał pod tą nazwą inny plik"), Editor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const vhtest::TempDir dir;
+        ASSERT_TRUE(SetMode(dir.Path(), 0777));
+        const QString file = dir.Write(QStringLiteral("wynik.txt"), Earlier);
+        ASSERT_TRUE(SetMode(file, 0666, 0, 0));
+        const bool replace = c.Replace;
+        const QString message = AsOtherUser([&file, replace, &Editor] {
+            return WriteWhileAnotherActs(file, [&file, replace, &Editor] {
+                if (!replace) {
+                    ::unlink(QFile::encodeName(file).constData());
+                    return;
+                }
+                // An editor saves under a temporary name and renames it over the file.
+                const QString saved = file + QStringLiteral(".edytor");
+                QFile editor(saved);
+                if (editor.open(QIODevice::WriteOnly) && editor.write(Editor) == Editor.size())
+                    editor.close();
+                ::rename(QFile::encodeName(saved).constData(), QFile::encodeName(file).constData());
+            });
+        });
+        if (c.Refusal.isEmpty()) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+        } else {
+            EXPECT_TRUE(message.contains(c.Refusal) && message.contains(file)) << message.toStdString();
+        }
+        EXPECT_EQ(ReadAll(file), c.Left);
+        EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wynik.txt")});
+    }
+}
+
+// An in-place write makes its content aside where it fits: a temporary folder smaller than the content (1 MB for
+// a 3 MB export) takes none of it beside a colleague's file in a folder all may write, and over the user's own
+// file in a folder he may not write the content goes past the earlier end until the commit. A target disk that
+// cannot hold it either leaves the earlier file as it was; nothing is left in either folder.
+TEST(WholeFile, AnInPlaceWriteLargerThanTheTemporaryFolderIsMadeWhereItFits)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    constexpr int Size = 3 * 1024 * 1024;
+    const struct {
+        const char* Name;
+        mode_t FolderMode;
+        uid_t Owner;
+        int TargetDiskKb;
+        bool Fits;
+    } cases[] = {
+        {"a colleague's file in a folder all may write", 0777, 0, 0, true},
+        {"the user's own file in a folder he may not write", 0755, 65534, 0, true},
+        {"the user's own file on a disk too small", 0755, 65534, 2048, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const vhtest::TempDir dir;
+        vhtest::SmallDisk temporary(1024);
+        VH_REQUIRE_SMALL_DISK(temporary);
+        ASSERT_TRUE(SetMode(temporary.Path(), 01777));
+        std::unique_ptr<vhtest::SmallDisk> targetDisk;
+        QString folder = dir.Path();
+        if (c.TargetDiskKb > 0) {
+            targetDisk = std::make_unique<vhtest::SmallDisk>(c.TargetDiskKb);
+            folder = targetDisk->Path();
+        }
+        ASSERT_TRUE(SetMode(folder, c.FolderMode));
+        const QString file = QDir(folder).filePath(QStringLiteral("eksport.csv"));
+        {
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write(Earlier) == Earlier.size());
+        }
+        ASSERT_TRUE(SetMode(file, 0666, c.Owner, c.Owner));
+        const QString tmp = temporary.Path();
+        const QString message = AsOtherUser([&file, &tmp] {
+            qputenv("TMPDIR", QFile::encodeName(tmp));
+            return WriteAndCommit(file, TWholeFile::TMode::Replace, Size);
+        });
+        if (c.Fits) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            const QByteArray written = ReadAll(file);
+            EXPECT_EQ(written.size(), (Size + 100) / 101 * 101);
+            EXPECT_TRUE(written.startsWith("0123456789"));
+        } else {
+            EXPECT_TRUE(message.contains(QStringLiteral("brak miejsca na dysku"))) << message.toStdString();
+            EXPECT_EQ(ReadAll(file), Earlier);
+        }
+        const TStat left = StatOf(file);
+        EXPECT_EQ(left.Mode, 0666u);
+        EXPECT_EQ(left.Uid, unsigned(c.Owner));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("eksport.csv")});
+        EXPECT_TRUE(temporary.Entries().isEmpty()) << temporary.Entries().join(u' ').toStdString();
+    }
+}
+
+namespace {
+
+// The events a program watching a folder sees on one name there, as "close_write" and "moved_to" in their order.
+class TFolderWatcher {
+public:
+    TFolderWatcher(const QString& folder, QByteArray name)
+        : FFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), FName(std::move(name))
+    {
+        if (FFd >= 0)
+            ::inotify_add_watch(FFd, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    }
+    ~TFolderWatcher() { ::close(FFd); }
+    TFolderWatcher(const TFolderWatcher&) = delete;
+    TFolderWatcher& operator=(const TFolderWatcher&) = delete;
+
+    // The events come since the last call, joined by spaces.
+    QString Seen()
+    {
+        QStringList seen;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(FFd, buffer, sizeof buffer)) > 0;) {
+            for (const char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && FName == event->name)
+                    seen << QString::fromLatin1((event->mask & IN_CLOSE_WRITE) != 0 ? "close_write" : "moved_to");
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return seen.join(u' ');
+    }
+
+private:
+    int FFd;
+    QByteArray FName;
+};
+
+// Replaces the file with a watcher on its folder: what the watcher saw before the commit, then "|", then after.
+QString WatchedReplace(const QString& file)
+{
+    TFolderWatcher watcher(QFileInfo(file).absolutePath(), QFile::encodeName(QFileInfo(file).fileName()));
+    try {
+        TWholeFile out(file, TWholeFile::TAccess::Usual);
+        out.Write(NewContent);
+        out.Finish();
+        const QString before = watcher.Seen();
+        out.Commit();
+        return before + u'|' + watcher.Seen();
+    } catch (const EInOutError& e) {
+        return e.Message();
+    }
+}
+
+} // namespace
+
+// A program watching the folder (a collector of the server's outputs) sees no write on the earlier file before
+// the new one stands: the right to replace it is proved without opening it for writing. Written in place, the
+// file is closed after writing once, with its new content.
+TEST(WholeFile, AWatcherOfTheFolderSeesTheEarlierFileClosedAfterWritingOnlyOnceTheNewOneStands)
+{
+    {
+        SCOPED_TRACE("replaced");
+        const vhtest::TempDir dir;
+        const QString file = dir.Write(QStringLiteral("wynik.txt"), Earlier);
+        EXPECT_EQ(WatchedReplace(file), QStringLiteral("|moved_to close_write"));
+        EXPECT_EQ(ReadAll(file), NewContent);
+    }
+    if (::geteuid() != 0)
+        return;
+    SCOPED_TRACE("a colleague's file written in place");
+    const vhtest::TempDir dir;
+    ASSERT_TRUE(SetMode(dir.Path(), 0777));
+    const QString file = dir.Write(QStringLiteral("wynik.txt"), Earlier);
+    ASSERT_TRUE(SetMode(file, 0666, 0, 0));
+    EXPECT_EQ(AsOtherUser([&file] { return WatchedReplace(file); }), QStringLiteral("|close_write"));
+    EXPECT_EQ(ReadAll(file), NewContent);
+}
+
+// Two processes append to one log: one fails 20,000 times, cutting its own block back each time, while the
+// other commits its lines meanwhile. Every committed line stays, whole and in order.
+TEST(WholeFile, AnAppendCutBackNeverTakesAnotherWritersCommittedLine)
+{
+    constexpr int Failures = 20000;
+    // Larger than the writer's buffer: each goes to the file as it is written.
+    constexpr int Block = 64 * 1024;
+    // On a memory disk where one can be mounted: the lines come as fast as a log's without waiting for a disk.
+    const vhtest::SmallDisk disk(512 * 1024);
+    const vhtest::TempDir dir;
+    const QString file = disk.Mounted() ? disk.Write(QStringLiteral("dziennik.log"), Earlier)
+                                        : dir.Write(QStringLiteral("dziennik.log"), Earlier);
+    int done[2];
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t failing = ::fork();
+    if (failing == 0) {
+        ::close(done[0]);
+        const QByteArray block(Block, 'f');
+        for (int i = 0; i < Failures; ++i) {
+            try {
+                TWholeFile job(file, TWholeFile::TAccess::Usual, TWholeFile::TMode::Append);
+                job.Write(block);
+                job.Fail(QStringLiteral("przerwano"));
+            } catch (const EInOutError&) {
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(done[1]);
+    ::fcntl(done[0], F_SETFL, O_NONBLOCK);
+    QByteArray expected = Earlier;
+    int committed = 0;
+    // Until the failing one ends: its end of the pipe then reads as ended.
+    for (char byte = 0; ::read(done[0], &byte, 1) < 0 && errno == EAGAIN; ++committed) {
+        const QByteArray line = "committed line " + QByteArray::number(committed) + '\n';
+        expected += line;
+        TWholeFile out(file, TWholeFile::TAccess::Usual, TWholeFile::TMode::Append);
+        out.Write(line);
+        out.Commit();
+    }
+    ::close(done[0]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(failing, &status, 0), failing);
+    // A failed block another line followed before its cut stays, whole, as the failure said.
+    const QByteArray written = ReadAll(file);
+    QByteArray lines;
+    int blocks = 0;
+    for (qsizetype at = 0; at < written.size();) {
+        if (written.at(at) == 'f' && written.mid(at, Block).count('f') == Block) {
+            at += Block;
+            ++blocks;
+            continue;
+        }
+        const qsizetype end = written.indexOf('\n', at);
+        const qsizetype next = end < 0 ? written.size() : end + 1;
+        lines += written.mid(at, next - at);
+        at = next;
+    }
+    EXPECT_EQ(lines.count("committed line "), committed) << (committed - lines.count("committed line ")) << " committed lines lost, "
+                                                         << blocks << " failed blocks left";
+    EXPECT_TRUE(lines == expected);
 }
