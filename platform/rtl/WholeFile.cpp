@@ -463,14 +463,16 @@ QString TWholeFile::ErrorText(int errorCode, TUse use)
 
 int TWholeFile::OpenToRead(QFile& file)
 {
+    if (file.open(QIODevice::ReadOnly))
+        return 0;
+    // Qt keeps only the system's English for the cause: the system is asked again for its code.
     const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return EBADF;
-    }
-    return 0;
+    struct stat st {};
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    return folder ? EISDIR : EIO;
 }
 
 int TWholeFile::Reserve(const QString& fileName)

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <functional>
 #include <stdexcept>
@@ -994,4 +996,65 @@ TEST(WholeFile, AnAppendCutBackNeverTakesAnotherWritersCommittedLine)
     EXPECT_EQ(lines.count("committed line "), committed) << (committed - lines.count("committed line ")) << " committed lines lost, "
                                                          << blocks << " failed blocks left";
     EXPECT_TRUE(lines == expected);
+}
+
+// Every cause of a failed read or write is worded in Polish, the rare ones too; the system's English never shows.
+TEST(WholeFile, EveryCauseIsWordedInPolish)
+{
+    for (int error = 1; error < 134; ++error) {
+        for (const auto use : {TWholeFile::TUse::Write, TWholeFile::TUse::Read}) {
+            const QString text = TWholeFile::ErrorText(error, use);
+            EXPECT_FALSE(text.contains(QString::fromLocal8Bit(std::strerror(error)), Qt::CaseInsensitive))
+                << error << ": " << text.toStdString();
+        }
+    }
+    EXPECT_EQ(TWholeFile::ErrorText(EACCES, TWholeFile::TUse::Read), QStringLiteral("brak uprawnień do odczytu"));
+    EXPECT_EQ(TWholeFile::ErrorText(EACCES), QStringLiteral("brak uprawnień do zapisu"));
+}
+
+// The content of a device goes into the file in one call: a file's whole content, or, where it cannot be read,
+// nothing, saying why in Polish and naming the file read.
+TEST(WholeFile, ADevicesWholeContentIsWrittenInOneCall)
+{
+    const vhtest::TempDir dir;
+    QByteArray content;
+    for (int i = 0; content.size() < 3 * 1024 * 1024 + 17; ++i)
+        content += "row " + QByteArray::number(i) + ";value;" + QByteArray::number(i * 7) + '\n';
+    const QString source = dir.Write(QStringLiteral("zrodlo.csv"), content);
+    const QString target = dir.Write(QStringLiteral("kopia.csv"), Earlier);
+    {
+        QFile in(source);
+        ASSERT_EQ(TWholeFile::OpenToRead(in), 0);
+        TWholeFile out(target, TWholeFile::TAccess::Usual);
+        out.WriteFrom(in);
+        out.Commit();
+    }
+    EXPECT_EQ(ReadAll(target), content);
+
+    // A file that opens but cannot be read from its start.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    QString message;
+    try {
+        QFile in(unreadable);
+        ASSERT_EQ(TWholeFile::OpenToRead(in), 0);
+        TWholeFile out(target, TWholeFile::TAccess::Usual);
+        out.WriteFrom(in);
+        out.Commit();
+    } catch (const EInOutError& e) {
+        message = e.Message();
+    }
+    EXPECT_EQ(message.toStdString(),
+              QStringLiteral("Nie można zapisać pliku \"%1\": nie można odczytać pliku \"%2\": błąd wejścia-wyjścia urządzenia.")
+                  .arg(target, unreadable)
+                  .toStdString());
+    EXPECT_EQ(ReadAll(target), content);
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("kopia.csv"), QStringLiteral("zrodlo.csv")}));
+
+
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("folder")));
+    QFile folder(dir.File(QStringLiteral("folder")));
+    EXPECT_EQ(TWholeFile::ErrorText(TWholeFile::OpenToRead(folder), TWholeFile::TUse::Read), QStringLiteral("to jest folder"));
+    QFile missing(dir.File(QStringLiteral("brak.csv")));
+    EXPECT_EQ(TWholeFile::ErrorText(TWholeFile::OpenToRead(missing), TWholeFile::TUse::Read), QStringLiteral("plik nie istnieje"));
 }
