@@ -22,7 +22,6 @@
 #include <QStringList>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ibase.h>
 #include <memory>
 #include <unistd.h>
@@ -142,9 +141,9 @@ public:
         bool volumes = false;
         for (const QString& file : files) {
             auto device = std::make_unique<QFile>(file);
-            if (!device->open(QIODevice::ReadOnly))
+            if (const int error = TWholeFile::OpenToRead(*device); error != 0)
                 throw EInOutError(QStringLiteral("Nie można odczytać pliku kopii bazy \"") + file + QStringLiteral("\": ")
-                                  + device->errorString() + u'.');
+                                  + TWholeFile::ErrorText(error, TWholeFile::TUse::Read) + u'.');
             const QByteArray head = device->peek(VolumeHeader);
             const bool volume = head.size() == VolumeHeader
                                 && (head.startsWith("InterBase/gbak,   ") || head.startsWith("InterBase/gsplit, "));
@@ -168,10 +167,13 @@ public:
     {
         while (FIndex < FFiles.size()) {
             QFile& file = *FFiles[FIndex];
+            errno = 0;
             const qint64 got = file.read(data, size);
-            if (got < 0)
-                throw EInOutError(QStringLiteral("Nie można odczytać pliku kopii bazy \"") + file.fileName()
-                                  + QStringLiteral("\": ") + file.errorString() + u'.');
+            if (got < 0) {
+                const int error = errno;
+                throw EInOutError(QStringLiteral("Nie można odczytać pliku kopii bazy \"") + file.fileName() + QStringLiteral("\": ")
+                                  + (error != 0 ? TWholeFile::ErrorText(error, TWholeFile::TUse::Read) : file.errorString()) + u'.');
+            }
             if (got > 0)
                 return qsizetype(got);
             ++FIndex;
@@ -374,9 +376,7 @@ void TvhRestore::Run()
             SetDenyAttachments(location, target, false);
         if (!renamed && error != EACCES && error != EPERM && error != EROFS) {
             UsunTymczasowa(location, folder, temporary);
-            throw refused(Exception(QStringLiteral("Nie można zastąpić bazy nową: ") + TWholeFile::ErrorText(error)
-                                    + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error))
-                                    + QStringLiteral(")")));
+            throw refused(Exception(QStringLiteral("Nie można zastąpić bazy nową: ") + TWholeFile::ErrorText(error)));
         }
     }
     if (!renamed) {

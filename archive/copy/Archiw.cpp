@@ -485,8 +485,18 @@ void TArchiw::KopiujDo(const QString& staging, const QString& target)
         for (int attempt = 0; attempt < CopyAttempts && !copied; ++attempt) {
             QFile::remove(dest);
             QFile file(source);
-            copied = file.copy(dest) && QFileInfo(dest).size() == QFileInfo(source).size();
-            failure = file.errorString();
+            try {
+                if (const int error = TWholeFile::OpenToRead(file); error != 0)
+                    throw EInOutError(QStringLiteral("Nie można odczytać pliku \"%1\": %2.")
+                                          .arg(source, TWholeFile::ErrorText(error, TWholeFile::TUse::Read)));
+                TWholeFile copy(dest, TWholeFile::TAccess::Usual);
+                copy.WriteFrom(file);
+                copy.Commit();
+                copied = QFileInfo(dest).size() == QFileInfo(source).size();
+                failure = QStringLiteral("rozmiar kopii jest różny od rozmiaru pliku");
+            } catch (const EInOutError& e) {
+                failure = e.Message();
+            }
         }
         if (!copied) {
             QFile::remove(dest);

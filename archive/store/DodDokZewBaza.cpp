@@ -87,11 +87,18 @@ bool PlikZablokowany(const QString& APath)
     return !file.open(QIODevice::ReadOnly);
 }
 
+// Opens a file to read, or raises saying why.
+void OtworzDoOdczytu(QFile& AFile)
+{
+    if (const int error = TWholeFile::OpenToRead(AFile); error != 0)
+        throw Exception(QStringLiteral("Nie można odczytać pliku \"%1\": %2")
+                            .arg(AFile.fileName(), TWholeFile::ErrorText(error, TWholeFile::TUse::Read)));
+}
+
 QByteArray CzytajPlik(const QString& APath)
 {
     QFile file(APath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Nie można odczytać pliku \"%1\": %2").arg(APath, file.errorString()));
+    OtworzDoOdczytu(file);
     return file.readAll();
 }
 
@@ -107,7 +114,11 @@ void ZapiszPlik(const QString& APath, const QByteArray& AData, TWholeFile::TAcce
 // A document made aside, put under its name in the folder the user chose.
 void Umiesc(const QString& AZ, const QString& ADo)
 {
-    ZapiszPlik(ADo, CzytajPlik(AZ), TWholeFile::TAccess::Usual);
+    QFile source(AZ);
+    OtworzDoOdczytu(source);
+    TWholeFile file(ADo, TWholeFile::TAccess::Usual);
+    file.WriteFrom(source);
+    file.Commit();
 }
 
 // A folder of its own inside ADirectory, where a document is written before it takes its name there: no other

@@ -653,6 +653,17 @@ TEST(Restore, AnOrdinaryUserRestoresADatabaseOfTheServersUser)
         EXPECT_EQ(CountRows(connect), 3);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), before.join(u' ').toStdString());
 
+        // A backup he may not read is refused saying so in Polish.
+        const QString foreign = kopie.File(QStringLiteral("OBCA.gbk"));
+        arctest::WriteFile(foreign, whole);
+        ASSERT_EQ(::chmod(QFile::encodeName(foreign).constData(), 0600), 0);
+        const QString unreadable = RestoreAsAnotherUser(location, QStringLiteral("BAZA"), QStringLiteral("OBCA"), kopie.Path());
+        EXPECT_TRUE(unreadable.contains(QStringLiteral("Nie można odczytać pliku kopii bazy \"%1\": brak uprawnień do odczytu.")
+                                            .arg(foreign)))
+            << unreadable.toStdString();
+        EXPECT_EQ(CountRows(connect), 3);
+        ASSERT_TRUE(QFile::remove(foreign));
+
         {
             // A database in use is not replaced.
             TvhDatabase user;

@@ -148,13 +148,14 @@ void TLokalizacjaBazyFile::MakeBackup()
         QFile::remove(BackupPath());
         return;
     }
-    if (!source.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Nie można odczytać pliku \"%1\": %2").arg(FFilePath, source.errorString()));
+    if (const int error = TWholeFile::OpenToRead(source); error != 0)
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku \"%1\": %2")
+                              .arg(FFilePath, TWholeFile::ErrorText(error, TWholeFile::TUse::Read)));
     // The earlier copy stays until the new one is whole. The copy is as readable as the settings it copies.
     TWholeFile backup(BackupPath(), TWholeFile::TAccess::Usual);
     if (!QFile::setPermissions(QFile::decodeName(backup.WritePath()), source.permissions()))
         backup.Fail(QStringLiteral("nie można nadać mu uprawnień"));
-    backup.Write(source.readAll());
+    backup.WriteFrom(source);
     backup.Commit();
 }
 

@@ -143,37 +143,25 @@ constexpr int MaxNumberedNames = 10000;
 bool CopyFileContents(const QString& source, const QString& target, QString& failure)
 {
     if (IsWindowsOnlyPath(source) || IsWindowsOnlyPath(target)) {
-        failure = SysErrorText(ENOENT);
+        failure = TWholeFile::ErrorText(ENOENT, TWholeFile::TUse::Read);
         return false;
     }
-    TFileHandle in(::open(NativePath(source).constData(), O_RDONLY | O_CLOEXEC));
+    QFile in(source);
     struct stat sourceStat {};
-    if (!in.IsOpen() || ::fstat(in.Fd(), &sourceStat) != 0) {
-        failure = LastErrorText();
+    if (const int error = TWholeFile::OpenToRead(in); error != 0 || ::fstat(in.handle(), &sourceStat) != 0) {
+        failure = TWholeFile::ErrorText(error != 0 ? error : errno, TWholeFile::TUse::Read);
         return false;
     }
     // A file copied onto itself is busy.
     struct stat targetStat {};
     if (::stat(NativePath(target).constData(), &targetStat) == 0 && targetStat.st_dev == sourceStat.st_dev &&
         targetStat.st_ino == sourceStat.st_ino) {
-        failure = SysErrorText(EBUSY);
+        failure = TWholeFile::ErrorText(EBUSY);
         return false;
     }
     try {
         TWholeFile out(target, TWholeFile::TAccess::Usual);
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(in.Fd(), buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                failure = LastErrorText();
-                return false;
-            }
-            if (got == 0)
-                break;
-            out.Write(QByteArray::fromRawData(buffer, got));
-        }
+        out.WriteFrom(in);
         out.Commit();
     } catch (const EInOutError& e) {
         failure = e.Message();
@@ -181,7 +169,7 @@ bool CopyFileContents(const QString& source, const QString& target, QString& fai
     }
     const timespec times[2] = {{0, UTIME_OMIT}, sourceStat.st_mtim};
     if (::utimensat(AT_FDCWD, NativePath(target).constData(), times, 0) != 0) {
-        failure = LastErrorText();
+        failure = TWholeFile::ErrorText(errno);
         return false;
     }
     return true;

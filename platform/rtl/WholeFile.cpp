@@ -155,11 +155,10 @@ constexpr const char* AclAttributes[] = {"system.posix_acl_access", "system.nfs4
 // Whether a file system has no such attribute (or none at all).
 bool NoAttribute(int error) { return error == ENODATA || error == EOPNOTSUPP || error == ENOTSUP; }
 
-// The earlier file's ACL on the new one, or none where it had none (a folder's default one is dropped). The
-// earlier file is named by a descriptor that only locates it, not opened for reading or writing.
-int KeepAcl(int fd, int earlier)
+// The earlier file's ACL on the new one, or none where it had none (a folder's default one is dropped). Read by
+// the earlier file's name: it is not opened, for reading or writing.
+int KeepAcl(int fd, const QByteArray& path)
 {
-    const QByteArray path = "/proc/self/fd/" + QByteArray::number(earlier);
     for (const char* name : AclAttributes) {
         const ssize_t size = ::getxattr(path.constData(), name, nullptr, 0);
         if (size < 0) {
@@ -184,7 +183,7 @@ constexpr int NotKept = -1;
 
 // The earlier file's owner, group, mode and ACL on the new one, still empty: 0, NotKept, else an error code.
 // The set-id bits come at the end, as a write by an ordinary user clears them.
-int KeepAccess(int fd, int earlierFd, const struct stat& earlier)
+int KeepAccess(int fd, const QByteArray& earlierPath, const struct stat& earlier)
 {
     struct stat made {};
     if (::fstat(fd, &made) != 0)
@@ -195,7 +194,7 @@ int KeepAccess(int fd, int earlierFd, const struct stat& earlier)
     if (::fchmod(fd, earlier.st_mode & 01777) != 0)
         return errno;
     // An ACL that cannot be read or given: in place, the earlier file keeps its own.
-    return KeepAcl(fd, earlierFd) == 0 ? 0 : NotKept;
+    return KeepAcl(fd, earlierPath) == 0 ? 0 : NotKept;
 }
 
 // Copies `length` bytes of `source` from `sourceAt` to `target` at `targetAt`: 0, else the error code. Each
@@ -536,26 +535,19 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
         const QFileInfo targetInfo(FTarget);
         const QString folder = targetInfo.absolutePath();
         RemoveLeftovers(folder);
-        // The earlier file, located only: what the new file takes of it is read through this.
-        int located = -1;
         if (exists && FMode == TMode::Replace) {
             // Only a file the process may write is replaced, as `open` would have it; proved without opening it
             // for writing, which a program watching the folder would take for a new file.
-            if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-                FDevice->FError = errno;
-                Fail();
+            if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
+                if (errno != ENOENT) {
+                    FDevice->FError = errno;
+                    Fail();
+                }
+                exists = false;
             }
-            located = ::open(target.constData(), O_PATH | O_CLOEXEC);
-            exists = located >= 0 && ::fstat(located, &earlier) == 0 && S_ISREG(earlier.st_mode);
-            if (exists) {
-                FEarlierDevice = quint64(earlier.st_dev);
-                FEarlierInode = quint64(earlier.st_ino);
-            }
+            FEarlierDevice = exists ? quint64(earlier.st_dev) : 0;
+            FEarlierInode = exists ? quint64(earlier.st_ino) : 0;
         }
-        const auto closeLocated = qScopeGuard([&located] {
-            if (located >= 0)
-                ::close(located);
-        });
         const bool keep = exists && FMode == TMode::Replace && FAccess == TAccess::Usual;
         if (FMode == TMode::Reserved)
             fd = TakeReservation(targetInfo.absoluteFilePath(), FMade);
@@ -565,7 +557,7 @@ TWholeFile::TWholeFile(QString fileName, TAccess access, TMode mode)
         if (fd >= 0) {
             FCreated = true;
             error = FAccess == TAccess::Private ? (::fchmod(fd, 0600) == 0 ? 0 : errno)
-                    : keep                      ? KeepAccess(fd, located, earlier)
+                    : keep                      ? KeepAccess(fd, target, earlier)
                                                 : 0;
             if (keep && (earlier.st_mode & 06000) != 0)
                 FFinalMode = int(earlier.st_mode & 07777);
@@ -693,12 +685,14 @@ int TWholeFile::Stage(TStage from)
         }
     }
     // Past the earlier file's end, which stays as it was until the commit; that file is held against other
-    // writers in place meanwhile, as a second one would write past the same end.
-    for (int wait = 0; wait < 10000 && ::flock(FEarlier, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR);
+    // writers in place meanwhile, as a second one would write past the same end: one still held after a while
+    // is refused.
+    int locked = -1;
+    for (int wait = 0; wait < 10000 && (locked = ::flock(FEarlier, LOCK_EX | LOCK_NB)) != 0 && (errno == EWOULDBLOCK || errno == EINTR);
          ++wait)
         ::usleep(1000);
     struct stat earlier {};
-    if (::fstat(FEarlier, &earlier) != 0)
+    if ((locked != 0 && errno != ENOLCK && errno != EINVAL && errno != EOPNOTSUPP) || ::fstat(FEarlier, &earlier) != 0)
         return -1;
     const int fd = ::dup(FEarlier);
     if (fd >= 0) {

@@ -603,20 +603,14 @@ void TPrintManager::saveAsPdf(const QString& fileDirectory, const QString& fileN
     // The earlier file is written over, not replaced by the generated one: it keeps its mode, owner and group,
     // and stays whole until the copy is.
     QFile source(generated);
-    if (!source.open(QIODevice::ReadOnly))
+    if (const int error = TWholeFile::OpenToRead(source); error != 0)
         throw EInOutError(QStringLiteral("Nie można przenieść pliku %1 do %2: %3")
-                              .arg(generated, target, TWholeFile::ErrorText(int(errno))));
+                              .arg(generated, target, TWholeFile::ErrorText(error, TWholeFile::TUse::Read)));
     const TFinally removeGenerated([&source] { source.remove(); });
     if (QFileInfo::exists(target) && !Global::SetFileReadOnly(target, false))
         throw EInOutError(QStringLiteral("Nie można zapisać pliku \"%1\": %2.").arg(target, TWholeFile::ErrorText(int(errno))));
     TWholeFile file(target, TWholeFile::TAccess::Usual);
-    constexpr qint64 Block = 1 << 20;
-    while (!source.atEnd()) {
-        const QByteArray bytes = source.read(Block);
-        if (bytes.isEmpty() && source.error() != QFileDevice::NoError)
-            file.Fail(source.errorString());
-        file.Write(bytes);
-    }
+    file.WriteFrom(source);
     file.Commit();
 }
 
