@@ -3,6 +3,7 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -155,8 +156,8 @@ void LoadMemTable(TMemDataSet& table, const QString& fileName)
     if (extension != QLatin1String("json") && extension != QLatin1String("csv"))
         RefuseFile(fileName, QStringLiteral("nieobsługiwany format (obsługiwane: .json, .csv)"));
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        RefuseFile(fileName, file.errorString());
+    if (const int readError = TWholeFile::OpenToRead(file); readError != 0)
+        RefuseFile(fileName, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read));
     const QByteArray data = file.readAll();
     const TLoadedRows loaded = extension == QLatin1String("json") ? ReadJson(fileName, data) : ReadCsv(fileName, data);
     if (loaded.Names.isEmpty() || loaded.Names.contains(QString()))

@@ -28,8 +28,8 @@ const TX509Certificate& Required(const TX509Certificate* certificate)
 QByteArray ReadSource(const QString& file, const QString& failure)
 {
     QFile source(file);
-    if (!source.open(QIODevice::ReadOnly))
-        throw ESignException(failure + file + QStringLiteral(": ") + source.errorString());
+    if (const int readError = TWholeFile::OpenToRead(source); readError != 0)
+        throw ESignException(failure + file + QStringLiteral(": ") + TWholeFile::ErrorText(readError, TWholeFile::TUse::Read));
     return source.readAll();
 }
 

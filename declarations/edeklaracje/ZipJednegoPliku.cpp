@@ -61,8 +61,8 @@ QByteArray Zip(const QString& aZip, const QString& aNazwaWpisu, const QByteArray
 void ZapiszZipJednegoPliku(const QString& aZip, const QString& aNazwaWpisu, const QString& aPlik)
 {
     QFile source(aPlik);
-    if (!source.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Nie można odczytać pliku %1: %2").arg(aPlik, source.errorString()));
+    if (const int readError = TWholeFile::OpenToRead(source); readError != 0)
+        throw Exception(QStringLiteral("Nie można odczytać pliku %1: %2").arg(aPlik, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     const QByteArray zip = Zip(aZip, aNazwaWpisu, source.readAll());
     // A full disk leaves the earlier zip whole.
     TWholeFile plik(aZip, DostepDeklaracji(aZip));

@@ -6,6 +6,7 @@
 #include "foundation/messages/komunikaty.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "foundation/toolbox/KatalogUzytkownika.h"
+#include "platform/rtl/WholeFile.h"
 #include "system/config/KonfiguracjaOxu.h"
 
 #include <QDesktopServices>
@@ -51,8 +52,8 @@ QWidget* Strona(QStackedWidget* book, const QString& name)
 QByteArray Base64Pliku(const QString& aPlik)
 {
     QFile file(aPlik);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Nie można odczytać pliku %1: %2").arg(aPlik, file.errorString()));
+    if (const int readError = TWholeFile::OpenToRead(file); readError != 0)
+        throw Exception(QStringLiteral("Nie można odczytać pliku %1: %2").arg(aPlik, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     return file.readAll().toBase64();
 }
 

@@ -31,8 +31,10 @@ QString BesideExecutable(const QString& name)
 void RequireReadable(const QString& path)
 {
     QFile file(path);
-    if (file.exists() && !file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, file.errorString()));
+    if (!file.exists())
+        return;
+    if (const int readError = TWholeFile::OpenToRead(file); readError != 0)
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/WholeFile.h"
+#include "testing/ChildProcess.h"
 #include "testing/EnvGuard.h"
 #include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
@@ -380,6 +381,25 @@ TEST(GlobalFiles, ACopyThatDoesNotFitLeavesTheEarlierTargetWhole)
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "old content");
     EXPECT_EQ(disk.Entries(), QStringList{QStringLiteral("t.txt")});
+}
+
+// A source the user may not read is shown with its cause in Polish, and the earlier target stays.
+TEST(GlobalFiles, ACopyOfAFileTheUserMayNotReadSaysWhyInPolish)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    const vhtest::TempDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 0777), 0);
+    const QString source = dir.Write(QStringLiteral("s.txt"), "secret");
+    ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), 0600), 0);
+    const QString target = dir.File(QStringLiteral("t.txt"));
+    const QString shown = vhtest::AsOtherUser([&source, &target] {
+        const TMessageCapture messages;
+        const bool copied = CopyFileChecked(source, target, false);
+        return QString::number(copied) + u'|' + messages.Texts.join(u'\n');
+    });
+    EXPECT_EQ(shown, QStringLiteral("0|Błąd kopiowania pliku: s.txt\r\rbrak uprawnień do odczytu"));
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST(GlobalFiles, CopyOntoItselfKeepsTheFile)

@@ -1,4 +1,5 @@
 #include "platform/crypto/X509Certificate.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,8 +139,8 @@ std::shared_ptr<TX509Certificate> TX509Certificate::LoadFromData(const QByteArra
 std::shared_ptr<TX509Certificate> TX509Certificate::LoadFromFile(const QString& path, const QString& password)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ECertificateFormat(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, file.errorString()));
+    if (const int readError = TWholeFile::OpenToRead(file); readError != 0)
+        throw ECertificateFormat(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     return LoadFromData(file.readAll(), password);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/mail/MailCharset.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -222,8 +223,8 @@ TMimePart& TMimeMessage::AddPart(TMimePart::TKind kind)
 TMimePart& TMimeMessage::AddFileAttachment(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Nie można odczytać załącznika \"%1\": %2").arg(path, file.errorString()));
+    if (const int readError = TWholeFile::OpenToRead(file); readError != 0)
+        throw EInOutError(QStringLiteral("Nie można odczytać załącznika \"%1\": %2").arg(path, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     TMimePart& part = AddPart(TMimePart::TKind::Attachment);
     part.Data = file.readAll();
     part.FileName = QFileInfo(path).fileName();

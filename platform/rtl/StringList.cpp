@@ -499,9 +499,9 @@ void TStringList::SetCommaText(const QString& text) { SetDelimited(text, u',', u
 void TStringList::LoadFromFile(const QString& fileName, TTextEncoding encoding)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (const int readError = TWholeFile::OpenToRead(file); readError != 0)
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                              .arg(QDir::toNativeSeparators(fileName), TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2")

@@ -460,9 +460,9 @@ QString TWholeFile::ErrorText(int errorCode, TUse use)
     }
 }
 
-int TWholeFile::OpenToRead(QFile& file)
+int TWholeFile::OpenToRead(QFile& file, QIODevice::OpenMode extra)
 {
-    if (file.open(QIODevice::ReadOnly))
+    if (file.open(QIODevice::ReadOnly | extra))
         return 0;
     // Qt keeps only the system's English for the cause: the system is asked again for its code.
     const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_CLOEXEC);

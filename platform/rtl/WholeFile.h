@@ -78,9 +78,9 @@ public:
     // The cause of a failure in Polish, for a system error code: one wording of each cause wherever a file is
     // written or read.
     static QString ErrorText(int errorCode, TUse use = TUse::Write);
-    // Opens `file` (its name set) for reading, as QIODevice::ReadOnly: 0, else the system's error code, for
-    // ErrorText.
-    static int OpenToRead(QFile& file);
+    // Opens `file` (its name set) for reading, as QIODevice::ReadOnly with `extra` (Text): 0, else the system's
+    // error code, for ErrorText.
+    static int OpenToRead(QFile& file, QIODevice::OpenMode extra = {});
     // Creates the file empty for the user alone where no file (nor link) has its name, for a Reserved writer of
     // this process: 0, else the system's error code (EEXIST for a name that is taken). The reserved name's
     // temporary file is made with it and held until that writer takes it over, so that a run ended before its

@@ -196,8 +196,8 @@ bool TXMLSter::CzytajPlik(const QString& aPlik)
         FLastError = QStringLiteral("Nie znaleziono pliku: ") + aPlik;
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot open the XML file %1: %2").arg(aPlik, file.errorString()));
+    if (const int readError = TWholeFile::OpenToRead(file); readError != 0)
+        throw EInOutError(QStringLiteral("Cannot open the XML file %1: %2").arg(aPlik, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     QByteArray data = file.readAll();
     if (data.isEmpty()) {
         FLastError = QStringLiteral("Pusty plik: ") + aPlik;

@@ -4,6 +4,7 @@
 #include "platform/printers/Printers.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 #include "report-server/engine/ScriptFunctionsBiblRF.h"
 #include "report-server/engine/uDrukarz.h"
 
@@ -108,8 +109,8 @@ void TWydrukTekstowyRB::KonwertujLinie(iDrukarzRB& aDrukarz) const
         BladOk(BrakDefinicji, 100);
         return;
     }
-    if (!plik.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(FRaportTekstowoDoPlik, plik.errorString()));
+    if (const int readError = TWholeFile::OpenToRead(plik); readError != 0)
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(FRaportTekstowoDoPlik, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     QStringDecoder utf8(QStringDecoder::Utf8);
     while (!plik.atEnd()) {
         QByteArray bajty = plik.readLine();

@@ -1,6 +1,7 @@
 #include "shell/desktop/ResFile.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QByteArrayView>
 #include <QFile>
@@ -85,8 +86,8 @@ bool NameMatches(const TResFile::TEntry& entry, const QString& name)
 void TResFile::LoadFromFile(const QString& AFileName)
 {
     QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Nie można odczytać pliku zasobów %1: %2").arg(AFileName, file.errorString()));
+    if (const int readError = TWholeFile::OpenToRead(file); readError != 0)
+        throw Exception(QStringLiteral("Nie można odczytać pliku zasobów %1: %2").arg(AFileName, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     LoadFromData(file.readAll());
 }
 

@@ -795,7 +795,7 @@ void TvhDockManager::SaveToFile(const QString& aFileName) const
 void TvhDockManager::LoadFromFile(const QString& aFileName)
 {
     QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot open the dock layout \"%1\": %2").arg(aFileName, file.errorString()));
+    if (const int readError = TWholeFile::OpenToRead(file); readError != 0)
+        throw EInOutError(QStringLiteral("Cannot open the dock layout \"%1\": %2").arg(aFileName, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     LoadFromStream(file.readAll());
 }

@@ -216,8 +216,8 @@ void ZapiszZrzut(QWidget* AOkno, const QString& APlik)
 TOdpowiedziZPliku::TOdpowiedziZPliku(const QString& AFileName, QObject* AParent) : QObject(AParent)
 {
     QFile plik(AFileName);
-    if (!plik.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Exception(QStringLiteral("Nie można odczytać pliku odpowiedzi %1: %2").arg(AFileName, plik.errorString()));
+    if (const int readError = TWholeFile::OpenToRead(plik, QIODevice::Text); readError != 0)
+        throw Exception(QStringLiteral("Nie można odczytać pliku odpowiedzi %1: %2").arg(AFileName, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     const QStringList linie = QString::fromUtf8(plik.readAll()).split(u'\n');
     for (QString linia : linie) {
         linia = linia.trimmed();

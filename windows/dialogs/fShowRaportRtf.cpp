@@ -511,8 +511,8 @@ void TfShowRaportRtf::SetForceHtml(const QString& aForceHTML, const QString& aFr
     QString html = aForceHTML;
     if (html.isEmpty() && !aFromFileName.isEmpty()) {
         QFile file(aFromFileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Exception(QStringLiteral("Nie można odczytać pliku %1: %2").arg(aFromFileName, file.errorString()));
+        if (const int readError = TWholeFile::OpenToRead(file); readError != 0)
+            throw Exception(QStringLiteral("Nie można odczytać pliku %1: %2").arg(aFromFileName, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
         html = QString::fromUtf8(file.readAll());
     }
     FBuffHTML << html;

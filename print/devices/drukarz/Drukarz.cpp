@@ -7,6 +7,7 @@
 #include "foundation/toolbox/GlobalSystem.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 #include "print/devices/drukarz/KodyOpisu.h"
 #include "print/devices/drukarz/KonfigDrukarza.h"
 #include "print/devices/drukarz/StanDrukarki.h"
@@ -945,8 +946,8 @@ void TDrukarz::PorzucOpis()
 void TDrukarz::WyslijPlikNaPort(const QString& plik, const QString& cel)
 {
     QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(plik, f.errorString()));
+    if (const int readError = TWholeFile::OpenToRead(f); readError != 0)
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(plik, TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     const QByteArray bajty = f.readAll();
     const QString nazwa = cel.trimmed();
     for (const TPrinterDevice& kolejka : CupsPrinters::Lista())

@@ -1,5 +1,6 @@
 #include "print/devices/text/PrintTekstPliki.h"
 
+#include "platform/rtl/WholeFile.h"
 #include "print/devices/text/PlikWydruku.h"
 #include "print/devices/text/PortyDrukarki.h"
 #include "print/devices/text/TekstGeometria.h"
@@ -68,8 +69,8 @@ void TPrintPrnFileCopyLPT::EndDoc()
 {
     TPrintPrnFile::EndDoc();
     QFile plik(fSciezka);
-    if (!plik.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(plik.fileName(), plik.errorString()));
+    if (const int readError = TWholeFile::OpenToRead(plik); readError != 0)
+        throw EInOutError(QStringLiteral("Nie można odczytać pliku %1: %2").arg(plik.fileName(), TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     PortyDrukarki::Wyslij(fPrintParamList->PortToPrint(), plik.readAll(), fPrintParamList->Title());
 }
 
