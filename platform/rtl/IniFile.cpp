@@ -79,20 +79,23 @@ public:
         if (fd < 0 && errno == ENOENT)
             return;
         FExists = true;
+        // What stops the write is that the file cannot be read.
         if (fd < 0) {
             if (forWrite)
-                WriteError(fileName, TWholeFile::ErrorText(errno));
+                WriteError(fileName, TWholeFile::ErrorText(errno, TWholeFile::TUse::Read));
             return;
         }
         QFile file;
         QByteArray bytes;
+        errno = 0;
         if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
             bytes = file.readAll();
         else
             ::close(fd);
+        const int readError = errno;
         if (file.error() != QFileDevice::NoError) {
             if (forWrite)
-                WriteError(fileName, file.errorString());
+                WriteError(fileName, TWholeFile::ErrorText(readError != 0 ? readError : EIO, TWholeFile::TUse::Read));
             return;
         }
         if (bytes.startsWith(kUtf8Bom)) {

@@ -215,11 +215,15 @@ TEST(TIniFile, WriteThatCannotBeDoneNamesTheFile)
     const vhtest::TempDir dir;
     const QString nowhere = dir.File("no/such/folder/a.ini");
     const QString path = dir.Write("a.ini", "[A]\nb=1\n");
+    // A name another program gave a folder: its content cannot be read, so it is not written over.
+    const QString folder = dir.File("folder.ini");
+    ASSERT_TRUE(QDir().mkpath(folder));
     struct Case {
         QString file, section, ident, value, why;
     };
     const Case cases[] = {
         {nowhere, "A", "b", "c", "nie można utworzyć pliku blokady (folder nie istnieje)"},
+        {folder, "A", "b", "c", "to jest folder"},
         {path, "A", "b", "two\nlines", "wartość klucza \"b\" zawiera koniec wiersza"},
         {path, "A", "b=c", "1", "nazwy klucza \"b=c\" nie można w nim zapisać"},
         {path, "A", " ", "1", "nazwy klucza \" \" nie można w nim zapisać"},
