@@ -4,6 +4,7 @@
 
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "archive/tests/ArchiveTestFiles.h"
+#include "testing/ChildProcess.h"
 #include "testing/SmallDisk.h"
 #include "testing/ToolRun.h"
 
@@ -491,24 +492,19 @@ TEST_F(PakerTest, AnEarlierVolumeThatCannotGoKeepsTheEarlierArchive)
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(P("out")).constData(), 01777), 0);
     ASSERT_EQ(::chown(QFile::encodeName(P("out/x.VHP")).constData(), nobody, nobody), 0);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-                std::exit(6);
-            Tpaker again;
-            again.SetRootDir(P("new/"));
-            const bool ok = again.PakExecuteEx(QStringLiteral("-w+y"), P("new"), QStringLiteral("*.*"), P("out/x"));
-            fprintf(stderr, "%s\n", Messages.join(u'\n').toUtf8().constData());
-            bool kept = QDir(P("out")).entryList(QDir::Files | QDir::Hidden) == names;
-            for (const QString& name : names)
-                kept = kept && ReadFile(P("out/") + name) == bytes[name];
-            const bool told = Messages.size() == 1
-                              && Messages[0] == QStringLiteral("000 - Nie można usunąć pliku \"") + P("out/x.v00")
-                                                    + QStringLiteral("\" poprzedniego archiwum: brak uprawnień do zapisu.");
-            std::exit(!ok && kept && told ? 3 : 7);
-        },
-        ::testing::ExitedWithCode(3), "");
+    // In a child process of this one, which leaves its folder to this one to remove.
+    const QString outcome = vhtest::AsOtherUser([&] {
+        Tpaker again;
+        again.SetRootDir(P("new/"));
+        const bool ok = again.PakExecuteEx(QStringLiteral("-w+y"), P("new"), QStringLiteral("*.*"), P("out/x"));
+        bool kept = QDir(P("out")).entryList(QDir::Files | QDir::Hidden) == names;
+        for (const QString& name : names)
+            kept = kept && ReadFile(P("out/") + name) == bytes[name];
+        return QStringLiteral("%1 %2\n").arg(QString::fromLatin1(ok ? "ok" : "refused"), QString::fromLatin1(kept ? "kept" : "changed")) + Messages.join(u'\n');
+    });
+    EXPECT_EQ(outcome.toStdString(), (QStringLiteral("refused kept\n000 - Nie można usunąć pliku \"") + P("out/x.v00")
+                                      + QStringLiteral("\" poprzedniego archiwum: brak uprawnień do zapisu."))
+                                         .toStdString());
 }
 
 // An entry that does not fit the disk leaves the file it was to replace as it was, and nothing beside it.
