@@ -181,7 +181,7 @@ void TPakSetLock::Complete()
     if (FFd < 0)
         return;
     const QByteArray record = QFile::encodeName(FRecord);
-    const int fd = ::openat(FFd, record.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(FFd, record.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT)
         return;
     const auto failed = [this](const QString& file, int error) {
@@ -191,6 +191,15 @@ void TPakSetLock::Complete()
     };
     if (fd < 0)
         throw failed(QDir(FFolder).filePath(FRecord), errno);
+    // Followed only where whoever made it could have made its changes himself: in a folder that keeps each one's
+    // files, only the reader's own. Another's, or no file at all, is left as it is and the set read as it stands.
+    struct stat made {};
+    struct stat folder {};
+    if (::fstat(fd, &made) != 0 || ::fstat(FFd, &folder) != 0 || !S_ISREG(made.st_mode)
+        || ((folder.st_mode & S_ISVTX) && made.st_uid != ::geteuid())) {
+        ::close(fd);
+        return;
+    }
     QByteArray text;
     char buffer[65536];
     for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) != 0 && text.size() < RecordLimit;) {
@@ -213,7 +222,10 @@ void TPakSetLock::Complete()
             const QByteArray final = QByteArray::fromPercentEncoding(names[0]);
             const QByteArray link = QByteArray::fromPercentEncoding(names[1]);
             const QByteArray temp = QByteArray::fromPercentEncoding(names[2]);
-            if (final.isEmpty() || final.contains('/') || link.contains('/') || temp.contains('/'))
+            // Only the archive's own volumes take a name, never from themselves.
+            const QString upper = QFile::decodeName(final).toUpper();
+            if (upper.size() != FBase.size() + 4 || !upper.startsWith(FBase + QStringLiteral(".V")) || link == final
+                || temp == final || final.contains('/') || link.contains('/') || temp.contains('/'))
                 continue;
             finals << AbsolutePath(QDir(FFolder).filePath(QFile::decodeName(final)));
             if (Exists(FFd, link)) {
@@ -242,6 +254,8 @@ void TPakSetLock::Complete()
             if (name.startsWith(links))
                 ::unlinkat(FFd, QFile::encodeName(name).constData(), 0);
     }
+    // The set's names on disk before the record that would complete it goes.
+    static_cast<void>(::fsync(FFd));
     if (::unlinkat(FFd, record.constData(), 0) != 0 && errno != ENOENT)
         throw failed(QDir(FFolder).filePath(FRecord), errno);
     static_cast<void>(::fsync(FFd));

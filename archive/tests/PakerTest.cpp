@@ -824,3 +824,60 @@ TEST_F(PakerTest, AnEntryNamedAsNoFileIsRefusedInPolish)
         }
     }
 }
+
+// A record of a set left in a folder all may write that keeps each one's files is followed only where the reader
+// made it himself: one another user placed there (naming the archive's own files in it, or a pipe that never
+// ends) neither removes nor replaces the archive's volumes nor stops the reader; the archive reads as it stands.
+TEST_F(PakerTest, ARecordAnotherUserLeftInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    const QByteArray content = RandomBytes(110000, 60);
+    WriteFile(P("src/r.bin"), content);
+    QDir().mkpath(P("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(P("shared")).constData(), 01777), 0);
+    const struct {
+        const char* Name;
+        QByteArray Record;
+    } cases[] = {
+        {"the archive's files as their own links", "V#H#R zestaw\nx.VHP\tx.VHP\tx.VHP\nx.v00\tx.v00\tx.v00\nkoniec\n"},
+        {"only the first file, the others to go", "V#H#R zestaw\nx.VHP\tx.VHP\tx.VHP\nkoniec\n"},
+        {"a pipe", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const QString& name : FilesIn(P("shared")))
+            QFile::remove(P("shared/") + name);
+        QDir(P("back")).removeRecursively();
+        Tpaker paker;
+        paker.SetRootDir(P("src/"));
+        ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+v40"), P("src"), QStringLiteral("*.*"), P("shared/x")));
+        const QStringList set = FilesIn(P("shared"));
+        ASSERT_EQ(set.size(), 3);
+        std::map<QString, QByteArray> bytes;
+        for (const QString& name : set)
+            bytes[name] = ReadFile(P("shared/") + name);
+        const QString record = P("shared/.X.vhp-zestaw");
+        const QString placed = vhtest::AsOtherUser([&] {
+            const QByteArray path = QFile::encodeName(record);
+            if (c.Record.isEmpty())
+                return QString::number(::mkfifo(path.constData(), 0666));
+            QFile file(record);
+            return QString::number(file.open(QIODevice::WriteOnly) && file.write(c.Record) == c.Record.size() ? 0 : -1);
+        });
+        ASSERT_EQ(placed, QStringLiteral("0"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(60);
+            Tpaker reader;
+            const bool ok = reader.UnPakExecuteEx(QStringLiteral("-w"), P("shared/x.VHP"), P("back"), QString());
+            ::_exit(ok && ReadFile(P("back/r.bin")) == content ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(Ended(child), 0) << "the archive reads whole";
+        EXPECT_EQ(FilesIn(P("shared")), QStringList{QStringLiteral(".X.vhp-zestaw")} + set);
+        for (const auto& [name, expected] : bytes)
+            EXPECT_EQ(ReadFile(P("shared/") + name), expected) << name.toStdString();
+    }
+}
