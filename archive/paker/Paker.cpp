@@ -46,24 +46,6 @@ QString ProgramDirValue;
 
 QString Quoted(const QString& path) { return u'"' + path + u'"'; }
 
-// Why the file could not be removed, as far as the folder tells it beforehand: 0 when it may be.
-int RemovalError(const QString& path)
-{
-    const QByteArray file = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return errno;
-    struct stat folderStat {};
-    struct stat fileStat {};
-    if (::stat(folder.constData(), &folderStat) != 0 || ::lstat(file.constData(), &fileStat) != 0)
-        return errno == ENOENT ? 0 : errno;
-    // In a folder with the sticky bit only the file's or the folder's owner removes it.
-    const uid_t self = ::geteuid();
-    if ((folderStat.st_mode & S_ISVTX) && self != 0 && fileStat.st_uid != self && folderStat.st_uid != self)
-        return EPERM;
-    return 0;
-}
-
 bool IsAbsoluteFolder(const QString& d)
 {
     return d.mid(1, 2) == QStringLiteral(":\\") || d.startsWith(QStringLiteral("\\\\"))
@@ -116,13 +98,59 @@ T ReadValue(TPakVolumeReader& reader)
 
 const QDate DateBase(1899, 12, 30);
 
-// A stored name that would leave the output folder.
+// A stored name that would leave the output folder, or names no file ("." or a folder, "sub/").
 bool UnsafeStoredName(const QString& name)
 {
     if (name.isEmpty() || IsAbsoluteFolder(name) || name.mid(1, 1) == QStringLiteral(":"))
         return true;
     const QStringList parts = name.split(u'/');
-    return std::any_of(parts.begin(), parts.end(), [](const QString& part) { return part == QStringLiteral(".."); });
+    return parts.last().isEmpty() || parts.last() == QStringLiteral(".")
+           || std::any_of(parts.begin(), parts.end(), [](const QString& part) { return part == QStringLiteral(".."); });
+}
+
+// Makes the folders of an entry's relative path within the output folder, never going on through a link or
+// anything else that is not a folder placed there: "" when they stand, else why not.
+QString PrepareFolders(const QString& outputDir, const QString& relative)
+{
+    int fd = ::open(QFile::encodeName(outputDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Quoted(outputDir) + QStringLiteral(": ") + TWholeFile::ErrorText(errno);
+    QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
+    parts.removeLast();
+    QString reached = outputDir;
+    for (const QString& part : std::as_const(parts)) {
+        reached = JoinOne(reached, part);
+        const QByteArray name = QFile::encodeName(part);
+        if (::mkdirat(fd, name.constData(), 0777) != 0 && errno != EEXIST) {
+            const int error = errno;
+            ::close(fd);
+            return Quoted(reached) + QStringLiteral(": ") + TWholeFile::ErrorText(error);
+        }
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(fd);
+        if (next < 0) {
+            struct stat st {};
+            const bool link = ::lstat(QFile::encodeName(reached).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+            return Quoted(reached) + QStringLiteral(": ")
+                   + (link ? QStringLiteral("jest dowiązaniem do innego miejsca") : TWholeFile::ErrorText(error));
+        }
+        fd = next;
+    }
+    ::close(fd);
+    return {};
+}
+
+bool IsLink(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool IsFile(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -285,20 +313,8 @@ void Tpaker::DoPak()
             AfterPakFile(this, entry.Source);
     }
     FwinPak->End();
-    // A reader would go on from the new archive into an earlier volume left behind: one that cannot be
-    // removed keeps the earlier archive in place.
-    const auto cannotRemove = [](const QString& path, int error) {
-        return EInOutError(QStringLiteral("Nie można usunąć pliku ") + Quoted(path)
-                           + QStringLiteral(" poprzedniego archiwum: ") + TWholeFile::ErrorText(error) + u'.');
-    };
-    for (const QString& path : StaleVolumes())
-        if (const int error = RemovalError(path))
-            throw cannotRemove(path, error);
+    // The set in place whole, the earlier volumes it does not have removed.
     DestFile->Commit();
-    // Looked for again: another run may have put its volumes of this name meanwhile.
-    for (const QString& path : StaleVolumes())
-        if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-            throw cannotRemove(path, errno);
     // Lets the end state be seen before the window closes.
     if (FwinPak->HasWindow())
         QThread::msleep(200);
@@ -317,26 +333,6 @@ void Tpaker::OpenArchive()
     // The earlier archive and its volumes stay until the new one is whole.
     DestFile = std::make_unique<TPakVolumeWriter>(FPakFile, FVolumeSize, [this](const QString& path) { NewVolumeCaption(path); });
     FOutputFileModified = true;
-}
-
-QStringList Tpaker::StaleVolumes() const
-{
-    const auto absolute = [](const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
-    QStringList written;
-    for (const QString& path : DestFile->Files())
-        written << absolute(path);
-    const QFileInfo info(written.first());
-    // The archive's own name followed by ".V" and two characters, whatever the case; taken literally, as a
-    // name may hold the characters of a mask ("*", "?", "[") and another archive must not be taken for a volume.
-    const QString prefix = info.completeBaseName().toUpper() + QStringLiteral(".V");
-    QStringList stale;
-    for (const QString& name : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString path = info.dir().filePath(name);
-        const QString upper = name.toUpper();
-        if (upper.size() == prefix.size() + 2 && upper.startsWith(prefix) && !written.contains(absolute(path)))
-            stale << path;
-    }
-    return stale;
 }
 
 void Tpaker::BuildFileList()
@@ -579,6 +575,8 @@ void Tpaker::DoUnPak()
 {
     OpenWindow(QStringLiteral("Odtwarzanie z archiwum: "));
     FAllstartTime = QDateTime::currentDateTime();
+    // The set held against a change while it is read, a set a run ended while putting it in place completed.
+    auto lock = std::make_unique<TPakSetLock>(FPakFile, true);
     const QString found = PakVolumes::FindFileNoCase(FPakFile);
     if (found.isEmpty()) {
         BladOk(QStringLiteral("Plik archiwum : ") + Quoted(FPakFile) + QStringLiteral(" nie istnije."), 100);
@@ -589,7 +587,8 @@ void Tpaker::DoUnPak()
     for (const QString& volume : TPakVolumeReader::ExistingVolumes(FPakFile))
         total += QFileInfo(volume).size();
     FwinPak->Start(total);
-    SRCFile = std::make_unique<TPakVolumeReader>(FPakFile, [this](const QString& path) { NewVolumeCaption(path); });
+    SRCFile = std::make_unique<TPakVolumeReader>(FPakFile, [this](const QString& path) { NewVolumeCaption(path); },
+                                                 std::move(lock));
     char header[5];
     if (SRCFile->Read(header, 5) != 5 || QByteArray(header, 5) != QByteArray(Signature)) {
         BladOk(QStringLiteral("Plik : ") + Quoted(FPakFile) + QStringLiteral(" nie jest prawidłowym archiwum VHR."), 100);
@@ -652,15 +651,28 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
     }
     if (uncodedSize < 0)
         AddError(QStringLiteral("Błędna informacja o rozmiarze pliku przed kompresją : ") + Quoted(output) + u'.');
+    // An unpacked file is never written through a link placed in the output folder: a link in place of one of
+    // its folders refuses the entry, one in place of the file is itself replaced.
+    const auto notUnpacked = [this, &output](const QString& why) {
+        AddError(QStringLiteral("Plik : ") + Quoted(output) + QStringLiteral(" nie został zdekompresowany: ") + why + u'.');
+    };
     if (!skipped) {
         if (BeforeUnPakFile)
             BeforeUnPakFile(this, output);
-        QDir().mkpath(QFileInfo(output).absolutePath());
-        if (QFileInfo::exists(output)) {
+        const QString folders = PrepareFolders(FOutputDir, relative);
+        const bool link = IsLink(output);
+        if (!folders.isEmpty()) {
+            notUnpacked(folders);
+            skipped = true;
+        } else if (link || QFileInfo::exists(output)) {
             if (!FOverwriteExistingFiles) {
                 AddError(QStringLiteral("Plik : ") + Quoted(output)
                          + QStringLiteral(" nie został zdekompresowany ponieważ istnieje plik o tej nazwie. Użyj ")
                          + Quoted(QStringLiteral("+o")) + u'.');
+                skipped = true;
+            } else if (link && ::unlink(QFile::encodeName(output).constData()) != 0) {
+                notUnpacked(Quoted(output) + QStringLiteral(" jest dowiązaniem, którego nie można usunąć: ")
+                            + TWholeFile::ErrorText(errno));
                 skipped = true;
             }
         }
@@ -685,8 +697,19 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
         if (readOnly && !replaced)
             QFile::setPermissions(output, before);
     });
-    if (!skipped)
+    if (!skipped) {
         target = std::make_unique<TWholeFile>(output, TWholeFile::TAccess::Usual);
+        // A link placed meanwhile, in place of the file or of one of its folders, is not written through.
+        const QString inside = QFileInfo(FOutputDir).canonicalFilePath();
+        const QString parent = QFileInfo(QFileInfo(output).absolutePath()).canonicalFilePath();
+        if (IsLink(output) || !(parent == inside || parent.startsWith(inside + u'/'))) {
+            target->Discard();
+            target.reset();
+            notUnpacked(QStringLiteral("w jego miejscu umieszczono dowiązanie do innego miejsca"));
+            skipped = true;
+            FfileSkiped = true;
+        }
+    }
     int64_t count = 0;
     QByteArray coded;
     // Blocks are decoded one after another into this buffer and go to the file from it in runs of two blocks
@@ -741,13 +764,15 @@ int64_t Tpaker::UnpackFile(int64_t uncodedSize)
             Abort();
         }
         replaced = true;
-        QFile::setPermissions(output, QFile::permissions(output) | QFileDevice::WriteOwner);
+        // The file as it stands, never one a link put meanwhile in its place leads to.
+        if (IsFile(output))
+            QFile::setPermissions(output, QFile::permissions(output) | QFileDevice::WriteOwner);
         if (AfterUnPakFile)
             AfterUnPakFile(this, output);
         if (FRestoreFileDate && FCommpresedFileStoreFileDate) {
-            QFile written(output);
-            if (written.open(QIODevice::Append))
-                written.setFileTime(QDateTime(DateBase.addDays(days), QTime(0, 0)), QFileDevice::FileModificationTime);
+            const qint64 seconds = QDateTime(DateBase.addDays(days), QTime(0, 0)).toSecsSinceEpoch();
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(seconds), 0}};
+            static_cast<void>(::utimensat(AT_FDCWD, QFile::encodeName(output).constData(), times, AT_SYMLINK_NOFOLLOW));
         }
     }
     FwinPak->FileEnd();

@@ -110,8 +110,6 @@ private:
     QString CleanStoredName(const QString& stored) const;
     void DoPak();
     void OpenArchive();
-    // The earlier archive's files the written one does not replace (another case, more volumes).
-    QStringList StaleVolumes() const;
     void PackFile(const TPakFileEntry& entry);
 
     void DoUnPak();

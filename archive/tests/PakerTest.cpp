@@ -1,8 +1,12 @@
 #include "archive/paker/Paker.h"
 
+#include "archive/paker/PakVolumes.h"
+
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "archive/tests/ArchiveTestFiles.h"
+#include "testing/ChildProcess.h"
 #include "testing/SmallDisk.h"
+#include "testing/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +16,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -485,24 +492,19 @@ TEST_F(PakerTest, AnEarlierVolumeThatCannotGoKeepsTheEarlierArchive)
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(P("out")).constData(), 01777), 0);
     ASSERT_EQ(::chown(QFile::encodeName(P("out/x.VHP")).constData(), nobody, nobody), 0);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-                std::exit(6);
-            Tpaker again;
-            again.SetRootDir(P("new/"));
-            const bool ok = again.PakExecuteEx(QStringLiteral("-w+y"), P("new"), QStringLiteral("*.*"), P("out/x"));
-            fprintf(stderr, "%s\n", Messages.join(u'\n').toUtf8().constData());
-            bool kept = QDir(P("out")).entryList(QDir::Files | QDir::Hidden) == names;
-            for (const QString& name : names)
-                kept = kept && ReadFile(P("out/") + name) == bytes[name];
-            const bool told = Messages.size() == 1
-                              && Messages[0] == QStringLiteral("000 - Nie można usunąć pliku \"") + P("out/x.v00")
-                                                    + QStringLiteral("\" poprzedniego archiwum: brak uprawnień do zapisu.");
-            std::exit(!ok && kept && told ? 3 : 7);
-        },
-        ::testing::ExitedWithCode(3), "");
+    // In a child process of this one, which leaves its folder to this one to remove.
+    const QString outcome = vhtest::AsOtherUser([&] {
+        Tpaker again;
+        again.SetRootDir(P("new/"));
+        const bool ok = again.PakExecuteEx(QStringLiteral("-w+y"), P("new"), QStringLiteral("*.*"), P("out/x"));
+        bool kept = QDir(P("out")).entryList(QDir::Files | QDir::Hidden) == names;
+        for (const QString& name : names)
+            kept = kept && ReadFile(P("out/") + name) == bytes[name];
+        return QStringLiteral("%1 %2\n").arg(QString::fromLatin1(ok ? "ok" : "refused"), QString::fromLatin1(kept ? "kept" : "changed")) + Messages.join(u'\n');
+    });
+    EXPECT_EQ(outcome.toStdString(), (QStringLiteral("refused kept\n000 - Nie można usunąć pliku \"") + P("out/x.v00")
+                                      + QStringLiteral("\" poprzedniego archiwum: brak uprawnień do zapisu."))
+                                         .toStdString());
 }
 
 // An entry that does not fit the disk leaves the file it was to replace as it was, and nothing beside it.
@@ -603,3 +605,279 @@ TEST_F(PakerTest, ARepackedArchiveKeepsItsMode)
 }
 
 } // namespace
+
+namespace {
+
+// The files of a folder, hidden ones too, by name.
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Waits for a child: its exit code, or the signal that ended it as a negative number.
+int Ended(pid_t child)
+{
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+}
+
+} // namespace
+
+// A run killed as it puts its volumes in place, before each of its steps in turn (a volume taking its name, an
+// earlier volume it does not have going), leaves the archive readable as one set, never the new first file with
+// the earlier volumes: the next reader completes the set the run began to put in place, and nothing of the run
+// stays beside it.
+TEST_F(PakerTest, ARunKilledBetweenItsVolumesLeavesOneSetWhole)
+{
+    const struct {
+        const char* Name;
+        int Earlier;
+        int Later;
+    } cases[] = {{"fewer volumes", 110000, 30000}, {"more volumes", 30000, 110000}, {"as many", 90000, 90100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int step = 1;
+        for (;; ++step) {
+            SCOPED_TRACE(step);
+            QDir(P("out")).removeRecursively();
+            QDir(P("back")).removeRecursively();
+            QDir().mkpath(P("out"));
+            WriteFile(P("src/r.bin"), RandomBytes(c.Earlier, 40));
+            Tpaker paker;
+            paker.SetRootDir(P("src/"));
+            ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+v40"), P("src"), QStringLiteral("*.*"), P("out/x")));
+            const QByteArray later = RandomBytes(c.Later, 41);
+            WriteFile(P("src/r.bin"), later);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                int changes = 0;
+                PakVolumes::BeforeSetChange = [&changes, step](const QString&) {
+                    if (++changes == step)
+                        ::raise(SIGKILL);
+                };
+                Tpaker again;
+                again.SetRootDir(P("src/"));
+                ::_exit(again.PakExecuteEx(QStringLiteral("-w+y+v40"), P("src"), QStringLiteral("*.*"), P("out/x")) ? 0 : 1);
+            }
+            ASSERT_GT(child, 0);
+            const int ended = Ended(child);
+            Tpaker reader;
+            ASSERT_TRUE(reader.UnPakExecuteEx(QStringLiteral("-w"), P("out/x.VHP"), P("back"), QString()))
+                << Messages.join(u'\n').toStdString();
+            EXPECT_EQ(ReadFile(P("back/r.bin")), later);
+            // The later set as a run alone makes it.
+            QDir(P("ref")).removeRecursively();
+            QDir().mkpath(P("ref"));
+            ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+v40"), P("src"), QStringLiteral("*.*"), P("ref/x")));
+            EXPECT_EQ(FilesIn(P("out")), FilesIn(P("ref")));
+            for (const QString& name : FilesIn(P("ref")))
+                EXPECT_EQ(ReadFile(P("out/") + name), ReadFile(P("ref/") + name)) << name.toStdString();
+            if (ended != -SIGKILL) {
+                EXPECT_EQ(ended, 0);
+                break;
+            }
+        }
+        EXPECT_GT(step, 2) << "the run was killed at its steps";
+    }
+}
+
+// Two runs packing one name at once, with different numbers of volumes, each slowed as it puts its volumes in
+// place: the archive reads whole as the one or the other set, with no volume of the other left behind.
+TEST_F(PakerTest, TwoRunsOfOneNameLeaveOneSetWhole)
+{
+    const QByteArray large = RandomBytes(110000, 50);
+    const QByteArray small = RandomBytes(30000, 51);
+    WriteFile(P("large/r.bin"), large);
+    WriteFile(P("small/r.bin"), small);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        QDir(P("out")).removeRecursively();
+        QDir(P("back")).removeRecursively();
+        QDir().mkpath(P("out"));
+        int start[2] = {-1, -1};
+        ASSERT_EQ(::pipe(start), 0);
+        pid_t children[2] = {-1, -1};
+        for (int k = 0; k < 2; ++k) {
+            const QString source = P(k == 0 ? "large" : "small");
+            children[k] = ::fork();
+            if (children[k] == 0) {
+                ::close(start[1]);
+                char go = 0;
+                static_cast<void>(::read(start[0], &go, 1));
+                PakVolumes::BeforeSetChange = [](const QString&) { ::usleep(20000); };
+                Tpaker paker;
+                paker.SetRootDir(source + u'/');
+                ::_exit(paker.PakExecuteEx(QStringLiteral("-w+y+v40"), source, QStringLiteral("*.*"), P("out/x")) ? 0 : 1);
+            }
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        EXPECT_EQ(Ended(children[0]), 0);
+        EXPECT_EQ(Ended(children[1]), 0);
+        Tpaker reader;
+        ASSERT_TRUE(reader.UnPakExecuteEx(QStringLiteral("-w"), P("out/x.VHP"), P("back"), QString()))
+            << Messages.join(u'\n').toStdString();
+        const QByteArray read = ReadFile(P("back/r.bin"));
+        EXPECT_TRUE(read == large || read == small);
+        const QStringList set = read == large ? QStringList{QStringLiteral("x.VHP"), QStringLiteral("x.v00"), QStringLiteral("x.v01")}
+                                              : QStringList{QStringLiteral("x.VHP")};
+        EXPECT_EQ(FilesIn(P("out")), set);
+    }
+}
+
+// Volumes a repacked archive has beyond the earlier one's take its first file's ACL as well: another user whom
+// the ACL lets read the archive reads all of it.
+TEST_F(PakerTest, NewVolumesTakeTheAclOfTheArchive)
+{
+    WriteFile(P("src/r.bin"), RandomBytes(90000, 32));
+    QDir().mkpath(P("out"));
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("out/x")));
+    ASSERT_EQ(::chmod(QFile::encodeName(P("out/x.VHP")).constData(), 0600), 0);
+    if (vhtest::RunTool(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:65534:r"), P("out/x.VHP")}).ExitCode != 0)
+        GTEST_SKIP() << "the temporary folder's file system keeps no ACL";
+    const auto acl = [](const QString& path) {
+        return vhtest::RunTool(QStringLiteral("getfacl"), {QStringLiteral("--omit-header"), QStringLiteral("--absolute-names"), QStringLiteral("--numeric"), path}).Out;
+    };
+    const QString expected = acl(P("out/x.VHP"));
+    ASSERT_TRUE(expected.contains(QStringLiteral("user:65534:r--"))) << expected.toStdString();
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+y+v40"), P("src"), QStringLiteral("*.*"), P("out/x")));
+    for (const QString& name : {QStringLiteral("x.VHP"), QStringLiteral("x.v00"), QStringLiteral("x.v01")})
+        EXPECT_EQ(acl(P("out/") + name).toStdString(), expected.toStdString()) << name.toStdString();
+}
+
+// A link placed in the output folder, in place of a folder of the archive or of one of its files, is never
+// written through: the files it leads to stay as they were, a link in place of a folder refuses its entries
+// with a message saying so, one in place of a file is replaced by the file itself (with "+o"), or kept (without).
+TEST_F(PakerTest, UnpackingNeverWritesThroughALinkInTheOutputFolder)
+{
+    WriteFile(P("src/sub/a.txt"), "nowe a");
+    WriteFile(P("src/b.txt"), "nowe b");
+    WriteFile(P("src/c.txt"), "nowe c");
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+r"), P("src"), QStringLiteral("*.*"), P("x")));
+    for (const QString& options : {QStringLiteral("-w+o"), QStringLiteral("-w")}) {
+        SCOPED_TRACE(options.toStdString());
+        QDir(P("out")).removeRecursively();
+        QDir(P("elsewhere")).removeRecursively();
+        WriteFile(P("elsewhere/a.txt"), "obce a");
+        WriteFile(P("elsewhere/b.txt"), "obce b");
+        QDir().mkpath(P("out"));
+        const auto link = [this](const char* target, const char* name) {
+            return ::symlink(QFile::encodeName(P(target)).constData(), QFile::encodeName(P(name)).constData()) == 0;
+        };
+        ASSERT_TRUE(link("elsewhere", "out/sub"));
+        ASSERT_TRUE(link("elsewhere/b.txt", "out/b.txt"));
+        ASSERT_TRUE(link("elsewhere/c.txt", "out/c.txt"));
+        Messages.clear();
+        Tpaker reader;
+        reader.UnPakExecuteEx(options, P("x.VHP"), P("out"), QString());
+        EXPECT_EQ(FilesIn(P("elsewhere")), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+        EXPECT_EQ(ReadFile(P("elsewhere/a.txt")), "obce a");
+        EXPECT_EQ(ReadFile(P("elsewhere/b.txt")), "obce b");
+        EXPECT_TRUE(QFileInfo(P("out/sub")).isSymLink());
+        const QString all = Messages.join(u'\n');
+        EXPECT_TRUE(all.contains(QStringLiteral("Plik : \"") + P("out/sub/a.txt") + QStringLiteral("\" nie został zdekompresowany: \"")
+                                 + P("out/sub") + QStringLiteral("\": jest dowiązaniem do innego miejsca.")))
+            << all.toStdString();
+        const bool overwrite = options.contains(QStringLiteral("+o"));
+        for (const char* name : {"out/b.txt", "out/c.txt"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(QFileInfo(P(name)).isSymLink(), !overwrite);
+            if (overwrite) {
+                EXPECT_EQ(ReadFile(P(name)), QByteArray("nowe ") + name[4]);
+            }
+        }
+    }
+}
+
+// An entry named as no file can be ("." or a folder, "sub\") is refused with a message in Polish, and the
+// entries after it are unpacked.
+TEST_F(PakerTest, AnEntryNamedAsNoFileIsRefusedInPolish)
+{
+    for (const QByteArray& name : {QByteArray("."), QByteArray("sub\\"), QByteArray("sub\\."), QByteArray("\\")}) {
+        SCOPED_TRACE(name.toStdString());
+        QByteArray archive("V#H#R@101@");
+        for (const QByteArray& entry : {name, QByteArray("next.txt")}) {
+            archive += QByteArray::fromHex("00000000");
+            const int32_t length = int32_t(entry.size());
+            archive += QByteArray(reinterpret_cast<const char*>(&length), 4);
+            archive += entry;
+            archive += QByteArray::fromHex("ECB00000010080" "0000");
+        }
+        WriteFile(P("odd.VHP"), archive);
+        QDir(P("out")).removeRecursively();
+        QDir().mkpath(P("out/sub"));
+        for (const QString& options : {QStringLiteral("-w+o"), QStringLiteral("-w+o-p")}) {
+            SCOPED_TRACE(options.toStdString());
+            Messages.clear();
+            Tpaker reader;
+            EXPECT_TRUE(reader.UnPakExecuteEx(options, P("odd.VHP"), P("out"), QString()));
+            EXPECT_EQ(Messages, QStringList{QStringLiteral("000 - Pominięto plik o niedozwolonej nazwie : \"")
+                                            + QString::fromLatin1(name).replace(u'\\', u'/') + u'"'});
+            EXPECT_TRUE(QFileInfo(P("out/next.txt")).isFile());
+            EXPECT_TRUE(QFileInfo(P("out/sub")).isDir());
+        }
+    }
+}
+
+// A record of a set left in a folder all may write that keeps each one's files is followed only where the reader
+// made it himself: one another user placed there (naming the archive's own files in it, or a pipe that never
+// ends) neither removes nor replaces the archive's volumes nor stops the reader; the archive reads as it stands.
+TEST_F(PakerTest, ARecordAnotherUserLeftInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    const QByteArray content = RandomBytes(110000, 60);
+    WriteFile(P("src/r.bin"), content);
+    QDir().mkpath(P("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(P("shared")).constData(), 01777), 0);
+    const struct {
+        const char* Name;
+        QByteArray Record;
+    } cases[] = {
+        {"the archive's files as their own links", "V#H#R zestaw\nx.VHP\tx.VHP\tx.VHP\nx.v00\tx.v00\tx.v00\nkoniec\n"},
+        {"only the first file, the others to go", "V#H#R zestaw\nx.VHP\tx.VHP\tx.VHP\nkoniec\n"},
+        {"a pipe", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const QString& name : FilesIn(P("shared")))
+            QFile::remove(P("shared/") + name);
+        QDir(P("back")).removeRecursively();
+        Tpaker paker;
+        paker.SetRootDir(P("src/"));
+        ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+v40"), P("src"), QStringLiteral("*.*"), P("shared/x")));
+        const QStringList set = FilesIn(P("shared"));
+        ASSERT_EQ(set.size(), 3);
+        std::map<QString, QByteArray> bytes;
+        for (const QString& name : set)
+            bytes[name] = ReadFile(P("shared/") + name);
+        const QString record = P("shared/.X.vhp-zestaw");
+        const QString placed = vhtest::AsOtherUser([&] {
+            const QByteArray path = QFile::encodeName(record);
+            if (c.Record.isEmpty())
+                return QString::number(::mkfifo(path.constData(), 0666));
+            QFile file(record);
+            return QString::number(file.open(QIODevice::WriteOnly) && file.write(c.Record) == c.Record.size() ? 0 : -1);
+        });
+        ASSERT_EQ(placed, QStringLiteral("0"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(60);
+            Tpaker reader;
+            const bool ok = reader.UnPakExecuteEx(QStringLiteral("-w"), P("shared/x.VHP"), P("back"), QString());
+            ::_exit(ok && ReadFile(P("back/r.bin")) == content ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(Ended(child), 0) << "the archive reads whole";
+        EXPECT_EQ(FilesIn(P("shared")), QStringList{QStringLiteral(".X.vhp-zestaw")} + set);
+        for (const auto& [name, expected] : bytes)
+            EXPECT_EQ(ReadFile(P("shared/") + name), expected) << name.toStdString();
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "foundation/toolbox/GlobalFiles.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +92,7 @@ void Przygotuj(const QString& AKatalog, const QString& ANazwa, const QString& AR
             QStringLiteral("%1 %2 należy do innego użytkownika (%3)").arg(ANazwa, AKatalog, Uzytkownik(st.st_uid))));
     if ((st.st_mode & 077) != 0 && WRodzicuWspolnym(katalog) && ::chmod(sciezka.constData(), 0700) != 0)
         throw EInOutError(
-            QStringLiteral("%1 %2: nie można odebrać innym użytkownikom dostępu.").arg(ANazwa, AKatalog));
+            QStringLiteral("%1 %2: nie można odebrać innym użytkownikom dostępu: %3.").arg(ANazwa, AKatalog, TWholeFile::ErrorText(errno)));
 }
 
 } // namespace KatalogUzytkownika

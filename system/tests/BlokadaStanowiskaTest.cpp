@@ -131,17 +131,23 @@ const char* const ZmiennaStanowiska = "VH_TEST_STANOWISKO";
 TEST(BlokadaStanowiskaProces, DISABLED_Start)
 {
     biblStr::IdentyfikatorProgramu = -13;
-    systest::TSystemAndCompany db;
-    vhdbtest::TMessageCapture messages;
-    TKonfig konf;
-    konf.KonfProgram->SetParamBool(5, true);
-    try {
-        konf.SetAktStanowisko(qEnvironmentVariable(ZmiennaStanowiska));
-    } catch (const EAbort&) {
-        std::fputs(messages.Texts.join(u'\n').toUtf8().constData(), stdout);
-        std::fflush(stdout);
-        ::_exit(KodOdmowy);
+    bool odmowa = false;
+    {
+        systest::TSystemAndCompany db;
+        vhdbtest::TMessageCapture messages;
+        TKonfig konf;
+        konf.KonfProgram->SetParamBool(5, true);
+        try {
+            konf.SetAktStanowisko(qEnvironmentVariable(ZmiennaStanowiska));
+        } catch (const EAbort&) {
+            std::fputs(messages.Texts.join(u'\n').toUtf8().constData(), stdout);
+            std::fflush(stdout);
+            odmowa = true;
+        }
     }
+    // The refused start ends at once, but only once its databases went with their folders.
+    if (odmowa)
+        ::_exit(KodOdmowy);
 }
 
 struct TWynikStartu {

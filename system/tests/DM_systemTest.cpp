@@ -647,9 +647,11 @@ TEST(DMsystemLostConnection, TheProgramEndsAsAFailureAfterItsMessage)
         {
             TMessageRedirect redirect;
             redirect.Active = true;
-            // A second report while the message is open returns at once.
-            redirect.TextReceiver = [](const QString& text) {
+            // A second report while the message is open returns at once. The program ends at once after its
+            // message, without unwinding: this child's own installation goes with the message.
+            redirect.TextReceiver = [&instalacja](const QString& text) {
                 fprintf(stderr, "%s\n", text.toUtf8().constData());
+                instalacja.Remove();
                 GetDbDisconnectCallback()(Exception("drugi raz"));
                 fprintf(stderr, "second returned\n");
             };

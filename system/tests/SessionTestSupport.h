@@ -87,6 +87,13 @@ public:
         return ::link(QFile::encodeName(database.FilePath()).constData(), QFile::encodeName(target).constData()) == 0;
     }
     QString Folder() const { return FFolder; }
+    // Removes the installation's folders at once: for a child process that ends without unwinding (a death
+    // test's, which makes its own installation as it runs the test again).
+    void Remove() const
+    {
+        QDir(FFolder).removeRecursively();
+        QDir(FDir.Path()).removeRecursively();
+    }
     // A location file for the folder: embedded files, or the server on loopback.
     QString WriteLocation(bool remote, const QString& server = QStringLiteral("127.0.0.1"), const QString& dir = QString()) const
     {

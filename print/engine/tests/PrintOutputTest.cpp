@@ -1,5 +1,6 @@
 #include "print/engine/GifWriter.h"
 #include "print/engine/KatalogWydrukow.h"
+#include "foundation/toolbox/KatalogUzytkownika.h"
 #include "print/engine/PrintGIFCanvas.h"
 #include "print/engine/objects/PrintGridObjects.h"
 #include "print/engine/tests/PrintJobSupport.h"
@@ -200,39 +201,39 @@ unsigned UsualMode()
 
 } // namespace
 
-// Printouts hold a company's figures: pages go only into a folder of the user's own. One the printout makes, or an
-// own one inside a folder every user may write (the temporary folder), is for the user alone, the pages in it
-// made as any file of his; another user's folder or a link in its place is refused with a message naming it, nothing written.
-TEST(PrintOutputGif, PagesGoOnlyIntoAFolderOfTheUsersOwn)
+// Printouts hold a company's figures: with no folder set they go into the user's own one in the temporary folder
+// (<tmp>/<login>/Wydruki). That one, made by the printout or the user's own open to others, is for the user alone,
+// the pages in it made as any file of his; another user's folder or a link in its place is refused with a message
+// naming it, nothing written.
+TEST(PrintOutputGif, TheDefaultFolderIsTheUsersOwn)
 {
-    vhtest::TempDir dir;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 01777), 0);
-    const QString elsewhere = dir.File(QStringLiteral("elsewhere"));
-    ASSERT_TRUE(QDir().mkpath(elsewhere));
     const auto folder = [](const QString& path) { return ::mkdir(QFile::encodeName(path).constData(), 0755) == 0; };
     const struct {
         const char* Name;
-        std::function<bool(const QString&)> Make;
+        std::function<bool(const QString&, const QString&)> Make;
         QString Refusal;
     } cases[] = {
-        {"made by the printout", [](const QString&) { return true; }, QString()},
-        {"own and open to others", folder, QString()},
-        {"another user's", [&folder](const QString& path) {
+        {"made by the printout", [](const QString&, const QString&) { return true; }, QString()},
+        {"own and open to others", [&folder](const QString& path, const QString&) { return folder(path); }, QString()},
+        {"another user's", [&folder](const QString& path, const QString&) {
              return folder(path) && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
          }, QStringLiteral("należy do innego użytkownika")},
-        {"a link to an own folder", [&elsewhere](const QString& path) {
-             return ::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(path).constData()) == 0;
+        {"a link to an own folder", [&folder](const QString& path, const QString& elsewhere) {
+             return folder(elsewhere) && ::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(path).constData()) == 0;
          }, QStringLiteral("jest dowiązaniem")},
     };
-    int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const QString path = dir.File(QStringLiteral("Wydruki%1").arg(++n));
-        ASSERT_TRUE(c.Make(path));
-        const unsigned made = Mode(path);
+        vhtest::TempDir dir;
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 01777), 0);
+        const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(dir.Path()));
+        const QString own = dir.File(KatalogUzytkownika::Login());
+        const QString elsewhere = dir.File(QStringLiteral("elsewhere"));
+        ASSERT_TRUE(c.Make(own, elsewhere));
+        const unsigned made = Mode(own);
         TTestJob job(Invoice(), QStringLiteral("Faktura"));
         job.Params()->SetPrintType(ptGifFile);
-        job.Params()->SetDirectoryName(path);
+        job.Params()->SetDirectoryName(KatalogWydrukow::Domyslny());
         QString error;
         try {
             job.ExecutePrint();
@@ -241,23 +242,151 @@ TEST(PrintOutputGif, PagesGoOnlyIntoAFolderOfTheUsersOwn)
         }
         if (c.Refusal.isEmpty()) {
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-            EXPECT_EQ(Mode(path), 0700u);
+            EXPECT_EQ(Mode(own), 0700u);
+            EXPECT_EQ(Mode(KatalogWydrukow::Domyslny()), 0700u);
             ASSERT_EQ(job.Files.size(), 2);
             for (const QString& file : job.Files)
                 EXPECT_EQ(Mode(file), UsualMode()) << file.toStdString();
         } else {
-            EXPECT_TRUE(error.startsWith(QStringLiteral("Katalog wydruków ") + path) && error.contains(c.Refusal))
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Katalog użytkownika ") + own) && error.contains(c.Refusal))
                 << error.toStdString();
             EXPECT_TRUE(job.Files.isEmpty());
-            EXPECT_TRUE(QDir(path).entryList(QDir::Files).isEmpty()) << "nothing is written there";
-            EXPECT_EQ(Mode(path), made) << "the folder is left as it is";
+            EXPECT_EQ(Mode(own), made) << "the folder is left as it is";
+            EXPECT_TRUE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        }
+    }
+}
+
+namespace {
+
+// What another user of the machine (uid 65534, umask 022) meets printing into the folder: the error raised and the
+// messages shown, one a line.
+QString OtherUserPrintsInto(const QString& folder)
+{
+    return vhtest::AsOtherUser([&folder] {
+        ::umask(022);
+        TScriptedMessages messages;
+        TTestJob job(Invoice(), QStringLiteral("Faktura"));
+        job.Params()->SetPrintType(ptGifFile);
+        job.Params()->SetDirectoryName(folder);
+        QString error;
+        try {
+            job.ExecutePrint();
+        } catch (const std::exception& e) {
+            error = ExceptionMessage(e);
+        }
+        return (QStringList{error} + messages.Shown).join(u'\n');
+    });
+}
+
+} // namespace
+
+// A folder the user named in the print settings is his choice, taken as it is: it keeps its mode and owner and
+// takes printouts wherever he may write (his own folder open to his group inside a folder all may write, a folder
+// shared with his group, a folder all may write that keeps each one's files), each page made as any file of his.
+// Where he may not write he is told so for the file; a link another user left in a folder all may write is refused.
+TEST(PrintOutputGif, ANamedFolderTakesPrintoutsAsItIs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    vhtest::TempDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 01777), 0);
+    const auto folder = [](const QString& path, mode_t mode, uid_t owner, gid_t group) {
+        const QByteArray name = QFile::encodeName(path);
+        return ::mkdir(name.constData(), 0700) == 0 && ::chown(name.constData(), owner, group) == 0
+               && ::chmod(name.constData(), mode) == 0;
+    };
+    const auto link = [](const QString& target, const QString& path, uid_t owner) {
+        const QByteArray name = QFile::encodeName(path);
+        return ::symlink(QFile::encodeName(target).constData(), name.constData()) == 0
+               && ::lchown(name.constData(), owner, owner) == 0;
+    };
+    const QString elsewhere = dir.File(QStringLiteral("elsewhere"));
+    const QString his = dir.File(QStringLiteral("his"));
+    ASSERT_TRUE(folder(elsewhere, 0777, 0, 0));
+    ASSERT_TRUE(folder(his, 0755, 65534, 65534));
+    const struct {
+        const char* Name;
+        std::function<bool(const QString&)> Make;
+        unsigned Mode;
+        // Where the pages go; empty: none are written, and the text says why.
+        QString Into;
+        QString Refusal;
+    } cases[] = {
+        {"made by the printout", [](const QString&) { return true; }, 0755, QStringLiteral("."), QString()},
+        {"his own open to his group", [&](const QString& p) { return folder(p, 0775, 65534, 65534); }, 0775,
+         QStringLiteral("."), QString()},
+        {"shared with his group", [&](const QString& p) { return folder(p, 02775, 0, 65534); }, 02775,
+         QStringLiteral("."), QString()},
+        {"all may write, each one's files kept", [&](const QString& p) { return folder(p, 01777, 0, 0); }, 01777,
+         QStringLiteral("."), QString()},
+        {"another user's he may not write", [&](const QString& p) { return folder(p, 0755, 0, 0); }, 0755, QString(),
+         QStringLiteral(".gif: brak uprawnień do zapisu.")},
+        {"his own link", [&](const QString& p) { return link(his, p, 65534); }, 0777, his, QString()},
+        {"another user's link", [&](const QString& p) { return link(elsewhere, p, 12345); }, 0777, QString(),
+         QStringLiteral("jest dowiązaniem do innego miejsca")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.File(QStringLiteral("Wydruki%1").arg(++n));
+        ASSERT_TRUE(c.Make(path));
+        const QString text = OtherUserPrintsInto(path);
+        const QString into = c.Into == QStringLiteral(".") ? path : c.Into;
+        EXPECT_EQ(Mode(path), c.Mode) << "the folder keeps its mode";
+        if (c.Refusal.isEmpty()) {
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+            const QStringList pages = QDir(into).entryList(QDir::Files);
+            EXPECT_EQ(pages.size(), 2) << pages.join(u' ').toStdString();
+            for (const QString& page : pages) {
+                const QFileInfo info(into + u'/' + page);
+                EXPECT_EQ(Mode(info.filePath()), 0644u) << page.toStdString();
+                EXPECT_EQ(info.ownerId(), 65534u) << page.toStdString();
+            }
+            QFile::remove(into + u'/' + pages.value(0));
+            QFile::remove(into + u'/' + pages.value(1));
+        } else {
+            EXPECT_TRUE(text.contains(c.Refusal)) << text.toStdString();
+            EXPECT_TRUE(QDir(path).entryList(QDir::Files).isEmpty());
         }
     }
     EXPECT_TRUE(QDir(elsewhere).entryList(QDir::Files).isEmpty());
 }
 
+// On a read-only disk the printout says so, for a folder the user named and for his own default one alike.
+TEST(PrintOutputGif, AReadOnlyDiskIsToldAsTheCause)
+{
+    vhtest::SmallDisk disk(64);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QString named = disk.File(QStringLiteral("wspolne"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(named).constData(), 0775), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(named).constData(), 0775), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(disk.Path()).constData(), 01777), 0);
+    const QString own = disk.File(KatalogUzytkownika::Login());
+    ASSERT_EQ(::mkdir(QFile::encodeName(own).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
+    disk.ReadOnly();
+    const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(disk.Path()));
+    for (const QString& folder : {named, KatalogWydrukow::Domyslny()}) {
+        SCOPED_TRACE(folder.toStdString());
+        TScriptedMessages messages;
+        TTestJob job(Invoice(), QStringLiteral("Faktura"));
+        job.Params()->SetPrintType(ptGifFile);
+        job.Params()->SetDirectoryName(folder);
+        QString error;
+        try {
+            job.ExecutePrint();
+        } catch (const std::exception& e) {
+            error = ExceptionMessage(e);
+        }
+        const QString text = (QStringList{error} + messages.Shown).join(u'|');
+        EXPECT_TRUE(text.contains(QStringLiteral("dysk jest tylko do odczytu"))) << text.toStdString();
+        EXPECT_EQ(Mode(named), 0775u);
+    }
+}
+
 // Where only the user may write, a link set as the printout folder is the user's own choice and leads to its
-// folder, which must be the user's own as any other.
+// folder, which takes the printouts as any folder he may write.
 TEST(PrintOutputGif, AnOwnLinkOutsideASharedFolderLeadsToItsFolder)
 {
     vhtest::TempDir dir;
@@ -276,7 +405,7 @@ TEST(PrintOutputGif, AnOwnLinkOutsideASharedFolderLeadsToItsFolder)
         QString Refusal;
     } cases[] = {
         {"Wydruki", "dane", QString()},
-        {"Obce", "obce", QStringLiteral("należy do innego użytkownika")},
+        {"Obce", "obce", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Link);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/settings/propSaver.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "print/devices/ui/Instalacja.h"
 #include "print/engine/tests/ScriptedMessages.h"
@@ -55,6 +56,9 @@ protected:
     }
     ~Instalacja() override
     {
+        // Window settings kept for writing belong to this test's folder, which goes with it: a later test would
+        // write them into a folder it makes again in the machine's temporary folder.
+        TpropSaver::ClearCache();
         KatalogUstawien = FKatalog;
         if (FKlucz.isEmpty())
             qunsetenv("VH_CONFIG_KEY_FILE");
