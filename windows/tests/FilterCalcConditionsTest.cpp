@@ -14,6 +14,7 @@
 #include "platform/rtl/Currency.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <cstdint>
 #include <gtest/gtest.h>
