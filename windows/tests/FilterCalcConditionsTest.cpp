@@ -194,7 +194,7 @@ TEST_F(FilterCalcConditionsTest, TheFilterWindowOffersOnlyColumnsTheListFiltersB
     EXPECT_EQ(labels, QStringList({"Nazwa", "Limit"}));
     for (const QString calculated : {"K.PODWOJNA", "K.OPIS", "K.BRUTTO"}) {
         first->SetSelectedField(calculated);
-        EXPECT_EQ(first->SelectedField(), "NAZWA") << calculated.toStdString();
+        EXPECT_EQ(first->SelectedField(), "K.NAZWA") << calculated.toStdString();
     }
     window.CB_Pola()->click();
     EXPECT_EQ(first->FieldCombo()->findText(QStringLiteral("Podwójna ilość")), -1);
