@@ -518,6 +518,10 @@ void TvhDataSetTool::DoOnNewRecord()
         case ftCurrency: case ftBCD:
             field->SetAsCurrency(StrToCurr(defaultText));
             break;
+        case ftFMTBcd:
+            // More than four decimals: read from the text with all its digits, as a currency holds only four.
+            field->SetAsString(defaultText);
+            break;
         default:
             break;
         }

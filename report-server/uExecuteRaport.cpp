@@ -432,7 +432,7 @@ bool TExecuteRaport::SprawdzDateWykonania(const TZadanieRB& Zadanie)
 {
     AddDebug(QStringLiteral("    Sprawdzenie daty wykonania : ") + FormatDateTime(QStringLiteral("c"), Zadanie.DataNastWyk)
              + QStringLiteral("<=") + DateToStr(FDateTimeStart));
-    return Zadanie.DataNastWyk <= FDateTimeStart;
+    return TDateTime::Compare(Zadanie.DataNastWyk, FDateTimeStart) <= 0;
 }
 
 bool TExecuteRaport::OtworzDlaZadania(TvhQuery& Query, int32_t Id, const QString& Nazwa)
@@ -773,7 +773,7 @@ void TExecuteRaport::SetDataNastWyk()
         if (OpenQueue()) {
             for (; !queue.Eof(); queue.Next()) {
                 const TDateTime due = queue.FieldByName(QStringLiteral("DATANASTWYK"))->AsDateTime();
-                if (due > FDateTimeStart) {
+                if (TDateTime::Compare(due, FDateTimeStart) > 0) {
                     FDataNastWyk = due;
                     break;
                 }

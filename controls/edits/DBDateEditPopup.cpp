@@ -360,13 +360,13 @@ void TfrmCalPop::PrevYear()
 void TfrmCalPop::Accept()
 {
     const TDateTime chosen = m_CurrentDateSelected;
-    if (OwnerCheckMin() && OwnerMin() > chosen) {
+    if (OwnerCheckMin() && TDateTime::Compare(OwnerMin(), chosen) > 0) {
         m_CurrentDateSelected = OwnerMin();
         UpdateParts();
         setResult(0);
         return;
     }
-    if (!OwnerCheckMax() || OwnerMax() >= chosen) {
+    if (!OwnerCheckMax() || TDateTime::Compare(OwnerMax(), chosen) >= 0) {
         OwnerSetDate(chosen);
         done(QDialog::Accepted);
         return;

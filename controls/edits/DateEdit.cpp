@@ -136,18 +136,18 @@ void TDateLimits::SetMax(TDateTime value)
 
 TDateTime TDateLimits::Clamped(TDateTime date) const
 {
-    if (FCheckMin && date < FMin)
+    if (FCheckMin && TDateTime::Compare(date, FMin) < 0)
         return FMin;
-    if (FCheckMax && date > FMax)
+    if (FCheckMax && TDateTime::Compare(date, FMax) > 0)
         return FMax;
     return date;
 }
 
 void TDateLimits::Check(TDateTime date) const
 {
-    if (FCheckMin && date < FMin)
+    if (FCheckMin && TDateTime::Compare(date, FMin) < 0)
         throw EOutOfRangeError(FMin);
-    if (FCheckMax && date > FMax)
+    if (FCheckMax && TDateTime::Compare(date, FMax) > 0)
         throw EOutOfRangeError(FMax);
 }
 

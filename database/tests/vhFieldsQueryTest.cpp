@@ -412,6 +412,26 @@ TEST_F(vhFieldsQueryTest, ANewRowTakesDefaultAmountsExactly)
     EXPECT_TRUE(query->vhCancel(QString()));
 }
 
+// A new row takes the default of a decimal of more than four places with all its digits.
+TEST_F(vhFieldsQueryTest, ANewRowTakesTheDefaultOfADecimalOfSixPlaces)
+{
+    auto query = std::make_unique<TvhQuery>();
+    query->SetPrimaryTableName(QStringLiteral("KURSY"));
+    query->SetIdColumns(QStringLiteral("ID"));
+    query->SqlSet(QStringLiteral("ID, KURS"), QStringLiteral("KURSY"), QString(), QString(), QString(),
+                  QStringLiteral("ID"));
+    query->CreateEditable(&FTr, true, false, true);
+    ASSERT_TRUE(query->vhOpen(QString()));
+    auto* kurs = dynamic_cast<TFMTBCDField*>(query->FieldByName("KURS"));
+    ASSERT_NE(kurs, nullptr);
+    const QChar separator = FormatSettings().DecimalSeparator;
+    kurs->SetDefaultExpression(QStringLiteral("-123456789012") + separator + "345679");
+    ASSERT_TRUE(query->vhAppend(QString()));
+    ASSERT_FALSE(kurs->IsNull());
+    EXPECT_EQ(kurs->AsScaled(), -123456789012345679);
+    EXPECT_TRUE(query->vhCancel(QString()));
+}
+
 TEST_F(vhFieldsQueryTest, TableOpensEditsPostsAndDeletes)
 {
     TvhTable table;

@@ -59,6 +59,35 @@ TEST(GlobalNumbers, ZaokNearTheCurrencyRange)
     EXPECT_THROW(ZAOK(-1e300, 0), EConvertError);
 }
 
+TEST(GlobalNumbers, ZaokCurrRoundsTheExactAmountHalfAwayFromZero)
+{
+    struct TCase {
+        int64_t Raw;
+        int Decimals;
+        int64_t Expected;
+    };
+    const TCase cases[] = {
+        {26750, 2, 26800},
+        {-26750, 2, -26800},
+        {26749, 2, 26700},
+        {25000, 0, 30000},
+        {-25000, 0, -30000},
+        {12345678901234567, 4, 12345678901234567},
+        {12345678901234567, 3, 12345678901234570},
+        {12345678901234565, 3, 12345678901234570},
+        {-12345678901234550, 2, -12345678901234600},
+        {INT64_MAX, 4, INT64_MAX},
+        {INT64_MAX - 5000, 1, 9223372036854771000},
+        {-INT64_MAX, 2, -9223372036854775800},
+        {INT64_MIN, 200, INT64_MIN},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ZaokCurr(Currency::FromRaw(c.Raw), uint8_t(c.Decimals)), Currency::FromRaw(c.Expected))
+            << c.Raw << " / " << c.Decimals;
+    EXPECT_THROW(ZaokCurr(Currency::FromRaw(INT64_MAX), 0), EOverflow);
+    EXPECT_THROW(ZaokCurr(Currency::FromRaw(INT64_MIN), 3), EOverflow);
+}
+
 TEST(GlobalNumbers, ZaokLeavesLargeWholeAmountsAsTheyAre)
 {
     // The representation correction stays below the kept decimals, so whole amounts of many digits keep

@@ -103,6 +103,17 @@ Currency ZAOK(long double value, uint8_t decimals)
     return StrToCurr(FloatToStrF(corrected, TFloatFormat::ffFixed, 18, decimals));
 }
 
+Currency ZaokCurr(Currency value, uint8_t decimals)
+{
+    if (decimals >= 4)
+        return value;
+    const int64_t unit = UnitOfDecimals[decimals];
+    const __int128 raw = DivideHalfAway(value.Raw(), unit) * unit;
+    if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min())
+        throw EOverflow(QStringLiteral("Currency value out of range: %1").arg(value.ToDecimalText()));
+    return Currency::FromRaw(int64_t(raw));
+}
+
 Currency ZaokGora(long double value, uint8_t decimals)
 {
     const int8_t signedDecimals = static_cast<int8_t>(decimals);

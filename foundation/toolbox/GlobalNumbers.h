@@ -18,6 +18,9 @@ QString FloatToStrRounded(long double value, uint8_t decimals, const QString& op
 QString CurrToStrRounded(Currency value, uint8_t decimals, const QString& options);
 // The value corrected for its binary representation and rounded half away from zero.
 Currency ZAOK(long double value, uint8_t decimals);
+// The amount rounded half away from zero to 0-4 decimals on its exact count, as ZAOK rounds the value it stands
+// for; more decimals keep it whole. EOverflow when the rounded amount leaves the range.
+Currency ZaokCurr(Currency value, uint8_t decimals);
 // Rounds away from zero to 0-4 decimals; 251-255 (-5 to -1) only convert to currency.
 Currency ZaokGora(long double value, uint8_t decimals);
 // Truncates toward zero to 0-4 decimals; any other count only converts to currency.

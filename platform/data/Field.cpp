@@ -311,8 +311,8 @@ int TField::CompareRecords(const std::byte* a, const std::byte* b, bool caseInse
     case TFieldStorage::Int64:
     case TFieldStorage::Currency:
     case TFieldStorage::Scaled: return Compare(Get<int64_t>(a, *this), Get<int64_t>(b, *this));
-    case TFieldStorage::Double:
-    case TFieldStorage::DateTime: return Compare(Get<double>(a, *this), Get<double>(b, *this));
+    case TFieldStorage::Double: return Compare(Get<double>(a, *this), Get<double>(b, *this));
+    case TFieldStorage::DateTime: return TDateTime::Compare(Get<double>(a, *this), Get<double>(b, *this));
     case TFieldStorage::Boolean: return Compare(Get<bool>(a, *this), Get<bool>(b, *this));
     case TFieldStorage::Text: {
         QString scratchA;

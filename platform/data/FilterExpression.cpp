@@ -327,13 +327,11 @@ int CompareValues(const QVariant& a, const QVariant& b, const TField* field, boo
                 TDateTime t;
                 if (!FieldText::TryStrToDateTime(v.toString(), t))
                     throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(v.toString()));
-                return t.Value();
+                return t;
             }
-            return VarToDateTime(v).Value();
+            return VarToDateTime(v);
         };
-        const double x = toDate(a);
-        const double y = toDate(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
+        return TDateTime::Compare(toDate(a), toDate(b));
     }
     if (storage == TFieldStorage::Boolean) {
         const bool x = VarToBoolean(a);

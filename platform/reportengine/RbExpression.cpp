@@ -399,10 +399,8 @@ int Compare(const TOperandValue& a, const TOperandValue& b, const QString& text)
         const double p = Number(u, text), q = Number(v, text);
         return p < q ? -1 : (p > q ? 1 : 0);
     }
-    if (IsDate(u) && IsDate(v)) {
-        const double p = VarToDateTime(u).Value(), q = VarToDateTime(v).Value();
-        return p < q ? -1 : (p > q ? 1 : 0);
-    }
+    if (IsDate(u) && IsDate(v))
+        return TDateTime::Compare(VarToDateTime(u), VarToDateTime(v));
     if (u.metaType().id() == QMetaType::Bool && v.metaType().id() == QMetaType::Bool)
         return int(u.toBool()) - int(v.toBool());
     return VarToStr(u).compare(VarToStr(v));

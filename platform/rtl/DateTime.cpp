@@ -8,6 +8,16 @@ namespace {
 
 const QDate kEpoch(1899, 12, 30);
 
+// A value as a point of a straight line of days: before the epoch the fraction is added to the whole
+// (negative) day instead of taken from it.
+double OnTheLine(double value)
+{
+    if (!(value < 0))
+        return value;
+    const double whole = std::trunc(value);
+    return whole + (whole - value);
+}
+
 } // namespace
 
 int64_t TDateTime::LinearMs() const
@@ -130,3 +140,20 @@ int TDateTime::Month() const { return ToQDate().month(); }
 int TDateTime::Day() const { return ToQDate().day(); }
 
 int TDateTime::DayOfWeek() const { return ToQDate().dayOfWeek() % 7 + 1; }
+
+int TDateTime::Compare(TDateTime A, TDateTime B)
+{
+    if (A.InRange() && B.InRange()) {
+        const int64_t a = A.LinearMs();
+        const int64_t b = B.LinearMs();
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    const double a = OnTheLine(A.FValue);
+    const double b = OnTheLine(B.FValue);
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+TDateTime TDateTime::Combine(TDateTime ADate, TDateTime ATime)
+{
+    return FromLinearMs(ADate.DatePart().LinearMs() + ATime.TimePart().LinearMs());
+}

@@ -48,6 +48,13 @@ public:
     // 1 for Sunday to 7 for Saturday, as the runtime numbered them.
     int DayOfWeek() const;
 
+    // -1, 0 or 1 as A comes before, at or after B, to the millisecond: by the day, then by the time of day.
+    // The raw numbers do not order moments before the epoch (-1.25, 06:00, comes before -1.5, 12:00). A value
+    // beyond the years 1 to 9999 orders beyond them; not a number equals everything.
+    static int Compare(TDateTime A, TDateTime B);
+    // The day of ADate at the time of day of ATime.
+    static TDateTime Combine(TDateTime ADate, TDateTime ATime);
+
 private:
     // Milliseconds since the epoch on a straight time line, rounded to the millisecond; EConvertError out of range.
     int64_t LinearMs() const;

@@ -186,7 +186,7 @@ bool TTransSpy::IsReported(TFbTransaction& aTr, TDateTime aThreshold)
     const bool unusual = joined != QStringLiteral("read_committed,rec_version,nowait,")
         && joined != QStringLiteral("read_committed,rec_version,nowait,read,");
     const bool readOnly = (CRLF + text).contains(CRLF + QStringLiteral("read") + CRLF);
-    return TagOf(aTr) != IgnoredTag && ((!readOnly && StartOf(aTr).Value() < aThreshold.Value()) || unusual);
+    return TagOf(aTr) != IgnoredTag && ((!readOnly && TDateTime::Compare(StartOf(aTr), aThreshold) < 0) || unusual);
 }
 
 QString TTransSpy::TransactionBlock(TFbTransaction& aTr, TDateTime aNow)
@@ -235,7 +235,7 @@ void TTransSpy::CheckForActiveTransactions_NEW()
             continue;
         FLogList << TransactionBlock(*tr, now);
         ++count;
-        if (!longest || StartOf(*tr).Value() < StartOf(*longest).Value())
+        if (!longest || TDateTime::Compare(StartOf(*tr), StartOf(*longest)) < 0)
             longest = tr;
     }
     if (count == 0) {

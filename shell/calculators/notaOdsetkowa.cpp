@@ -103,15 +103,15 @@ void TobNotaOdsetkowa::WyliczOdsetki(Currency AKwota, TDateTime ATerminPlatnosci
     }
     FWyliczone = true;
     const TListaObOdsetek& tabela = *FTabelaOdsetek;
-    if (tabela.Count() == 0 || tabela.Pole(0)->DataOd() > ADataZaplaty)
+    if (tabela.Count() == 0 || TDateTime::Compare(tabela.Pole(0)->DataOd(), ADataZaplaty) > 0)
         return;
     TDateTime poczatek = ATerminPlatnosci + 1;
     QString wzor = tabela.Pole(0)->Wzor();
     for (int i = 1; i < tabela.Count(); ++i) {
         const TobOdseteka& wpis = *tabela.Pole(i);
-        if (wpis.DataOd() > ADataZaplaty)
+        if (TDateTime::Compare(wpis.DataOd(), ADataZaplaty) > 0)
             break;
-        if (wpis.DataOd() >= poczatek) {
+        if (TDateTime::Compare(wpis.DataOd(), poczatek) >= 0) {
             ObliczOkres(AKwota, poczatek, wpis.DataOd() - 1, wzor);
             poczatek = wpis.DataOd();
         }

@@ -221,7 +221,7 @@ int32_t TDefDokIParametryNaDate::FindParamValue(int32_t ANrParam, int32_t ARodza
     const TListaParamNaDateWart& values = param->ListaParamNaDateWart;
     for (int32_t i = values.Count() - 1; i >= 0; --i) {
         const TParamNaDateWart* value = values.GetParamNaDateWart(i);
-        if (double(value->DATAOBOWIAZYWANIA) > double(AData))
+        if (TDateTime::Compare(value->DATAOBOWIAZYWANIA, AData) > 0)
             continue;
         if (param->RODZAJPOLA == 0 || value->listaParamNaDateDefDok.ZawieraDefDok(AID_DefDok))
             return value->WARTOSC;

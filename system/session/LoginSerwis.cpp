@@ -418,8 +418,11 @@ bool TLoginSerwis::ZnajdzHaslo(const QString& AHaslo)
 
 bool TLoginSerwis::SprawdzDate(TDateTime ADate1, TDateTime ADate2, TDateTime ADate3, TDateTime ADate4) const
 {
-    const double najpozniej = std::floor(std::max({double(ADate1), double(ADate2), double(ADate3), double(ADate4)}));
-    if (double(FDataWaznosci) >= najpozniej)
+    TDateTime najpozniej = ADate1;
+    for (const TDateTime data : {ADate2, ADate3, ADate4})
+        if (TDateTime::Compare(data, najpozniej) > 0)
+            najpozniej = data;
+    if (TDateTime::Compare(FDataWaznosci, najpozniej.DatePart()) >= 0)
         return true;
     Inf(QStringLiteral("Przekroczono termin ważności hasła serwisowego. Należy uaktualnić hasło serwisowe."), 100);
     return false;

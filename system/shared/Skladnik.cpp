@@ -27,7 +27,7 @@ void Tskladnik::SetWartosc(Currency value)
         FWartosc = MaxW;
     // A negative decimal count leaves the amount at the currency's own four decimals.
     if (IloscMiejscPoPrzec >= 0)
-        FWartosc = Global::ZAOK(FWartosc.ToDouble(), static_cast<uint8_t>(IloscMiejscPoPrzec));
+        FWartosc = Global::ZaokCurr(FWartosc, static_cast<uint8_t>(IloscMiejscPoPrzec));
     if (jestWWalucie)
         FWartoscWWalucie = FKurs == Currency() ? Currency() : Global::MulDivRounded2(FWartosc, FKurs, FKrotnosc, 2);
 }

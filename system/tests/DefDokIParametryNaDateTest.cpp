@@ -105,6 +105,70 @@ TEST_F(DefDokIParametryNaDateTest, ValueInForceOnADateForADefinition)
             << c.defDok;
 }
 
+// A value is in force from the very start of its day; before 1899-12-30 the time of a day is a number further
+// from the whole day, which must not make the value's own day come after the moment asked.
+TEST_F(DefDokIParametryNaDateTest, AValueDatedBeforeTheZeroDateIsInForceAllItsDay)
+{
+    Firma.Execute(QStringLiteral(R"(
+INSERT INTO PARAMETRNADATE VALUES (1, 1027, 0);
+INSERT INTO PARAMETRNADATE VALUES (2, 60, 1);
+INSERT INTO PARAMNADATEWART VALUES (10, 1, 0, '1700-03-01');
+INSERT INTO PARAMNADATEWART VALUES (11, 1, 1, '1800-01-01');
+INSERT INTO PARAMNADATEWART VALUES (20, 2, 2, '1799-12-31');
+INSERT INTO PARAMNADATEWART VALUES (21, 2, 4, '1800-01-01');
+INSERT INTO PARAMNADATEDEFDOK VALUES (40, 20, 101);
+INSERT INTO PARAMNADATEDEFDOK VALUES (41, 21, 101);
+)"));
+    TDefDokIParametryNaDate params;
+    params.CreateParameters();
+    const TDateTime o15 = TDateTime::FromQDateTime(QDateTime(QDate(1800, 1, 1), QTime(15, 0)));
+    EXPECT_EQ(params.FindParamValue(1027, 0, o15, 0), 1);
+    EXPECT_EQ(params.FindParamValue(60, 1, o15, 101), 4);
+    const TDateTime przed = TDateTime::FromQDateTime(QDateTime(QDate(1799, 12, 31), QTime(23, 59, 59)));
+    EXPECT_EQ(params.FindParamValue(1027, 0, przed, 0), 0);
+    EXPECT_EQ(params.FindParamValue(60, 1, przed, 101), 2);
+}
+
+// The value in force against a model of the rule over dates on both sides of 1899-12-30, each asked at
+// several times of its day, the day before and the day after.
+TEST_F(DefDokIParametryNaDateTest, TheValueInForceFollowsTheRuleOverManyDates)
+{
+    const QList<QDate> dni{QDate(1, 1, 1),       QDate(1600, 2, 29),  QDate(1799, 12, 31), QDate(1800, 1, 1),
+                           QDate(1850, 6, 15),   QDate(1899, 12, 28), QDate(1899, 12, 29), QDate(1899, 12, 30),
+                           QDate(1899, 12, 31),  QDate(1900, 1, 1),   QDate(1900, 3, 1),   QDate(2013, 1, 1),
+                           QDate(2014, 1, 1),    QDate(9999, 12, 30)};
+    QString sql = QStringLiteral("INSERT INTO PARAMETRNADATE VALUES (1, 1027, 0);\n");
+    for (int i = 0; i < dni.size(); ++i)
+        sql += QStringLiteral("INSERT INTO PARAMNADATEWART VALUES (%1, 1, %2, '%3');\n")
+                   .arg(100 + i)
+                   .arg(i)
+                   .arg(dni[i].toString(Qt::ISODate));
+    Firma.Execute(sql);
+    TDefDokIParametryNaDate params;
+    params.CreateParameters();
+    const auto model = [&](const QDateTime& moment) {
+        int32_t result = -1;
+        for (int i = 0; i < dni.size(); ++i)
+            if (QDateTime(dni[i], QTime(0, 0), Qt::UTC) <= moment)
+                result = i;
+        return result;
+    };
+    int pytania = 0;
+    for (const QDate& dzien : dni)
+        for (const int przesuniecie : {-1, 0, 1})
+            for (const QTime czas : {QTime(0, 0), QTime(0, 0, 0, 1), QTime(6, 0), QTime(12, 0), QTime(15, 0),
+                                     QTime(23, 59, 59, 999)}) {
+                const QDate d = dzien.addDays(przesuniecie);
+                if (d < QDate(1, 1, 1) || d > QDate(9999, 12, 31))
+                    continue;
+                const QDateTime moment(d, czas, Qt::UTC);
+                ++pytania;
+                EXPECT_EQ(params.FindParamValue(1027, 0, TDateTime::FromQDateTime(moment), 0), model(moment))
+                    << moment.toString(Qt::ISODateWithMs).toStdString();
+            }
+    EXPECT_GT(pytania, 200);
+}
+
 TEST_F(DefDokIParametryNaDateTest, LoadsParametersValuesAndLinksWithTheirTexts)
 {
     Firma.Execute(DaneParametrow);

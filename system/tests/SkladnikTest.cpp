@@ -42,6 +42,31 @@ TEST(SkladnikTest, AComputedAmountIsRoundedToItsDecimals)
     }
 }
 
+// Rounding works on the amount's own digits: a double keeps only about 15 of its up to 19.
+TEST(SkladnikTest, AComputedAmountKeepsAllItsDigits)
+{
+    struct TPrzypadek {
+        int8_t Miejsca;
+        Currency Wartosc;
+        Currency Wynik;
+    };
+    for (const TPrzypadek& c :
+         {TPrzypadek{4, Currency::FromRaw(12345678901234567), Currency::FromRaw(12345678901234567)},
+          TPrzypadek{3, Currency::FromRaw(12345678901234565), Currency::FromRaw(12345678901234570)},
+          TPrzypadek{2, Currency::FromRaw(-12345678901234550), Currency::FromRaw(-12345678901234600)},
+          TPrzypadek{4, Currency::FromRaw(INT64_MAX), Currency::FromRaw(INT64_MAX)},
+          TPrzypadek{2, Currency::FromRaw(INT64_MAX), Currency::FromRaw(9223372036854775800)},
+          TPrzypadek{9, Currency::FromRaw(-INT64_MAX), Currency::FromRaw(-INT64_MAX)}}) {
+        Tskladnik s;
+        s.MinW = Currency::FromRaw(INT64_MIN);
+        s.MaxW = Currency::FromRaw(INT64_MAX);
+        s.IloscMiejscPoPrzec = c.Miejsca;
+        s.Stan = Liczony;
+        s.SetWartosc(c.Wartosc);
+        EXPECT_EQ(s.Wartosc(), c.Wynik) << c.Wartosc.ToDecimalText().toStdString() << " / " << int(c.Miejsca);
+    }
+}
+
 TEST(SkladnikTest, ForeignAmountFollowsTheRate)
 {
     Tskladnik s;

@@ -6,13 +6,13 @@
 
 bool TQPRZEBZATRUD::vhPost(const QString& param)
 {
-    const double od = DATAPRACYOD->AsDateTime().Value();
-    const double doDnia = DATAPRACYDO->AsDateTime().Value();
-    if (od == 0 || doDnia == 0) {
+    const TDateTime od = DATAPRACYOD->AsDateTime();
+    const TDateTime doDnia = DATAPRACYDO->AsDateTime();
+    if (od.Value() == 0 || doDnia.Value() == 0) {
         Inf(QStringLiteral("Musisz podać datę rozpoczęcia i zakończenia zatrudnienia!"), 100);
         Abort();
     }
-    if (doDnia < od) {
+    if (TDateTime::Compare(doDnia, od) < 0) {
         Inf(QStringLiteral("Data zakończenia zatrudnienia musi być większa lub równa dacie rozpoczęcia!"), 100);
         Abort();
     }

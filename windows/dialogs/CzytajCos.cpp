@@ -192,7 +192,7 @@ bool CzytajDate(const QString& ALabel, TDateTime& ADate, TDateTime AMinDate, TDa
     dialog.UkladPanelu->addWidget(dateEdit.get(), 0, 1);
     dateEdit->SetMinDate(AMinDate);
     dateEdit->SetCheckMinDate(AMinDate.Value() != 0);
-    if (AMinDate <= AMaxDate) {
+    if (TDateTime::Compare(AMinDate, AMaxDate) <= 0) {
         dateEdit->SetMaxDate(AMaxDate);
         dateEdit->SetCheckMaxDate(AMaxDate.Value() != 0);
     }

@@ -49,7 +49,7 @@ std::optional<int> CompareValue(const TparPolaCalc& c, const TField& field, cons
         if (field.DataType() != ftFloat && value.typeId() != QMetaType::Double)
             return sign(field.AsCurrency().Raw(), VarToCurrency(value).Raw());
         return sign(field.AsFloat(), VarToDouble(value));
-    case 11: return sign(field.AsDateTime().Value(), VarToDateTime(value).Value());
+    case 11: return TDateTime::Compare(field.AsDateTime(), VarToDateTime(value));
     default: return std::nullopt;
     }
 }

@@ -177,8 +177,8 @@ QList<TFilterColumn> OfferedColumns(const TDataSet& dataSet)
         const TField* field = owned.get();
         TPoleExtInfo info;
         const bool hasDefinition = GetFieldPoleExtInfo(field, info);
-        // Columns the table definitions calculate are offered: their conditions are checked on the rows.
-        if (!field->Visible() || info.IgnoreOnFilters || (field->Calculated() && info.rodzajPola != rpCalc))
+        // A calculated column has no SQL condition, so the list could not apply one on it: it is not offered.
+        if (!field->Visible() || info.IgnoreOnFilters || field->Calculated() || info.rodzajPola == rpCalc)
             continue;
         TFilterColumn column;
         column.SqlName = GetFieldSqlName(field);
@@ -191,7 +191,6 @@ QList<TFilterColumn> OfferedColumns(const TDataSet& dataSet)
         column.Opisy = info.opisy;
         column.UpperCase = info.UpperCase;
         column.Wysw = info.rodzajWysw;
-        column.Calculated = info.rodzajPola == rpCalc;
         column.Decimals = AmountDecimals(field, hasDefinition);
         if (IsDateFeatureHeader(field)) {
             column.FeatureHeader = true;

@@ -48,8 +48,7 @@ enum TValueControl { vcNone, vcEdit, vcValueCombo, vcFieldCombo, vcDate, vcDateT
 
 // The filter type of a data type: its number in the data-access layer's order.
 int FilterTypeOf(const TField* field);
-// The fields of the data set a filter offers: visible, not ignored on filters, in order; of the calculated
-// fields only those the table definitions calculate (rpCalc).
+// The fields of the data set a filter offers: visible, not ignored on filters, not calculated, in order.
 QList<TFilterColumn> OfferedColumns(const TDataSet& dataSet);
 const TFilterColumn* FindColumn(const QList<TFilterColumn>& offered, const QString& sqlName);
 

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <algorithm>
-#include <cmath>
 
 using namespace UserFilter;
 
@@ -228,7 +227,7 @@ QVariant TFilterValueControls::Value(const TFilterColumn* column, const QString&
     case vcDateTime:
         return date->text().trimmed().isEmpty()
                    ? VarNull()
-                   : QVariant::fromValue(TDateTime(date->Date().Value() + czas->getTime(czas->text()).Value()));
+                   : QVariant::fromValue(TDateTime::Combine(date->Date(), czas->getTime(czas->text())));
     case vcTime: return QVariant::fromValue(czas->getTime(czas->text()));
     case vcNone: break;
     }
@@ -260,9 +259,9 @@ void TFilterValueControls::SetValue(const TFilterColumn* column, const QString& 
         break;
     case vcDate: date->SetDate(VarToDateTime(value)); break;
     case vcDateTime: {
-        const double moment = VarToDateTime(value).Value();
-        date->SetDate(TDateTime(std::floor(moment)));
-        czas->SetDateTime(TDateTime(moment - std::floor(moment)));
+        const TDateTime moment = VarToDateTime(value);
+        date->SetDate(moment.DatePart());
+        czas->SetDateTime(moment.TimePart());
         break;
     }
     case vcTime: czas->SetDateTime(VarToDateTime(value)); break;

@@ -14,6 +14,7 @@
 #include "platform/rtl/Currency.h"
 #include "windows/tests/WindowsTestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -92,16 +93,27 @@ protected:
             ids << FQuery.FieldByName("ID")->AsString();
         return ids.join(u',');
     }
+    // A condition on a column of the list: a stored one as the filter offers it, a calculated one described
+    // from its field, as the conditions on calculated columns take it.
     TFilterCondition Calc(const QString& column, const QString& op, const QVariant& v1 = QVariant(),
                           const QVariant& v2 = QVariant())
     {
         FQuery.vhOpen(QString());
         const QList<TFilterColumn> offered = OfferedColumns(FQuery);
-        const TFilterColumn* found = FindColumn(offered, column);
-        EXPECT_NE(found, nullptr) << column.toStdString();
         TFilterCondition c;
-        if (found != nullptr)
+        if (const TFilterColumn* found = FindColumn(offered, column)) {
             c.Column = *found;
+        } else {
+            const TField* field = FQuery.FieldByName(column.section(u'.', 1));
+            EXPECT_TRUE(field != nullptr && field->Calculated()) << column.toStdString();
+            if (field != nullptr) {
+                c.Column.SqlName = GetFieldSqlName(field);
+                c.Column.Label = field->DisplayLabel();
+                c.Column.Type = FilterTypeOf(field);
+                c.Column.Calculated = true;
+                c.Column.Decimals = 4;
+            }
+        }
         c.Operator = op;
         c.Value1 = v1;
         c.Value2 = v2;
@@ -168,27 +180,36 @@ TEST_F(FilterCalcConditionsTest, AnAmountOfACalculatedColumnComparesExactly)
             << c.condition.Operator.toStdString() << " " << c.condition.Value1.toString().toStdString();
 }
 
-TEST_F(FilterCalcConditionsTest, TheFilterWindowSendsStoredColumnsToSqlAndCalculatedOnesToTheRows)
+// The list applies only SQL conditions, so the filter window offers no calculated column: every condition the
+// user can set is one the rows he then sees meet.
+TEST_F(FilterCalcConditionsTest, TheFilterWindowOffersOnlyColumnsTheListFiltersBy)
 {
     FQuery.vhOpen(QString());
-    TformaParPol window(nullptr, OfferedColumns(FQuery), {}, false);
+    TformaParPol window(nullptr, OfferedColumns(FQuery), OfferedColumns(FQuery), false);
     window.show();
     TparPola* first = window.LPP()->Row(0);
-    first->SetSelectedField("K.PODWOJNA");
-    first->SetSelectedOperator(">");
-    QTest::keyClicks(first->ValueEdit(1), "15");
-    QTest::keyClick(first->ValueEdit(1), Qt::Key_Tab);
-    EXPECT_EQ(first->WarDlaCalc()->warunek, ">");
-    first->Press(1);
-    TparPola* second = window.LPP()->Row(1);
-    second->SetSelectedField("K.NAZWA");
-    QTest::keyClicks(second->ValueEdit(1), "a");
-    EXPECT_EQ(second->WarDlaCalc(), nullptr);
+    QStringList labels;
+    for (int i = 0; i < first->FieldCombo()->count(); ++i)
+        labels << first->FieldCombo()->itemText(i);
+    EXPECT_EQ(labels, QStringList({"Nazwa", "Limit"}));
+    for (const QString calculated : {"K.PODWOJNA", "K.OPIS", "K.BRUTTO"}) {
+        first->SetSelectedField(calculated);
+        EXPECT_EQ(first->SelectedField(), "K.NAZWA") << calculated.toStdString();
+    }
+    window.CB_Pola()->click();
+    EXPECT_EQ(first->FieldCombo()->findText(QStringLiteral("Podwójna ilość")), -1);
 
-    EXPECT_EQ(window.Sql(), "(UPPER(K.NAZWA) like '%A%')");
-    EXPECT_EQ(window.Ustawienia(), "K.NAZWA;=;a;;0;1;1{");
-    const std::shared_ptr<const TListaPolCalc> calc = window.CalcList();
-    ASSERT_NE(calc, nullptr);
-    EXPECT_EQ(calc->Count(), 1);
-    EXPECT_EQ(Ids(window.Sql(), calc), "1,3");
+    first->SetSelectedField("K.LIMIT_");
+    first->SetSelectedOperator(">");
+    QTest::keyClicks(first->ValueEdit(1), "14");
+    QTest::keyClick(first->ValueEdit(1), Qt::Key_Tab);
+    EXPECT_EQ(first->WarDlaCalc(), nullptr);
+    EXPECT_EQ(window.Sql(), "(K.LIMIT_>14)");
+    EXPECT_EQ(Ids(window.Sql(), window.CalcList()), "1,3");
+
+    // A stored filter naming a calculated column keeps no row of it; the rest filters the list.
+    window.SetUstawienia(QStringLiteral("K.PODWOJNA;>;15;;0;0;3{ and }K.LIMIT_;>;12;;0;0;3{"));
+    EXPECT_EQ(window.CalcList(), nullptr);
+    EXPECT_EQ(window.Sql(), "(K.LIMIT_>12)");
+    EXPECT_EQ(Ids(window.Sql(), window.CalcList()), "1,3");
 }

@@ -1,9 +1,12 @@
 #include "TestDataSets.h"
 
 #include "platform/data/DbError.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <vector>
 
 namespace {
@@ -118,4 +121,36 @@ TEST(MemDataSet, NeedsFieldsToBeCreated)
     table.CreateDataSet();
     EXPECT_EQ(table.FieldDefs().Count(), 1);
     EXPECT_THROW(table.CreateField<TIntegerField>("X"), EDatabaseError);   // open
+}
+
+// Moments before 1899-12-30 sort and filter by the day, then the time of day, as those after it.
+TEST(MemDataSet, MomentsBeforeTheZeroDateSortAndFilterInTimeOrder)
+{
+    const auto at = [](int y, int m, int d, int h) {
+        return TDateTime::FromQDateTime(QDateTime(QDate(y, m, d), QTime(h, 0)));
+    };
+    TMemDataSet table;
+    table.FieldDefs().Add(QStringLiteral("ID"), ftInteger);
+    table.FieldDefs().Add(QStringLiteral("CHWILA"), ftDateTime);
+    table.CreateDataSet();
+    const std::vector<std::pair<int, TDateTime>> rows{{1, at(1800, 1, 1, 15)}, {2, at(1800, 1, 1, 6)},
+                                                      {3, at(1899, 12, 29, 12)}, {4, at(1899, 12, 29, 6)},
+                                                      {5, at(1900, 1, 1, 0)}, {6, at(1800, 1, 2, 0)}};
+    for (const auto& [id, chwila] : rows) {
+        table.Append();
+        table.FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
+        table.FieldByName(QStringLiteral("CHWILA"))->SetAsDateTime(chwila);
+        table.Post();
+    }
+    const auto ids = [&table] {
+        QStringList result;
+        for (table.First(); !table.Eof(); table.Next())
+            result << table.FieldByName(QStringLiteral("ID"))->AsString();
+        return result.join(u',');
+    };
+    table.SetIndexFieldNames(QStringLiteral("CHWILA"));
+    EXPECT_EQ(ids(), "2,1,6,4,3,5");
+    table.SetFilter(QStringLiteral("CHWILA > '%1'").arg(FormatDateTime(QStringLiteral("c"), at(1800, 1, 1, 12))));
+    table.SetFiltered(true);
+    EXPECT_EQ(ids(), "1,6,4,3,5");
 }

@@ -2,8 +2,10 @@
 #include "platform/reportengine/RbEngine.h"
 #include "platform/reportengine/RbError.h"
 #include "platform/reportengine/RbExpression.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <gtest/gtest.h>
 #include <cstdint>
@@ -403,3 +405,25 @@ TEST_F(ExpressionTest, WithoutResolverEveryProgramFunctionIsUnknown)
 }
 
 } // namespace
+
+// Moments compare in time order also before 1899-12-30, where a later hour is a number further from the day.
+TEST_F(ExpressionTest, MomentsBeforeTheZeroDateCompareInTimeOrder)
+{
+    TTestContext context;
+    context.Fields.insert(QStringLiteral("RANO"),
+                          QVariant::fromValue(TDateTime::FromQDateTime(QDateTime(QDate(1800, 1, 1), QTime(6, 0)))));
+    context.Fields.insert(QStringLiteral("POPOLUDNIE"),
+                          QVariant::fromValue(TDateTime::FromQDateTime(QDateTime(QDate(1800, 1, 1), QTime(15, 0)))));
+    context.Fields.insert(QStringLiteral("DZIEN"), QVariant::fromValue(TDateTime::EncodeDate(1800, 1, 1)));
+    const std::pair<const char*, const char*> cases[] = {
+        {"POPOLUDNIE > RANO", "True"},
+        {"RANO < POPOLUDNIE", "True"},
+        {"DZIEN <= RANO", "True"},
+        {"POPOLUDNIE >= DZIEN", "True"},
+        {"RANO = POPOLUDNIE", "False"},
+    };
+    for (const auto& [expression, expected] : cases)
+        EXPECT_EQ(RbExpr::DisplayText(RbExpr::TExpression(QString::fromUtf8(expression)).Evaluate(context)),
+                  QString::fromUtf8(expected))
+            << expression;
+}

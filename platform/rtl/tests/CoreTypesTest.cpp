@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 
 TEST(Currency, ArithmeticIsExactAndRoundsHalfToEven)
@@ -39,6 +40,44 @@ TEST(TDateTime, BeforeTheEpochTheFractionCountsForward)
     EXPECT_EQ(t.ToQDate(), QDate(1899, 12, 29));
     EXPECT_EQ(t.ToQTime(), QTime(6, 0));
     EXPECT_EQ(TDateTime::FromQDateTime(QDateTime(QDate(1899, 12, 29), QTime(6, 0))).Value(), -1.25);
+}
+
+// Moments compare as the time line orders them, also before the epoch, where a later time of the day is a
+// number further from the whole day, and across the epoch.
+TEST(TDateTime, MomentsCompareByTheDayThenByTheTimeOfDay)
+{
+    const auto at = [](int y, int m, int d, int h, int min = 0) {
+        return TDateTime::FromQDateTime(QDateTime(QDate(y, m, d), QTime(h, min)));
+    };
+    // In time-line order.
+    const TDateTime line[] = {
+        TDateTime(-1e300),       at(1, 1, 1, 0),           at(1, 1, 1, 23, 59),     at(1800, 1, 1, 0),
+        at(1800, 1, 1, 6),       at(1800, 1, 1, 15),       at(1800, 1, 2, 0),       at(1899, 12, 29, 6),
+        at(1899, 12, 29, 12),    at(1899, 12, 30, 0),      TDateTime(-0.25),        at(1899, 12, 30, 12),
+        at(1899, 12, 31, 0),     at(2014, 1, 1, 0),        at(2014, 1, 1, 15),      at(9999, 12, 31, 23, 59),
+        TDateTime(1e300),
+    };
+    const int count = int(std::size(line));
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < count; ++j) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(line[i].Value(), 0, 'g', 17).arg(line[j].Value(), 0, 'g', 17)
+                             .toStdString());
+            EXPECT_EQ(TDateTime::Compare(line[i], line[j]), i < j ? -1 : (i > j ? 1 : 0));
+        }
+    // To the millisecond: what converts to the same moment is the same moment.
+    EXPECT_EQ(TDateTime::Compare(TDateTime(1.0), TDateTime(1.0 + 1e-12)), 0);
+    EXPECT_EQ(TDateTime::Compare(TDateTime(-0.0), TDateTime(0.0)), 0);
+    EXPECT_EQ(TDateTime::Compare(TDateTime(std::numeric_limits<double>::quiet_NaN()), TDateTime(5.0)), 0);
+}
+
+TEST(TDateTime, ADayAndATimeOfDayCombineOnTheTimeLine)
+{
+    const TDateTime morning = TDateTime::FromQDateTime(QDateTime(QDate(1800, 1, 1), QTime(6, 0)));
+    const TDateTime afternoon = TDateTime::FromQDateTime(QDateTime(QDate(1800, 1, 1), QTime(15, 0)));
+    EXPECT_EQ(TDateTime::Combine(TDateTime::EncodeDate(1800, 1, 1), TDateTime::EncodeTime(15, 0, 0, 0)).ToQDateTime(),
+              QDateTime(QDate(1800, 1, 1), QTime(15, 0)));
+    EXPECT_EQ(TDateTime::Combine(morning, TDateTime::EncodeTime(15, 0, 0, 0)).Value(), afternoon.Value());
+    EXPECT_EQ(TDateTime::Combine(TDateTime::EncodeDate(2024, 2, 29), TDateTime(0.5)).Value(), 45351.5);
 }
 
 // Dates from 0001-01-01 to 9999-12-31 convert; any other value, however large, and a value that is not a number
