@@ -1,3 +1,4 @@
+#include "database/vhDbError.h"
 #include "database/vhSQL.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/Konfiguracja.h"
@@ -278,7 +279,9 @@ TEST_F(KonfiguracjaDwaProgramyTest, UnderConcurrentWritesEachChangeLogsTheValueI
         zapisy << QStringLiteral("%1=A%2").arg(ParamFirmy).arg(i);
     QProcess drugi;
     Uruchom(drugi, zapisy);
-    for (int i = 0; i < Zapisow; ++i) {
+    // This program writes for as long as the other one runs, so that their writes meet.
+    for (int i = 0; i < Zapisow || drugi.state() != QProcess::NotRunning; ++i) {
+        drugi.waitForFinished(0);
         try {
             Program->Czytnik(ParamFirmy).SetParamStr(ParamFirmy, QStringLiteral("B%1").arg(i));
         } catch (const std::exception&) {

@@ -211,9 +211,20 @@ TEST_F(DMParamNaDateWartTest, ValuesThatIssuedDocumentsDependOnAreNeitherAddedNo
         SCOPED_TRACE(c.od.toString(Qt::ISODate).toStdString());
         wintest::TMessages messages;
         auto modul = Modul(3);
-        Zapisz(c.od, [](TfParamNaDateWartEd& okno) { okno.CB_Wartosc->setCurrentIndex(0); });
+        // The refused save keeps the window open, to take another date or be cancelled.
+        bool otwarte = false;
+        wintest::WhenModal([&](QWidget* w) {
+            auto& okno = dynamic_cast<TfParamNaDateWartEd&>(*w);
+            okno.DBDateEdit1->SetDate(TDateTime::FromQDate(c.od));
+            okno.CB_Wartosc->setCurrentIndex(0);
+            QTest::mouseClick(okno.BBzapisz, Qt::LeftButton);
+            otwarte = okno.isVisible();
+            if (otwarte)
+                QTest::mouseClick(okno.BBanuluj, Qt::LeftButton);
+        });
         int32_t id = c.id;
         EXPECT_FALSE(modul->ObsKl(c.klawisz, id));
+        EXPECT_TRUE(otwarte);
         EXPECT_TRUE(messages.Texts.join(u'\n').contains(QString::fromUtf8(c.powod))) << messages.Texts.join(u'\n').toStdString();
         EXPECT_EQ(Firma.Rows(wartosci), QStringList{"1|2015-01-01"});
     }

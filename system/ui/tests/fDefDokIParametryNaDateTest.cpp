@@ -224,8 +224,8 @@ TEST_F(TfDefDokIParametryNaDateTest, ValuesThatIssuedDocumentsDependOnAreKept)
             &okno);
         okno.AD_AddWart->trigger();
     };
+    // Questions keep their default answer, No, so that every message is seen.
     wintest::TMessages messages;
-    PresetAnswers = {TKomButtonType::kTak};
     Uruchom([&](TfDefDokIParametryNaDate& okno) {
         okno.LB_Parametry->setCurrentRow(1);
         okno.LB_Parametry->itemClicked(okno.LB_Parametry->item(1));
@@ -237,7 +237,6 @@ TEST_F(TfDefDokIParametryNaDateTest, ValuesThatIssuedDocumentsDependOnAreKept)
     EXPECT_EQ(messages.Texts, (QStringList{QStringLiteral("Nie można usunąć wartości ponieważ są już wystawione dokumenty."),
                                            QStringLiteral("Nie można dodać wartości ponieważ są już wystawione dokumenty.")}));
     EXPECT_EQ(Firma.Rows(ryczalt), QStringList{"1|2015-01-01"});
-    PresetAnswers.clear();
 
     // The logic refuses the same where no window asks first.
     messages.Texts.clear();
@@ -259,8 +258,7 @@ TEST_F(TfDefDokIParametryNaDateTest, ValuesThatIssuedDocumentsDependOnAreKept)
         okno.AD_DeleteWart->trigger();
     });
     EXPECT_EQ(Firma.Rows(ryczalt), QStringList{"0|2015-03-02"});
-    ASSERT_EQ(messages.Texts.size(), 1);
-    EXPECT_TRUE(messages.Texts[0].startsWith(QStringLiteral("Czy skasować wartość : \r\nFirma prowadzona jest na Ryczałcie")));
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'\n').toStdString();
 }
 
 TEST(TfDefDokIParametryNaDateWartEdTest, TheValueByKindOfEdit)
