@@ -288,7 +288,8 @@ TEST_F(KonfiguracjaDwaProgramyTest, UnderConcurrentWritesEachChangeLogsTheValueI
             // Refused while the other program held the row: said so to the caller, nothing logged.
         }
     }
-    ASSERT_TRUE(drugi.waitForFinished(120000));
+    ASSERT_TRUE(drugi.state() == QProcess::NotRunning || drugi.waitForFinished(120000));
+    ASSERT_EQ(drugi.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(drugi.exitCode(), 0);
     QStringList zmiany = Zmiany(ParamFirmy);
     ASSERT_TRUE(zmiany.removeOne(QStringLiteral("->start"))) << zmiany.join(u' ').toStdString();
