@@ -65,7 +65,7 @@ TKonfTabela::TKonfTabela(const QString& table) : FTable(table.toUpper())
 
 TKonfTabela::~TKonfTabela()
 {
-    for (TvhQuery* query : {FSelect.get(), FEdit.get(), FHold.get()})
+    for (TvhQuery* query : {FSelect.get(), FEdit.get(), FLock.get(), FHold.get()})
         if (query)
             query->vhClose(KonfQuiet);
 }
@@ -107,6 +107,13 @@ void TKonfTabela::Bind(TvhDatabase* database, TvhTransaction* browse, TvhTransac
     FSelect->SetDatabase(database);
     FSelect->SetTransaction(browse);
     FEdit = edit ? NewEditQuery(edit) : nullptr;
+    FLock.reset();
+    if (edit) {
+        // The row written back unchanged: the edit transaction holds it from then on.
+        FLock = NewEditQuery(edit);
+        const QString key = HasOwner() ? ParamColumn + u';' + FOwnerColumn : ParamColumn;
+        FLock->CreateUpdateSql(FTable, key, key);
+    }
     FHold.reset();
 }
 
@@ -130,25 +137,49 @@ bool TKonfTabela::Read(int32_t paramId, int32_t ownerId, QString& text, bool& is
     return found;
 }
 
-void TKonfTabela::Write(int32_t paramId, int32_t ownerId, const QString& text)
+TKonfZapis TKonfTabela::Write(int32_t paramId, int32_t ownerId, const QString& text)
 {
     if (!FEdit)
         throw Exception(QStringLiteral("Tabela konfiguracji %1 nie ma transakcji do zapisu").arg(FTable));
+    const auto refused = [&] {
+        return Exception(QStringLiteral("Nie zapisano parametru %1 w tabeli %2").arg(paramId).arg(FTable));
+    };
+    {
+        // Held before it is read, so that the text read is the one this write replaces, whatever another
+        // program commits meanwhile.
+        TvhQuery& lock = *FLock;
+        SetKey(lock, paramId, ownerId);
+        const TFinally close([&lock] { lock.vhClose(KonfQuiet); });
+        CheckKonf(lock.vhOpen(QString()), lock);
+        if (!lock.Eof()) {
+            CheckKonf(lock.vhEdit(WithoutRowLock), lock);
+            if (!PostOnce(lock, QString()))
+                throw refused();
+        }
+    }
     TvhQuery& query = *FEdit;
     SetKey(query, paramId, ownerId);
     const TFinally close([&query] { query.vhClose(KonfQuiet); });
     CheckKonf(query.vhOpen(QString()), query);
-    if (query.Eof()) {
+    TKonfZapis result;
+    result.BylWiersz = !query.Eof();
+    if (result.BylWiersz) {
+        const TField* stored = query.FieldByName(ValueColumn);
+        result.Poprzednia = stored->AsString();
+        if (!stored->IsNull() && result.Poprzednia == text)
+            return result;
+        CheckKonf(query.vhEdit(WithoutRowLock), query);
+    } else {
         CheckKonf(query.vhAppend(QString()), query);
         query.FieldByName(ParamColumn)->SetAsInteger(paramId);
         if (HasOwner())
             query.FieldByName(FOwnerColumn)->SetAsInteger(ownerId);
-    } else {
-        CheckKonf(query.vhEdit(WithoutRowLock), query);
     }
     query.FieldByName(ValueColumn)->SetAsString(text);
     if (!PostOnce(query, QString()))
-        throw Exception(QStringLiteral("Nie zapisano parametru %1 w tabeli %2").arg(paramId).arg(FTable));
+        throw refused();
+    result.Zapisano = true;
+    return result;
 }
 
 bool TKonfTabela::Hold(TvhTransaction* lockTransaction, int32_t paramId)

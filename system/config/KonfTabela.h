@@ -9,6 +9,14 @@ class TvhDatabase;
 class TvhQuery;
 class TvhTransaction;
 
+// What a write found stored under the row lock it took: whether there was a row, the text it replaced (empty for
+// none and for NULL), and whether it wrote at all (a row holding the same text is left as it is).
+struct TKonfZapis {
+    bool Zapisano = false;
+    bool BylWiersz = false;
+    QString Poprzednia;
+};
+
 // The rows of one configuration table (KONFFIRMY, KONFPROGR, KONFUZYT or KONFSTANOW), read and written
 // through the table's class. A row is a parameter number, the owner id where the table has an owner column,
 // and the value text; every value reaches the database as a statement parameter.
@@ -30,9 +38,10 @@ public:
     // The value of the parameter: false without a row; isNull for a row holding NULL. A failed read was
     // handed to the database error handler and raises.
     bool Read(int32_t paramId, int32_t ownerId, QString& text, bool& isNull);
-    // Writes the value in the edit transaction, which the caller starts and ends: the row is changed when
-    // there is one, added otherwise. Raises when the database refused it.
-    void Write(int32_t paramId, int32_t ownerId, const QString& text);
+    // Writes the value in the edit transaction, which the caller starts and ends: the row is held first and read
+    // again, then changed when it holds another text, added when there is none. Raises when the database refused
+    // it, also when another program holds the row.
+    TKonfZapis Write(int32_t paramId, int32_t ownerId, const QString& text);
     // Writes every row of the parameter (all owners) back unchanged in lockTransaction, which then holds
     // them until it ends. Silent: false when the rows could not be held.
     bool Hold(TvhTransaction* lockTransaction, int32_t paramId);
@@ -48,5 +57,6 @@ private:
     TvhDatabase* FDatabase = nullptr;
     std::unique_ptr<TvhQuery> FSelect;
     std::unique_ptr<TvhQuery> FEdit;
+    std::unique_ptr<TvhQuery> FLock;
     std::unique_ptr<TvhQuery> FHold;
 };

@@ -43,12 +43,16 @@ bool TKonfigReadSave::saveParam(int32_t aID_Param, int32_t aId_Subject, const TP
     return true;
 }
 
-void TKonfigReadSave::Zapisz(int32_t aID_Param, int32_t aId_Subject, const QString& text)
+TKonfZapis TKonfigReadSave::Zapisz(int32_t aID_Param, int32_t aId_Subject, const QString& text)
 {
     TvhZakresTransakcji zakres(*FTransactionEdit);
-    FTabela->Write(aID_Param, aId_Subject, text);
+    TKonfZapis result = FTabela->Write(aID_Param, aId_Subject, text);
+    // Nothing to keep where the row already held the text: the scope's end gives back the row it held.
+    if (!result.Zapisano)
+        return result;
     if (!zakres.Commit())
         throw Exception(QStringLiteral("Nie zatwierdzono zapisu parametru %1 w tabeli %2").arg(aID_Param).arg(FTabela->Table()));
+    return result;
 }
 
 TKonfiguracjaFirmyReadSave::TKonfiguracjaFirmyReadSave() : TKonfigReadSave(QStringLiteral("KONFFIRMY"), false) {}

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "system/config/KonfTabela.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
 
-class TKonfTabela;
 class TParamValue;
 class TvhDatabase;
 class TvhTransaction;
@@ -20,9 +21,9 @@ public:
     bool loadParam(int32_t aID_Param, int32_t aId_Subject, TParamValue& aValue);
     // The value's text, written by Zapisz.
     bool saveParam(int32_t aID_Param, int32_t aId_Subject, const TParamValue& aValue);
-    // The scope's one write: changes the row, or adds it when there is none, in the store's own transaction.
-    // A failure rolls back and raises.
-    void Zapisz(int32_t aID_Param, int32_t aId_Subject, const QString& text);
+    // The scope's one write: changes the row, or adds it when there is none, in the store's own transaction, and
+    // tells what it replaced; a row already holding the text is left alone. A failure rolls back and raises.
+    TKonfZapis Zapisz(int32_t aID_Param, int32_t aId_Subject, const QString& text);
 
     TvhDatabase* Database() const { return FDatabase; }
     bool HasOwner() const;

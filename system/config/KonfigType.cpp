@@ -101,6 +101,9 @@ TDefParam::TDefParam(int32_t aIdValue, const QString& aName, TKonfigBranch* aBra
     if (aBranch)
         aBranch->AddDefParam(this);
     OnStartEditParam = [](TDefParam& def, bool& editOK) {
+        // The editor starts from what is stored now: another workstation may have changed it since it was held.
+        if (def.FValue)
+            def.FValue->OdczytajWartoscZZrodla = true;
         TParamValue* value = def.ReadParam();
         def.PrepareEditor();
         if (!value || !def.FEditor)
@@ -536,9 +539,15 @@ void TKonfigType::WriteLog(int32_t aID_Param, int32_t aSubject, const TParamValu
 
 bool TKonfigType::SetParam(int32_t aID_Param, TParamValue& aValue)
 {
-    const QString alert = EnableChangeParamAlert ? AlertText(aID_Param, aValue) : QString();
-    FStore->saveParam(aID_Param, Id_Subject, aValue);
+    const TKonfZapis zapis = FStore->Zapisz(aID_Param, Id_Subject, aValue.Value());
+    if (!zapis.Zapisano) {
+        aValue.OldValue = aValue.Value();
+        return true;
+    }
+    // The old side is what the write replaced, read under its row lock, not the text this program held.
+    aValue.OldValue = zapis.Poprzednia;
     WriteLog(aID_Param, Id_Subject, aValue);
+    const QString alert = EnableChangeParamAlert ? AlertText(aID_Param, aValue) : QString();
     aValue.OldValue = aValue.Value();
     if (EnableChangeParamAlert && PostAlertHandler)
         PostAlertHandler(ParamChangeAlert, alert);
@@ -547,8 +556,12 @@ bool TKonfigType::SetParam(int32_t aID_Param, TParamValue& aValue)
 
 bool TKonfigType::SetParam(int32_t aID_Param, int32_t aSubject, TParamValue& aValue)
 {
-    FStore->saveParam(aID_Param, aSubject, aValue);
-    WriteLog(aID_Param, aSubject, aValue);
+    const TKonfZapis zapis = FStore->Zapisz(aID_Param, aSubject, aValue.Value());
+    if (zapis.Zapisano) {
+        TParamValue logged(aValue);
+        logged.OldValue = zapis.Poprzednia;
+        WriteLog(aID_Param, aSubject, logged);
+    }
     return true;
 }
 

@@ -98,9 +98,9 @@ void TObsTabelaKonf::CzytajWartosc(int32_t paramId, bool& found, QString& text, 
 void TObsTabelaKonf::ZapiszWartosc(int32_t paramId, const QString& text)
 {
     if (TParamValue* value = FKonfigType->GetParam(paramId)) {
-        if (value->Value() == text)
-            return;
-        // The held value changes only once the row is written; a refused write raises and leaves it alone.
+        // Compared with what is stored, in the write itself: another workstation may have changed the row since
+        // this program read it. The held value changes only once the write is through; a refused one raises
+        // and leaves it alone.
         TParamValue written(*value);
         written.SetAsString(text);
         if (FOwnerIdName.isEmpty())

@@ -70,7 +70,10 @@ TParamValue& TPFCurrencyOnOff::getFormat(const TParamValue& aValue)
 
 TParamValue& TPFDate::getFormat(const TParamValue& aValue)
 {
-    return Formatted(FFormatParam, aValue.AsDate().Value() != 0.0 ? aValue.Value() : NullString);
+    TDateTime date;
+    if (!aValue.TryAsDate(date))
+        return Formatted(FFormatParam, QStringLiteral("Niepoprawna data: ") + aValue.Value());
+    return Formatted(FFormatParam, date.Value() != 0.0 ? aValue.Value() : NullString);
 }
 
 TParamValue& TPFIntegerOnOff::getFormat(const TParamValue& aValue)

@@ -58,7 +58,8 @@ public:
     Currency CurrencyOffValue;
 };
 
-// NullString for day 0 (an empty text included), otherwise the stored text.
+// NullString for day 0 (an empty text included), the stored text of a date, and a stored text that is no date
+// (30 February) named as such, so that its editor can replace it.
 class TPFDate : public TParamFormatter {
 public:
     static TPFDate* getInstance() { return SharedParamObjects::Instance<TPFDate>(); }

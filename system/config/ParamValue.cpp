@@ -33,19 +33,32 @@ Currency TParamValue::AsCurrency() const
 
 void TParamValue::SetAsCurrency(Currency value) { SetAsString(FormatAmount(value, FormatSettings().DecimalSeparator)); }
 
-TDateTime TParamValue::AsDate() const
+bool TParamValue::TryAsDate(TDateTime& out) const
 {
-    if (FValue.isEmpty())
-        return TDateTime(0.0);
-    const auto part = [this](int from, int length, int& out) {
+    if (FValue.isEmpty()) {
+        out = TDateTime(0.0);
+        return true;
+    }
+    const auto part = [this](int from, int length, int& value) {
         bool ok = false;
-        out = FValue.mid(from, length).toInt(&ok);
-        return ok && out >= 0 && out <= 65535;
+        value = FValue.mid(from, length).toInt(&ok);
+        return ok && value >= 0 && value <= 65535;
     };
     int year = 0, month = 0, day = 0;
-    if (!part(0, 4, year) || !part(5, 2, month) || !part(8, 2, day))
-        return TDateTime(0.0);
-    return TDateTime::EncodeDate(year, month, day);
+    if (!part(0, 4, year) || !part(5, 2, month) || !part(8, 2, day)) {
+        out = TDateTime(0.0);
+        return true;
+    }
+    return TDateTime::TryEncodeDate(year, month, day, out);
+}
+
+TDateTime TParamValue::AsDate() const
+{
+    TDateTime date;
+    if (TryAsDate(date))
+        return date;
+    // The runtime's own error for the impossible date.
+    return TDateTime::EncodeDate(FValue.mid(0, 4).toInt(), FValue.mid(5, 2).toInt(), FValue.mid(8, 2).toInt());
 }
 
 void TParamValue::SetAsDate(TDateTime value) { SetAsString(value.ToQDate().toString(QStringLiteral("yyyy-MM-dd"))); }

@@ -30,6 +30,8 @@ public:
     void SetAsCurrency(Currency value);
     // "yyyy-MM-dd"; an impossible date raises EConvertError.
     TDateTime AsDate() const;
+    // The same reading without the error: false, with out left alone, for an impossible date.
+    bool TryAsDate(TDateTime& out) const;
     void SetAsDate(TDateTime value);
 
     QString OldValue;

@@ -28,6 +28,10 @@ namespace {
 constexpr int32_t ParamMiesVat = 60;
 constexpr int32_t WartoscPozostawPusty = 1;
 constexpr int32_t GrupaSprzedazy = 10;
+constexpr int32_t ParamKpir = 2269;
+constexpr int32_t ParamRyczalt = 2281;
+const QString WystawioneUsun = QStringLiteral("Nie można usunąć wartości ponieważ są już wystawione dokumenty.");
+const QString WystawioneDodaj = QStringLiteral("Nie można dodać wartości ponieważ są już wystawione dokumenty.");
 
 // The operations of the database layer report a handled failure as false when told not to abort.
 void Wymagaj(bool AOk, const QString& AOperacja)
@@ -355,6 +359,11 @@ void TDefDokIParametryNaDate::AddWartParamWithWindow(int32_t ANRPARAM, int32_t A
             throw Exception(QStringLiteral("Parametry na datę: nie wybrano wartości parametru %1.").arg(opisParam));
         wartosc = named->WARTOSC;
     }
+    // A value from a day on which documents are already issued would change what they were issued under.
+    if (SaWystawioneDokumenty(ANRPARAM, od)) {
+        Inf(WystawioneDodaj, 100);
+        return;
+    }
     const TParamNaDate* param = listaParamNaDate.GetParamNaDateByNrIRodz(ANRPARAM, ARODZAJPOLA);
     const int32_t idParam = param ? param->ID_PARAMETRNADATE : DajIdParametru(ANRPARAM, ARODZAJPOLA);
     DajIdWartosci(idParam, wartosc, od);
@@ -397,8 +406,65 @@ void TDefDokIParametryNaDate::UsunWiersz(T& ATabela, const QString& AKolumna, in
     Wczytaj();
 }
 
+bool TDefDokIParametryNaDate::SaWystawioneDokumenty(int32_t ANrParam, TDateTime AOd)
+{
+    QString warunek;
+    if (ANrParam == ParamKpir)
+        warunek = QStringLiteral("D.ID_RODZAJDOK IN (50, 52, 74) AND N.DATADOK >= :DATAPARAM");
+    else if (ANrParam == ParamRyczalt)
+        warunek = QStringLiteral("D.ID_GRUPADOK IN (10,20) AND N.DATADOK >= :DATAPARAM");
+    else
+        return false;
+    TvhQuery query;
+    query.SetTransaction(FTransEdit);
+    query.SetDatabase(FTransEdit->DefaultDatabase());
+    query.SqlSet(QStringLiteral("FIRST 1 N.ID_NAGL"), QStringLiteral("NAGL N JOIN DEFDOK D ON N.ID_DEFDOK = D.ID_DEFDOK "),
+                 warunek);
+    query.ParamByName(QStringLiteral("DATAPARAM")).SetAsDateTime(AOd);
+    Wymagaj(query.vhOpen(QString()), QStringLiteral("odczyt wystawionych dokumentów"));
+    const bool sa = !query.Eof();
+    query.vhClose(QString());
+    return sa;
+}
+
+bool TDefDokIParametryNaDate::WartoscZablokowana(int32_t AID_PARAMNADATEWART)
+{
+    // Read in the operation, not from the lists: another workstation may have changed the value since.
+    TvhQuery query;
+    query.SetTransaction(FTransEdit);
+    query.SetDatabase(FTransEdit->DefaultDatabase());
+    query.SqlSet(QStringLiteral("P.NRPARAM, W.DATAOBOWIAZYWANIA"),
+                 QStringLiteral("PARAMNADATEWART W JOIN PARAMETRNADATE P ON P.ID_PARAMETRNADATE = W.ID_PARAMETRNADATE"),
+                 QStringLiteral("W.ID_PARAMNADATEWART = :ID_PARAMNADATEWART"));
+    query.ParamByName(QStringLiteral("ID_PARAMNADATEWART")).SetAsInteger(AID_PARAMNADATEWART);
+    Wymagaj(query.vhOpen(QString()), QStringLiteral("odczyt usuwanej wartości"));
+    const bool jest = !query.Eof();
+    const int32_t nr = jest ? IntOrZero(query.Fields()[0]) : 0;
+    const TDateTime od = jest ? query.Fields()[1]->AsDateTime() : TDateTime();
+    query.vhClose(QString());
+    return jest && SaWystawioneDokumenty(nr, od);
+}
+
+bool TDefDokIParametryNaDate::MoznaUsunacWartosc(int32_t AID_PARAMNADATEWART)
+{
+    TOperacja operacja(*this);
+    const bool zablokowana = WartoscZablokowana(AID_PARAMNADATEWART);
+    operacja.Zatwierdz();
+    if (zablokowana)
+        Inf(WystawioneUsun, 100);
+    return !zablokowana;
+}
+
 void TDefDokIParametryNaDate::DeleteWartParamWithWindow(int32_t AID_PARAMNADATEWART)
 {
+    {
+        TOperacja operacja(*this);
+        if (WartoscZablokowana(AID_PARAMNADATEWART)) {
+            operacja.Zatwierdz();
+            Inf(WystawioneUsun, 100);
+            return;
+        }
+    }
     UsunWiersz(*FQParamNaDateWart, QStringLiteral("ID_PARAMNADATEWART"), AID_PARAMNADATEWART);
 }
 

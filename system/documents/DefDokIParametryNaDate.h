@@ -54,7 +54,11 @@ public:
 
     void AddWartParamWithWindow(int32_t ANRPARAM, int32_t ARODZAJPOLA);
     void AddDefDokWithWindow(int32_t AID_PARAMNADATEWART);
+    // Refused, with the reason shown, where the value is one that issued documents depend on.
     void DeleteWartParamWithWindow(int32_t AID_PARAMNADATEWART);
+    // Whether the value may go: false, with the reason shown, for a value of parameter 2269 or 2281 from whose
+    // date on documents have been issued.
+    bool MoznaUsunacWartosc(int32_t AID_PARAMNADATEWART);
     void DeleteDefDokWithWindow(int32_t AID_PARAMNADATEDEFDOK);
     // Fills parameter 1027 for a database without dated values.
     void AddParamsToBD();
@@ -81,6 +85,10 @@ private:
     void RodzajIGrupaDefDok(int32_t AID_DefDok, int32_t& ARodzaj, int32_t& AGrupa);
     template <class T>
     void UsunWiersz(T& ATabela, const QString& AKolumna, int32_t AId);
+    // Parameters 2269 and 2281: a document they decide (a receipt of the tax book, a sale or purchase of the
+    // lump sum) is issued on or after the date; read in the running operation. False for any other parameter.
+    bool SaWystawioneDokumenty(int32_t ANrParam, TDateTime AOd);
+    bool WartoscZablokowana(int32_t AID_PARAMNADATEWART);
 
     TvhTransaction* FTransEdit = nullptr;
     bool FWlasnaTrans = false;

@@ -76,10 +76,11 @@ TEST_F(KonfigTypeTest, ChangedParameterIsLoggedAndAlertedUnchangedWritesNothing)
     def->SetFormatter(SharedParamObjects::Instance<TTakFormatter>());
     TParamValue& value = *station.GetParam(117);
     EXPECT_EQ(value.Value(), QStringLiteral("1"));
-    value.OldValue = QStringLiteral("0");
+    // Stored meanwhile by another program: the change replaces that, not the default held here.
+    const int32_t id = Konf.AktStanowiskoId();
+    Db.SystemFile.Execute(QStringLiteral("INSERT INTO KONFSTANOW VALUES (117, %1, '0');").arg(id));
     value.SetAsString(QStringLiteral("1"));
     ASSERT_TRUE(station.SetParam(117, value));
-    const int32_t id = Konf.AktStanowiskoId();
     EXPECT_EQ(Register(),
               QStringList{QStringLiteral("23|5|117|F5: Parametr: id - 117, nazwa - Panel stron;Zmiana dla stanowiska (ID) - %1;"
                                          "Stara wartość parametru: 0;Nowa wartość parametru: 1").arg(id)});
@@ -100,9 +101,9 @@ TEST_F(KonfigTypeTest, ChangedParameterIsLoggedAndAlertedUnchangedWritesNothing)
 TEST_F(KonfigTypeTest, ProgramAlertNamesNoOwnerAndUndefinedParameterUsesItsNumber)
 {
     TKonfigType& program = *Konf.TypesRegister().ktProgramu;
+    Db.SystemFile.Execute(QStringLiteral("INSERT INTO KONFPROGR VALUES (8, 'stara');"));
     TParamValue value(8);
     value.SetAsString(QStringLiteral("nowa"));
-    value.OldValue = QStringLiteral("stara");
     ASSERT_TRUE(program.SetParam(8, value));
     EXPECT_EQ(Alerts, QStringList{QStringLiteral("3:Parametry programu<br>8:<br><b>stara</b> -> <b>nowa</b>")});
     EXPECT_EQ(Register(), QStringList{QStringLiteral("22|5|8|F5: Parametr: id - 8, nazwa - ;"

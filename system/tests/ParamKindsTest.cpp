@@ -156,6 +156,9 @@ TEST_F(ParamKindsTest, DisplayTextsOfTheKinds)
         {"date empty", date, QString(), QStringLiteral("bez daty")},
         {"date day 0", date, QStringLiteral("1899-12-30"), QStringLiteral("bez daty")},
         {"date", date, QStringLiteral("2026-02-28"), QStringLiteral("2026-02-28")},
+        // A stored text that is no date is named so, in the window and the alert, instead of raising.
+        {"date impossible", date, QStringLiteral("2024-02-31"), QStringLiteral("Niepoprawna data: 2024-02-31")},
+        {"date month 13", date, QStringLiteral("2024-13-01"), QStringLiteral("Niepoprawna data: 2024-13-01")},
         {"list index", listIndex, QStringLiteral("1"), QStringLiteral("jeden")},
         {"list index 0", listIndex, QStringLiteral("0"), QStringLiteral("zero")},
         {"list variant", listIndex, QStringLiteral("2"), QStringLiteral("2")},

@@ -161,7 +161,10 @@ bool TOknaEdytorow::Edytuj(const TPEDate& aEditor, TParamValue& aValue)
 {
     TfPEDate window;
     PrepareWindow(window, *window.L_Param, aEditor);
-    window.DE_Value->SetDate(aValue.AsDate());
+    // A stored text that is no date opens empty, to be replaced.
+    TDateTime date(0.0);
+    aValue.TryAsDate(date);
+    window.DE_Value->SetDate(date);
     if (!Confirmed(window))
         return false;
     aValue.SetAsDate(window.DE_Value->Date());

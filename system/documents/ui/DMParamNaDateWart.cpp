@@ -126,9 +126,33 @@ void TDMParamNaDateWart::InsertEd()
     FQParamNaDateWart->ID_PARAMETRNADATE->SetAsInteger(FID_PARAMETRNADATE);
 }
 
+bool TDMParamNaDateWart::SaWystawioneDokumenty(int32_t ANrParam, TDateTime AOd)
+{
+    TvhQuery* wystawione = ANrParam == ParamKpir      ? FQFindWystKpirParagon.get()
+                           : ANrParam == ParamRyczalt ? FQFindWystRLTParagon.get()
+                                                      : nullptr;
+    if (!wystawione)
+        return false;
+    wystawione->ParamByName(QStringLiteral("DATAPARAM")).SetAsDateTime(AOd);
+    return !Znajdz(*wystawione).isNull();
+}
+
 void TDMParamNaDateWart::PostEd()
 {
     TQPARAMNADATEWART& q = *FQParamNaDateWart;
+    // A value added or changed from a day on which documents are already issued would change what they were
+    // issued under; so would moving a value such documents follow.
+    const int32_t nr = NrParam();
+    const bool dodawana = KlEd() == Global::F3;
+    const QVariant poprzednia = q.DATAOBOWIAZYWANIA->OldValue();
+    const TDateTime od = q.DATAOBOWIAZYWANIA->AsDateTime();
+    const TDateTime bylaOd =
+        !dodawana && poprzednia.toDateTime().isValid() ? TDateTime::FromQDateTime(poprzednia.toDateTime()) : od;
+    if (SaWystawioneDokumenty(nr, od) || (bylaOd.Value() != od.Value() && SaWystawioneDokumenty(nr, bylaOd))) {
+        PokazInfo(dodawana ? QStringLiteral("Nie można dodać wartości ponieważ są już wystawione dokumenty.")
+                           : QStringLiteral("Nie można zmienić wartości ponieważ są już wystawione dokumenty."));
+        Abort();
+    }
     if (KlEd() == Global::F3) {
         FQFindParamWart->ParamByName(QStringLiteral("parID_PARAMNADATEWART")).SetAsInteger(q.ID_PARAMNADATEWART->AsInteger());
         FQFindParamWart->ParamByName(QStringLiteral("parID_PARAMETRNADATE")).SetAsInteger(FID_PARAMETRNADATE);
@@ -206,14 +230,7 @@ bool TDMParamNaDateWart::CanDeleteEd()
 {
     if (!TDmEdycjaV2::CanDeleteEd())
         return false;
-    const int32_t nr = NrParam();
-    TvhQuery* wystawione = nr == ParamKpir ? FQFindWystKpirParagon.get()
-                           : nr == ParamRyczalt ? FQFindWystRLTParagon.get()
-                                                : nullptr;
-    if (!wystawione)
-        return true;
-    wystawione->ParamByName(QStringLiteral("DATAPARAM")).SetAsDateTime(FQParamNaDateWart->DATAOBOWIAZYWANIA->AsDateTime());
-    if (Znajdz(*wystawione).isNull())
+    if (!SaWystawioneDokumenty(NrParam(), FQParamNaDateWart->DATAOBOWIAZYWANIA->AsDateTime()))
         return true;
     PokazInfo(QStringLiteral("Nie można usunąć wartości ponieważ są już wystawione dokumenty."));
     return false;

@@ -51,6 +51,8 @@ protected:
 private:
     enum class TTrybDefDok { Dodaj, Usun };
 
+    // Parameters 2269 and 2281: a document that follows them is issued on or after the date.
+    bool SaWystawioneDokumenty(int32_t ANrParam, TDateTime AOd);
     bool ZmienDefDok(TTrybDefDok ATryb, int32_t AID_PARAMETRNADATE, int32_t AID_PARAMNADATEWart);
     // Links the value to FID_DEFDOK unless it is linked already or another value of the date is.
     void DodajDefDok(int32_t AID_PARAMNADATEWART, TDateTime AData);

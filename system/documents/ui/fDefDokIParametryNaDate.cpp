@@ -191,7 +191,8 @@ void TfDefDokIParametryNaDate::AddWart()
 void TfDefDokIParametryNaDate::DeleteWart()
 {
     const int32_t id = IdWybranego(LB_wart);
-    if (id > 0
+    // The refusal comes before the question, as in the browse of the values.
+    if (id > 0 && FDefDokIParametryNaDate->MoznaUsunacWartosc(id)
         && Pytanie(QStringLiteral("Czy skasować wartość : \r\n") + TekstWybranego(LB_Parametry) + QStringLiteral("\r\n")
                    + TekstWybranego(LB_wart)))
         FDefDokIParametryNaDate->DeleteWartParamWithWindow(id);

@@ -192,6 +192,52 @@ TEST_F(DMParamNaDateWartTest, ValuesThatIssuedDocumentsDependOnAreNotDeleted)
     EXPECT_FALSE(Modul(4)->ObsKl(Global::F8, id));
 }
 
+// A value added from a day on which documents are already issued, or a value changed that they follow, would
+// change what they were issued under: refused with the reason, nothing stored.
+TEST_F(DMParamNaDateWartTest, ValuesThatIssuedDocumentsDependOnAreNeitherAddedNorChanged)
+{
+    Firma.Execute(QStringLiteral("INSERT INTO NAGL (ID_NAGL, ID_DEFDOK, DATADOK) VALUES (1, 103, '2015-03-01');"));
+    const QString wartosci = QStringLiteral("SELECT WARTOSC, CAST(DATAOBOWIAZYWANIA AS DATE) FROM PARAMNADATEWART "
+                                            "WHERE ID_PARAMETRNADATE = 3 ORDER BY 2");
+    const struct {
+        Global::Tklawisz klawisz;
+        int32_t id;
+        QDate od;
+        const char* powod;
+    } odmowy[] = {{Global::F3, 0, QDate(2015, 2, 1), "Nie można dodać wartości ponieważ są już wystawione dokumenty."},
+                  {Global::F5, 10030, QDate(2016, 1, 1), "Nie można zmienić wartości ponieważ są już wystawione dokumenty."},
+                  {Global::F5, 10030, QDate(2015, 1, 1), "Nie można zmienić wartości ponieważ są już wystawione dokumenty."}};
+    for (const auto& c : odmowy) {
+        SCOPED_TRACE(c.od.toString(Qt::ISODate).toStdString());
+        wintest::TMessages messages;
+        auto modul = Modul(3);
+        // The refused save keeps the window open, to take another date or be cancelled.
+        bool otwarte = false;
+        wintest::WhenModal([&](QWidget* w) {
+            auto& okno = dynamic_cast<TfParamNaDateWartEd&>(*w);
+            okno.DBDateEdit1->SetDate(TDateTime::FromQDate(c.od));
+            okno.CB_Wartosc->setCurrentIndex(0);
+            QTest::mouseClick(okno.BBzapisz, Qt::LeftButton);
+            otwarte = okno.isVisible();
+            if (otwarte)
+                QTest::mouseClick(okno.BBanuluj, Qt::LeftButton);
+        });
+        int32_t id = c.id;
+        EXPECT_FALSE(modul->ObsKl(c.klawisz, id));
+        EXPECT_TRUE(otwarte);
+        EXPECT_TRUE(messages.Texts.join(u'\n').contains(QString::fromUtf8(c.powod))) << messages.Texts.join(u'\n').toStdString();
+        EXPECT_EQ(Firma.Rows(wartosci), QStringList{"1|2015-01-01"});
+    }
+    // From a day after the last document the value is added.
+    wintest::TMessages messages;
+    auto modul = Modul(3);
+    Zapisz(QDate(2015, 3, 2), [](TfParamNaDateWartEd& okno) { okno.CB_Wartosc->setCurrentIndex(0); });
+    int32_t id = 0;
+    EXPECT_TRUE(modul->ObsKl(Global::F3, id)) << modul->LastExceptionMsg().toStdString();
+    EXPECT_EQ(Firma.Rows(wartosci), (QStringList{"1|2015-01-01", "0|2015-03-02"}));
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'\n').toStdString();
+}
+
 TEST_F(DMParamNaDateWartTest, EarliestDatesOfTheTaxBookAndLumpSumParameters)
 {
     auto modul = Modul(4);

@@ -533,6 +533,26 @@ TEST_F(ParamEditorsTest, DateIsTypedIntoTheDateEdit)
     EXPECT_EQ(value.Value(), QStringLiteral("2027-02-03"));
 }
 
+// A stored text that is no date opens the editor empty, and the date typed replaces it.
+TEST_F(ParamEditorsTest, AStoredImpossibleDateOpensTheEditorToReplaceIt)
+{
+    TPEDate& editor = *TPEDate::getInstance();
+    for (const char* stored : {"2024-02-31", "2024-13-01"}) {
+        SCOPED_TRACE(stored);
+        TParamValue value = Stored(QString::fromLatin1(stored));
+        double shown = -1;
+        EXPECT_TRUE(Edit(editor, value, [&](QWidget* window) {
+            shown = As<TfPEDate>(window).DE_Value->Date().Value();
+            Key(Qt::Key_Home);
+            Type(QStringLiteral("03022027"));
+            Confirm(window);
+        }));
+        EXPECT_EQ(shown, 0.0);
+        EXPECT_EQ(value.Value(), QStringLiteral("2027-02-03"));
+    }
+    EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join(u'\n').toStdString();
+}
+
 // A date the edit refuses keeps the window open; the stored date is not replaced by day 0.
 TEST_F(ParamEditorsTest, RefusedDateKeepsTheWindowOpen)
 {

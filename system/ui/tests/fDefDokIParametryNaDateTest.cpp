@@ -201,6 +201,66 @@ TEST_F(TfDefDokIParametryNaDateTest, DeletingWithNothingChosenDoesNothing)
     EXPECT_EQ(pndtest::Wartosci(Firma).size(), 1);
 }
 
+// A value of the lump-sum parameter that a document issued after it depends on is neither deleted nor
+// outdated by a value added before that document: refused with the reason, before any question.
+TEST_F(TfDefDokIParametryNaDateTest, ValuesThatIssuedDocumentsDependOnAreKept)
+{
+    Firma.Execute(QStringLiteral("INSERT INTO PARAMETRNADATE VALUES (3, 2281, 0);"
+                                 "INSERT INTO PARAMNADATEWART VALUES (30, 3, 1, '2015-01-01');"
+                                 "INSERT INTO NAGL (ID_NAGL, ID_DEFDOK, DATADOK) VALUES (1, 103, '2015-03-01');"));
+    Params.CreateParameters();
+    const QString ryczalt = QStringLiteral("SELECT WARTOSC, CAST(DATAOBOWIAZYWANIA AS DATE) FROM PARAMNADATEWART "
+                                           "WHERE ID_PARAMETRNADATE = 3 ORDER BY 2");
+    const auto dodaj = [](TfDefDokIParametryNaDate& okno, const QDate& od) {
+        okno.LB_Parametry->setCurrentRow(1);
+        okno.LB_Parametry->itemClicked(okno.LB_Parametry->item(1));
+        wintest::WhenModal(
+            [od](QWidget* w) {
+                auto& ed = dynamic_cast<TfDefDokIParametryNaDateWartEd&>(*w);
+                ed.CB_Wart->setCurrentIndex(0);
+                ed.DE_Od->SetDate(TDateTime::FromQDate(od));
+                QTest::mouseClick(ed.BBzapisz, Qt::LeftButton);
+            },
+            &okno);
+        okno.AD_AddWart->trigger();
+    };
+    // Questions keep their default answer, No, so that every message is seen.
+    wintest::TMessages messages;
+    Uruchom([&](TfDefDokIParametryNaDate& okno) {
+        okno.LB_Parametry->setCurrentRow(1);
+        okno.LB_Parametry->itemClicked(okno.LB_Parametry->item(1));
+        ASSERT_EQ(okno.LB_Parametry->currentItem()->text(), QStringLiteral("Firma prowadzona jest na Ryczałcie"));
+        okno.LB_wart->setCurrentRow(0);
+        okno.AD_DeleteWart->trigger();
+        dodaj(okno, QDate(2015, 2, 1));
+    });
+    EXPECT_EQ(messages.Texts, (QStringList{QStringLiteral("Nie można usunąć wartości ponieważ są już wystawione dokumenty."),
+                                           QStringLiteral("Nie można dodać wartości ponieważ są już wystawione dokumenty.")}));
+    EXPECT_EQ(Firma.Rows(ryczalt), QStringList{"1|2015-01-01"});
+
+    // The logic refuses the same where no window asks first.
+    messages.Texts.clear();
+    Params.DeleteWartParamWithWindow(30);
+    EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("Nie można usunąć wartości ponieważ są już wystawione dokumenty.")});
+    EXPECT_EQ(Firma.Rows(ryczalt), QStringList{"1|2015-01-01"});
+
+    // After the last document a value is added, and a value no document follows yet is deleted.
+    messages.Texts.clear();
+    Uruchom([&](TfDefDokIParametryNaDate& okno) { dodaj(okno, QDate(2015, 3, 2)); });
+    EXPECT_EQ(Firma.Rows(ryczalt), (QStringList{"1|2015-01-01", "0|2015-03-02"}));
+    Firma.Execute(QStringLiteral("DELETE FROM NAGL;"));
+    Params.CreateParameters();
+    PresetAnswers = {TKomButtonType::kTak};
+    Uruchom([](TfDefDokIParametryNaDate& okno) {
+        okno.LB_Parametry->setCurrentRow(1);
+        okno.LB_Parametry->itemClicked(okno.LB_Parametry->item(1));
+        okno.LB_wart->setCurrentRow(0);
+        okno.AD_DeleteWart->trigger();
+    });
+    EXPECT_EQ(Firma.Rows(ryczalt), QStringList{"0|2015-03-02"});
+    EXPECT_TRUE(messages.Texts.isEmpty()) << messages.Texts.join(u'\n').toStdString();
+}
+
 TEST(TfDefDokIParametryNaDateWartEdTest, TheValueByKindOfEdit)
 {
     TfDefDokIParametryNaDateWartEd okno;
