@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <ibase.h>
 
 namespace {
@@ -20,6 +21,29 @@ int ReadLength(const QByteArray& buffer, qsizetype at)
 
 // The line of a restore that has read the whole backup and written the whole database.
 constexpr char RestoreEndLine[] = "gbak:finishing, closing, and going home";
+
+// Whether the server's failure says that the file does not exist. An engine in this process gives the system's
+// error code; a server sends the system's own words, which the servers of either system word so in English.
+bool NoSuchFile(const intptr_t* vector)
+{
+    static const QByteArray words[] = {"No such file or directory", "Not a directory",
+                                       "The system cannot find the file specified.",
+                                       "The system cannot find the path specified."};
+    for (const intptr_t* p = vector; *p != isc_arg_end;) {
+        const intptr_t tag = *p++;
+        if (tag == isc_arg_unix && (*p == ENOENT || *p == ENOTDIR))
+            return true;
+        if (tag == isc_arg_win32 && (*p == 2 || *p == 3))
+            return true;
+        if (tag == isc_arg_interpreted
+            && std::find(std::begin(words), std::end(words), QByteArray(reinterpret_cast<const char*>(*p)).trimmed())
+                   != std::end(words))
+            return true;
+        // A counted string carries its length before it.
+        p += tag == isc_arg_cstring ? 2 : 1;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -94,6 +118,34 @@ QString TFbServices::InfoText(unsigned char item)
         throw EFbError(QStringLiteral("The server gave no answer to information item %1").arg(item));
     const int length = std::min<int>(ReadLength(buffer, 1), int(buffer.size()) - 3);
     return QString::fromUtf8(buffer.constData() + 3, length);
+}
+
+bool TFbServices::DatabaseExists(const QString& Database)
+{
+    Fb::TFbStatus status;
+    Fb::TParamBlock dpb(Firebird::IXpbBuilder::DPB, status);
+    if (!FUserName.isEmpty())
+        dpb.String(isc_dpb_user_name, FUserName.toUtf8());
+    if (!FPassword.isEmpty())
+        dpb.String(isc_dpb_password, FPassword.toUtf8());
+    const QString name = FServerName.isEmpty() ? Database : FServerName + u':' + Database;
+    // A status of its own: the failure is looked into before it becomes an error.
+    Firebird::IStatus* raw = Fb::Master()->getStatus();
+    const TFinally dispose([raw] { raw->dispose(); });
+    Firebird::CheckStatusWrapper checked(raw);
+    Firebird::IAttachment* attachment = Fb::Master()->getDispatcher()->attachDatabase(
+        &checked, QFile::encodeName(name).constData(), dpb.Length(), dpb.Buffer());
+    if (!(raw->getState() & Firebird::IStatus::STATE_ERRORS)) {
+        try {
+            attachment->detach(&status);
+        } catch (const EFbError&) {
+            attachment->release();
+        }
+        return true;
+    }
+    if (NoSuchFile(raw->getErrors()))
+        return false;
+    throw EFbError(raw->getErrors(), TFbCharSet::Utf8);
 }
 
 QString TFbServices::ServerVersion() { return InfoText(isc_info_svc_server_version); }

@@ -48,6 +48,11 @@ public:
     void Detach();
     bool Attached() const { return FService != nullptr; }
 
+    // Whether the server finds the database (a path as the server sees it), asked by attaching to it as this
+    // user: false only where the server says there is no such file; any other failure raises. Needs no attach
+    // of the services manager.
+    bool DatabaseExists(const QString& Database);
+
     QString ServerVersion();
     QString ServerImplementation();
     TFbServerConfig ServerConfig();
