@@ -5,11 +5,16 @@
 #include "platform/firebird/NoConsoleInput.h"
 #include "platform/rtl/Finally.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <ibase.h>
+#include <map>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,12 +50,57 @@ bool NoSuchFile(const intptr_t* vector)
     return false;
 }
 
+// The sockets this process holds, by descriptor, with their inodes.
+std::map<int, uint64_t> Sockets()
+{
+    std::map<int, uint64_t> sockets;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const int fd = name.toInt(&number);
+        struct stat st {};
+        if (number && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode))
+            sockets[fd] = uint64_t(st.st_ino);
+    }
+    return sockets;
+}
+
+// The services time-out the server applies to one answer, in seconds: the client waits no longer than that for an
+// answer from a server that works.
+constexpr int AnswerWaitS = 1;
+
+// The send item that asks the server to answer within AnswerWaitS.
+QByteArray AnswerWait()
+{
+    QByteArray item(1, char(isc_info_svc_timeout));
+    item.append(char(4)).append(char(0));
+    for (int i = 0; i < 4; ++i)
+        item.append(char((AnswerWaitS >> (8 * i)) & 0xff));
+    return item;
+}
+
+// The size of each answer that carries the backup's bytes: larger ones were measured slower.
+constexpr qsizetype BackupAnswerSize = 32000;
+
+QString NaSekundy(int64_t ms)
+{
+    return QString::number((ms + 999) / 1000);
+}
+
 } // namespace
 
 TFbServices::TFbServices() = default;
 
 TFbServices::~TFbServices()
 {
+    if (FWatcher.joinable()) {
+        {
+            const std::lock_guard lock(FWatchMutex);
+            FWatchEnd = true;
+        }
+        FWatchWake.notify_all();
+        FWatcher.join();
+    }
     if (FService) {
         Fb::TFbStatus status;
         try {
@@ -72,8 +122,84 @@ void TFbServices::Attach()
     if (!FPassword.isEmpty())
         spb.String(isc_spb_password, FPassword.toUtf8());
     const QString name = FServerName.isEmpty() ? QStringLiteral("service_mgr") : FServerName + QStringLiteral(":service_mgr");
+    // The connection's sockets are the ones the attach makes: only they are ended when the server stops answering.
+    const std::map<int, uint64_t> before = FServerName.isEmpty() ? std::map<int, uint64_t>() : Sockets();
     FService = Fb::Master()->getDispatcher()->attachServiceManager(&status, name.toUtf8().constData(), spb.Length(),
                                                                    spb.Buffer());
+    const std::lock_guard lock(FWatchMutex);
+    FSockets.clear();
+    FCut = false;
+    FStopped = false;
+    if (!FServerName.isEmpty())
+        for (const auto& [fd, inode] : Sockets())
+            if (!before.count(fd) || before.at(fd) != inode)
+                FSockets.emplace_back(fd, inode);
+}
+
+int64_t TFbServices::TimeoutMs() const
+{
+    if (FTimeoutMs > 0)
+        return FTimeoutMs;
+    Firebird::IFirebirdConf* conf = Fb::Master()->getConfigManager()->getFirebirdConf();
+    const int64_t seconds = conf->asInteger(conf->getKey("ConnectionTimeout"));
+    conf->release();
+    return std::max<int64_t>(seconds, 1) * 1000;
+}
+
+TFbServices::TFinallyWatch::~TFinallyWatch()
+{
+    const std::lock_guard lock(FServices->FWatchMutex);
+    FServices->FDeadline = std::chrono::steady_clock::time_point::max();
+}
+
+void TFbServices::Progress()
+{
+    const std::lock_guard lock(FWatchMutex);
+    FDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs());
+}
+
+void TFbServices::CheckProgress()
+{
+    const std::lock_guard lock(FWatchMutex);
+    if (FStopped || (FStopRequested && FStopRequested()))
+        throw EFbError(QStringLiteral("Praca serwera bazy danych została przerwana na żądanie."));
+    if (FCut || std::chrono::steady_clock::now() >= FDeadline)
+        throw EFbError(QStringLiteral("Serwer bazy danych nie przekazał niczego przez %1 s; praca serwera została "
+                                      "przerwana.")
+                           .arg(NaSekundy(TimeoutMs())));
+}
+
+void TFbServices::Cut()
+{
+    for (const auto& [fd, inode] : FSockets) {
+        struct stat st {};
+        // A descriptor closed and reused since is another connection's.
+        if (::fstat(fd, &st) == 0 && uint64_t(st.st_ino) == inode)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    FCut = true;
+}
+
+void TFbServices::Watch()
+{
+    std::unique_lock lock(FWatchMutex);
+    while (!FWatchEnd) {
+        if (FInQuery && !FCut) {
+            if (FStopRequested && FStopRequested()) {
+                FStopped = true;
+                Cut();
+                continue;
+            }
+            if (std::chrono::steady_clock::now() >= FDeadline) {
+                Cut();
+                continue;
+            }
+            // A stop is looked for often; the deadline is waited for.
+            FWatchWake.wait_until(lock, std::min(FDeadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+        } else {
+            FWatchWake.wait(lock);
+        }
+    }
 }
 
 void TFbServices::Detach()
@@ -104,10 +230,27 @@ QByteArray TFbServices::Query(const QByteArray& items, const QByteArray& send, q
     // Zeroed: a length the server claims beyond what it wrote reads zeros, never this process's memory.
     QByteArray buffer(size, '\0');
     buffer[0] = char(isc_info_end);
-    CheckedService()->query(&status, unsigned(send.size()), reinterpret_cast<const unsigned char*>(send.constData()),
-                            unsigned(items.size()),
-                            reinterpret_cast<const unsigned char*>(items.constData()), unsigned(buffer.size()),
-                            reinterpret_cast<unsigned char*>(buffer.data()));
+    Firebird::IService* service = CheckedService();
+    if (!FWatcher.joinable())
+        FWatcher = std::thread([this] { Watch(); });
+    {
+        const std::lock_guard lock(FWatchMutex);
+        FInQuery = true;
+    }
+    FWatchWake.notify_all();
+    const TFinally done([this] {
+        const std::lock_guard lock(FWatchMutex);
+        FInQuery = false;
+    });
+    try {
+        service->query(&status, unsigned(send.size()), reinterpret_cast<const unsigned char*>(send.constData()),
+                       unsigned(items.size()), reinterpret_cast<const unsigned char*>(items.constData()),
+                       unsigned(buffer.size()), reinterpret_cast<unsigned char*>(buffer.data()));
+    } catch (const EFbError&) {
+        // A connection ended under the query is told by why it was ended.
+        CheckProgress();
+        throw;
+    }
     return buffer;
 }
 
@@ -239,28 +382,37 @@ void TFbServices::BackupToClient(const QString& Database, const TWrite& Write, b
     CheckedService()->start(&status, spb.Length(), spb.Buffer());
     // The server keeps an attachment that sent a backup silent: it would give no lines of the next work. A new
     // attachment serves that; a backup that failed is abandoned at once by the detach.
-    const TFinally reattach([this] {
+    bool done = false;
+    const TFinally reattach([this, &done] {
         Detach();
-        Attach();
+        if (done)
+            Attach();
     });
-    for (;;) {
-        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_to_eof)), {}, 65000);
-        if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_to_eof)
-            break;
-        const int length = std::min<int>(ReadLength(buffer, 1), int(buffer.size()) - 4);
-        if (length > 0) {
-            Write(buffer.constData() + 3, length);
-            continue;
+    {
+        const auto watch = Watching();
+        for (;;) {
+            CheckProgress();
+            const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_to_eof)), AnswerWait(), BackupAnswerSize);
+            if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_to_eof)
+                break;
+            const int length = std::min<int>(ReadLength(buffer, 1), int(buffer.size()) - 4);
+            if (length > 0) {
+                Write(buffer.constData() + 3, length);
+                Progress();
+                continue;
+            }
+            // Nothing yet from a backup still being made; nothing more once it has ended.
+            const auto flag = static_cast<unsigned char>(buffer[3]);
+            if (flag == isc_info_truncated || flag == isc_info_data_not_ready || flag == isc_info_svc_timeout)
+                continue;
+            if (!Running())
+                break;
+            QThread::msleep(1);
         }
-        // Nothing yet from a backup still being made; nothing more once it has ended.
-        if (static_cast<unsigned char>(buffer[3]) == isc_info_truncated)
-            continue;
-        if (!Running())
-            break;
-        QThread::msleep(1);
+        // The server's verdict: a failed backup raises here.
+        WaitForEnd();
     }
-    // The server's verdict: a failed backup raises here.
-    WaitForEnd();
+    done = true;
 }
 
 void TFbServices::Restore(const QStringList& BackupFiles, const QStringList& DatabaseFiles,
@@ -337,13 +489,21 @@ void TFbServices::RunRestore(const QStringList& BackupFiles, const TRead& Read, 
 
 void TFbServices::ReadLines()
 {
+    const auto watch = Watching();
     for (;;) {
-        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_line)));
+        CheckProgress();
+        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_line)), AnswerWait());
         if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_line)
             return;
         const int length = ReadLength(buffer, 1);
-        if (length == 0)
+        if (length == 0) {
+            // A server that waited the answer's time for a line asks to be asked again.
+            const auto flag = static_cast<unsigned char>(buffer[3]);
+            if (flag == isc_info_svc_timeout || flag == isc_info_data_not_ready)
+                continue;
             return;
+        }
+        Progress();
         if (FOnOutputLine)
             FOnOutputLine(QString::fromUtf8(buffer.constData() + 3, std::min<qsizetype>(length, buffer.size() - 3)));
     }
@@ -357,8 +517,11 @@ void TFbServices::ReadLinesFeeding(const TRead& Read)
     QByteArray send;
     // A service that has ended may still hold lines: they are read once more before the end.
     bool ended = false;
+    bool sentAll = false;
+    const auto watch = Watching();
     for (;;) {
-        const QByteArray buffer = Query(items, send);
+        CheckProgress();
+        const QByteArray buffer = Query(items, AnswerWait() + send);
         send.clear();
         int64_t asked = 0;
         bool output = false;
@@ -383,11 +546,15 @@ void TFbServices::ReadLinesFeeding(const TRead& Read)
                 break;
             }
         }
+        // Once the whole backup is sent the server builds the database without asking: each answer shows it alive.
+        if (asked > 0 || output || sentAll)
+            Progress();
         if (asked > 0) {
             // An empty line tells the server the backup has ended.
             QByteArray data(std::min<int64_t>(asked, Chunk), Qt::Uninitialized);
             const qsizetype got = Read(data.data(), data.size());
             data.truncate(std::max<qsizetype>(got, 0));
+            sentAll = data.isEmpty();
             send.reserve(data.size() + 4);
             send.append(char(isc_info_svc_line));
             send.append(char(data.size() & 0xff));
@@ -417,13 +584,24 @@ bool TFbServices::Running()
 
 void TFbServices::WaitForEnd()
 {
+    const auto watch = Watching();
     for (;;) {
-        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_to_eof)));
+        CheckProgress();
+        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_to_eof)), AnswerWait());
         if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_to_eof)
             break;
-        if (ReadLength(buffer, 1) == 0 && static_cast<unsigned char>(buffer[3]) != isc_info_truncated)
+        const int length = ReadLength(buffer, 1);
+        const auto flag = static_cast<unsigned char>(buffer[3]);
+        if (length > 0)
+            Progress();
+        else if (flag != isc_info_truncated && flag != isc_info_svc_timeout)
             break;
     }
-    while (Running())
+    // A work that writes nothing (a backup into the server's files) answers only whether it runs: each answer
+    // shows the server alive.
+    while (Running()) {
+        CheckProgress();
+        Progress();
         QThread::msleep(5);
+    }
 }

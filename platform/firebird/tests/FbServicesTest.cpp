@@ -2,7 +2,9 @@
 #include "platform/firebird/FbServices.h"
 #include "platform/firebird/tests/FbTestSchema.h"
 #include "testing/FirebirdFixture.h"
+#include "testing/TcpRelay.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 #include "testing/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -202,6 +207,68 @@ TEST(FbServicesTest, FailuresRaiseWithoutThePassword)
         FAIL() << "attached with a wrong password";
     } catch (const EFbError& e) {
         EXPECT_FALSE(e.Message().contains(secret));
+    }
+}
+
+// A backup through a network that stops carrying it: the reading ends after the one time-out with the reason in
+// Polish, and a stop asked for meanwhile ends it at once.
+TEST(FbServicesTest, ABackupThroughANetworkThatStopsEndsAfterItsTimeOutOrAtAStop)
+{
+    const QString rows = QStringLiteral(
+        "CREATE TABLE DANE (ID INTEGER, T VARCHAR(200));\n"
+        "SET TERM ^ ;\n"
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 60000) DO BEGIN "
+        "INSERT INTO DANE VALUES (:I, RPAD(UUID_TO_CHAR(GEN_UUID()), 200, UUID_TO_CHAR(GEN_UUID()))); I = I + 1; END END^\n"
+        "SET TERM ; ^\n");
+    VH_FIREBIRD_SERVER_DATABASE(file, rows);
+    struct TCase {
+        const char* Name;
+        int64_t TimeoutMs;
+        bool Stop;
+        const char* Says;
+    };
+    const TCase cases[] = {
+        {"time-out", 3000, false, "Serwer bazy danych nie przekazał niczego przez 3 s"},
+        {"stop", 600000, true, "Praca serwera bazy danych została przerwana na żądanie."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        vhtest::TcpRelay relay(3050);
+        ASSERT_NE(relay.Port(), 0);
+        TFbServices services;
+        services.SetServerName(QStringLiteral("127.0.0.1/%1").arg(relay.Port()));
+        services.SetUserName(vhtest::ServerUser());
+        services.SetTimeoutMs(c.TimeoutMs);
+        std::atomic<bool> stop{false};
+        services.SetStopRequested([&stop] { return stop.load(); });
+        services.Attach();
+        std::chrono::steady_clock::time_point held;
+        std::thread stopper;
+        QString error;
+        try {
+            services.BackupToClient(file->FilePath(), [&](const char*, qsizetype) {
+                if (relay.FromServer() > 0 && held == std::chrono::steady_clock::time_point()) {
+                    relay.Hold();
+                    held = std::chrono::steady_clock::now();
+                    if (c.Stop)
+                        stopper = std::thread([&stop] {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                            stop = true;
+                        });
+                }
+            });
+        } catch (const EFbError& e) {
+            error = e.Message();
+        }
+        if (stopper.joinable())
+            stopper.join();
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - held).count();
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.Says))) << error.toStdString();
+        if (c.Stop)
+            EXPECT_LT(waited, vhtest::AtOnceMs);
+        else
+            EXPECT_LT(waited, vhtest::EndsAfterTimeOutsMs(c.TimeoutMs));
     }
 }
 
