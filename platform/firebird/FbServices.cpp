@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
@@ -155,7 +154,7 @@ TFbServices::TFinallyWatch::~TFinallyWatch()
 void TFbServices::Progress()
 {
     const std::lock_guard lock(FWatchMutex);
-    FDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs());
+    FDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FWaitMs);
 }
 
 void TFbServices::CheckProgress()
@@ -166,7 +165,7 @@ void TFbServices::CheckProgress()
     if (FCut || std::chrono::steady_clock::now() >= FDeadline)
         throw EFbError(QStringLiteral("Serwer bazy danych nie przekazał niczego przez %1 s; praca serwera została "
                                       "przerwana.")
-                           .arg(NaSekundy(TimeoutMs())));
+                           .arg(NaSekundy(FWaitMs)));
 }
 
 void TFbServices::Cut()

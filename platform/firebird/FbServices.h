@@ -123,6 +123,7 @@ private:
     // The reading of a work's output begins: the time-out runs until the returned guard ends the reading.
     auto Watching()
     {
+        FWaitMs = TimeoutMs();
         Progress();
         return TFinallyWatch(this);
     }
@@ -147,6 +148,8 @@ private:
     Firebird::IService* FService = nullptr;
     TOutputLine FOnOutputLine;
     int64_t FTimeoutMs = 0;
+    // The time-out of the reading in progress.
+    int64_t FWaitMs = 0;
     std::function<bool()> FStopRequested;
     // The service connection's sockets (descriptor and inode), found as it was made.
     std::vector<std::pair<int, uint64_t>> FSockets;
