@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <ibase.h>
 #include <map>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -49,8 +51,26 @@ bool NoSuchFile(const intptr_t* vector)
     return false;
 }
 
-// The sockets this process holds, by descriptor, with their inodes.
-std::map<int, uint64_t> Sockets()
+// The port of the server's name as the client library reads it: "host/port", "host/service" or the host alone.
+uint16_t ServerPort(const QString& server)
+{
+    const qsizetype slash = server.lastIndexOf(u'/');
+    const QString port = slash < 0 ? QString() : server.mid(slash + 1);
+    bool number = false;
+    const uint value = port.toUInt(&number);
+    if (number)
+        return value <= 0xffff ? uint16_t(value) : 0;
+    servent entry {};
+    servent* service = nullptr;
+    char buffer[1024];
+    const QByteArray serviceName = port.isEmpty() ? QByteArrayLiteral("gds_db") : port.toLatin1();
+    if (::getservbyname_r(serviceName.constData(), "tcp", &entry, buffer, sizeof(buffer), &service) != 0)
+        service = nullptr;
+    return service ? ntohs(uint16_t(service->s_port)) : (port.isEmpty() ? 3050 : 0);
+}
+
+// The TCP sockets this process holds connected to the port, by descriptor, with their inodes.
+std::map<int, uint64_t> Sockets(uint16_t port)
 {
     std::map<int, uint64_t> sockets;
     const QDir fds(QStringLiteral("/proc/self/fd"));
@@ -58,7 +78,16 @@ std::map<int, uint64_t> Sockets()
         bool number = false;
         const int fd = name.toInt(&number);
         struct stat st {};
-        if (number && ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode))
+        sockaddr_storage peer {};
+        socklen_t length = sizeof(peer);
+        if (!number || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)
+            || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0)
+            continue;
+        const uint16_t peerPort = peer.ss_family == AF_INET ? ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port)
+                                  : peer.ss_family == AF_INET6
+                                      ? ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port)
+                                      : 0;
+        if (peerPort != 0 && peerPort == port)
             sockets[fd] = uint64_t(st.st_ino);
     }
     return sockets;
@@ -121,18 +150,22 @@ void TFbServices::Attach()
     if (!FPassword.isEmpty())
         spb.String(isc_spb_password, FPassword.toUtf8());
     const QString name = FServerName.isEmpty() ? QStringLiteral("service_mgr") : FServerName + QStringLiteral(":service_mgr");
-    // The connection's sockets are the ones the attach makes: only they are ended when the server stops answering.
-    const std::map<int, uint64_t> before = FServerName.isEmpty() ? std::map<int, uint64_t>() : Sockets();
+    // The connection's socket is the one to the server's port that the attach makes. Another thread may connect
+    // to that server meanwhile: with more than one new, none is known as this connection's, and none is ended.
+    const uint16_t port = FServerName.isEmpty() ? 0 : ServerPort(FServerName);
+    const std::map<int, uint64_t> before = port == 0 ? std::map<int, uint64_t>() : Sockets(port);
     FService = Fb::Master()->getDispatcher()->attachServiceManager(&status, name.toUtf8().constData(), spb.Length(),
                                                                    spb.Buffer());
     const std::lock_guard lock(FWatchMutex);
     FSockets.clear();
     FCut = false;
     FStopped = false;
-    if (!FServerName.isEmpty())
-        for (const auto& [fd, inode] : Sockets())
+    if (port != 0)
+        for (const auto& [fd, inode] : Sockets(port))
             if (!before.count(fd) || before.at(fd) != inode)
                 FSockets.emplace_back(fd, inode);
+    if (FSockets.size() > 1)
+        FSockets.clear();
 }
 
 int64_t TFbServices::TimeoutMs() const

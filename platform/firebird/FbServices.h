@@ -151,7 +151,7 @@ private:
     // The time-out of the reading in progress.
     int64_t FWaitMs = 0;
     std::function<bool()> FStopRequested;
-    // The service connection's sockets (descriptor and inode), found as it was made.
+    // The service connection's socket (descriptor and inode), found as it was made; none where it is not known.
     std::vector<std::pair<int, uint64_t>> FSockets;
     std::mutex FWatchMutex;
     std::condition_variable FWatchWake;
