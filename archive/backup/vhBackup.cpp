@@ -30,7 +30,7 @@
 
 namespace VhBackupServices {
 
-void Attach(TFbServices& services, const TLokalizacjaBazyFile& location)
+void Configure(TFbServices& services, const TLokalizacjaBazyFile& location)
 {
     if (location.RemoteSerwer() && location.ProtocolName() != npTCP)
         throw Exception(QStringLiteral("Kopia i odtwarzanie bazy danych działają tylko przez TCP; protokół %1 "
@@ -39,6 +39,11 @@ void Attach(TFbServices& services, const TLokalizacjaBazyFile& location)
     services.SetServerName(ServiceServerName(location.RemoteSerwer(), location.SerwerName()));
     services.SetUserName(GetDbUserName());
     services.SetPassword(GetDbPassword());
+}
+
+void Attach(TFbServices& services, const TLokalizacjaBazyFile& location)
+{
+    Configure(services, location);
     services.Attach();
 }
 

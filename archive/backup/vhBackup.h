@@ -16,6 +16,8 @@ using TOnProgresVhBackupRestEv = std::function<void(const QString& AMessage)>;
 // The server's services for one database of the system, reached through the location file: the server
 // and protocol, the login, the database folder and extension. Named pipes and SPX have no meaning here.
 namespace VhBackupServices {
+// The server and the login set, without attaching to the services manager.
+void Configure(TFbServices& services, const TLokalizacjaBazyFile& location);
 void Attach(TFbServices& services, const TLokalizacjaBazyFile& location);
 QString DatabasePath(const QString& folder, const QString& nazwaBazy, const QString& ext);
 // "Brak miejsca na dysku w katalogu ..." for a failure the engine tells in its words as a full disk, with the

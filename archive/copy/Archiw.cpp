@@ -11,6 +11,7 @@
 #include "foundation/toolbox/GlobalFiles.h"
 #include "foundation/toolbox/GlobalSystem.h"
 #include "foundation/toolbox/KatalogUzytkownika.h"
+#include "platform/firebird/FbServices.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
@@ -88,6 +89,28 @@ void UsunCzesciowe(const QString& staging)
 {
     for (const QString& name : QDir(staging).entryList(QDir::Files | QDir::Hidden))
         QFile::remove(Join(staging, name));
+}
+
+// The file of the database name + ext in the database folder, by its name on disk (any case); empty when there is
+// none. With a server the server is asked: the folder is its own, which this machine may not see at all. Only what
+// the server tells as no such file counts as missing; any other failure is left to the backup to tell.
+QString ZnajdzBaze(const TLokalizacjaBazyFile& location, const QString& root, const QString& name, const QString& ext)
+{
+    if (!location.RemoteSerwer())
+        return PakVolumes::FindFileNoCase(Join(root, name + ext));
+    // The backup names the file by its base and the location's extension.
+    QStringList names{name + ext, name.toUpper() + ext, name.toLower() + ext};
+    names.removeDuplicates();
+    try {
+        TFbServices services;
+        VhBackupServices::Configure(services, location);
+        for (const QString& candidate : std::as_const(names))
+            if (services.DatabaseExists(VhBackupServices::DatabasePath(root, candidate, QString())))
+                return Join(root, candidate);
+        return QString();
+    } catch (const std::exception&) {
+        return Join(root, name + ext);
+    }
 }
 
 const QString RadaKatalogu = QStringLiteral("kopia danych nie została wykonana. Usuń go lub wskaż zmienną TMPDIR inny "
@@ -558,12 +581,12 @@ bool TArchiw::Wykonaj()
     location.Load();
     Root = P.KatalogBazy.isEmpty() ? Join(Tpaker::ProgramDir(), QStringLiteral("BAZA")) : P.KatalogBazy;
     const QString ext = location.DatabaseFileExt();
-    const QString plikSystemu = PakVolumes::FindFileNoCase(Join(Root, QStringLiteral("SYSTEMVH") + ext));
+    const QString plikSystemu = ZnajdzBaze(location, Root, QStringLiteral("SYSTEMVH"), ext);
     if (plikSystemu.isEmpty()) {
         InfOk(QStringLiteral("We wskazanym katalogu nie ma bazy systemowej."));
         return false;
     }
-    const QString plikFirmy = PakVolumes::FindFileNoCase(Join(Root, P.Firma + ext));
+    const QString plikFirmy = ZnajdzBaze(location, Root, P.Firma, ext);
     if (plikFirmy.isEmpty()) {
         InfOk(QStringLiteral("We wskazanym katalogu nie ma bazy firmy."));
         return false;

@@ -7,6 +7,7 @@
 #include "platform/firebird/FbServices.h"
 #include "platform/rtl/Exception.h"
 #include "foundation/forms/oKomunikatyQOR.h"
+#include "testing/ChildProcess.h"
 #include "testing/EnvGuard.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/SmallDisk.h"
@@ -25,6 +26,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -508,6 +510,64 @@ TEST_F(ArchiwTest, WithAServerTheBackupsAreMadeInTheUsersOwnFolder)
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("FIRMA.gbk"), QStringLiteral("SYSTEMVH.gbk")}));
     EXPECT_TRUE(QFileInfo::exists(P("kopie2/2024_06_03/FIRMA.ini")));
+}
+
+// With the databases in a folder of the server's user alone, which the user running the copy cannot even see (as
+// with a server on another machine), the server is asked whether the databases are there: the copy is made. A
+// database the server does not have is told as missing and no copy is made.
+TEST_F(ArchiwTest, WithAServerTheDatabaseFolderNeedNotBeVisible)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    VH_FIREBIRD_SERVER_DATABASE(gate, QString());
+    const passwd* server = ::getpwnam("firebird");
+    ASSERT_NE(server, nullptr);
+    const QByteArray baza = QFile::encodeName(P("baza"));
+    for (const char* name : {"SYSTEMVH.fdb", "FIRMA.fdb"}) {
+        const QByteArray file = QFile::encodeName(P(QStringLiteral("baza/") + QLatin1String(name)));
+        ASSERT_EQ(::chown(file.constData(), server->pw_uid, server->pw_gid), 0);
+        ASSERT_EQ(::chmod(file.constData(), 0660), 0);
+    }
+    ASSERT_EQ(::chown(baza.constData(), server->pw_uid, server->pw_gid), 0);
+    ASSERT_EQ(::chmod(baza.constData(), 0770), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(work.Path()).constData(), 0755), 0);
+    for (const char* name : {"kopie1", "kopie2"}) {
+        ASSERT_TRUE(QDir().mkpath(P(QLatin1String(name))));
+        ASSERT_EQ(::chown(QFile::encodeName(P(QLatin1String(name))).constData(), 65534, 65534), 0);
+    }
+    TLokalizacjaBazyFile location(P("baza.set"));
+    location.SetRemoteSerwer(true);
+    location.SetSerwerName(QStringLiteral("127.0.0.1/3050"));
+    location.SetProtocolName(npTCP);
+    location.SetDatabaseDir(P("baza"));
+    location.SetDatabaseFileExt(QStringLiteral(".fdb"));
+    location.Save();
+    ASSERT_EQ(::chmod(QFile::encodeName(P("baza.set")).constData(), 0644), 0);
+    vhtest::TempDir tmp;
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.Path()).constData(), 01777), 0);
+    const vhtest::TEnvGuard tmpdir("TMPDIR", QFile::encodeName(tmp.Path()));
+    // The copy as the other user: whether it was made, and what it said.
+    const auto copy = [this](const TArchiwParams& params, const QDate& day) {
+        return vhtest::AsOtherUser([&] {
+            Messages.clear();
+            const bool made = RunOn(params, day, true);
+            return (made ? QStringLiteral("made") : QStringLiteral("not made")) + u'|' + Messages.join(u'\n');
+        }).toStdString();
+    };
+    EXPECT_EQ(copy(Params(0, 0), QDate(2024, 6, 3)), "made|");
+    const QString archive = P("kopie1/2024_06_03/FIRMA.VHP");
+    ASSERT_TRUE(QFileInfo::exists(archive));
+    EXPECT_EQ(QFileInfo(archive).ownerId(), 65534u);
+    EXPECT_EQ(arctest::Unpacked(archive, P("rozpakowane")),
+              (QStringList{QStringLiteral("FIRMA.gbk"), QStringLiteral("SYSTEMVH.gbk")}));
+    EXPECT_TRUE(QFileInfo::exists(P("kopie2/2024_06_03/FIRMA.VHP")));
+
+    TArchiwParams inna = Params(0, 0);
+    inna.Firma = QStringLiteral("INNA");
+    EXPECT_EQ(copy(inna, QDate(2024, 6, 4)), "not made|We wskazanym katalogu nie ma bazy firmy.");
+    ASSERT_TRUE(QFile::rename(P("baza/SYSTEMVH.fdb"), P("baza/SYSTEM.fdb")));
+    EXPECT_EQ(copy(Params(0, 0), QDate(2024, 6, 4)), "not made|We wskazanym katalogu nie ma bazy systemowej.");
+    EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_06_04")));
 }
 
 // A work folder without room for the backups: the copy is not made, and the message says why in Polish first.

@@ -5,10 +5,17 @@
 #include "platform/firebird/NoConsoleInput.h"
 #include "platform/rtl/Finally.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <ibase.h>
+#include <map>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,12 +28,107 @@ int ReadLength(const QByteArray& buffer, qsizetype at)
 // The line of a restore that has read the whole backup and written the whole database.
 constexpr char RestoreEndLine[] = "gbak:finishing, closing, and going home";
 
+// Whether the server's failure says that the file does not exist. An engine in this process gives the system's
+// error code; a server sends the system's own words, which the servers of either system word so in English.
+bool NoSuchFile(const intptr_t* vector)
+{
+    static const QByteArray words[] = {"No such file or directory", "Not a directory",
+                                       "The system cannot find the file specified.",
+                                       "The system cannot find the path specified."};
+    for (const intptr_t* p = vector; *p != isc_arg_end;) {
+        const intptr_t tag = *p++;
+        if (tag == isc_arg_unix && (*p == ENOENT || *p == ENOTDIR))
+            return true;
+        if (tag == isc_arg_win32 && (*p == 2 || *p == 3))
+            return true;
+        if (tag == isc_arg_interpreted
+            && std::find(std::begin(words), std::end(words), QByteArray(reinterpret_cast<const char*>(*p)).trimmed())
+                   != std::end(words))
+            return true;
+        // A counted string carries its length before it.
+        p += tag == isc_arg_cstring ? 2 : 1;
+    }
+    return false;
+}
+
+// The port of the server's name as the client library reads it: "host/port", "host/service" or the host alone.
+uint16_t ServerPort(const QString& server)
+{
+    const qsizetype slash = server.lastIndexOf(u'/');
+    const QString port = slash < 0 ? QString() : server.mid(slash + 1);
+    bool number = false;
+    const uint value = port.toUInt(&number);
+    if (number)
+        return value <= 0xffff ? uint16_t(value) : 0;
+    servent entry {};
+    servent* service = nullptr;
+    char buffer[1024];
+    const QByteArray serviceName = port.isEmpty() ? QByteArrayLiteral("gds_db") : port.toLatin1();
+    if (::getservbyname_r(serviceName.constData(), "tcp", &entry, buffer, sizeof(buffer), &service) != 0)
+        service = nullptr;
+    return service ? ntohs(uint16_t(service->s_port)) : (port.isEmpty() ? 3050 : 0);
+}
+
+// The TCP sockets this process holds connected to the port, by descriptor, with their inodes.
+std::map<int, uint64_t> Sockets(uint16_t port)
+{
+    std::map<int, uint64_t> sockets;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const int fd = name.toInt(&number);
+        struct stat st {};
+        sockaddr_storage peer {};
+        socklen_t length = sizeof(peer);
+        if (!number || ::fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)
+            || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0)
+            continue;
+        const uint16_t peerPort = peer.ss_family == AF_INET ? ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port)
+                                  : peer.ss_family == AF_INET6
+                                      ? ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port)
+                                      : 0;
+        if (peerPort != 0 && peerPort == port)
+            sockets[fd] = uint64_t(st.st_ino);
+    }
+    return sockets;
+}
+
+// The services time-out the server applies to one answer, in seconds: the client waits no longer than that for an
+// answer from a server that works.
+constexpr int AnswerWaitS = 1;
+
+// The send item that asks the server to answer within AnswerWaitS.
+QByteArray AnswerWait()
+{
+    QByteArray item(1, char(isc_info_svc_timeout));
+    item.append(char(4)).append(char(0));
+    for (int i = 0; i < 4; ++i)
+        item.append(char((AnswerWaitS >> (8 * i)) & 0xff));
+    return item;
+}
+
+// The size of each answer that carries the backup's bytes: larger ones were measured slower.
+constexpr qsizetype BackupAnswerSize = 32000;
+
+QString NaSekundy(int64_t ms)
+{
+    return QString::number((ms + 999) / 1000);
+}
+
 } // namespace
 
 TFbServices::TFbServices() = default;
 
 TFbServices::~TFbServices()
 {
+    if (FWatcher.joinable()) {
+        {
+            const std::lock_guard lock(FWatchMutex);
+            FWatchEnd = true;
+        }
+        FWatchWake.notify_all();
+        FWatcher.join();
+    }
     if (FService) {
         Fb::TFbStatus status;
         try {
@@ -48,8 +150,88 @@ void TFbServices::Attach()
     if (!FPassword.isEmpty())
         spb.String(isc_spb_password, FPassword.toUtf8());
     const QString name = FServerName.isEmpty() ? QStringLiteral("service_mgr") : FServerName + QStringLiteral(":service_mgr");
+    // The connection's socket is the one to the server's port that the attach makes. Another thread may connect
+    // to that server meanwhile: with more than one new, none is known as this connection's, and none is ended.
+    const uint16_t port = FServerName.isEmpty() ? 0 : ServerPort(FServerName);
+    const std::map<int, uint64_t> before = port == 0 ? std::map<int, uint64_t>() : Sockets(port);
     FService = Fb::Master()->getDispatcher()->attachServiceManager(&status, name.toUtf8().constData(), spb.Length(),
                                                                    spb.Buffer());
+    const std::lock_guard lock(FWatchMutex);
+    FSockets.clear();
+    FCut = false;
+    FStopped = false;
+    if (port != 0)
+        for (const auto& [fd, inode] : Sockets(port))
+            if (!before.count(fd) || before.at(fd) != inode)
+                FSockets.emplace_back(fd, inode);
+    if (FSockets.size() > 1)
+        FSockets.clear();
+}
+
+int64_t TFbServices::TimeoutMs() const
+{
+    if (FTimeoutMs > 0)
+        return FTimeoutMs;
+    Firebird::IFirebirdConf* conf = Fb::Master()->getConfigManager()->getFirebirdConf();
+    const int64_t seconds = conf->asInteger(conf->getKey("ConnectionTimeout"));
+    conf->release();
+    return std::max<int64_t>(seconds, 1) * 1000;
+}
+
+TFbServices::TFinallyWatch::~TFinallyWatch()
+{
+    const std::lock_guard lock(FServices->FWatchMutex);
+    FServices->FDeadline = std::chrono::steady_clock::time_point::max();
+}
+
+void TFbServices::Progress()
+{
+    const std::lock_guard lock(FWatchMutex);
+    FDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FWaitMs);
+}
+
+void TFbServices::CheckProgress()
+{
+    const std::lock_guard lock(FWatchMutex);
+    if (FStopped || (FStopRequested && FStopRequested()))
+        throw EFbError(QStringLiteral("Praca serwera bazy danych została przerwana na żądanie."));
+    if (FCut || std::chrono::steady_clock::now() >= FDeadline)
+        throw EFbError(QStringLiteral("Serwer bazy danych nie przekazał niczego przez %1 s; praca serwera została "
+                                      "przerwana.")
+                           .arg(NaSekundy(FWaitMs)));
+}
+
+void TFbServices::Cut()
+{
+    for (const auto& [fd, inode] : FSockets) {
+        struct stat st {};
+        // A descriptor closed and reused since is another connection's.
+        if (::fstat(fd, &st) == 0 && uint64_t(st.st_ino) == inode)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    FCut = true;
+}
+
+void TFbServices::Watch()
+{
+    std::unique_lock lock(FWatchMutex);
+    while (!FWatchEnd) {
+        if (FInQuery && !FCut) {
+            if (FStopRequested && FStopRequested()) {
+                FStopped = true;
+                Cut();
+                continue;
+            }
+            if (std::chrono::steady_clock::now() >= FDeadline) {
+                Cut();
+                continue;
+            }
+            // A stop is looked for often; the deadline is waited for.
+            FWatchWake.wait_until(lock, std::min(FDeadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+        } else {
+            FWatchWake.wait(lock);
+        }
+    }
 }
 
 void TFbServices::Detach()
@@ -80,10 +262,27 @@ QByteArray TFbServices::Query(const QByteArray& items, const QByteArray& send, q
     // Zeroed: a length the server claims beyond what it wrote reads zeros, never this process's memory.
     QByteArray buffer(size, '\0');
     buffer[0] = char(isc_info_end);
-    CheckedService()->query(&status, unsigned(send.size()), reinterpret_cast<const unsigned char*>(send.constData()),
-                            unsigned(items.size()),
-                            reinterpret_cast<const unsigned char*>(items.constData()), unsigned(buffer.size()),
-                            reinterpret_cast<unsigned char*>(buffer.data()));
+    Firebird::IService* service = CheckedService();
+    if (!FWatcher.joinable())
+        FWatcher = std::thread([this] { Watch(); });
+    {
+        const std::lock_guard lock(FWatchMutex);
+        FInQuery = true;
+    }
+    FWatchWake.notify_all();
+    const TFinally done([this] {
+        const std::lock_guard lock(FWatchMutex);
+        FInQuery = false;
+    });
+    try {
+        service->query(&status, unsigned(send.size()), reinterpret_cast<const unsigned char*>(send.constData()),
+                       unsigned(items.size()), reinterpret_cast<const unsigned char*>(items.constData()),
+                       unsigned(buffer.size()), reinterpret_cast<unsigned char*>(buffer.data()));
+    } catch (const EFbError&) {
+        // A connection ended under the query is told by why it was ended.
+        CheckProgress();
+        throw;
+    }
     return buffer;
 }
 
@@ -94,6 +293,34 @@ QString TFbServices::InfoText(unsigned char item)
         throw EFbError(QStringLiteral("The server gave no answer to information item %1").arg(item));
     const int length = std::min<int>(ReadLength(buffer, 1), int(buffer.size()) - 3);
     return QString::fromUtf8(buffer.constData() + 3, length);
+}
+
+bool TFbServices::DatabaseExists(const QString& Database)
+{
+    Fb::TFbStatus status;
+    Fb::TParamBlock dpb(Firebird::IXpbBuilder::DPB, status);
+    if (!FUserName.isEmpty())
+        dpb.String(isc_dpb_user_name, FUserName.toUtf8());
+    if (!FPassword.isEmpty())
+        dpb.String(isc_dpb_password, FPassword.toUtf8());
+    const QString name = FServerName.isEmpty() ? Database : FServerName + u':' + Database;
+    // A status of its own: the failure is looked into before it becomes an error.
+    Firebird::IStatus* raw = Fb::Master()->getStatus();
+    const TFinally dispose([raw] { raw->dispose(); });
+    Firebird::CheckStatusWrapper checked(raw);
+    Firebird::IAttachment* attachment = Fb::Master()->getDispatcher()->attachDatabase(
+        &checked, QFile::encodeName(name).constData(), dpb.Length(), dpb.Buffer());
+    if (!(raw->getState() & Firebird::IStatus::STATE_ERRORS)) {
+        try {
+            attachment->detach(&status);
+        } catch (const EFbError&) {
+            attachment->release();
+        }
+        return true;
+    }
+    if (NoSuchFile(raw->getErrors()))
+        return false;
+    throw EFbError(raw->getErrors(), TFbCharSet::Utf8);
 }
 
 QString TFbServices::ServerVersion() { return InfoText(isc_info_svc_server_version); }
@@ -187,28 +414,37 @@ void TFbServices::BackupToClient(const QString& Database, const TWrite& Write, b
     CheckedService()->start(&status, spb.Length(), spb.Buffer());
     // The server keeps an attachment that sent a backup silent: it would give no lines of the next work. A new
     // attachment serves that; a backup that failed is abandoned at once by the detach.
-    const TFinally reattach([this] {
+    bool done = false;
+    const TFinally reattach([this, &done] {
         Detach();
-        Attach();
+        if (done)
+            Attach();
     });
-    for (;;) {
-        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_to_eof)), {}, 65000);
-        if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_to_eof)
-            break;
-        const int length = std::min<int>(ReadLength(buffer, 1), int(buffer.size()) - 4);
-        if (length > 0) {
-            Write(buffer.constData() + 3, length);
-            continue;
+    {
+        const auto watch = Watching();
+        for (;;) {
+            CheckProgress();
+            const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_to_eof)), AnswerWait(), BackupAnswerSize);
+            if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_to_eof)
+                break;
+            const int length = std::min<int>(ReadLength(buffer, 1), int(buffer.size()) - 4);
+            if (length > 0) {
+                Write(buffer.constData() + 3, length);
+                Progress();
+                continue;
+            }
+            // Nothing yet from a backup still being made; nothing more once it has ended.
+            const auto flag = static_cast<unsigned char>(buffer[3]);
+            if (flag == isc_info_truncated || flag == isc_info_data_not_ready || flag == isc_info_svc_timeout)
+                continue;
+            if (!Running())
+                break;
+            QThread::msleep(1);
         }
-        // Nothing yet from a backup still being made; nothing more once it has ended.
-        if (static_cast<unsigned char>(buffer[3]) == isc_info_truncated)
-            continue;
-        if (!Running())
-            break;
-        QThread::msleep(1);
+        // The server's verdict: a failed backup raises here.
+        WaitForEnd();
     }
-    // The server's verdict: a failed backup raises here.
-    WaitForEnd();
+    done = true;
 }
 
 void TFbServices::Restore(const QStringList& BackupFiles, const QStringList& DatabaseFiles,
@@ -285,13 +521,21 @@ void TFbServices::RunRestore(const QStringList& BackupFiles, const TRead& Read, 
 
 void TFbServices::ReadLines()
 {
+    const auto watch = Watching();
     for (;;) {
-        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_line)));
+        CheckProgress();
+        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_line)), AnswerWait());
         if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_line)
             return;
         const int length = ReadLength(buffer, 1);
-        if (length == 0)
+        if (length == 0) {
+            // A server that waited the answer's time for a line asks to be asked again.
+            const auto flag = static_cast<unsigned char>(buffer[3]);
+            if (flag == isc_info_svc_timeout || flag == isc_info_data_not_ready)
+                continue;
             return;
+        }
+        Progress();
         if (FOnOutputLine)
             FOnOutputLine(QString::fromUtf8(buffer.constData() + 3, std::min<qsizetype>(length, buffer.size() - 3)));
     }
@@ -305,8 +549,11 @@ void TFbServices::ReadLinesFeeding(const TRead& Read)
     QByteArray send;
     // A service that has ended may still hold lines: they are read once more before the end.
     bool ended = false;
+    bool sentAll = false;
+    const auto watch = Watching();
     for (;;) {
-        const QByteArray buffer = Query(items, send);
+        CheckProgress();
+        const QByteArray buffer = Query(items, AnswerWait() + send);
         send.clear();
         int64_t asked = 0;
         bool output = false;
@@ -331,11 +578,15 @@ void TFbServices::ReadLinesFeeding(const TRead& Read)
                 break;
             }
         }
+        // Once the whole backup is sent the server builds the database without asking: each answer shows it alive.
+        if (asked > 0 || output || sentAll)
+            Progress();
         if (asked > 0) {
             // An empty line tells the server the backup has ended.
             QByteArray data(std::min<int64_t>(asked, Chunk), Qt::Uninitialized);
             const qsizetype got = Read(data.data(), data.size());
             data.truncate(std::max<qsizetype>(got, 0));
+            sentAll = data.isEmpty();
             send.reserve(data.size() + 4);
             send.append(char(isc_info_svc_line));
             send.append(char(data.size() & 0xff));
@@ -365,13 +616,24 @@ bool TFbServices::Running()
 
 void TFbServices::WaitForEnd()
 {
+    const auto watch = Watching();
     for (;;) {
-        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_to_eof)));
+        CheckProgress();
+        const QByteArray buffer = Query(QByteArray(1, char(isc_info_svc_to_eof)), AnswerWait());
         if (buffer.size() < 3 || static_cast<unsigned char>(buffer[0]) != isc_info_svc_to_eof)
             break;
-        if (ReadLength(buffer, 1) == 0 && static_cast<unsigned char>(buffer[3]) != isc_info_truncated)
+        const int length = ReadLength(buffer, 1);
+        const auto flag = static_cast<unsigned char>(buffer[3]);
+        if (length > 0)
+            Progress();
+        else if (flag != isc_info_truncated && flag != isc_info_svc_timeout)
             break;
     }
-    while (Running())
+    // A work that writes nothing (a backup into the server's files) answers only whether it runs: each answer
+    // shows the server alive.
+    while (Running()) {
+        CheckProgress();
+        Progress();
         QThread::msleep(5);
+    }
 }

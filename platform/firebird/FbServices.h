@@ -3,8 +3,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace Firebird {
 class IService;
@@ -48,6 +54,11 @@ public:
     void Detach();
     bool Attached() const { return FService != nullptr; }
 
+    // Whether the server finds the database (a path as the server sees it), asked by attaching to it as this
+    // user: false only where the server says there is no such file; any other failure raises. Needs no attach
+    // of the services manager.
+    bool DatabaseExists(const QString& Database);
+
     QString ServerVersion();
     QString ServerImplementation();
     TFbServerConfig ServerConfig();
@@ -85,6 +96,15 @@ public:
     // Whether the last started work still runs.
     bool Running();
 
+    // The reads of a work's output (backup, restore, settings) end with an error in Polish when the server has sent
+    // nothing the work needs for this long: no bytes of the backup, no line, no request for the backup's bytes.
+    // Answers that there is nothing yet do not count, nor does a server that stops answering at all. 0: the
+    // connection's own time-out (the client's ConnectionTimeout).
+    void SetTimeoutMs(int64_t value) { FTimeoutMs = value; }
+    int64_t TimeoutMs() const;
+    // Asked while a work's output is read; true ends the reading at once, also one waiting for the server.
+    void SetStopRequested(std::function<bool()> value) { FStopRequested = std::move(value); }
+
 private:
     Firebird::IService* CheckedService() const;
     // One text item of the server's information.
@@ -100,9 +120,46 @@ private:
     void RunRestore(const QStringList& BackupFiles, const TRead& Read, const QStringList& DatabaseFiles,
                     const QList<int32_t>& PageCounts, int32_t PageSize, const TFbRestoreOptions& Options, bool Verbose);
 
+    // The reading of a work's output begins: the time-out runs until the returned guard ends the reading.
+    auto Watching()
+    {
+        FWaitMs = TimeoutMs();
+        Progress();
+        return TFinallyWatch(this);
+    }
+    struct TFinallyWatch {
+        explicit TFinallyWatch(TFbServices* services) : FServices(services) {}
+        ~TFinallyWatch();
+        TFinallyWatch(const TFinallyWatch&) = delete;
+        TFinallyWatch& operator=(const TFinallyWatch&) = delete;
+        TFbServices* FServices;
+    };
+    // The work gave something: the time-out starts again.
+    void Progress();
+    // Raises when a stop was asked for or the time-out has passed since the last progress.
+    void CheckProgress();
+    // Ends the service's connection under a query that waits past the time-out or a stop.
+    void Watch();
+    void Cut();
+
     QString FServerName;
     QString FUserName;
     QString FPassword;
     Firebird::IService* FService = nullptr;
     TOutputLine FOnOutputLine;
+    int64_t FTimeoutMs = 0;
+    // The time-out of the reading in progress.
+    int64_t FWaitMs = 0;
+    std::function<bool()> FStopRequested;
+    // The service connection's socket (descriptor and inode), found as it was made; none where it is not known.
+    std::vector<std::pair<int, uint64_t>> FSockets;
+    std::mutex FWatchMutex;
+    std::condition_variable FWatchWake;
+    std::thread FWatcher;
+    bool FWatchEnd = false;
+    bool FInQuery = false;
+    bool FCut = false;
+    bool FStopped = false;
+    // Outside the reading of a work's output nothing is waited for.
+    std::chrono::steady_clock::time_point FDeadline = std::chrono::steady_clock::time_point::max();
 };

@@ -11,8 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -158,5 +162,62 @@ void BM_RestoreFromTheClient(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RestoreFromTheClient)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A database of about 50 MB (370 000 rows) or 500 MB (2 800 000 rows) on the loopback server, made once per run.
+const vhtest::TempFirebirdDatabase* Sized(int64_t rows)
+{
+    static std::map<int64_t, std::unique_ptr<vhtest::TempFirebirdDatabase>> made;
+    auto& database = made[rows];
+    if (!database) {
+        QString whyNot;
+        database = vhtest::TempFirebirdDatabase::OnLoopbackServer(
+            QString(Rows).replace(QStringLiteral("300000"), QString::number(rows)), whyNot);
+    }
+    return database.get();
+}
+
+double Seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The copy's backup sent to the client against the server writing its own backup file, side by side: the two take
+// turns, three times each; the counters are the medians and the median of the ratios pair by pair.
+void BM_BackupToTheClientBesideTheServersFile(benchmark::State& state)
+{
+    const vhtest::TempFirebirdDatabase* database = Sized(state.range(0));
+    if (!database) {
+        state.SkipWithError("no server");
+        return;
+    }
+    TFbServices services;
+    services.SetServerName(QStringLiteral("127.0.0.1/3050"));
+    services.SetUserName(vhtest::ServerUser());
+    services.Attach();
+    const QString file = QDir(QFileInfo(database->FilePath()).absolutePath()).filePath(QStringLiteral("bench.gbk"));
+    vhtest::TempDir dir;
+    const QString path = dir.File(QStringLiteral("bench.gbk"));
+    std::vector<double> own, client, ratio;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            QFile::remove(file);
+            own.push_back(Seconds([&] { services.Backup(database->FilePath(), {file}, {}, false); }));
+            client.push_back(Seconds([&] { BackupToClientFile(services, database->FilePath(), path); }));
+            ratio.push_back(client.back() / own.back());
+        }
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["own_s"] = median(own);
+    state.counters["client_s"] = median(client);
+    state.counters["ratio"] = median(ratio);
+    state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+    QFile::remove(file);
+}
+BENCHMARK(BM_BackupToTheClientBesideTheServersFile)->Arg(370000)->Arg(2800000)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

@@ -2,7 +2,9 @@
 #include "platform/firebird/FbServices.h"
 #include "platform/firebird/tests/FbTestSchema.h"
 #include "testing/FirebirdFixture.h"
+#include "testing/TcpRelay.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 #include "testing/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -202,6 +216,154 @@ TEST(FbServicesTest, FailuresRaiseWithoutThePassword)
         FAIL() << "attached with a wrong password";
     } catch (const EFbError& e) {
         EXPECT_FALSE(e.Message().contains(secret));
+    }
+}
+
+// Connections of another thread to a listener of its own, made one after another while it runs: none of them is
+// the services' to end.
+class OtherConnections {
+public:
+    OtherConnections()
+    {
+        FListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(FListen, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(FListen, 64) != 0
+            || ::getsockname(FListen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        FThread = std::thread([this, address] {
+            while (!FEnd && FPairs.size() < 400) {
+                const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                if (::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+                    ::close(client);
+                    return;
+                }
+                const std::lock_guard lock(FMutex);
+                FPairs.emplace_back(client, ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC));
+                FMade.notify_all();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    }
+    ~OtherConnections()
+    {
+        Stop();
+        for (const auto& [client, server] : FPairs) {
+            ::close(client);
+            ::close(server);
+        }
+        ::close(FListen);
+    }
+    // Waits for the first connection, so that the ones after it are made beside what the caller does next.
+    void Started()
+    {
+        std::unique_lock lock(FMutex);
+        FMade.wait_for(lock, std::chrono::seconds(10), [this] { return !FPairs.empty(); });
+    }
+    void Stop()
+    {
+        FEnd = true;
+        if (FThread.joinable())
+            FThread.join();
+    }
+    // How many connections were made, and how many of them have been ended at either side.
+    std::pair<int, int> MadeAndEnded() const
+    {
+        int ended = 0;
+        for (const auto& [client, server] : FPairs)
+            for (const int fd : {client, server}) {
+                char byte = 0;
+                if (::recv(fd, &byte, 1, MSG_DONTWAIT) >= 0 || errno != EAGAIN) {
+                    ++ended;
+                    break;
+                }
+            }
+        return {int(FPairs.size()), ended};
+    }
+
+private:
+    int FListen = -1;
+    std::atomic<bool> FEnd{false};
+    std::mutex FMutex;
+    std::condition_variable FMade;
+    std::vector<std::pair<int, int>> FPairs;
+    std::thread FThread;
+};
+
+// A backup through a network that stops carrying it: the reading ends after the one time-out with the reason in
+// Polish, and a stop asked for meanwhile ends it at once. Connections another thread made while the services
+// attached are left alone.
+TEST(FbServicesTest, ABackupThroughANetworkThatStopsEndsAfterItsTimeOutOrAtAStop)
+{
+    const QString rows = QStringLiteral(
+        "CREATE TABLE DANE (ID INTEGER, T VARCHAR(200));\n"
+        "SET TERM ^ ;\n"
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 60000) DO BEGIN "
+        "INSERT INTO DANE VALUES (:I, RPAD(UUID_TO_CHAR(GEN_UUID()), 200, UUID_TO_CHAR(GEN_UUID()))); I = I + 1; END END^\n"
+        "SET TERM ; ^\n");
+    VH_FIREBIRD_SERVER_DATABASE(file, rows);
+    struct TCase {
+        const char* Name;
+        int64_t TimeoutMs;
+        bool Stop;
+        bool Beside;
+        const char* Says;
+    };
+    const TCase cases[] = {
+        {"time-out", 3000, false, false, "Serwer bazy danych nie przekazał niczego przez 3 s"},
+        {"stop", 600000, true, false, "Praca serwera bazy danych została przerwana na żądanie."},
+        {"time-out beside another thread's connections", 2000, false, true,
+         "Serwer bazy danych nie przekazał niczego przez 2 s"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        vhtest::TcpRelay relay(3050);
+        ASSERT_NE(relay.Port(), 0);
+        TFbServices services;
+        services.SetServerName(QStringLiteral("127.0.0.1/%1").arg(relay.Port()));
+        services.SetUserName(vhtest::ServerUser());
+        services.SetTimeoutMs(c.TimeoutMs);
+        std::atomic<bool> stop{false};
+        services.SetStopRequested([&stop] { return stop.load(); });
+        OtherConnections others;
+        if (c.Beside)
+            others.Started();
+        services.Attach();
+        others.Stop();
+        std::chrono::steady_clock::time_point held;
+        std::thread stopper;
+        QString error;
+        try {
+            services.BackupToClient(file->FilePath(), [&](const char*, qsizetype) {
+                if (relay.FromServer() > 0 && held == std::chrono::steady_clock::time_point()) {
+                    relay.Hold();
+                    held = std::chrono::steady_clock::now();
+                    if (c.Stop)
+                        stopper = std::thread([&stop] {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                            stop = true;
+                        });
+                }
+            });
+        } catch (const EFbError& e) {
+            error = e.Message();
+        }
+        if (stopper.joinable())
+            stopper.join();
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - held).count();
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.Says))) << error.toStdString();
+        if (c.Stop)
+            EXPECT_LT(waited, vhtest::AtOnceMs);
+        else
+            EXPECT_LT(waited, vhtest::EndsAfterTimeOutsMs(c.TimeoutMs));
+        if (c.Beside) {
+            const auto [made, ended] = others.MadeAndEnded();
+            EXPECT_GT(made, 1);
+            EXPECT_EQ(ended, 0) << made << " made";
+        }
     }
 }
 
