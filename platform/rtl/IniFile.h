@@ -3,8 +3,10 @@
 #include "platform/rtl/Object.h"
 
 #include <QFileDevice>
+#include <QList>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class TStringList;
 
@@ -15,9 +17,12 @@ class TStringList;
 // reads as empty. Every write rewrites the file at once, keeping everything else as it was (comments,
 // order, the case of existing names); from its reading of the file to the replacement it holds a lock
 // (a file "<name>.inilock" beside it, there only while held) that other writers, in this process or
-// another, wait for, so that none of them loses what another wrote. Files are read as UTF-8 when they
-// are valid UTF-8, otherwise as Windows-1250, and written as UTF-8. A write that cannot be done raises
-// EInOutError naming the file.
+// another, wait for, so that none of them loses what another wrote. A write that leaves the file as it
+// was does not rewrite it. Files are read as UTF-8 when they are valid UTF-8, otherwise as Windows-1250,
+// and written as UTF-8. A write that cannot be done raises EInOutError naming the file and, in Polish,
+// the cause.
+// Changes of many keys are kept in memory from BeginUpdate on and written together by UpdateFile: one
+// reading and one replacement of the file, whole or not at all, in place of one for each key.
 class TIniFile : public TObject {
 public:
     explicit TIniFile(const QString& fileName);
@@ -55,7 +60,36 @@ public:
     void DeleteKey(const QString& section, const QString& ident);
     void EraseSection(const QString& section);
 
+    // From here on writes, deletions and erasures change nothing on disk: they are kept, in their order, and reads
+    // see the file as it is now with them made on it. Changes not written when the object goes are dropped.
+    // removeWhenEmpty: a file the changes leave without any section is removed rather than written.
+    void BeginUpdate(bool removeWhenEmpty = false);
+    bool Updating() const { return FChanges.has_value(); }
+    // Makes the kept changes, in their order, on the file as it is at this moment under its lock, so that what other
+    // writers stored meanwhile in other keys stays, and writes it once; the update ends, written or not.
+    void UpdateFile();
+    // The kept changes of several files, written as one: each file is locked and read and its new content written
+    // whole beside it; only when all of them are written do they take the places of the earlier files, so that a
+    // failure (a full disk) leaves every one of them as it was. Every file's update ends, written or not. Files not
+    // updating are passed over.
+    static void UpdateFiles(const QList<TIniFile*>& files);
+
+    // One change of the file, as kept.
+    struct TChange {
+        enum TKind { Write, Delete, Erase };
+        TKind Kind;
+        QString Section;
+        QString Ident;
+        QString Value;
+    };
+    using TChanges = std::vector<TChange>;
+
 private:
+    // Kept while updating, else written at once.
+    void Change(TChange change);
+
     QString FFileName;
     std::optional<QFileDevice::Permissions> FNewFilePermissions;
+    std::optional<TChanges> FChanges;
+    bool FRemoveWhenEmpty = false;
 };
