@@ -100,6 +100,8 @@ struct TIniLine {
     QString Value;
 };
 
+} // namespace
+
 // The file as lines, with what is needed to write it back as it was.
 class TIniDocument {
 public:
@@ -200,8 +202,14 @@ public:
         return std::any_of(FLines.begin(), FLines.end(),
                            [](const TIniLine& line) { return line.Kind == TIniLine::Section; });
     }
-    // Whether a change made its content other than what was read.
-    bool Modified() const { return FModified; }
+    // Whether the changes made its content other than what was read (a section erased and written again as it was
+    // is no change).
+    bool Modified() const
+    {
+        return FLines.size() != size_t(FRead.size())
+               || !std::equal(FLines.begin(), FLines.end(), FRead.begin(),
+                              [](const TIniLine& line, const QString& read) { return line.Text == read; });
+    }
 
     // The section is added at the end of the file when missing, the key at the end of its section.
     void SetKey(const QString& section, const QString& ident, const QString& value)
@@ -216,10 +224,7 @@ public:
         } else if (const int line = FindKey(section, ident); line >= 0) {
             const QString& old = Line(line).Text;
             const QString replaced = old.left(old.indexOf(u'=') + 1) + value;
-            if (replaced != old) {
-                FLines[static_cast<size_t>(line)] = TIniLine(replaced);
-                FModified = true;
-            }
+            FLines[static_cast<size_t>(line)] = TIniLine(replaced);
         } else {
             int last = header;
             const int end = SectionEnd(header);
@@ -280,16 +285,8 @@ public:
     }
 
 private:
-    void Insert(int index, const QString& text)
-    {
-        FLines.insert(FLines.begin() + index, TIniLine(text));
-        FModified = true;
-    }
-    void Erase(int first, int last)
-    {
-        FLines.erase(FLines.begin() + first, FLines.begin() + last);
-        FModified = true;
-    }
+    void Insert(int index, const QString& text) { FLines.insert(FLines.begin() + index, TIniLine(text)); }
+    void Erase(int first, int last) { FLines.erase(FLines.begin() + first, FLines.begin() + last); }
 
     // Lines end at CR, LF or CR LF; the file's first line break is kept for writing.
     void Split(const QString& text)
@@ -301,6 +298,7 @@ private:
             while (pos < text.size() && text[pos] != u'\r' && text[pos] != u'\n')
                 ++pos;
             FLines.emplace_back(text.mid(start, pos - start));
+            FRead << FLines.back().Text;
             const qsizetype breakStart = pos;
             if (pos < text.size() && text[pos] == u'\r')
                 ++pos;
@@ -317,17 +315,11 @@ private:
     QString FLineBreak = QStringLiteral("\n");
     bool FBom = false;
     bool FExists = false;
-    bool FModified = false;
+    // The lines as read.
+    QStringList FRead;
 };
 
-// The file as it is now with the changes kept for it made on it.
-TIniDocument ReadDocument(const QString& fileName, const std::optional<TIniFile::TChanges>& changes)
-{
-    TIniDocument document(fileName, false);
-    if (changes)
-        document.Apply(*changes);
-    return document;
-}
+namespace {
 
 // Holds the settings file for one write, from its reading to its replacement, against writers of other
 // processes and threads. The lock is an flock on "<file>.inilock" beside it: each write replaces the file,
@@ -527,11 +519,30 @@ TIniFile::TIniFile(const QString& fileName, QFileDevice::Permissions newFilePerm
 {
 }
 
+std::shared_ptr<const TIniDocument> TIniFile::Document() const
+{
+    if (FReadOnce && !FChanges) {
+        if (!FRead)
+            FRead = std::make_shared<const TIniDocument>(FFileName, false);
+        return FRead;
+    }
+    auto document = std::make_shared<TIniDocument>(FFileName, false);
+    if (FChanges)
+        document->Apply(*FChanges);
+    return document;
+}
+
+void TIniFile::SetReadOnce(bool on)
+{
+    FReadOnce = on;
+    FRead.reset();
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
-    const TIniDocument document = ReadDocument(FFileName, FChanges);
-    const int line = document.FindKey(section, ident);
-    return line >= 0 ? document.Line(line).Value : defaultValue;
+    const std::shared_ptr<const TIniDocument> document = Document();
+    const int line = document->FindKey(section, ident);
+    return line >= 0 ? document->Line(line).Value : defaultValue;
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const
@@ -576,20 +587,20 @@ void TIniFile::WriteBool(const QString& section, const QString& ident, bool valu
 
 void TIniFile::ReadSection(const QString& section, TStringList& strings) const
 {
-    Fill(strings, ReadDocument(FFileName, FChanges).Keys(section));
+    Fill(strings, Document()->Keys(section));
 }
 
 void TIniFile::ReadSections(TStringList& strings) const
 {
-    Fill(strings, ReadDocument(FFileName, FChanges).Sections());
+    Fill(strings, Document()->Sections());
 }
 
 void TIniFile::ReadSectionValues(const QString& section, TStringList& strings) const
 {
-    const TIniDocument document = ReadDocument(FFileName, FChanges);
+    const std::shared_ptr<const TIniDocument> document = Document();
     QStringList lines;
-    for (const QString& key : document.Keys(section))
-        lines << key + u'=' + document.Line(document.FindKey(section, key)).Value;
+    for (const QString& key : document->Keys(section))
+        lines << key + u'=' + document->Line(document->FindKey(section, key)).Value;
     Fill(strings, lines);
 }
 
@@ -603,12 +614,12 @@ bool TIniFile::FileExists() const
 
 bool TIniFile::SectionExists(const QString& section) const
 {
-    return !ReadDocument(FFileName, FChanges).Keys(section).isEmpty();
+    return !Document()->Keys(section).isEmpty();
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& ident) const
 {
-    return ReadDocument(FFileName, FChanges).FindKey(section, ident) >= 0;
+    return Document()->FindKey(section, ident) >= 0;
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& ident) { Change({TChange::Delete, section, ident, {}}); }
@@ -632,6 +643,7 @@ void TIniFile::UpdateFiles(const QList<TIniFile*>& files)
             continue;
         TChanges changes = std::move(*file->FChanges);
         file->FChanges.reset();
+        file->FRead.reset();
         if (changes.empty() && !file->FRemoveWhenEmpty)
             continue;
         const QString path = QDir::cleanPath(QFileInfo(file->FFileName).absoluteFilePath());
@@ -651,6 +663,7 @@ void TIniFile::UpdateFiles(const QList<TIniFile*>& files)
 
 void TIniFile::Change(TChange change)
 {
+    FRead.reset();
     if (FChanges) {
         FChanges->push_back(std::move(change));
         return;

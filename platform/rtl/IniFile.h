@@ -5,9 +5,11 @@
 #include <QFileDevice>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class TIniDocument;
 class TStringList;
 
 // An INI file read and written as Windows' profile functions do: section and key names without
@@ -33,6 +35,9 @@ public:
     // Whether the file is there: only a name not found is missing, a file that cannot be read is there.
     bool FileExists() const;
     void SetNewFilePermissions(QFileDevice::Permissions permissions) { FNewFilePermissions = permissions; }
+    // While on, reads come from one reading of the file, made by the first of them (again after a write through this
+    // object): many reads of a large file read it once, and see one state of it.
+    void SetReadOnce(bool on);
 
     // A key that is present with an empty value reads as empty, not as the default.
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
@@ -85,6 +90,8 @@ public:
     using TChanges = std::vector<TChange>;
 
 private:
+    // The file as reads see it.
+    std::shared_ptr<const TIniDocument> Document() const;
     // Kept while updating, else written at once.
     void Change(TChange change);
 
@@ -92,4 +99,6 @@ private:
     std::optional<QFileDevice::Permissions> FNewFilePermissions;
     std::optional<TChanges> FChanges;
     bool FRemoveWhenEmpty = false;
+    bool FReadOnce = false;
+    mutable std::shared_ptr<const TIniDocument> FRead;
 };

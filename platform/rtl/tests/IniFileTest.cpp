@@ -331,7 +331,13 @@ TEST(TIniFile, AnUpdateWritesTheFileOnceAsTheKeyByKeyWritesWould)
     updated.DeleteKey("Main", "missing");
     updated.UpdateFile();
     updated.WriteString("Main", "Added", "2");
+    TIniFile rewritten(dir.Write("same.ini", "[A]\nx=1\n\n[B]\ny=2\n"));
+    rewritten.BeginUpdate();
+    rewritten.EraseSection("B");
+    rewritten.WriteString("B", "y", "2");
+    rewritten.UpdateFile();
     EXPECT_EQ(replacements.Events(), QStringList{"+all.ini"});
+    EXPECT_EQ(ReadAll(rewritten.FileName()), "[A]\nx=1\n\n[B]\ny=2\n");
 }
 
 // The kept changes are made on the file as it is when they are written: what another writer stored meanwhile in other
@@ -358,6 +364,24 @@ TEST(TIniFile, AnUpdateKeepsWhatAnotherWriterStoredMeanwhile)
     mine.UpdateFile();
     EXPECT_FALSE(QFile::exists(mine.FileName()));
     EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no lock file left";
+}
+
+// Read once, many reads read the file once and see one state of it; a write through the object is seen.
+TEST(TIniFile, ReadOnceReadsTheFileOnce)
+{
+    const vhtest::TempDir dir;
+    TIniFile ini(dir.Write("a.ini", "[A]\nx=1\n[B]\ny=2\n"));
+    ini.SetReadOnce(true);
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "1");
+    TIniFile(ini.FileName()).WriteString("A", "x", "other");
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "1");
+    EXPECT_EQ(ini.ReadString("B", "y", ""), "2");
+    ini.WriteString("B", "y", "3");
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "other");
+    EXPECT_EQ(ini.ReadString("B", "y", ""), "3");
+    ini.SetReadOnce(false);
+    TIniFile(ini.FileName()).WriteString("A", "x", "4");
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "4");
 }
 
 // Files written together: when one of them cannot be written whole, none of them takes the new content.
