@@ -9,14 +9,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,6 +31,36 @@ QString FileText(const QString& fileName) { return QDir::toNativeSeparators(file
 [[noreturn]] void WriteError(const QString& fileName, const QString& reason)
 {
     throw EInOutError(QStringLiteral("Nie można zapisać pliku \"%1\": %2.").arg(FileText(fileName), reason));
+}
+
+// The whole content of an open file: 0, else the system's error code.
+int ReadWhole(int fd, QByteArray& bytes)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return 0;
+        if (n > 0)
+            bytes.append(buffer, n);
+        else if (errno != EINTR)
+            return errno;
+    }
+}
+
+mode_t ModeOf(QFileDevice::Permissions permissions)
+{
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        {QFileDevice::ReadOwner, S_IRUSR}, {QFileDevice::WriteOwner, S_IWUSR}, {QFileDevice::ExeOwner, S_IXUSR},
+        {QFileDevice::ReadGroup, S_IRGRP}, {QFileDevice::WriteGroup, S_IWGRP}, {QFileDevice::ExeGroup, S_IXGRP},
+        {QFileDevice::ReadOther, S_IROTH}, {QFileDevice::WriteOther, S_IWOTH}, {QFileDevice::ExeOther, S_IXOTH},
+    };
+    mode_t mode = 0;
+    for (const auto& [permission, bit] : bits) {
+        if (permissions.testFlag(permission))
+            mode |= bit;
+    }
+    return mode;
 }
 
 struct TIniLine {
@@ -67,6 +100,8 @@ struct TIniLine {
     QString Value;
 };
 
+} // namespace
+
 // The file as lines, with what is needed to write it back as it was.
 class TIniDocument {
 public:
@@ -85,17 +120,12 @@ public:
                 WriteError(fileName, TWholeFile::ErrorText(errno, TWholeFile::TUse::Read));
             return;
         }
-        QFile file;
         QByteArray bytes;
-        errno = 0;
-        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-            bytes = file.readAll();
-        else
-            ::close(fd);
-        const int readError = errno;
-        if (file.error() != QFileDevice::NoError) {
+        const int error = ReadWhole(fd, bytes);
+        ::close(fd);
+        if (error != 0) {
             if (forWrite)
-                WriteError(fileName, TWholeFile::ErrorText(readError != 0 ? readError : EIO, TWholeFile::TUse::Read));
+                WriteError(fileName, TWholeFile::ErrorText(error, TWholeFile::TUse::Read));
             return;
         }
         if (bytes.startsWith(kUtf8Bom)) {
@@ -168,11 +198,70 @@ public:
 
     const TIniLine& Line(int index) const { return FLines[static_cast<size_t>(index)]; }
     int Count() const { return static_cast<int>(FLines.size()); }
-    void Insert(int index, const QString& text) { FLines.insert(FLines.begin() + index, TIniLine(text)); }
-    void Replace(int index, const QString& text) { FLines[static_cast<size_t>(index)] = TIniLine(text); }
-    void Erase(int first, int last) { FLines.erase(FLines.begin() + first, FLines.begin() + last); }
+    bool HasSections() const
+    {
+        return std::any_of(FLines.begin(), FLines.end(),
+                           [](const TIniLine& line) { return line.Kind == TIniLine::Section; });
+    }
+    // Whether the changes made its content other than what was read (a section erased and written again as it was
+    // is no change).
+    bool Modified() const
+    {
+        return FLines.size() != size_t(FRead.size())
+               || !std::equal(FLines.begin(), FLines.end(), FRead.begin(),
+                              [](const TIniLine& line, const QString& read) { return line.Text == read; });
+    }
 
-    void Save(const QString& fileName, const std::optional<QFileDevice::Permissions>& newFilePermissions) const
+    // The section is added at the end of the file when missing, the key at the end of its section.
+    void SetKey(const QString& section, const QString& ident, const QString& value)
+    {
+        const int header = FindSection(section);
+        const QString keyLine = ident + u'=' + value;
+        if (header < 0) {
+            if (Count() > 0 && !Line(Count() - 1).Text.trimmed().isEmpty())
+                Insert(Count(), QString());
+            Insert(Count(), u'[' + section + u']');
+            Insert(Count(), keyLine);
+        } else if (const int line = FindKey(section, ident); line >= 0) {
+            const QString& old = Line(line).Text;
+            const QString replaced = old.left(old.indexOf(u'=') + 1) + value;
+            FLines[static_cast<size_t>(line)] = TIniLine(replaced);
+        } else {
+            int last = header;
+            const int end = SectionEnd(header);
+            for (int i = header + 1; i < end; ++i) {
+                if (!Line(i).Text.trimmed().isEmpty())
+                    last = i;
+            }
+            Insert(last + 1, keyLine);
+        }
+    }
+    void RemoveKey(const QString& section, const QString& ident)
+    {
+        const int line = FindKey(section, ident);
+        if (line >= 0)
+            Erase(line, line + 1);
+    }
+    void RemoveSection(const QString& section)
+    {
+        const int header = FindSection(section);
+        if (header >= 0)
+            Erase(header, SectionEnd(header));
+    }
+    void Apply(const TIniFile::TChanges& changes)
+    {
+        for (const TIniFile::TChange& change : changes) {
+            switch (change.Kind) {
+            case TIniFile::TChange::Write: SetKey(change.Section, change.Ident, change.Value); break;
+            case TIniFile::TChange::Delete: RemoveKey(change.Section, change.Ident); break;
+            case TIniFile::TChange::Erase: RemoveSection(change.Section); break;
+            }
+        }
+    }
+
+    // The content written whole beside the file and finished, for its writer's Commit to put it in place.
+    std::unique_ptr<TWholeFile> WriteAside(const QString& fileName,
+                                           const std::optional<QFileDevice::Permissions>& newFilePermissions) const
     {
         QString text;
         for (const TIniLine& line : FLines)
@@ -186,15 +275,20 @@ public:
         // A replaced file keeps its mode, owner and group: other users of a shared folder go on writing it. A
         // new one with permissions of its own is made for the user alone before they are set.
         const bool own = !FExists && newFilePermissions;
-        TWholeFile file(fileName, own ? TWholeFile::TAccess::Private : TWholeFile::TAccess::Usual);
-        if (own && !QFile::setPermissions(QFile::decodeName(file.WritePath()), *newFilePermissions))
-            file.Fail(QStringLiteral("nie można nadać mu uprawnień"));
+        auto file = std::make_unique<TWholeFile>(fileName, own ? TWholeFile::TAccess::Private
+                                                               : TWholeFile::TAccess::Usual);
+        if (own && ::chmod(file->WritePath().constData(), ModeOf(*newFilePermissions)) != 0)
+            file->Fail(QStringLiteral("nie można nadać mu uprawnień (%1)").arg(TWholeFile::ErrorText(errno)));
         // Not committed, the temporary file is dropped and the old file stays as it was.
-        file.Write(bytes);
-        file.Commit();
+        file->Write(bytes);
+        file->Finish();
+        return file;
     }
 
 private:
+    void Insert(int index, const QString& text) { FLines.insert(FLines.begin() + index, TIniLine(text)); }
+    void Erase(int first, int last) { FLines.erase(FLines.begin() + first, FLines.begin() + last); }
+
     // Lines end at CR, LF or CR LF; the file's first line break is kept for writing.
     void Split(const QString& text)
     {
@@ -205,6 +299,7 @@ private:
             while (pos < text.size() && text[pos] != u'\r' && text[pos] != u'\n')
                 ++pos;
             FLines.emplace_back(text.mid(start, pos - start));
+            FRead << FLines.back().Text;
             const qsizetype breakStart = pos;
             if (pos < text.size() && text[pos] == u'\r')
                 ++pos;
@@ -221,7 +316,11 @@ private:
     QString FLineBreak = QStringLiteral("\n");
     bool FBom = false;
     bool FExists = false;
+    // The lines as read.
+    QStringList FRead;
 };
+
+namespace {
 
 // Holds the settings file for one write, from its reading to its replacement, against writers of other
 // processes and threads. The lock is an flock on "<file>.inilock" beside it: each write replaces the file,
@@ -351,6 +450,67 @@ void Fill(TStringList& strings, const QStringList& lines)
         strings.Add(line);
 }
 
+// The changes kept for one file.
+struct TUpdate {
+    QString FileName;
+    // The file's absolute path, which tells two names of one file.
+    QString Path;
+    std::optional<QFileDevice::Permissions> NewFilePermissions;
+    bool RemoveWhenEmpty = false;
+    TIniFile::TChanges Changes;
+};
+
+void RemoveFile(const QString& fileName)
+{
+    if (::unlink(QFile::encodeName(fileName).constData()) != 0 && errno != ENOENT)
+        throw EInOutError(QStringLiteral("Nie można usunąć pliku \"%1\": %2.")
+                              .arg(FileText(fileName), TWholeFile::ErrorText(errno)));
+}
+
+// Writes the files of the updates, each once: locked, read and written whole beside itself one after another, then
+// all put in place.
+void WriteUpdates(std::vector<TUpdate> updates)
+{
+    // Locked always in one order, by the file's name first: two writers of the same files never wait for each other
+    // in a circle, also where one reaches the folder under another path (a network share).
+    std::sort(updates.begin(), updates.end(), [](const TUpdate& a, const TUpdate& b) {
+        const QString nameA = QFileInfo(a.Path).fileName();
+        const QString nameB = QFileInfo(b.Path).fileName();
+        return nameA != nameB ? nameA < nameB : a.Path < b.Path;
+    });
+    struct TStep {
+        std::unique_ptr<TWriteLock> Lock;
+        std::unique_ptr<TWholeFile> Writer;
+        QString Removed;
+    };
+    std::vector<TStep> steps;
+    for (const TUpdate& update : updates) {
+        // Only deletions in a file that is not there: nothing to do, and no lock file in a folder that may be
+        // read-only.
+        const bool deletions = std::none_of(update.Changes.begin(), update.Changes.end(),
+                                            [](const TIniFile::TChange& c) { return c.Kind == TIniFile::TChange::Write; });
+        if (deletions && !QFile::exists(update.FileName))
+            continue;
+        TStep step;
+        step.Lock = std::make_unique<TWriteLock>(update.FileName);
+        TIniDocument document(update.FileName, true);
+        document.Apply(update.Changes);
+        if (update.RemoveWhenEmpty && document.Exists() && !document.HasSections())
+            step.Removed = update.FileName;
+        else if (document.Modified())
+            step.Writer = document.WriteAside(update.FileName, update.NewFilePermissions);
+        else
+            continue;
+        steps.push_back(std::move(step));
+    }
+    for (TStep& step : steps) {
+        if (step.Writer)
+            step.Writer->Commit();
+        else
+            RemoveFile(step.Removed);
+    }
+}
+
 } // namespace
 
 TIniFile::TIniFile(const QString& fileName) : FFileName(fileName) {}
@@ -360,11 +520,30 @@ TIniFile::TIniFile(const QString& fileName, QFileDevice::Permissions newFilePerm
 {
 }
 
+std::shared_ptr<const TIniDocument> TIniFile::Document() const
+{
+    if (FReadOnce && !FChanges) {
+        if (!FRead)
+            FRead = std::make_shared<const TIniDocument>(FFileName, false);
+        return FRead;
+    }
+    auto document = std::make_shared<TIniDocument>(FFileName, false);
+    if (FChanges)
+        document->Apply(*FChanges);
+    return document;
+}
+
+void TIniFile::SetReadOnce(bool on)
+{
+    FReadOnce = on;
+    FRead.reset();
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
-    const TIniDocument document(FFileName, false);
-    const int line = document.FindKey(section, ident);
-    return line >= 0 ? document.Line(line).Value : defaultValue;
+    const std::shared_ptr<const TIniDocument> document = Document();
+    const int line = document->FindKey(section, ident);
+    return line >= 0 ? document->Line(line).Value : defaultValue;
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const
@@ -394,27 +573,7 @@ double TIniFile::ReadFloat(const QString& section, const QString& ident, double 
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
 {
     CheckWritable(FFileName, section, ident, value);
-    const TWriteLock lock(FFileName);
-    TIniDocument document(FFileName, true);
-    const int header = document.FindSection(section);
-    const QString keyLine = ident + u'=' + value;
-    if (header < 0) {
-        if (document.Count() > 0 && !document.Line(document.Count() - 1).Text.trimmed().isEmpty())
-            document.Insert(document.Count(), QString());
-        document.Insert(document.Count(), u'[' + section + u']');
-        document.Insert(document.Count(), keyLine);
-    } else if (const int line = document.FindKey(section, ident); line >= 0) {
-        const QString& old = document.Line(line).Text;
-        document.Replace(line, old.left(old.indexOf(u'=') + 1) + value);
-    } else {
-        int last = header;
-        for (int i = header + 1; i < document.SectionEnd(header); ++i) {
-            if (!document.Line(i).Text.trimmed().isEmpty())
-                last = i;
-        }
-        document.Insert(last + 1, keyLine);
-    }
-    document.Save(FFileName, FNewFilePermissions);
+    Change({TChange::Write, section, ident, value});
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& ident, int value)
@@ -429,20 +588,20 @@ void TIniFile::WriteBool(const QString& section, const QString& ident, bool valu
 
 void TIniFile::ReadSection(const QString& section, TStringList& strings) const
 {
-    Fill(strings, TIniDocument(FFileName, false).Keys(section));
+    Fill(strings, Document()->Keys(section));
 }
 
 void TIniFile::ReadSections(TStringList& strings) const
 {
-    Fill(strings, TIniDocument(FFileName, false).Sections());
+    Fill(strings, Document()->Sections());
 }
 
 void TIniFile::ReadSectionValues(const QString& section, TStringList& strings) const
 {
-    const TIniDocument document(FFileName, false);
+    const std::shared_ptr<const TIniDocument> document = Document();
     QStringList lines;
-    for (const QString& key : document.Keys(section))
-        lines << key + u'=' + document.Line(document.FindKey(section, key)).Value;
+    for (const QString& key : document->Keys(section))
+        lines << key + u'=' + document->Line(document->FindKey(section, key)).Value;
     Fill(strings, lines);
 }
 
@@ -456,37 +615,61 @@ bool TIniFile::FileExists() const
 
 bool TIniFile::SectionExists(const QString& section) const
 {
-    return !TIniDocument(FFileName, false).Keys(section).isEmpty();
+    return !Document()->Keys(section).isEmpty();
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& ident) const
 {
-    return TIniDocument(FFileName, false).FindKey(section, ident) >= 0;
+    return Document()->FindKey(section, ident) >= 0;
 }
 
-void TIniFile::DeleteKey(const QString& section, const QString& ident)
+void TIniFile::DeleteKey(const QString& section, const QString& ident) { Change({TChange::Delete, section, ident, {}}); }
+
+void TIniFile::EraseSection(const QString& section) { Change({TChange::Erase, section, {}, {}}); }
+
+void TIniFile::BeginUpdate(bool removeWhenEmpty)
 {
-    // Nothing to delete: no lock, and no lock file in a folder that may be read-only.
-    if (!QFile::exists(FFileName))
-        return;
-    const TWriteLock lock(FFileName);
-    TIniDocument document(FFileName, true);
-    const int line = document.FindKey(section, ident);
-    if (line < 0)
-        return;
-    document.Erase(line, line + 1);
-    document.Save(FFileName, FNewFilePermissions);
+    if (!FChanges)
+        FChanges.emplace();
+    FRemoveWhenEmpty = removeWhenEmpty;
 }
 
-void TIniFile::EraseSection(const QString& section)
+void TIniFile::UpdateFile() { UpdateFiles({this}); }
+
+void TIniFile::UpdateFiles(const QList<TIniFile*>& files)
 {
-    if (!QFile::exists(FFileName))
+    std::vector<TUpdate> updates;
+    for (TIniFile* file : files) {
+        if (!file || !file->FChanges)
+            continue;
+        TChanges changes = std::move(*file->FChanges);
+        file->FChanges.reset();
+        file->FRead.reset();
+        if (changes.empty() && !file->FRemoveWhenEmpty)
+            continue;
+        const QString path = QDir::cleanPath(QFileInfo(file->FFileName).absoluteFilePath());
+        const auto same = std::find_if(updates.begin(), updates.end(),
+                                       [&path](const TUpdate& update) { return update.Path == path; });
+        if (same == updates.end()) {
+            updates.push_back({file->FFileName, path, file->FNewFilePermissions, file->FRemoveWhenEmpty,
+                               std::move(changes)});
+        } else {
+            // Two objects of one file: one lock and one write, the changes in the order of the list.
+            same->Changes.insert(same->Changes.end(), changes.begin(), changes.end());
+            same->RemoveWhenEmpty = same->RemoveWhenEmpty || file->FRemoveWhenEmpty;
+        }
+    }
+    WriteUpdates(std::move(updates));
+}
+
+void TIniFile::Change(TChange change)
+{
+    FRead.reset();
+    if (FChanges) {
+        FChanges->push_back(std::move(change));
         return;
-    const TWriteLock lock(FFileName);
-    TIniDocument document(FFileName, true);
-    const int header = document.FindSection(section);
-    if (header < 0)
-        return;
-    document.Erase(header, document.SectionEnd(header));
-    document.Save(FFileName, FNewFilePermissions);
+    }
+    std::vector<TUpdate> update;
+    update.push_back({FFileName, FFileName, FNewFilePermissions, false, {std::move(change)}});
+    WriteUpdates(std::move(update));
 }

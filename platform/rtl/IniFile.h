@@ -3,9 +3,13 @@
 #include "platform/rtl/Object.h"
 
 #include <QFileDevice>
+#include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
+class TIniDocument;
 class TStringList;
 
 // An INI file read and written as Windows' profile functions do: section and key names without
@@ -15,9 +19,12 @@ class TStringList;
 // reads as empty. Every write rewrites the file at once, keeping everything else as it was (comments,
 // order, the case of existing names); from its reading of the file to the replacement it holds a lock
 // (a file "<name>.inilock" beside it, there only while held) that other writers, in this process or
-// another, wait for, so that none of them loses what another wrote. Files are read as UTF-8 when they
-// are valid UTF-8, otherwise as Windows-1250, and written as UTF-8. A write that cannot be done raises
-// EInOutError naming the file.
+// another, wait for, so that none of them loses what another wrote. A write that leaves the file as it
+// was does not rewrite it. Files are read as UTF-8 when they are valid UTF-8, otherwise as Windows-1250,
+// and written as UTF-8. A write that cannot be done raises EInOutError naming the file and, in Polish,
+// the cause.
+// Changes of many keys are kept in memory from BeginUpdate on and written together by UpdateFile: one
+// reading and one replacement of the file, whole or not at all, in place of one for each key.
 class TIniFile : public TObject {
 public:
     explicit TIniFile(const QString& fileName);
@@ -28,6 +35,9 @@ public:
     // Whether the file is there: only a name not found is missing, a file that cannot be read is there.
     bool FileExists() const;
     void SetNewFilePermissions(QFileDevice::Permissions permissions) { FNewFilePermissions = permissions; }
+    // While on, reads come from one reading of the file, made by the first of them (again after a write through this
+    // object): many reads of a large file read it once, and see one state of it.
+    void SetReadOnce(bool on);
 
     // A key that is present with an empty value reads as empty, not as the default.
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
@@ -55,7 +65,40 @@ public:
     void DeleteKey(const QString& section, const QString& ident);
     void EraseSection(const QString& section);
 
+    // From here on writes, deletions and erasures change nothing on disk: they are kept, in their order, and reads
+    // see the file as it is now with them made on it. Changes not written when the object goes are dropped.
+    // removeWhenEmpty: a file the changes leave without any section is removed rather than written.
+    void BeginUpdate(bool removeWhenEmpty = false);
+    bool Updating() const { return FChanges.has_value(); }
+    // Makes the kept changes, in their order, on the file as it is at this moment under its lock, so that what other
+    // writers stored meanwhile in other keys stays, and writes it once; the update ends, written or not.
+    void UpdateFile();
+    // The kept changes of several files, written as one: each file is locked and read and its new content written
+    // whole beside it; only when all of them are written do they take the places of the earlier files, so that a
+    // failure (a full disk) leaves every one of them as it was. Every file's update ends, written or not. Files not
+    // updating are passed over.
+    static void UpdateFiles(const QList<TIniFile*>& files);
+
+    // One change of the file, as kept.
+    struct TChange {
+        enum TKind { Write, Delete, Erase };
+        TKind Kind;
+        QString Section;
+        QString Ident;
+        QString Value;
+    };
+    using TChanges = std::vector<TChange>;
+
 private:
+    // The file as reads see it.
+    std::shared_ptr<const TIniDocument> Document() const;
+    // Kept while updating, else written at once.
+    void Change(TChange change);
+
     QString FFileName;
     std::optional<QFileDevice::Permissions> FNewFilePermissions;
+    std::optional<TChanges> FChanges;
+    bool FRemoveWhenEmpty = false;
+    bool FReadOnce = false;
+    mutable std::shared_ptr<const TIniDocument> FRead;
 };

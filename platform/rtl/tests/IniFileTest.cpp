@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -255,6 +256,180 @@ TEST(TIniFile, AWriteThatDoesNotFitRaisesAndKeepsTheOldFile)
         list.SaveToFile(path);
     }));
     EXPECT_EQ(ReadAll(path), "[A]\nb=1\n");
+}
+
+namespace {
+
+// Notes the files of a folder that take their place whole (renamed into it) or are removed.
+class TReplacements {
+public:
+    explicit TReplacements(const QString& folder) : FFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(FFd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_DELETE);
+    }
+    ~TReplacements() { ::close(FFd); }
+    TReplacements(const TReplacements&) = delete;
+    TReplacements& operator=(const TReplacements&) = delete;
+
+    // "+name" for a file put in place, "-name" for one removed, in their order; temporary files are left out.
+    QStringList Events()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(FFd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const QString name = QFile::decodeName(event->len > 0 ? event->name : "");
+                if (!name.startsWith(u'.') && !name.endsWith(QStringLiteral(".inilock")))
+                    FEvents << ((event->mask & IN_DELETE) != 0 ? u'-' : u'+') + name;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return FEvents;
+    }
+
+private:
+    int FFd;
+    QStringList FEvents;
+};
+
+} // namespace
+
+// Many changes kept in memory give the file that the same changes written one by one give, written once; reads see
+// the kept changes before the file has them.
+TEST(TIniFile, AnUpdateWritesTheFileOnceAsTheKeyByKeyWritesWould)
+{
+    const vhtest::TempDir dir;
+    const QByteArray start = "; top\r\n[Main]\r\n Key1 = old\r\n; note\r\n\r\n[Other]\r\nA=1\r\n[Gone]\r\nx=1\r\n";
+    const auto change = [](TIniFile& ini) {
+        ini.WriteString("MAIN", "KEY1", "new");
+        ini.WriteString("main", "Added", "2");
+        ini.EraseSection("gone");
+        ini.WriteInteger("New Section", "N", -3);
+        ini.WriteBool("other", "B", true);
+        ini.DeleteKey("other", "a");
+        ini.WriteString("New Section", "N", QStringLiteral("zażółć"));
+        ini.EraseSection("missing");
+    };
+    TIniFile oneByOne(dir.Write("one.ini", start));
+    change(oneByOne);
+
+    TIniFile updated(dir.Write("all.ini", start));
+    TReplacements replacements(dir.Path());
+    updated.BeginUpdate();
+    EXPECT_TRUE(updated.Updating());
+    change(updated);
+    EXPECT_EQ(ReadAll(updated.FileName()), start) << "nothing written before UpdateFile";
+    EXPECT_EQ(updated.ReadString("new section", "n", ""), QStringLiteral("zażółć"));
+    EXPECT_FALSE(updated.SectionExists("Gone"));
+    TStringList list;
+    updated.ReadSectionValues("Other", list);
+    EXPECT_EQ(Lines(list), QStringList{"B=1"});
+    updated.UpdateFile();
+    EXPECT_FALSE(updated.Updating());
+    EXPECT_EQ(ReadAll(updated.FileName()), ReadAll(oneByOne.FileName()));
+    EXPECT_EQ(replacements.Events(), QStringList{"+all.ini"});
+
+    // Changes that leave the file as it was do not write it.
+    updated.BeginUpdate();
+    updated.WriteString("Main", "Added", "2");
+    updated.DeleteKey("Main", "missing");
+    updated.UpdateFile();
+    updated.WriteString("Main", "Added", "2");
+    TIniFile rewritten(dir.Write("same.ini", "[A]\nx=1\n\n[B]\ny=2\n"));
+    rewritten.BeginUpdate();
+    rewritten.EraseSection("B");
+    rewritten.WriteString("B", "y", "2");
+    rewritten.UpdateFile();
+    EXPECT_EQ(replacements.Events(), QStringList{"+all.ini"});
+    EXPECT_EQ(ReadAll(rewritten.FileName()), "[A]\nx=1\n\n[B]\ny=2\n");
+}
+
+// The kept changes are made on the file as it is when they are written: what another writer stored meanwhile in other
+// keys stays; a file that may be left without sections is removed then, not when it had some.
+TEST(TIniFile, AnUpdateKeepsWhatAnotherWriterStoredMeanwhile)
+{
+    const vhtest::TempDir dir;
+    TIniFile mine(dir.Write("kits", "[K1]\nCOPIES=1\n[K2]\nCOPIES=2\n"));
+    mine.BeginUpdate(true);
+    mine.EraseSection("K1");
+    mine.WriteString("K3", "COPIES", "3");
+    TIniFile(mine.FileName()).WriteString("K2", "COPIES", "22");
+    mine.UpdateFile();
+    EXPECT_EQ(ReadAll(mine.FileName()), "[K2]\nCOPIES=22\n\n[K3]\nCOPIES=3\n");
+
+    mine.BeginUpdate(true);
+    mine.EraseSection("K2");
+    mine.EraseSection("K3");
+    TIniFile(mine.FileName()).WriteString("K4", "COPIES", "4");
+    mine.UpdateFile();
+    EXPECT_EQ(ReadAll(mine.FileName()), "[K4]\nCOPIES=4\n") << "another's section keeps the file";
+    mine.BeginUpdate(true);
+    mine.EraseSection("K4");
+    mine.UpdateFile();
+    EXPECT_FALSE(QFile::exists(mine.FileName()));
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no lock file left";
+}
+
+// Read once, many reads read the file once and see one state of it; a write through the object is seen.
+TEST(TIniFile, ReadOnceReadsTheFileOnce)
+{
+    const vhtest::TempDir dir;
+    TIniFile ini(dir.Write("a.ini", "[A]\nx=1\n[B]\ny=2\n"));
+    ini.SetReadOnce(true);
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "1");
+    TIniFile(ini.FileName()).WriteString("A", "x", "other");
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "1");
+    EXPECT_EQ(ini.ReadString("B", "y", ""), "2");
+    ini.WriteString("B", "y", "3");
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "other");
+    EXPECT_EQ(ini.ReadString("B", "y", ""), "3");
+    ini.SetReadOnce(false);
+    TIniFile(ini.FileName()).WriteString("A", "x", "4");
+    EXPECT_EQ(ini.ReadString("A", "x", ""), "4");
+}
+
+// Files written together: when one of them cannot be written whole, none of them takes the new content.
+TEST(TIniFile, FilesUpdatedTogetherAreAllKeptAsTheyWereWhenOneDoesNotFit)
+{
+    const vhtest::TempDir dir;
+    const QString small = dir.Write("a.ini", "[A]\nb=1\n");
+    const QString large = dir.Write("b.ini", "[A]\nb=1\n");
+    EXPECT_TRUE(RaisesWhenTheDiskIsFull(64, [&] {
+        TIniFile first(small);
+        TIniFile second(large);
+        first.BeginUpdate();
+        second.BeginUpdate();
+        first.WriteString("A", "b", "2");
+        second.WriteString("A", "b", QString(200, u'x'));
+        TIniFile::UpdateFiles({&second, &first});
+    }));
+    EXPECT_EQ(ReadAll(small), "[A]\nb=1\n");
+    EXPECT_EQ(ReadAll(large), "[A]\nb=1\n");
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.ini", "b.ini"}));
+
+    TIniFile first(small);
+    TIniFile second(large);
+    first.BeginUpdate();
+    second.BeginUpdate();
+    first.WriteString("A", "b", "2");
+    second.WriteString("A", "b", "3");
+    TIniFile::UpdateFiles({&first, &second});
+    EXPECT_EQ(ReadAll(small), "[A]\nb=2\n");
+    EXPECT_EQ(ReadAll(large), "[A]\nb=3\n");
+}
+
+// Why a file cannot be written is told in Polish.
+TEST(TIniFile, TheCauseOfAFailedWriteIsPolish)
+{
+    const vhtest::TempDir dir;
+    const QString folder = dir.File("ustawienia");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    try {
+        TIniFile(folder).WriteString("A", "b", "c");
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nie można zapisać pliku \"%1\": to jest folder.").arg(folder));
+    }
 }
 
 namespace {

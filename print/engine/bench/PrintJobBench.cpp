@@ -1,10 +1,15 @@
 #include "print/engine/PrintManager.h"
 #include "print/engine/objects/PrintGridObjects.h"
 #include "print/engine/objects/PrintTextObject.h"
+#include "print/engine/settings/KitOfParams.h"
+#include "print/engine/settings/PrintParam.h"
+#include "print/engine/settings/PrintParamList.h"
+#include "print/engine/settings/PrintSaverINI.h"
 #include "print/engine/settings/UstawieniaWydrukowINI.h"
 #include "testing/TempDir.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -99,8 +104,23 @@ public:
     }
 };
 
-// Preparing the printout (what opens its print window), without a settings store (0) and with the program's INI
-// store holding its settings saved once before (1).
+// Adds kits as the print window's "Nowy" stores them, each with its own copy count and the values of four
+// texts, and makes the last one active.
+void AddKits(TParamsJob& job, int kits)
+{
+    TPrintParamList* params = job.Params();
+    for (int k = 1; k <= kits; ++k) {
+        TKitOfParams* kit = params->AddNewKitOfParams(QStringLiteral("Zestaw działu %1").arg(k));
+        params->SetCopyCount(k % 5 + 1);
+        for (int i = 0; i < params->Count(); ++i)
+            params->ParamAt(i)->SetIsSaved(i < 4);
+        params->WriteToKitOfParams(kit);
+        params->SetKitOfParams(kit->ID());
+    }
+}
+
+// Preparing the printout (what opens its print window), without a settings store (store 0) and with the program's
+// INI store holding its settings, with that many kits, saved once before.
 void PrepareWithSettings(benchmark::State& state)
 {
     EnsureApplication();
@@ -110,6 +130,7 @@ void PrepareWithSettings(benchmark::State& state)
         UstawieniaWydrukowINI::Zainstaluj(shared.Path(), settings.Path());
         TParamsJob job;
         job.Execute(true);
+        AddKits(job, int(state.range(1)));
         job.Saver()->Write(job.Params());
     }
     for (auto _ : state) {
@@ -119,7 +140,32 @@ void PrepareWithSettings(benchmark::State& state)
     TPrintManager::SetPrintSaver({});
 }
 
-// Writing the printout's settings into the INI store (what closing its print window with "Tak" costs).
+// Reading a printout's settings from the INI store holding that many kits (the read of preparing it, alone).
+void ReadSettings(benchmark::State& state)
+{
+    EnsureApplication();
+    vhtest::TempDir shared;
+    vhtest::TempDir settings;
+    UstawieniaWydrukowINI::Zainstaluj(shared.Path(), settings.Path());
+    {
+        TParamsJob job;
+        job.Execute(true);
+        AddKits(job, int(state.range(0)));
+        job.Saver()->Write(job.Params());
+    }
+    TPrintManager::SetPrintSaver({});
+    const QString local = UstawieniaWydrukowINI::KatalogStanowiska(settings.Path());
+    for (auto _ : state) {
+        state.PauseTiming();
+        TParamsJob job;
+        job.Execute(true);
+        state.ResumeTiming();
+        TPrintSaverINI(nullptr, local, shared.Path()).Read(job.Params());
+    }
+}
+
+// Writing the printout's settings into the INI store (what closing its print window with "Tak" costs), the store
+// holding that many kits and the active one changed each time (none: the basic kit is active).
 void WriteSettings(benchmark::State& state)
 {
     EnsureApplication();
@@ -128,13 +174,26 @@ void WriteSettings(benchmark::State& state)
     UstawieniaWydrukowINI::Zainstaluj(shared.Path(), settings.Path());
     TParamsJob job;
     job.Execute(true);
-    for (auto _ : state)
+    const int kits = int(state.range(0));
+    AddKits(job, kits);
+    job.Saver()->Write(job.Params());
+    int copies = 1;
+    for (auto _ : state) {
+        if (kits > 0) {
+            TKitOfParams* active = job.Params()->GetActKitOfParams();
+            job.Params()->SetCopyCount(copies++ % 9 + 1);
+            active->SetState(spsChanged);
+            job.Params()->WriteToKitOfParams(active);
+        }
         job.Saver()->Write(job.Params());
+    }
+    state.counters["kits_bytes"] = double(QFileInfo(QDir(shared.Path()).filePath(QStringLiteral("2_zestawy"))).size());
     TPrintManager::SetPrintSaver({});
 }
 
-BENCHMARK(PrepareWithSettings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(WriteSettings)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrepareWithSettings)->Args({0, 0})->Args({1, 0})->Args({1, 60})->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadSettings)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteSettings)->Arg(0)->Arg(59)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(GridLayoutAndGif)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -9,11 +9,32 @@
 #include "print/engine/settings/SaveParam.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
+// The port a TDefaultPortScope keeps, found when first needed.
+struct TKeptDefaultPort {
+    bool Active = false;
+    std::optional<QString> Port;
+};
+
+TKeptDefaultPort& KeptDefaultPort()
+{
+    static TKeptDefaultPort kept;
+    return kept;
+}
+
 // Text straight to a printer goes to the process's current printer queue until one is chosen.
-QString DefaultPortToPrint() { return Printer().PrinterName(); }
+QString DefaultPortToPrint()
+{
+    TKeptDefaultPort& kept = KeptDefaultPort();
+    if (!kept.Active)
+        return Printer().PrinterName();
+    if (!kept.Port)
+        kept.Port = Printer().PrinterName();
+    return *kept.Port;
+}
 
 struct TCodeSet {
     int32_t id;
@@ -45,6 +66,17 @@ const TCodeSet CodeSets[] = {
 constexpr int CodeSetCpi[5] = {10, 12, 15, 17, 20};
 
 } // namespace
+
+TPrintParamList::TDefaultPortScope::TDefaultPortScope() : FOuter(!KeptDefaultPort().Active)
+{
+    KeptDefaultPort().Active = true;
+}
+
+TPrintParamList::TDefaultPortScope::~TDefaultPortScope()
+{
+    if (FOuter)
+        KeptDefaultPort() = {};
+}
 
 TPrintParamList::TPrintParamList(TGlobalParams* AGlobalParam) : TPrintParamList(AGlobalParam, false) {}
 

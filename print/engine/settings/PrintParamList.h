@@ -56,6 +56,19 @@ public:
 
     static constexpr int32_t ParamRectangleNo = 12;
 
+    // While one lives, new settings take the port of the current printer queue found for the first of them, rather
+    // than asking the printing system for each: reading many kits makes settings for every one. Main thread only.
+    class TDefaultPortScope {
+    public:
+        TDefaultPortScope();
+        ~TDefaultPortScope();
+        TDefaultPortScope(const TDefaultPortScope&) = delete;
+        TDefaultPortScope& operator=(const TDefaultPortScope&) = delete;
+
+    private:
+        bool FOuter;
+    };
+
     // Parameters.
     // Ownership passes to the list.
     void AddParam(TPrintParam* aParam);

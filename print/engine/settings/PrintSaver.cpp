@@ -189,6 +189,7 @@ TPrintParamList* TPrintSaver::Settings(Global::TlistObject* aPrintParamList)
 void TPrintSaver::Read(Global::TlistObject* aPrintParamList)
 {
     TPrintParamList* settings = Settings(aPrintParamList);
+    const TPrintParamList::TDefaultPortScope port;
     // Reading and writing end also after a failure; that failure is then the one reported, not the ending's.
     const TFinally end([this] { EndRead(); });
     if (BeginRead(settings))
@@ -301,6 +302,7 @@ void TPrintSaver::EksportKits(TPrintParamList* aPrintParamList, TSaveParamList* 
 
 void TPrintSaver::ImportKits(TPrintParamList* aPrintParamList)
 {
+    const TPrintParamList::TDefaultPortScope port;
     const TFinally end([this] { EndRead(); });
     if (BeginRead(aPrintParamList)) {
         ReadKits(aPrintParamList);

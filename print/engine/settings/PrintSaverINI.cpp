@@ -186,8 +186,14 @@ bool TPrintSaverINI::OpenFiles(bool aForRead, TPrintParamList* aPrintParamList)
     fRozmiaryTxt = std::make_unique<TIniFile>(Global::JoinPath(fKatalogWspolny, QStringLiteral("TxtRozmiary")));
     fUstawIni = std::make_unique<TIniFile>(Global::JoinPath(fKatalogStan, QStringLiteral("UstWydr")));
     fKits = std::make_unique<TIniFile>(KitsFileName());
+    if (aForRead) {
+        // The kits file is read once for all its kits, not once for each.
+        for (TIniFile* file : Files())
+            file->SetReadOnce(true);
+        return true;
+    }
     // Every save writes both files: one the user may not write stops it before either is changed.
-    if (!aForRead && !IsExportImport()) {
+    if (!IsExportImport()) {
         for (const TIniFile* file : {fWydrukIni.get(), fUstawIni.get()}) {
             const int error = ::access(QFile::encodeName(file->FileName()).constData(), W_OK) == 0 ? 0 : errno;
             if (error != 0 && error != ENOENT)
@@ -195,17 +201,48 @@ bool TPrintSaverINI::OpenFiles(bool aForRead, TPrintParamList* aPrintParamList)
                                       .arg(file->FileName(), TWholeFile::ErrorText(error)));
         }
     }
+    // The keys are gathered in memory and each file is written once, at the commit; a kits file left without kits
+    // goes.
+    for (TIniFile* file : Files())
+        file->BeginUpdate(file == fKits.get());
+    fKitSectionsAtOpen = fKitSections;
     return true;
+}
+
+QList<TIniFile*> TPrintSaverINI::Files() const
+{
+    return {fUstawIni.get(), fWydrukIni.get(), fKodyTxt.get(), fRozmiaryTxt.get(), fKits.get()};
+}
+
+void TPrintSaverINI::Write(Global::TlistObject* aPrintParamList)
+{
+    try {
+        TPrintSaver::Write(aPrintParamList);
+    } catch (Exception& error) {
+        const auto* settings = dynamic_cast<const TPrintParamList*>(aPrintParamList);
+        if (!settings || dynamic_cast<const EAbort*>(&error))
+            throw;
+        const QString printout = settings->Title().isEmpty()
+                                     ? QStringLiteral("nr %1").arg(settings->PrintID())
+                                     : u'"' + settings->Title() + u'"';
+        error.SetMessage(QStringLiteral("Ustawienia wydruku %1 nie zostały zapisane: %2").arg(printout, error.Message()));
+        throw;
+    }
+}
+
+void TPrintSaverINI::CommitWrite()
+{
+    TIniFile::UpdateFiles(Files());
+    fKitSectionsAtOpen.reset();
 }
 
 void TPrintSaverINI::CloseFiles(bool aForRead)
 {
-    if (!aForRead && fKits && QFile::exists(fKits->FileName())) {
-        TStringList sections;
-        fKits->ReadSections(sections);
-        if (sections.Count() == 0)
-            Global::DeleteFileChecked(fKits->FileName());
-    }
+    // A save not made leaves the kits' sections as they were stored.
+    if (!aForRead && fKitSectionsAtOpen)
+        fKitSections = *fKitSectionsAtOpen;
+    fKitSectionsAtOpen.reset();
+    // Changes not committed go with the files.
     fKodyTxt.reset();
     fWydrukIni.reset();
     fRozmiaryTxt.reset();
@@ -376,13 +413,14 @@ void TPrintSaverINI::ReadKitsOfParams(TPrintParamList* aPrintParamList)
 {
     fListPrzejscKitNagl.clear();
     fKits->ReadSections(fSections);
+    const TPrintKitRecord fresh = TPrintKitRecord::Fresh();
     for (int i = 0; i < fSections.Count(); ++i) {
         const QString section = fSections.Strings(i);
         if (section.isEmpty())
             continue;
         fKits->ReadSectionValues(section, fSectionValues);
         const TIniSectionReader values(fSectionValues);
-        TPrintKitRecord kit = TPrintKitRecord::Fresh();
+        TPrintKitRecord kit = fresh;
         kit.Name = section;
         kit.UserEnabled = values.Bool(QStringLiteral("USERENABLED"));
         kit.NrPredefiniowany = values.Int(QStringLiteral("NRPREDEFINIOWANY"));

@@ -5,14 +5,18 @@
 #include "print/engine/settings/PrintSaver.h"
 
 #include <QHash>
+#include <QList>
 #include <QLockFile>
 
 #include <memory>
+#include <optional>
 
 // Keeps printout settings in INI files: "UstWydr" in the workstation folder; "UstOnlyWydr", "TxtKody",
 // "TxtRozmiary" and one kits file per printout (print id + "_zestawy") in the common folder that all
 // workstations share. Each bracket holds a lock on the common folder, so that workstations writing at
 // the same time lose no keys; "UstWydr" has a lock of its own beside it in the workstation folder.
+// A write gathers its keys in memory and writes each file once at its commit, merged with what the file holds
+// then: all files take the new settings, or, when one of them cannot be written (a full disk), none.
 class TPrintSaverINI : public TPrintSaver {
     Q_OBJECT
 public:
@@ -24,6 +28,8 @@ public:
     const QString& KatalogWspolny() const { return fKatalogWspolny; }
     // How long a bracket waits for a lock another holder keeps.
     void SetLockTimeoutMs(int aTimeoutMs) { fLockTimeoutMs = aTimeoutMs; }
+    // A failure names the printout whose settings were not saved.
+    void Write(Global::TlistObject* aPrintParamList) override;
 
 protected:
     virtual bool OpenFiles(bool aForRead, TPrintParamList* aPrintParamList);
@@ -49,6 +55,7 @@ protected:
     void WriteKitParam(int32_t aKitID, const QString& aKitName, const QString& aValue,
                        TPrintParamWindow aPrintParamOnWindow, bool aCanChange, int32_t aParamNo,
                        TSaveParamState aKitState) override;
+    void CommitWrite() override;
     void EndWrite() override { CloseFiles(false); }
     bool BeginRead(TPrintParamList* aPrintParamList) override { return OpenFiles(true, aPrintParamList); }
     void ReadGlobalParams(bool& DoNazwaPlikDodajNazwaFirma) override;
@@ -64,6 +71,7 @@ protected:
     void EndRead() override { CloseFiles(true); }
 
 private:
+    QList<TIniFile*> Files() const;
     void CloseFiles(bool aForRead);
     std::unique_ptr<QLockFile> LockFolder(const QString& aFolder, const QString& aFileName, const QString& aMessage,
                                           bool aForRead) const;
@@ -88,6 +96,8 @@ private:
     QHash<int32_t, QString> fListPrzejscKitNagl;
     // Kit id -> the section it was read from or last written to.
     QHash<int32_t, QString> fKitSections;
+    // Those of a write not yet committed, as they were when it began.
+    std::optional<QHash<int32_t, QString>> fKitSectionsAtOpen;
     int fLockTimeoutMs = 30000;
     std::unique_ptr<QLockFile> fLockWspolny;
     std::unique_ptr<QLockFile> fLockStan;

@@ -380,8 +380,8 @@ TEST(PrintJob, IniSettingsOnADiskTheUserMayOnlyReadAreReadAndASaveSaysWhyItFails
         return int(TPrintManager::PrintWindowKeepSettings);
     };
     TTestJob job(Pages(1, nullptr));
-    EXPECT_EQ(SaveMessage(job), QStringLiteral("Nie można zablokować wspólnych ustawień wydruków w katalogu: %1: dysk jest "
-                                               "tylko do odczytu.")
+    EXPECT_EQ(SaveMessage(job), QStringLiteral("Ustawienia wydruku \"Test\" nie zostały zapisane: Nie można zablokować "
+                                               "wspólnych ustawień wydruków w katalogu: %1: dysk jest tylko do odczytu.")
                                     .arg(disk.Path()));
     EXPECT_EQ(copies, 3);
     EXPECT_TRUE(prefix);
@@ -450,19 +450,24 @@ TEST(PrintJob, AUserWhoMayNotWriteTheSharedFolderLearnsWhyASaveFails)
     for (const QString& path : {own, ustWydr})
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
     EXPECT_EQ(OtherUserSaves(own, shared.Path()),
-              QStringLiteral("3 1|Nie można zablokować wspólnych ustawień wydruków w katalogu: %1: brak uprawnień do zapisu.")
+              QStringLiteral("3 1|Ustawienia wydruku \"Test\" nie zostały zapisane: Nie można zablokować wspólnych "
+                             "ustawień wydruków w katalogu: %1: brak uprawnień do zapisu.")
                   .arg(shared.Path()));
     // The user may write both folders, not a file that another user made there for himself alone: the save
     // changes neither file.
     ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 0777), 0);
     const QString ustOnlyWydr = shared.File(QStringLiteral("UstOnlyWydr"));
     EXPECT_EQ(OtherUserSaves(own, shared.Path()),
-              QStringLiteral("3 1|Nie można zapisać ustawień wydruku: %1: brak uprawnień do zapisu.").arg(ustOnlyWydr));
+              QStringLiteral("3 1|Ustawienia wydruku \"Test\" nie zostały zapisane: Nie można zapisać ustawień wydruku: %1: "
+                             "brak uprawnień do zapisu.")
+                  .arg(ustOnlyWydr));
     shared.Write(QStringLiteral("UstOnlyWydr"), "[GLOBAL]\nDONAZWAPLIKDODAJNAZWAFIRMA=1\n");
     ASSERT_EQ(::chown(QFile::encodeName(ustOnlyWydr).constData(), 65534, 65534), 0);
     ASSERT_EQ(::chown(QFile::encodeName(ustWydr).constData(), 0, 0), 0);
     EXPECT_EQ(OtherUserSaves(own, shared.Path()),
-              QStringLiteral("3 1|Nie można zapisać ustawień wydruku: %1: brak uprawnień do zapisu.").arg(ustWydr));
+              QStringLiteral("3 1|Ustawienia wydruku \"Test\" nie zostały zapisane: Nie można zapisać ustawień wydruku: %1: "
+                             "brak uprawnień do zapisu.")
+                  .arg(ustWydr));
     QFile wspolny(ustOnlyWydr);
     ASSERT_TRUE(wspolny.open(QIODevice::ReadOnly));
     EXPECT_EQ(wspolny.readAll(), QByteArray("[GLOBAL]\nDONAZWAPLIKDODAJNAZWAFIRMA=1\n"));

@@ -4,17 +4,27 @@
 #include "print/engine/settings/PrintParamPredef.h"
 #include "print/engine/settings/PrintSaverINI.h"
 #include "print/engine/tests/ScriptedMessages.h"
+#include "testing/SmallDisk.h"
+#include "testing/TimeBounds.h"
 #include "testing/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
+#include <QMap>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iostream>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -116,6 +126,73 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Notes the files of a folder that take their place whole (renamed into it) or are removed, as "+name" and "-name".
+class TReplacements {
+public:
+    explicit TReplacements(const QString& folder) : FFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(FFd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_DELETE);
+    }
+    ~TReplacements() { ::close(FFd); }
+    TReplacements(const TReplacements&) = delete;
+    TReplacements& operator=(const TReplacements&) = delete;
+
+    QStringList Events()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(FFd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const QString name = QFile::decodeName(event->len > 0 ? event->name : "");
+                if (!name.startsWith(u'.') && !name.endsWith(QStringLiteral(".lock"))
+                    && !name.endsWith(QStringLiteral(".inilock")))
+                    FEvents << ((event->mask & IN_DELETE) != 0 ? u'-' : u'+') + name;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return FEvents;
+    }
+
+private:
+    int FFd;
+    QStringList FEvents;
+};
+
+} // namespace
+
+// "Tak" writes each file whose settings changed once, and none that stays as it was.
+TEST_F(PrintSaverIniTest, ASaveWritesEachChangedFileOnce)
+{
+    TPrintout printout;
+    TKitOfParams* active = nullptr;
+    for (int k = 1; k <= 3; ++k)
+        active = StoreKit(printout, QStringLiteral("K%1").arg(k), k + 1);
+    printout.params.SetKitOfParams(active->ID());
+    const std::unique_ptr<TPrintSaverINI> saver = Saver();
+    saver->Write(&printout.params);
+
+    TReplacements stanFiles(stan.Path());
+    TReplacements commonFiles(common.Path());
+    printout.params.SetCopyCount(9);
+    active->SetState(spsChanged);
+    printout.params.WriteToKitOfParams(active);
+    saver->Write(&printout.params);
+    EXPECT_EQ(stanFiles.Events(), QStringList{QStringLiteral("+UstWydr")});
+    EXPECT_EQ(commonFiles.Events(), QStringList{QStringLiteral("+42_zestawy")});
+
+    saver->Write(&printout.params);
+    EXPECT_EQ(stanFiles.Events(), QStringList{QStringLiteral("+UstWydr")}) << "nothing changed, nothing written";
+    EXPECT_EQ(commonFiles.Events(), QStringList{QStringLiteral("+42_zestawy")});
+
+    for (int k = 1; k <= 3; ++k)
+        printout.params.ListKitOfParams()->Delete(printout.Kit(QStringLiteral("K%1").arg(k))->ID());
+    saver->Write(&printout.params);
+    EXPECT_EQ(commonFiles.Events(), (QStringList{QStringLiteral("+42_zestawy"), QStringLiteral("-42_zestawy")}))
+        << "the last kits go with their file";
+}
 
 // Reading a printout's settings reads the workstation's file once for each of its sections, not once for each key:
 // the file holds every printout kept, and preparing a printout must not grow slower with each of them.
@@ -514,7 +591,8 @@ TEST_F(PrintSaverIniTest, EachFolderIsLockedBesideItsOwnFiles)
             saver->Write(&printout.params);
             ADD_FAILURE() << lockCase.what << ": written under another holder's lock";
         } catch (const Exception& error) {
-            EXPECT_EQ(error.Message(), QString::fromUtf8(lockCase.message) + folder.Path()
+            EXPECT_EQ(error.Message(), QStringLiteral("Ustawienia wydruku nr 42 nie zostały zapisane: ")
+                                           + QString::fromUtf8(lockCase.message) + folder.Path()
                                            + QStringLiteral(": zapisuje je teraz inny program."))
                 << lockCase.what;
         }
@@ -572,6 +650,179 @@ TEST_F(PrintSaverIniTest, TheExportQuestionIsAskedWithoutTheLock)
     ASSERT_EQ(messages.Shown.size(), 1);
     EXPECT_TRUE(freeDuringQuestion);
     EXPECT_TRUE(FileText(exported.File(QStringLiteral("42_zestawy"))).contains(QStringLiteral("[Pierwszy]")));
+}
+
+namespace {
+
+// Every file of the folders by its path, but the locks of a bracket and a disk's filler.
+QMap<QString, QByteArray> FilesIn(const QStringList& folders)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& folder : folders) {
+        QDirIterator each(folder, QDir::Files | QDir::Hidden);
+        while (each.hasNext()) {
+            const QString path = each.next();
+            if (!path.endsWith(QStringLiteral(".lock")) && !path.endsWith(QStringLiteral(".wypelnienie")))
+                files.insert(path, FileText(path).toUtf8());
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+// "Tak" on a disk that fills during the save: no file takes part of the new settings, the user learns which
+// printout's settings were not kept, and with room again the same save is made whole.
+TEST_F(PrintSaverIniTest, ASaveTheDiskCannotHoldLeavesEveryFileAsItWasAndNamesThePrintout)
+{
+    const vhtest::SmallDisk disk(1024);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QStringList folders{disk.File(QStringLiteral("stanowisko")), disk.File(QStringLiteral("wspolny"))};
+    TPrintSaverINI saver(nullptr, folders[0], folders[1]);
+    TPrintout printout;
+    printout.params.SetTitle(QStringLiteral("Faktura VAT"));
+    TKitOfParams* active = nullptr;
+    for (int k = 1; k <= 20; ++k)
+        active = StoreKit(printout, QStringLiteral("K%1").arg(k), k % 5 + 1);
+    printout.params.SetKitOfParams(active->ID());
+    saver.Write(&printout.params);
+    const QMap<QString, QByteArray> before = FilesIn(folders);
+    ASSERT_EQ(before.size(), 3) << QStringList(before.keys()).join(u' ').toStdString();
+
+    // The print window keeps a long remark and another copy count in the active kit.
+    const QString remark(12000, u'u');
+    printout.params.SetCopyCount(9);
+    printout.remark->SetString(remark);
+    active->SetState(spsChanged);
+    printout.params.WriteToKitOfParams(active);
+    // Room for the bracket's locks and for the kits file a page longer than it was, not for all it becomes.
+    const qint64 page = 4096;
+    const qint64 kits = before.value(QDir(folders[1]).filePath(QStringLiteral("42_zestawy"))).size();
+    disk.Fill(((kits + page - 1) / page + 3) * page);
+    try {
+        saver.Write(&printout.params);
+        ADD_FAILURE() << "saved on a full disk";
+    } catch (const EInOutError& error) {
+        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Ustawienia wydruku \"Faktura VAT\" nie zostały zapisane: ")))
+            << error.Message().toStdString();
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("brak miejsca na dysku"))) << error.Message().toStdString();
+    }
+    EXPECT_EQ(FilesIn(folders), before) << "every file as it was";
+
+    ASSERT_TRUE(QFile::remove(disk.File(QStringLiteral(".wypelnienie"))));
+    saver.Write(&printout.params);
+    TPrintout read;
+    TPrintSaverINI(nullptr, folders[0], folders[1]).Read(&read.params);
+    EXPECT_EQ(read.params.GetActKitOfParams()->Name(), QStringLiteral("K20"));
+    EXPECT_EQ(read.params.CopyCount(), 9);
+    EXPECT_EQ(read.remark->GetString(), remark);
+}
+
+namespace {
+
+constexpr char WorkstationReady[] = "STANOWISKO GOTOWE";
+constexpr char WorkstationSaved[] = "USTAWIENIA ZAPISANE";
+constexpr int StoredKits = 59;
+
+int KitCopies(int kit) { return kit % 5 + 1; }
+
+} // namespace
+
+// One workstation of the test below, in a process of its own: it reads the printout's settings, keeps other
+// settings in one kit as the print window does, and once told to go saves them ("Tak"), printing how it went.
+TEST(PrintSaverIniWorkstation, DISABLED_SavesItsKit)
+{
+    const QString common = qEnvironmentVariable("VH_PRINT_COMMON");
+    if (common.isEmpty())
+        GTEST_SKIP() << "started only by TwoWorkstationsSavingKitsOfOnePrintoutAtOnceBothKeepTheirChanges";
+    TScriptedMessages messages;
+    TPrintSaverINI saver(nullptr, qEnvironmentVariable("VH_PRINT_STAN"), common);
+    TPrintout printout;
+    saver.Read(&printout.params);
+    TKitOfParams* kit = printout.Kit(qEnvironmentVariable("VH_PRINT_KIT"));
+    ASSERT_NE(kit, nullptr);
+    printout.params.SetKitOfParams(kit->ID());
+    printout.params.SetCopyCount(qEnvironmentVariableIntValue("VH_PRINT_COPIES"));
+    kit->SetState(spsChanged);
+    printout.params.WriteToKitOfParams(kit);
+    std::puts(WorkstationReady);
+    std::fflush(stdout);
+    std::string go;
+    std::getline(std::cin, go);
+    QElapsedTimer took;
+    took.start();
+    try {
+        saver.Write(&printout.params);
+        std::printf("%s %lld\n", WorkstationSaved, took.elapsed());
+    } catch (const Exception& error) {
+        std::puts(error.what());
+    }
+    std::fflush(stdout);
+}
+
+// Two workstations save kits of one printout at the same moment: both saves succeed, and each kit keeps the
+// changes of the workstation that saved it, every other kit as it was.
+TEST_F(PrintSaverIniTest, TwoWorkstationsSavingKitsOfOnePrintoutAtOnceBothKeepTheirChanges)
+{
+    {
+        TPrintout printout;
+        for (int k = 1; k <= StoredKits; ++k)
+            StoreKit(printout, QStringLiteral("K%1").arg(k), KitCopies(k));
+        Saver()->Write(&printout.params);
+    }
+    const vhtest::TempDir secondStan;
+    const struct {
+        QString stan;
+        int kit;
+        int copies;
+    } stations[] = {{stan.Path(), 7, 11}, {secondStan.Path(), 40, 12}};
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const auto& station : stations) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VH_PRINT_COMMON"), common.Path());
+        env.insert(QStringLiteral("VH_PRINT_STAN"), station.stan);
+        env.insert(QStringLiteral("VH_PRINT_KIT"), QStringLiteral("K%1").arg(station.kit));
+        env.insert(QStringLiteral("VH_PRINT_COPIES"), QString::number(station.copies));
+        process->setProcessEnvironment(env);
+        process->start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_also_run_disabled_tests"),
+                        QStringLiteral("--gtest_filter=PrintSaverIniWorkstation.DISABLED_SavesItsKit")});
+        ASSERT_TRUE(process->waitForStarted(vhtest::EventWaitMs));
+        processes.push_back(std::move(process));
+    }
+    std::vector<QByteArray> outputs(processes.size());
+    for (size_t i = 0; i < processes.size(); ++i) {
+        while (!outputs[i].contains(WorkstationReady) && processes[i]->waitForReadyRead(vhtest::EventWaitMs))
+            outputs[i] += processes[i]->readAllStandardOutput();
+        ASSERT_TRUE(outputs[i].contains(WorkstationReady)) << outputs[i].toStdString();
+    }
+    TReplacements replacements(common.Path());
+    for (const auto& process : processes) {
+        process->write("go\n");
+        ASSERT_TRUE(process->waitForBytesWritten(vhtest::EventWaitMs));
+    }
+    for (size_t i = 0; i < processes.size(); ++i) {
+        ASSERT_TRUE(processes[i]->waitForFinished(2 * vhtest::EventWaitMs + 10000));
+        outputs[i] += processes[i]->readAllStandardOutput();
+        EXPECT_TRUE(outputs[i].contains(WorkstationSaved)) << outputs[i].toStdString();
+    }
+
+    EXPECT_EQ(replacements.Events(), QStringList(2, QStringLiteral("+42_zestawy"))) << "one write of each workstation";
+
+    TPrintout read;
+    Saver()->Read(&read.params);
+    EXPECT_EQ(read.params.ListKitOfParams()->Count(), StoredKits + 1) << "the basic kit and every stored one";
+    for (int k = 1; k <= StoredKits; ++k) {
+        TKitOfParams* kit = read.Kit(QStringLiteral("K%1").arg(k));
+        ASSERT_NE(kit, nullptr) << k;
+        const int expected = k == stations[0].kit ? stations[0].copies
+                             : k == stations[1].kit ? stations[1].copies
+                                                    : KitCopies(k);
+        EXPECT_EQ(kit->Params()->CopyCount(), expected) << "K" << k;
+        ASSERT_EQ(kit->ParamStringList()->Count(), 1) << "K" << k;
+        EXPECT_EQ(kit->ParamStringList()->Strings(0), QStringLiteral("K%1 uwaga").arg(k));
+    }
 }
 
 } // namespace
