@@ -9,7 +9,8 @@ SOAP fault with status 500 naming what was wrong.
 Modes: "serve" answers; "refuse" answers every request with HTTP 503; "silent" accepts requests and
 never answers. With --session-timeout, a session left without a ping (or registration) for that many seconds
 ends, and its locks go with it, as a lock server ends the sessions of workstations gone silent. In "serve", an operation named in the file given by --fail (one a line) is answered with HTTP 503
-and logged as failed, as long as the file names it. Prints "READY <port>" once listening.
+and logged as failed, as long as the file names it; an operation named in the file given by --hang is logged as
+hanging and answered only once the file no longer names it (or after an hour). Prints "READY <port>" once listening.
 """
 import argparse
 import datetime
@@ -184,17 +185,24 @@ def main():
     parser.add_argument("--namespace", required=True)
     parser.add_argument("--log", required=True)
     parser.add_argument("--fail", required=True)
+    parser.add_argument("--hang", default="")
     parser.add_argument("--session-timeout", type=float, default=0.0)
     options = parser.parse_args()
     server_state = LockServer(options.session_timeout)
     log_mutex = threading.Lock()
 
-    def failing():
+    def named(path):
         try:
-            with open(options.fail, encoding="utf-8") as names:
+            with open(path, encoding="utf-8") as names:
                 return set(names.read().split())
         except FileNotFoundError:
             return set()
+
+    def failing():
+        return named(options.fail)
+
+    def hanging():
+        return named(options.hang) if options.hang else set()
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -228,6 +236,12 @@ def main():
                     raise Rejected("SOAPAction %r is not empty" % self.headers.get("SOAPAction"))
                 operation, args = parse(body, options.namespace, BEANS[bean])
                 entry.update(operation=operation, args=args)
+                if operation in hanging():
+                    with log_mutex, open(options.log, "a", encoding="utf-8") as log:
+                        log.write(json.dumps(dict(entry, hanging=True)) + "\n")
+                    deadline = time.monotonic() + 3600
+                    while operation in hanging() and time.monotonic() < deadline:
+                        time.sleep(0.05)
                 if operation in failing():
                     entry["failed"] = True
                     with log_mutex, open(options.log, "a", encoding="utf-8") as log:

@@ -394,8 +394,10 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainAtOnceAndAC
     kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
     EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
     EXPECT_EQ(komunikaty.Texts.size(), 5) << komunikaty.Texts.join(u'|').toStdString();
-    EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    // Saved, the row stays locked until the save is committed.
+    EXPECT_TRUE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
     ASSERT_TRUE(Tr.vhCommit(QString()));
+    EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
     EXPECT_EQ(NazwaKraju(), QStringLiteral("Zmieniona przez A"));
     Tr.vhRollback(QStringLiteral("-a-e"));
     KonfiguracjaSoap::WyrejestrujSesjeSoap();
@@ -492,6 +494,8 @@ TEST_F(MainWindowKeepAliveOutageTest, ARowNobodyElseChangedSavesAfterALapsedLock
             WykonajJakoDrugie(QStringLiteral("UPDATE TOWAR SET KOD = 'XY', DANE = x'0102', CZAS = '2024-03-01 08:00:00', "
                                              "OPIS = '%1' WHERE ID_TOWAR = 1")
                                   .arg(QString(70, u'ż')));
+        // The server ends the session left without pings; one it still held would have kept the row's lock.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !SesjaZyje(sesja); }, 30000));
         Stub.Fail({});
         ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
         towar.FieldByName("PUSTE")->SetAsString(QStringLiteral("A"));
@@ -568,6 +572,7 @@ TEST_F(MainWindowKeepAliveOutageTest, OverTcpAChangeSavedDuringTheOutageRefusesT
         ASSERT_TRUE(zapis.vhExecQuery(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
         ASSERT_TRUE(trB.vhCommit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
     }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !SesjaZyje(sesja); }, 30000));
     Stub.Fail({});
     ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
     kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
@@ -610,6 +615,7 @@ TEST_F(MainWindowKeepAliveOutageTest, ANewRowSavesAfterAnOutageWhileAnotherRowSt
     const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
     Stub.Fail({QStringLiteral("ping")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !SesjaZyje(sesja); }, 30000));
     Stub.Fail({});
     ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
     EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
