@@ -175,6 +175,8 @@ public:
     // edit kept, when another workstation holds the row or has changed or deleted it.
     bool RetakeServerLock(const QString& param);
     int64_t IDLockedRow() const { return fIDLockedRow; }
+    // The lock server's session the row lock is held under; 0 while it is not held.
+    int32_t LockSession() const { return fLockSession; }
 
     // The lock server may have dropped the session's row locks (an outage, or no ping for longer than a session
     // lives): every row lock of the program counts as lapsed since its row was read.

@@ -56,9 +56,10 @@ protected:
     }
 
     // The company database on the loopback server, the session registered and the keep-alive ticking every 50 ms.
-    bool Start(const vhtest::TempFirebirdDatabase& APlik)
+    bool Start(std::unique_ptr<vhtest::TempFirebirdDatabase> APlik)
     {
-        vhdbtest::Locate(Baza, APlik, QStringLiteral("127.0.0.1/3050"));
+        Plik = std::move(APlik);
+        vhdbtest::Locate(Baza, *Plik, QStringLiteral("127.0.0.1/3050"));
         Baza.SetConnected(true);
         Tr.SetDefaultDatabase(&Baza);
         GlobalFirmaDatabase = &Baza;
@@ -83,10 +84,11 @@ protected:
     {
         AKraj.SetPrimaryTableName(QStringLiteral("KRAJ"));
         AKraj.SetIdColumns(QStringLiteral("ID_KRAJ"));
+        AKraj.SetTransaction(&Tr);
         AKraj.SqlSet(QStringLiteral("*"), QStringLiteral("KRAJ"), QStringLiteral("ID_KRAJ = %1").arg(AId), QString(), QString(),
                      QString());
-        AKraj.CreateEditable(&Tr, true, false, true);
         ASSERT_TRUE(AKraj.vhOpen(QString()));
+        AKraj.CreateEditable(&Tr, true, false, true);
         ASSERT_TRUE(AKraj.vhEdit(QString()));
         AKraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
     }
@@ -128,6 +130,7 @@ protected:
     }
 
     vhtest::SoapStub Stub;
+    std::unique_ptr<vhtest::TempFirebirdDatabase> Plik;
     TvhDatabase Baza;
     TvhTransaction Tr;
     std::unique_ptr<TPodtrzymanieSesjiSoap> Podtrzymanie;
@@ -151,7 +154,7 @@ TEST_F(PodtrzymanieSesjiSoapTest, AWindowBusyFourSecondsKeepsTheSessionItsRowsAn
 {
     ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
     VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
-    ASSERT_TRUE(Start(*plik));
+    ASSERT_TRUE(Start(std::move(plik)));
     const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
     TvhQuery kraj;
     Edytuj(kraj, 1);
@@ -164,6 +167,7 @@ TEST_F(PodtrzymanieSesjiSoapTest, AWindowBusyFourSecondsKeepsTheSessionItsRowsAn
     EXPECT_EQ(Zadania(QStringLiteral("getSessionId")), 1);
     EXPECT_EQ(KonfiguracjaSoap::GetSoapSessionId(), sesja);
     EXPECT_TRUE(WierszeSesji(sesja, {1}));
+    EXPECT_EQ(kraj.DataSetTool().LockSession(), sesja);
     EXPECT_TRUE(DrugieProsiOWiersz(1).startsWith(QStringLiteral("LOCK^Anna^STACJA-A^")));
     vhdbtest::TMessageCapture komunikaty;
     EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
@@ -181,7 +185,7 @@ TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainOffTheWindowsThreadWithinOneB
 {
     ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
     VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
-    ASSERT_TRUE(Start(*plik));
+    ASSERT_TRUE(Start(std::move(plik)));
     const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
     TvhQuery kraj1;
     TvhQuery kraj2;
@@ -199,7 +203,7 @@ TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainOffTheWindowsThreadWithinOneB
     ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, vhtest::EventWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockRow"), true) >= 1; }, vhtest::EventWaitMs));
     // The window's ticks went on while the rows were being taken again.
-    EXPECT_LT(NajdluzszaPrzerwa, 3000);
+    EXPECT_LT(std::max(NajdluzszaPrzerwa, OdTaktu.elapsed()), 3000);
     // A save while the rows are being taken again waits for the server no longer than the bound.
     vhdbtest::TMessageCapture komunikaty;
     QElapsedTimer zapis;
@@ -218,7 +222,13 @@ TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainOffTheWindowsThreadWithinOneB
     // The server answers again: the rows are taken again and save.
     Stub.Hang({});
     const int32_t nowa = KonfiguracjaSoap::GetSoapSessionId();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WierszeSesji(nowa, {1, 2, 3}); }, vhtest::EventWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return kraj1.DataSetTool().LockSession() == nowa && kraj2.DataSetTool().LockSession() == nowa
+                   && kraj3.DataSetTool().LockSession() == nowa;
+        },
+        vhtest::EventWaitMs));
+    EXPECT_TRUE(WierszeSesji(nowa, {1, 2, 3}));
     for (TvhQuery* kraj : {&kraj1, &kraj2, &kraj3})
         EXPECT_TRUE(kraj->vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
     ASSERT_TRUE(Tr.vhCommit(QString()));

@@ -306,7 +306,9 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainBeforeItsSa
         pingDrugiego.start(100);
         Stub.Fail({});
         ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != pierwsza; }, 30000));
-        // The row is taken again at once; one the other station holds now is told.
+        // The row is taken again at once, off the window's thread; one the other station holds now is told.
+        if (drugieZajmuje)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 2; }, 30000));
         ASSERT_EQ(komunikaty.Texts.size(), drugieZajmuje ? 2 : 1) << komunikaty.Texts.join(u'|').toStdString();
         if (drugieZajmuje) {
             EXPECT_TRUE(komunikaty.Texts.value(1).startsWith(QStringLiteral("Blokada wiersza tabeli \"KRAJ\" wygasła")))
@@ -365,7 +367,12 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainAtOnceAndAC
     ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != pierwsza; }, 30000));
     EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
     Stub.Fail({});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId())
+                   && kraj.DataSetTool().LockSession() == KonfiguracjaSoap::GetSoapSessionId();
+        },
+        30000));
     EXPECT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
 
     EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
