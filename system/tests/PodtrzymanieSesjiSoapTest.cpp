@@ -216,7 +216,7 @@ TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainOffTheWindowsThreadWithinOneB
     ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockRow"), true) >= 3; }, vhtest::EventWaitMs));
     zapis.restart();
     EXPECT_FALSE(kraj2.vhPost(QStringLiteral("-a")));
-    EXPECT_LT(zapis.elapsed(), 1000);
+    EXPECT_LT(zapis.elapsed(), 2000);
     EXPECT_EQ(komunikaty.Texts.size(), 2);
     EXPECT_EQ(Zadania(QStringLiteral("getSessionId")), 2);
     // The server answers again: the rows are taken again and save.

@@ -1,5 +1,6 @@
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/uSoapGlobal.h"
+#include "database/vhDataSetTool.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -307,8 +308,9 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainBeforeItsSa
         Stub.Fail({});
         ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != pierwsza; }, 30000));
         // The row is taken again at once, off the window's thread; one the other station holds now is told.
-        if (drugieZajmuje)
+        if (drugieZajmuje) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 2; }, 30000));
+        }
         ASSERT_EQ(komunikaty.Texts.size(), drugieZajmuje ? 2 : 1) << komunikaty.Texts.join(u'|').toStdString();
         if (drugieZajmuje) {
             EXPECT_TRUE(komunikaty.Texts.value(1).startsWith(QStringLiteral("Blokada wiersza tabeli \"KRAJ\" wygasła")))

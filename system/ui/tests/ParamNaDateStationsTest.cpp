@@ -93,7 +93,8 @@ TEST_F(ParamNaDateStationsTest, TheEditedValueIsRefusedToAnotherStationUntilTheE
         EXPECT_TRUE(wEdycji.startsWith(QStringLiteral("LOCK^Anna^STACJA-A^"))) << wEdycji.toStdString();
         EXPECT_EQ(DrugieProsiOWiersz(), QStringLiteral("<dany>"));
     }
-    EXPECT_EQ(Firma.Rows(QStringLiteral("SELECT DATAOBOWIAZYWANIA FROM PARAMNADATEWART WHERE ID_PARAMNADATEWART = 10011")),
+    EXPECT_EQ(Firma.Rows(QStringLiteral("SELECT CAST(DATAOBOWIAZYWANIA AS VARCHAR(10)) FROM PARAMNADATEWART "
+                                        "WHERE ID_PARAMNADATEWART = 10011")),
               QStringList{"2024-08-08"});
 }
 
