@@ -242,8 +242,28 @@ TvhDataSetTool::TvhDataSetTool(TFbDataSet* AIBCustomDataSet) : FIBCustomDataSet(
 
 TvhDataSetTool::~TvhDataSetTool()
 {
-    const std::lock_guard lock(ToolsMutex());
-    Tools().remove(this);
+    {
+        const std::lock_guard lock(ToolsMutex());
+        Tools().remove(this);
+    }
+    if (!SoapGlobal::GetBlokadySOAP())
+        return;
+    // Nobody is left to release the rows when the transaction ends: they are released now, within the bound.
+    QList<THeldRow> rows = fHeldRows;
+    if (fIDLockedRow != 0 && fLockSession != 0 && fIDLockedRow >= INT32_MIN && fIDLockedRow <= INT32_MAX)
+        rows << THeldRow{fLockSession, fDBName, fTableName, int32_t(fIDLockedRow)};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(vhDataSetTool::NajdluzszeOdnowienieMs);
+    for (const THeldRow& row : std::as_const(rows)) {
+        if (row.Session == 0 || std::chrono::steady_clock::now() >= deadline)
+            continue;
+        try {
+            BoundedLockRowBean(SoapGlobal::GetBlokadySoapAdres(), deadline, nullptr)
+                ->unLockRow(row.Session, row.DBName, row.TableName, row.Id);
+        } catch (const std::exception& e) {
+            qCWarning(lcDataSetTool).noquote() << "The lock of row" << row.Id << "of" << row.TableName
+                                               << "was not let go:" << ExceptionMessage(e);
+        }
+    }
 }
 
 QString TvhDataSetTool::TableName() const

@@ -140,6 +140,18 @@ TEST_F(vhLockRowServerTest, TheEndOfTheTransactionReleasesTheLock)
     EXPECT_EQ(Calls(), QStringList({Call("lockRow", 5), Call("unLockRow", 5)}));
 }
 
+// Its transaction still open, a query that goes leaves nobody to release its row when the transaction ends.
+TEST_F(vhLockRowServerTest, AQueryThatGoesLetsItsLockedRowGo)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    auto query = Query(QStringLiteral("KRAJ"), QStringLiteral("ID_KRAJ"));
+    ASSERT_TRUE(query->vhLockRow(QString(), false, QString()));
+    ASSERT_TRUE(query->vhClose(QString()));
+    EXPECT_EQ(Calls(), QStringList{Call("lockRow", 5)});
+    query.reset();
+    EXPECT_EQ(Calls(), QStringList({Call("lockRow", 5), Call("unLockRow", 5)}));
+}
+
 TEST_F(vhLockRowServerTest, ARowHeldByAnotherSessionShowsItsHolder)
 {
     ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
