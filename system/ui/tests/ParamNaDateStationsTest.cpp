@@ -88,14 +88,16 @@ TEST_F(ParamNaDateStationsTest, TheEditedValueIsRefusedToAnotherStationUntilTheE
         });
         int32_t id = 10011;
         const bool zapisano = modul->ObsKl(Global::F5, id);
-        if (zapis)
+        if (zapis) {
             EXPECT_TRUE(zapisano) << modul->LastExceptionMsg().toStdString();
+        }
         EXPECT_TRUE(wEdycji.startsWith(QStringLiteral("LOCK^Anna^STACJA-A^"))) << wEdycji.toStdString();
         EXPECT_EQ(DrugieProsiOWiersz(), QStringLiteral("<dany>"));
     }
-    EXPECT_EQ(Firma.Rows(QStringLiteral("SELECT CAST(DATAOBOWIAZYWANIA AS VARCHAR(10)) FROM PARAMNADATEWART "
-                                        "WHERE ID_PARAMNADATEWART = 10011")),
-              QStringList{"2024-08-08"});
+    const QStringList zapisana = Firma.Rows(QStringLiteral("SELECT CAST(DATAOBOWIAZYWANIA AS VARCHAR(30)) FROM PARAMNADATEWART "
+                                                           "WHERE ID_PARAMNADATEWART = 10011"));
+    ASSERT_EQ(zapisana.size(), 1);
+    EXPECT_TRUE(zapisana[0].startsWith(QStringLiteral("2024-08-08"))) << zapisana[0].toStdString();
 }
 
 } // namespace
