@@ -703,6 +703,9 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
         const bool granted = FLockServerReply.isEmpty();
         if (sameRow) {
             fLockLapsed = fLockLapsed || !granted;
+            // Held since this tool's own save, the row is locked for a new edit: its version is taken as below.
+            if (granted && !fLockedVersion && fWrittenRow == id && fWrittenTable == tableName)
+                fLockedVersion = RowVersion(tableName);
         } else {
             fIDLockedRow = granted ? id : 0;
             fLockWritten = false;

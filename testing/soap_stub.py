@@ -44,15 +44,19 @@ class LockServer:
         self.locks = {}  # (db, table, id) -> (session, taken)
         self.sessions = {}  # id -> (station, user); a session is alive until it is unregistered
         self.user_locks = {}  # id -> (session, object, company, operation, name)
+        self.ended = set()  # sessions ended by time-out or unregistration: their locks never stand
         self.next_session = 41
         self.next_lock = 501
         self.mutex = threading.Lock()
 
     def expire(self):
+        self.locks = {k: v for k, v in self.locks.items() if v[0] not in self.ended}
+        self.user_locks = {k: v for k, v in self.user_locks.items() if v[0] not in self.ended}
         if self.session_timeout <= 0:
             return
         now = time.monotonic()
         for session in [s for s, t in self.pinged.items() if now - t > self.session_timeout]:
+            self.ended.add(session)
             del self.pinged[session]
             self.sessions.pop(session, None)
             self.locks = {k: v for k, v in self.locks.items() if v[0] != session}
@@ -92,6 +96,8 @@ class LockServer:
         if operation == "ping" and args[0] in self.sessions:
             self.pinged[args[0]] = time.monotonic()
         if operation == "unRegisterSession":
+            if args[0] in self.sessions:
+                self.ended.add(args[0])
             self.sessions.pop(args[0], None)
             self.pinged.pop(args[0], None)
             self.locks = {k: v for k, v in self.locks.items() if v[0] != args[0]}

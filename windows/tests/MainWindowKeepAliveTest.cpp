@@ -329,6 +329,10 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainBeforeItsSa
         } else {
             EXPECT_EQ(NazwaKraju(), QStringLiteral("Zmieniona"));
         }
+        // The other station lets the row go before the next round.
+        pingDrugiego.stop();
+        if (!trzecia.isEmpty())
+            OdblokujJakoDrugie(trzecia);
         Tr.vhRollback(QStringLiteral("-a-e"));
         KonfiguracjaSoap::WyrejestrujSesjeSoap();
     }
@@ -451,6 +455,8 @@ TEST_F(MainWindowKeepAliveOutageTest, ASessionTheServerEndedWhileTheWindowWasBus
 
     // The ticks replace the session without a message of an outage, and tell the row the other station holds.
     ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != pierwsza; }, 30000));
+    // The row is taken again off the window's thread: its answer comes at a later tick.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 2; }, 30000));
     ASSERT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
     EXPECT_TRUE(komunikaty.Texts.value(1).startsWith(QStringLiteral("Blokada wiersza tabeli \"KRAJ\" wygasła")))
         << komunikaty.Texts.value(1).toStdString();
