@@ -14,6 +14,8 @@ public:
     {
     }
 
+    TSoapClient& Client() { return FClient; }
+
     QString getLockRowList() override { return FClient.Call(QStringLiteral("getLockRowList"), {}).value_or(QString()); }
 
     QString lockRow(int32_t arg0, const QString& arg1, const QString& arg2, int32_t arg3) override
@@ -48,3 +50,15 @@ std::unique_ptr<LockRowBean> GetLockRowBean(const QString& baseAddress)
 }
 
 std::unique_ptr<LockRowBean> GetLockRowBean() { return GetLockRowBean(SoapGlobal::GetBlokadySoapAdres()); }
+
+std::unique_ptr<LockRowBean> GetLockRowBean(const QString& baseAddress, std::shared_ptr<const std::atomic<bool>> stop,
+                                            int connectMs, int responseMs)
+{
+    if (baseAddress.trimmed().isEmpty())
+        throw ESoapError(QStringLiteral("Nie podano adresu serwera blokad."));
+    auto bean = std::make_unique<TLockRowBeanProxy>(baseAddress);
+    bean->Client().SetStop(std::move(stop));
+    bean->Client().SetConnectTimeoutMs(connectMs);
+    bean->Client().SetResponseTimeoutMs(responseMs);
+    return bean;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -19,3 +20,6 @@ public:
 // Its calls raise ESoapError when the service cannot be reached or answers with an error.
 std::unique_ptr<LockRowBean> GetLockRowBean(const QString& baseAddress);
 std::unique_ptr<LockRowBean> GetLockRowBean();
+// The same, for a call on any thread that ends within connectMs plus responseMs, or at once when stop is set.
+std::unique_ptr<LockRowBean> GetLockRowBean(const QString& baseAddress, std::shared_ptr<const std::atomic<bool>> stop,
+                                            int connectMs, int responseMs);

@@ -6,6 +6,8 @@
 
 #include "database/uFIBControler.h"
 #include "database/uLockRowBean.h"
+#include "platform/data/FieldDefs.h"
+#include "platform/data/StdFields.h"
 #include "database/uSoapGlobal.h"
 #include "database/vhDatabase.h"
 #include "database/vhDbError.h"
@@ -27,6 +29,9 @@
 #include <QLoggingCategory>
 #include <QSet>
 #include <QTime>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -114,18 +119,25 @@ std::mutex& ToolsMutex()
     return *mutex;
 }
 
-// A value as a message shows it: dates as the workstation writes them, no binary bytes, a long memo shortened.
-QString ValueText(const QVariant& value)
+// A value as a message shows it: dates as the workstation writes them (a DATE column's without a time, a TIME
+// column's without a date), no binary bytes (also of a binary column its field holds as text), a long memo shortened.
+QString ValueText(const QVariant& value, TFieldType column = ftUnknown)
 {
     constexpr int NajdluzszyTekst = 60;
     if (value.isNull())
         return QStringLiteral("(puste)");
+    if (column == ftBlob)
+        return QStringLiteral("(dane binarne)");
     QString text;
     switch (value.typeId()) {
     case QMetaType::QByteArray:
         return QStringLiteral("(dane binarne)");
     case QMetaType::QDateTime: {
         const QDateTime time = value.toDateTime();
+        if (column == ftDate)
+            return ValueText(time.date());
+        if (column == ftTime)
+            return ValueText(time.time());
         text = time.toString(time.time().msec() != 0 ? QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         break;
     }
@@ -169,6 +181,45 @@ bool IsLockConflict(const std::exception& e)
 
 constexpr int LockRetryWaitMs = 500;
 
+// A field for row like the data set's own field over column: from the same definition, else of the same type and
+// size; of the column's own type where the column does not fit the field.
+std::unique_ptr<TField> FieldAlike(TFbDataSet& row, const TField& field, const TFieldDef& column)
+{
+    std::unique_ptr<TField> alike;
+    if (TdefPola* definition = GetFieldDefPola(&field)) {
+        alike = CreateFieldFromDefPola(&row, *definition, QString());
+        alike->SetFieldKind(fkData);
+    } else {
+        alike = CreateDefaultField(field.DataType(), field.Size(), column.Name());
+        const auto* bcd = dynamic_cast<const TBCDField*>(&field);
+        if (auto* to = dynamic_cast<TBCDField*>(alike.get()); to && bcd)
+            to->SetPrecision(bcd->Precision());
+        const auto* fmt = dynamic_cast<const TFMTBCDField*>(&field);
+        if (auto* to = dynamic_cast<TFMTBCDField*>(alike.get()); to && fmt)
+            to->SetPrecision(fmt->Precision());
+    }
+    if (!alike->AcceptsType(column.DataType()))
+        alike = CreateDefaultField(column.DataType(), column.Size(), column.Name());
+    alike->SetFieldName(column.Name());
+    return alike;
+}
+
+// Tells a tool from a later one made at the same address.
+uint64_t NextToolNumber()
+{
+    static std::atomic<uint64_t> number{0};
+    return ++number;
+}
+
+// A proxy of the row-lock service whose call ends by deadline, connection included.
+std::unique_ptr<LockRowBean> BoundedLockRowBean(const QString& baseAddress, std::chrono::steady_clock::time_point deadline,
+                                                const std::shared_ptr<const std::atomic<bool>>& stop)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const int ms = int(std::max<std::chrono::milliseconds::rep>(left.count(), 1));
+    return GetLockRowBean(baseAddress, stop, std::max(1, ms / 3), std::max(1, ms - ms / 3));
+}
+
 template <typename Operation>
 bool Guarded(TvhDataSetTool& tool, const QString& param, Operation operation)
 {
@@ -183,7 +234,7 @@ bool Guarded(TvhDataSetTool& tool, const QString& param, Operation operation)
 
 } // namespace
 
-TvhDataSetTool::TvhDataSetTool(TFbDataSet* AIBCustomDataSet) : FIBCustomDataSet(AIBCustomDataSet)
+TvhDataSetTool::TvhDataSetTool(TFbDataSet* AIBCustomDataSet) : FIBCustomDataSet(AIBCustomDataSet), FNumer(NextToolNumber())
 {
     const std::lock_guard lock(ToolsMutex());
     Tools().insert(this);
@@ -191,8 +242,28 @@ TvhDataSetTool::TvhDataSetTool(TFbDataSet* AIBCustomDataSet) : FIBCustomDataSet(
 
 TvhDataSetTool::~TvhDataSetTool()
 {
-    const std::lock_guard lock(ToolsMutex());
-    Tools().remove(this);
+    {
+        const std::lock_guard lock(ToolsMutex());
+        Tools().remove(this);
+    }
+    if (!SoapGlobal::GetBlokadySOAP())
+        return;
+    // Nobody is left to release the rows when the transaction ends: they are released now, within the bound.
+    QList<THeldRow> rows = fHeldRows;
+    if (fIDLockedRow != 0 && fLockSession != 0 && fIDLockedRow >= INT32_MIN && fIDLockedRow <= INT32_MAX)
+        rows << THeldRow{fLockSession, fDBName, fTableName, int32_t(fIDLockedRow)};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(vhDataSetTool::NajdluzszeOdnowienieMs);
+    for (const THeldRow& row : std::as_const(rows)) {
+        if (row.Session == 0 || std::chrono::steady_clock::now() >= deadline)
+            continue;
+        try {
+            BoundedLockRowBean(SoapGlobal::GetBlokadySoapAdres(), deadline, nullptr)
+                ->unLockRow(row.Session, row.DBName, row.TableName, row.Id);
+        } catch (const std::exception& e) {
+            qCWarning(lcDataSetTool).noquote() << "The lock of row" << row.Id << "of" << row.TableName
+                                               << "was not let go:" << ExceptionMessage(e);
+        }
+    }
 }
 
 QString TvhDataSetTool::TableName() const
@@ -272,7 +343,8 @@ bool TvhDataSetTool::vhOpen(const QString& param)
 bool TvhDataSetTool::vhClose(const QString& param)
 {
     const bool closed = Guarded(*this, param, [this] { FIBCustomDataSet->Close(); });
-    vhUnLockRow(param);
+    // Closed to be read again under the lock, the row stays locked for the edit that follows.
+    ReleaseUnlessHeld(param, true);
     return closed;
 }
 
@@ -340,8 +412,15 @@ bool TvhDataSetTool::vhPost(const QString& param)
             FIBCustomDataSet->Post();
             FStoreFailures.clear();
             WrittenUnread();
-            // The row is written: a failed release is reported but does not undo that.
-            vhUnLockRow(param);
+            // The row is written: a failed release is reported but does not undo that. Until the write is committed
+            // the row stays locked, or another station could read it as it was and overwrite this save after the
+            // commit.
+            if (fIDLockedRow != 0 && SavesLockedRow())
+                fLockWritten = true;
+            if (FIBCustomDataSet->AutoCommit())
+                vhUnLockRow(param);
+            else
+                ReleaseUnlessHeld(param, true);
             return true;
         } catch (const std::exception& e) {
             if (!IsLockConflict(e)) {
@@ -391,7 +470,7 @@ bool TvhDataSetTool::vhCancel(const QString& param)
         if (FIBCustomDataSet->RecordCount() == 0 && !FIBCustomDataSet->IsEmpty())
             FIBCustomDataSet->Last();
     });
-    vhUnLockRow(param);
+    ReleaseUnlessHeld(param, fLockWritten);
     return cancelled;
 }
 
@@ -400,7 +479,7 @@ bool TvhDataSetTool::vhCancelIfNeed(const QString& param) { return !GetEditInser
 bool TvhDataSetTool::vhCancelUpdates(const QString& param)
 {
     const bool cancelled = Guarded(*this, param, [this] { FIBCustomDataSet->CancelUpdates(); });
-    vhUnLockRow(param);
+    ReleaseUnlessHeld(param, fLockWritten);
     return cancelled;
 }
 
@@ -420,7 +499,11 @@ bool TvhDataSetTool::vhDelete(const QString& param)
         return false;
     if (!Guarded(*this, param, [this] { FIBCustomDataSet->Delete(); }))
         return false;
-    vhUnLockRow(param);
+    fLockWritten = fIDLockedRow != 0;
+    if (FIBCustomDataSet->AutoCommit())
+        vhUnLockRow(param);
+    else
+        ReleaseUnlessHeld(param, true);
     return true;
 }
 
@@ -618,12 +701,18 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
         const int32_t session = SoapGlobal::GetSoapSessionId();
         // The row this tool holds already, asked again: whether its lock lapsed meanwhile stays known.
         const bool sameRow = fIDLockedRow == id && fDBName == dbName && fTableName == tableName;
+        if (!sameRow)
+            HoldLockedRow();
         FLockServerReply = GetLockRowBean()->lockRow(session, dbName, tableName, id);
         const bool granted = FLockServerReply.isEmpty();
         if (sameRow) {
             fLockLapsed = fLockLapsed || !granted;
+            // Held since this tool's own save, the row is locked for a new edit: its version is taken as below.
+            if (granted && !fLockedVersion && fWrittenRow == id && fWrittenTable == tableName)
+                fLockedVersion = RowVersion(tableName);
         } else {
             fIDLockedRow = granted ? id : 0;
+            fLockWritten = false;
             fLockLapsed = false;
             fLockedVersion.reset();
             // The row on the screen lacks what the database set on this tool's own save (triggers, defaults): its
@@ -659,18 +748,74 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
     return FLockQuery->RowsAffected() > 0 ? TLockAttempt::Granted : TLockAttempt::RowGone;
 }
 
-bool TvhDataSetTool::vhUnLockRow(const QString& param)
+bool TvhDataSetTool::TransactionOpen() const
 {
-    if (!SoapGlobal::GetBlokadySOAP() || fIDLockedRow == 0)
-        return true;
+    const TFbTransaction* read = FIBCustomDataSet->Transaction();
+    const TFbTransaction* update = FIBCustomDataSet->UpdateTransaction();
+    return (read && read->Active()) || (update && update->Active());
+}
+
+void TvhDataSetTool::HoldLockedRow()
+{
+    if (fIDLockedRow == 0)
+        return;
+    const THeldRow row{std::exchange(fLockSession, 0), fDBName, fTableName,
+                       LockServerId(QVariant(qlonglong(std::exchange(fIDLockedRow, 0))))};
+    fLockWritten = false;
+    fLockLapsed = false;
+    fRetakeDue = false;
+    if (row.Session == 0)
+        return;
+    if (TransactionOpen()) {
+        fHeldRows << row;
+        return;
+    }
+    Guarded(*this, QStringLiteral("-a -e"),
+            [&row] { GetLockRowBean()->unLockRow(row.Session, row.DBName, row.TableName, row.Id); });
+}
+
+void TvhDataSetTool::ReleaseUnlessHeld(const QString& param, bool held)
+{
+    if (!TransactionOpen()) {
+        vhUnLockRow(param);
+        return;
+    }
+    if (held || fIDLockedRow == 0 || !SoapGlobal::GetBlokadySOAP())
+        return;
     const int32_t session = std::exchange(fLockSession, 0);
     fLockLapsed = false;
     fRetakeDue = false;
+    fLockWritten = false;
     const int32_t id = LockServerId(QVariant(qlonglong(std::exchange(fIDLockedRow, 0))));
-    // A lock another workstation holds now is not this one's to release.
-    if (session == 0)
+    if (session != 0)
+        Guarded(*this, param, [this, session, id] { GetLockRowBean()->unLockRow(session, fDBName, fTableName, id); });
+}
+
+bool TvhDataSetTool::vhUnLockRow(const QString& param)
+{
+    if (!SoapGlobal::GetBlokadySOAP() || (fIDLockedRow == 0 && fHeldRows.isEmpty())) {
+        fHeldRows.clear();
         return true;
-    return Guarded(*this, param, [this, session, id] { GetLockRowBean()->unLockRow(session, fDBName, fTableName, id); });
+    }
+    QList<THeldRow> rows = std::exchange(fHeldRows, {});
+    if (fIDLockedRow != 0) {
+        // A lock another workstation holds now is not this one's to release.
+        const int32_t session = std::exchange(fLockSession, 0);
+        const int32_t id = LockServerId(QVariant(qlonglong(std::exchange(fIDLockedRow, 0))));
+        if (session != 0)
+            rows << THeldRow{session, fDBName, fTableName, id};
+    }
+    fLockLapsed = false;
+    fRetakeDue = false;
+    fLockWritten = false;
+    bool released = true;
+    for (const THeldRow& row : std::as_const(rows)) {
+        if (row.Session == 0)
+            continue;
+        released = Guarded(*this, param, [&row] { GetLockRowBean()->unLockRow(row.Session, row.DBName, row.TableName, row.Id); })
+                   && released;
+    }
+    return released;
 }
 
 bool TvhDataSetTool::SavesLockedRow() const noexcept
@@ -701,9 +846,17 @@ bool TvhDataSetTool::RetakeServerLock(const QString& param)
     // must not be overwritten. The lock is taken again first, so that nobody changes the row between the check
     // and the save.
     return Guarded(*this, param, [this, session] {
+        // The server did not answer the keep-alive's taking of the lock: the save does not wait for it on the
+        // window's thread a second time; a later tick takes the lock when the server answers.
+        if (fRetakeDue)
+            throw Exception(QStringLiteral("Blokada wiersza wygasła na serwerze blokad i nie można jej założyć ponownie:\r\n"
+                                           "serwer blokad nie odpowiedział na próbę ponownego założenia blokady.\r\n"
+                                           "Zmiany nie zostały zapisane."));
         QString holder;
         try {
-            holder = GetLockRowBean()->lockRow(session, fDBName, fTableName, LockServerId(QVariant(qlonglong(fIDLockedRow))));
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(vhDataSetTool::NajdluzszeOdnowienieMs);
+            holder = BoundedLockRowBean(SoapGlobal::GetBlokadySoapAdres(), deadline, nullptr)
+                         ->lockRow(session, fDBName, fTableName, LockServerId(QVariant(qlonglong(fIDLockedRow))));
         } catch (const EAbort&) {
             throw;
         } catch (const std::exception& e) {
@@ -793,18 +946,32 @@ QStringList TvhDataSetTool::ChangedSinceRead() const
     const QVariantList ids = columns.size() == 1 ? QVariantList{id} : id.toList();
     for (int i = 0; i < columns.size(); ++i)
         row.ParamByName(QStringLiteral("ID") + QString::number(i + 1)).SetAsVariant(ids.value(i));
+    row.Prepare();
+    // Each column is read into a field made as the data set's own field was made (from its definition, or of its
+    // type and size), so that both hold the value alike: a DATE in a date-time field, a decimal at the field's scale.
+    struct TPara {
+        const TField* Pole;
+        const TField* Odczyt;
+        TFieldType Kolumna;
+    };
+    QList<TPara> pary;
+    for (int i = 0; i < row.FieldDefs().Count(); ++i) {
+        const TFieldDef& column = row.FieldDefs()[i];
+        const TField* field = FIBCustomDataSet->FindField(column.Name());
+        if (!field || field->FieldKind() != fkData)
+            continue;
+        pary << TPara{field, row.AddField(FieldAlike(row, *field, column)), column.DataType()};
+    }
     row.Open();
     if (row.IsEmpty())
         throw Exception(vhDataSetTool::DeletedRowText(fTableName) + QStringLiteral(" Zmiany nie zostały zapisane."));
     QStringList zmiany;
-    for (const auto& column : row.Fields()) {
-        const TField* field = FIBCustomDataSet->FindField(column->FieldName());
-        if (!field || field->FieldKind() != fkData)
-            continue;
-        const QVariant read = field->OldValue();
-        const QVariant now = column->AsVariant();
+    for (const TPara& para : std::as_const(pary)) {
+        const QVariant read = para.Pole->OldValue();
+        const QVariant now = para.Odczyt->Value();
         if (!SameValue(read, now))
-            zmiany << QStringLiteral("%1: było %2, jest %3").arg(field->DisplayName(), ValueText(read), ValueText(now));
+            zmiany << QStringLiteral("%1: było %2, jest %3")
+                          .arg(para.Pole->DisplayName(), ValueText(read, para.Kolumna), ValueText(now, para.Kolumna));
     }
     return zmiany;
 }
@@ -817,37 +984,106 @@ void TvhDataSetTool::ServerLocksLapsed()
             tool->fLockLapsed = true;
 }
 
-QStringList TvhDataSetTool::RetakeServerLocks(bool onlyDue, bool& complete)
+void TvhDataSetTool::ServerLocksStand(int32_t session)
 {
-    complete = true;
-    QStringList komunikaty;
+    const std::lock_guard lock(ToolsMutex());
+    for (TvhDataSetTool* tool : Tools())
+        if (tool->fIDLockedRow != 0 && tool->fLockSession == session && !tool->fRetakeDue)
+            tool->fLockLapsed = false;
+}
+
+QList<vhDataSetTool::TOdnowienieWiersza> TvhDataSetTool::ServerLocksToRetake(int32_t session, bool onlyDue)
+{
+    QList<vhDataSetTool::TOdnowienieWiersza> rows;
     if (!SoapGlobal::GetBlokadySOAP())
-        return komunikaty;
-    const int32_t session = SoapGlobal::GetSoapSessionId();
+        return rows;
     const std::lock_guard lock(ToolsMutex());
     for (TvhDataSetTool* tool : Tools()) {
-        if (tool->fIDLockedRow == 0 || tool->fLockSession == session || (onlyDue && !tool->fRetakeDue))
-            continue;
-        tool->fLockLapsed = true;
-        tool->fLockSession = 0;
-        try {
-            const QString holder = GetLockRowBean()->lockRow(session, tool->fDBName, tool->fTableName,
-                                                             LockServerId(QVariant(qlonglong(tool->fIDLockedRow))));
-            tool->fRetakeDue = false;
-            if (holder.isEmpty()) {
-                tool->fLockSession = session;
-                continue;
+        const auto add = [&](const QString& db, const QString& table, int32_t id) {
+            vhDataSetTool::TOdnowienieWiersza row;
+            row.Narzedzie = tool;
+            row.Numer = tool->FNumer;
+            row.DBName = db;
+            row.TableName = table;
+            row.Id = id;
+            rows << row;
+        };
+        if (tool->fIDLockedRow != 0 && tool->fLockSession != session && (!onlyDue || tool->fRetakeDue)) {
+            try {
+                add(tool->fDBName, tool->fTableName, LockServerId(QVariant(qlonglong(tool->fIDLockedRow))));
+                tool->fLockLapsed = true;
+                tool->fLockSession = 0;
+            } catch (const std::exception&) {
+                // A row the lock server cannot name was never locked through it.
             }
-            komunikaty << vhDataSetTool::LockServerHolderText(
-                holder, QStringLiteral("Blokada wiersza tabeli \"%1\" wygasła na serwerze blokad i nie może zostać założona "
-                                       "ponownie; zmian w tym wierszu nie będzie można zapisać.")
-                            .arg(tool->fTableName));
-        } catch (const std::exception& e) {
-            tool->fRetakeDue = true;
-            complete = false;
-            qCWarning(lcDataSetTool).noquote() << "The lock of row" << tool->fIDLockedRow << "of" << tool->fTableName
-                                               << "was not taken again:" << ExceptionMessage(e);
         }
+        for (THeldRow& held : tool->fHeldRows) {
+            if (held.Session == session || (onlyDue && held.Session != 0))
+                continue;
+            held.Session = 0;
+            add(held.DBName, held.TableName, held.Id);
+        }
+    }
+    return rows;
+}
+
+QStringList TvhDataSetTool::ApplyRetaken(const QList<vhDataSetTool::TOdnowienieWiersza>& answers, int32_t session,
+                                         bool& complete, QList<vhDataSetTool::TOdnowienieWiersza>& release)
+{
+    using TWynik = vhDataSetTool::TOdnowienieWiersza::TWynik;
+    complete = true;
+    QStringList komunikaty;
+    const std::lock_guard lock(ToolsMutex());
+    for (const auto& answer : answers) {
+        TvhDataSetTool* tool = nullptr;
+        for (TvhDataSetTool* candidate : Tools())
+            if (candidate == answer.Narzedzie && candidate->FNumer == answer.Numer)
+                tool = candidate;
+        const bool granted = answer.Wynik == TWynik::Przyznana;
+        const auto same = [&answer](const QString& db, const QString& table, int64_t id) {
+            return db == answer.DBName && table == answer.TableName && id == answer.Id;
+        };
+        bool known = false;
+        if (tool && tool->fIDLockedRow != 0 && same(tool->fDBName, tool->fTableName, tool->fIDLockedRow)) {
+            known = true;
+            // A save may have taken the lock itself meanwhile.
+            if (tool->fLockSession == session)
+                continue;
+            tool->fRetakeDue = answer.Wynik == TWynik::BezOdpowiedzi;
+            if (granted)
+                tool->fLockSession = session;
+        } else if (tool) {
+            for (qsizetype i = 0; i < tool->fHeldRows.size(); ++i) {
+                THeldRow& held = tool->fHeldRows[i];
+                if ((held.Session != 0 && held.Session != session) || !same(held.DBName, held.TableName, held.Id))
+                    continue;
+                known = true;
+                if (granted)
+                    held.Session = session;
+                else if (answer.Wynik == TWynik::Zajeta)
+                    // Another workstation holds it now: nothing is left to release, nor to take again.
+                    tool->fHeldRows.removeAt(i);
+                break;
+            }
+        }
+        if (!known) {
+            // The tool let the row go meanwhile, or is gone: a lock taken for it is let go.
+            if (granted)
+                release << answer;
+            continue;
+        }
+        if (answer.Wynik == TWynik::BezOdpowiedzi) {
+            complete = false;
+            qCWarning(lcDataSetTool).noquote() << "The lock of row" << answer.Id << "of" << answer.TableName
+                                               << "was not taken again:" << answer.Posiadacz;
+            continue;
+        }
+        if (answer.Wynik == TWynik::Zajeta)
+            komunikaty << vhDataSetTool::LockServerHolderText(
+                answer.Posiadacz,
+                QStringLiteral("Blokada wiersza tabeli \"%1\" wygasła na serwerze blokad i nie może zostać założona "
+                               "ponownie; zmian w tym wierszu nie będzie można zapisać.")
+                    .arg(answer.TableName));
     }
     return komunikaty;
 }
@@ -878,3 +1114,41 @@ void TvhDataSetTool::AddFields(int32_t TableDefId, const QString& FieldNames, co
     for (const QString& name : FieldNames.split(u';', Qt::SkipEmptyParts))
         AddField(TableDefId, name, SqlAlias);
 }
+
+namespace vhDataSetTool {
+
+void OdnowWiersze(QList<TOdnowienieWiersza>& AWiersze, int32_t session, const QString& baseAddress,
+                  const std::shared_ptr<const std::atomic<bool>>& stop)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NajdluzszeOdnowienieMs);
+    for (TOdnowienieWiersza& row : AWiersze) {
+        if ((stop && stop->load()) || std::chrono::steady_clock::now() >= deadline)
+            return;
+        try {
+            const QString holder = BoundedLockRowBean(baseAddress, deadline, stop)->lockRow(session, row.DBName, row.TableName, row.Id);
+            row.Sesja = session;
+            row.Wynik = holder.isEmpty() ? TOdnowienieWiersza::TWynik::Przyznana : TOdnowienieWiersza::TWynik::Zajeta;
+            row.Posiadacz = holder;
+        } catch (const std::exception& e) {
+            row.Posiadacz = ExceptionMessage(e);
+        }
+    }
+}
+
+void ZwolnijWiersze(const QList<TOdnowienieWiersza>& AWiersze, const QString& baseAddress,
+                    const std::shared_ptr<const std::atomic<bool>>& stop)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NajdluzszeOdnowienieMs);
+    for (const TOdnowienieWiersza& row : AWiersze) {
+        if ((stop && stop->load()) || std::chrono::steady_clock::now() >= deadline)
+            return;
+        try {
+            BoundedLockRowBean(baseAddress, deadline, stop)->unLockRow(row.Sesja, row.DBName, row.TableName, row.Id);
+        } catch (const std::exception& e) {
+            qCWarning(lcDataSetTool).noquote() << "The lock of row" << row.Id << "of" << row.TableName
+                                               << "was not let go:" << ExceptionMessage(e);
+        }
+    }
+}
+
+} // namespace vhDataSetTool

@@ -7,7 +7,9 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QList>
 #include <QVariant>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -81,6 +83,33 @@ QString ChangedRowText(const QString& tableName, const QStringList& zmiany);
 // than the server keeps a silent session, so that the server may have ended the session and its row locks unseen.
 extern std::function<bool()> SesjaSerweraWatpliwa;
 
+// The longest the lock-server locks of the rows under edit are taken again, all of them together; a save of a row
+// whose lock lapsed waits for the server no longer either.
+constexpr int NajdluzszeOdnowienieMs = 5000;
+
+// One lock-server row lock to be taken again under a new session, and what the server answered.
+struct TOdnowienieWiersza {
+    enum class TWynik : uint8_t { Przyznana, Zajeta, BezOdpowiedzi };
+    // The tool is only named: the lock is taken off the window's thread, and the tool may be gone by the answer.
+    const void* Narzedzie = nullptr;
+    uint64_t Numer = 0;
+    QString DBName;
+    QString TableName;
+    int32_t Id = 0;
+    // The session the lock is taken under.
+    int32_t Sesja = 0;
+    TWynik Wynik = TWynik::BezOdpowiedzi;
+    QString Posiadacz;
+};
+
+// Takes the locks again under session at the lock server's baseAddress, on any thread: all of them within
+// NajdluzszeOdnowienieMs, a set stop ending it at once; those left unanswered stay BezOdpowiedzi.
+void OdnowWiersze(QList<TOdnowienieWiersza>& AWiersze, int32_t session, const QString& baseAddress,
+                  const std::shared_ptr<const std::atomic<bool>>& stop);
+// Lets go, on any thread and within the same bound, locks taken under their Wynik's session for rows nobody holds.
+void ZwolnijWiersze(const QList<TOdnowienieWiersza>& AWiersze, const QString& baseAddress,
+                    const std::shared_ptr<const std::atomic<bool>>& stop);
+
 } // namespace vhDataSetTool
 
 // Executes the vh operations of one data set: every failure goes to HandleDbException with the caller's
@@ -139,21 +168,29 @@ public:
     // Locks the current row with retries: through the lock server when its locks are on and the row
     // has one id column, else by a dummy update in the data set's transaction.
     bool LockRow(const QString& param, bool pentla, const QString& komunikat);
-    // Releases the row locked through the lock server, if any.
+    // Releases the rows locked through the lock server, if any.
     bool vhUnLockRow(const QString& param);
     // Before a save of a row whose lock-server lock lapsed at any time since it was read: takes the lock again and
     // checks that the row in the database is still as read; false, with the error reported as param says and the
     // edit kept, when another workstation holds the row or has changed or deleted it.
     bool RetakeServerLock(const QString& param);
     int64_t IDLockedRow() const { return fIDLockedRow; }
+    // The lock server's session the row lock is held under; 0 while it is not held.
+    int32_t LockSession() const { return fLockSession; }
 
     // The lock server may have dropped the session's row locks (an outage, or no ping for longer than a session
     // lives): every row lock of the program counts as lapsed since its row was read.
     static void ServerLocksLapsed();
-    // After the session was replaced: every row lock is taken again under the new session at once (onlyDue: only
-    // those the server did not answer for before); the messages of the rows another workstation holds now, each
-    // naming the holder. complete is false when the server did not answer for some.
-    static QStringList RetakeServerLocks(bool onlyDue, bool& complete);
+    // The lock server answered that it still holds session: the row locks taken under it stand, none lapsed.
+    static void ServerLocksStand(int32_t session);
+    // After the session was replaced: the row locks to be taken again under the new session (onlyDue: only those
+    // the server did not answer for before); until their answers are applied a save does not wait for the server.
+    static QList<vhDataSetTool::TOdnowienieWiersza> ServerLocksToRetake(int32_t session, bool onlyDue);
+    // The answers of OdnowWiersze applied on the window's thread: the messages of the rows another workstation
+    // holds now, each naming the holder; complete is false when the server did not answer for some. A lock taken
+    // for a row its tool no longer holds goes into release, to be let go off the window's thread.
+    static QStringList ApplyRetaken(const QList<vhDataSetTool::TOdnowienieWiersza>& answers, int32_t session,
+                                    bool& complete, QList<vhDataSetTool::TOdnowienieWiersza>& release);
 
     // Runs store, the data set's store of one value into field, and passes its error on. A value that
     // could not be stored keeps the edited row from being posted until the edit is cancelled or started
@@ -203,7 +240,26 @@ private:
     QString IdColumns() const;
     QVariant IdValue() const;
 
+    // After a post, cancel or close: the lock-server lock is held, as a lock in the database is, while the data set's
+    // transaction may still write or has written the row; released at once otherwise.
+    void ReleaseUnlessHeld(const QString& param, bool written);
+    bool TransactionOpen() const;
+    // The locked row is moved aside, to be released with the transaction, before another row is locked.
+    void HoldLockedRow();
+
+    struct THeldRow {
+        int32_t Session = 0;
+        QString DBName;
+        QString TableName;
+        int32_t Id = 0;
+    };
+
     TFbDataSet* FIBCustomDataSet;
+    const uint64_t FNumer;
+    // Rows locked through the lock server before the current one, held until the data set's transaction ends.
+    QList<THeldRow> fHeldRows;
+    // The row of fIDLockedRow was written (posted or deleted) in the transaction still open.
+    bool fLockWritten = false;
     std::exception_ptr FLastError;
     std::optional<EFbError> FLastIbError;
     QString FLastErrorStr;

@@ -23,12 +23,18 @@ SoapStub::SoapStub(const QString& namespaceUri, TMode mode, int sessionTimeoutMs
 {
     Start(QStringLiteral("soap_stub.py"),
           {ModeName(mode), QStringLiteral("--namespace"), namespaceUri, QStringLiteral("--fail"),
-           FDir.File(QStringLiteral("fail")), QStringLiteral("--session-timeout"), QString::number(sessionTimeoutMs / 1000.0)});
+           FDir.File(QStringLiteral("fail")), QStringLiteral("--hang"), FDir.File(QStringLiteral("hang")),
+           QStringLiteral("--session-timeout"), QString::number(sessionTimeoutMs / 1000.0)});
 }
 
 void SoapStub::Fail(const QStringList& operations)
 {
     FDir.Write(QStringLiteral("fail"), operations.join(u'\n').toUtf8());
+}
+
+void SoapStub::Hang(const QStringList& operations)
+{
+    FDir.Write(QStringLiteral("hang"), operations.join(u'\n').toUtf8());
 }
 
 QString SoapStub::BaseAddress() const { return QStringLiteral("http://127.0.0.1:%1/lock").arg(Port()); }

@@ -18,6 +18,9 @@ public:
     QString BaseAddress() const;
     // From now on the lock server fails these operations with HTTP 503 (none: it answers every one again).
     void Fail(const QStringList& operations);
+    // From now on the lock server leaves these operations unanswered until they are no longer named (none: it
+    // answers every one again); each is logged with "hanging" when it arrives.
+    void Hang(const QStringList& operations);
     // Requests() holds, for each request: path, operation, args, result, "failed", or "rejected" with the reason.
 };
 

@@ -9,7 +9,8 @@ SOAP fault with status 500 naming what was wrong.
 Modes: "serve" answers; "refuse" answers every request with HTTP 503; "silent" accepts requests and
 never answers. With --session-timeout, a session left without a ping (or registration) for that many seconds
 ends, and its locks go with it, as a lock server ends the sessions of workstations gone silent. In "serve", an operation named in the file given by --fail (one a line) is answered with HTTP 503
-and logged as failed, as long as the file names it. Prints "READY <port>" once listening.
+and logged as failed, as long as the file names it; an operation named in the file given by --hang is logged as
+hanging and answered only once the file no longer names it (or after an hour). Prints "READY <port>" once listening.
 """
 import argparse
 import datetime
@@ -43,15 +44,19 @@ class LockServer:
         self.locks = {}  # (db, table, id) -> (session, taken)
         self.sessions = {}  # id -> (station, user); a session is alive until it is unregistered
         self.user_locks = {}  # id -> (session, object, company, operation, name)
+        self.ended = set()  # sessions ended by time-out or unregistration: their locks never stand
         self.next_session = 41
         self.next_lock = 501
         self.mutex = threading.Lock()
 
     def expire(self):
+        self.locks = {k: v for k, v in self.locks.items() if v[0] not in self.ended}
+        self.user_locks = {k: v for k, v in self.user_locks.items() if v[0] not in self.ended}
         if self.session_timeout <= 0:
             return
         now = time.monotonic()
         for session in [s for s, t in self.pinged.items() if now - t > self.session_timeout]:
+            self.ended.add(session)
             del self.pinged[session]
             self.sessions.pop(session, None)
             self.locks = {k: v for k, v in self.locks.items() if v[0] != session}
@@ -91,6 +96,8 @@ class LockServer:
         if operation == "ping" and args[0] in self.sessions:
             self.pinged[args[0]] = time.monotonic()
         if operation == "unRegisterSession":
+            if args[0] in self.sessions:
+                self.ended.add(args[0])
             self.sessions.pop(args[0], None)
             self.pinged.pop(args[0], None)
             self.locks = {k: v for k, v in self.locks.items() if v[0] != args[0]}
@@ -184,17 +191,24 @@ def main():
     parser.add_argument("--namespace", required=True)
     parser.add_argument("--log", required=True)
     parser.add_argument("--fail", required=True)
+    parser.add_argument("--hang", default="")
     parser.add_argument("--session-timeout", type=float, default=0.0)
     options = parser.parse_args()
     server_state = LockServer(options.session_timeout)
     log_mutex = threading.Lock()
 
-    def failing():
+    def named(path):
         try:
-            with open(options.fail, encoding="utf-8") as names:
+            with open(path, encoding="utf-8") as names:
                 return set(names.read().split())
         except FileNotFoundError:
             return set()
+
+    def failing():
+        return named(options.fail)
+
+    def hanging():
+        return named(options.hang) if options.hang else set()
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -228,6 +242,12 @@ def main():
                     raise Rejected("SOAPAction %r is not empty" % self.headers.get("SOAPAction"))
                 operation, args = parse(body, options.namespace, BEANS[bean])
                 entry.update(operation=operation, args=args)
+                if operation in hanging():
+                    with log_mutex, open(options.log, "a", encoding="utf-8") as log:
+                        log.write(json.dumps(dict(entry, hanging=True)) + "\n")
+                    deadline = time.monotonic() + 3600
+                    while operation in hanging() and time.monotonic() < deadline:
+                        time.sleep(0.05)
                 if operation in failing():
                     entry["failed"] = True
                     with log_mutex, open(options.log, "a", encoding="utf-8") as log:

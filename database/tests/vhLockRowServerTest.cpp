@@ -95,7 +95,8 @@ protected:
     TvhTransaction FTr;
 };
 
-TEST_F(vhLockRowServerTest, EditLocksThroughTheServerAndPostReleases)
+// The posted row stays locked until its write is committed, as a lock in the database does.
+TEST_F(vhLockRowServerTest, EditLocksThroughTheServerAndTheCommitAfterThePostReleases)
 {
     ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
     auto query = Query(QStringLiteral("KRAJ"), QStringLiteral("ID_KRAJ"));
@@ -103,6 +104,9 @@ TEST_F(vhLockRowServerTest, EditLocksThroughTheServerAndPostReleases)
     EXPECT_EQ(query->DataSetTool().IDLockedRow(), 1);
     query->FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona"));
     ASSERT_TRUE(query->vhPost(QString()));
+    EXPECT_EQ(query->DataSetTool().IDLockedRow(), 1);
+    EXPECT_EQ(Calls(), QStringList{Call("lockRow", 5)});
+    ASSERT_TRUE(FTr.vhCommit(QString()));
     EXPECT_EQ(query->DataSetTool().IDLockedRow(), 0);
     EXPECT_EQ(Calls(), QStringList({Call("lockRow", 5), Call("unLockRow", 5)}));
 }
@@ -115,10 +119,15 @@ TEST_F(vhLockRowServerTest, APostedRowStaysPostedWhenTheReleaseFails)
     SoapGlobal::SetBlokadySoapAdres(QStringLiteral("http://127.0.0.1:1/lock"));
     query->FieldByName("NAZWA")->SetAsString(QStringLiteral("Zapisana"));
     EXPECT_TRUE(query->vhPost(QStringLiteral("-a-e")));
+    ASSERT_TRUE(FTr.vhCommit(QString()));
     EXPECT_TRUE(query->DataSetTool().GetLastErrorStr().contains(QStringLiteral("127.0.0.1:1"))) << query->DataSetTool().GetLastErrorStr().toStdString();
     EXPECT_EQ(query->DataSetTool().IDLockedRow(), 0);
-    ASSERT_TRUE(FTr.vhCommit(QString()));
     EXPECT_EQ(Calls(), QStringList{Call("lockRow", 5)});
+    TvhQuery saved;
+    saved.SetTransaction(&FTr);
+    saved.SqlSet(QStringLiteral("NAZWA"), QStringLiteral("KRAJ"), QStringLiteral("ID_KRAJ = 1"), QString(), QString(), QString());
+    ASSERT_TRUE(saved.vhOpen(QString()));
+    EXPECT_EQ(saved.FieldByName("NAZWA")->AsString(), QStringLiteral("Zapisana"));
 }
 
 TEST_F(vhLockRowServerTest, TheEndOfTheTransactionReleasesTheLock)
@@ -128,6 +137,18 @@ TEST_F(vhLockRowServerTest, TheEndOfTheTransactionReleasesTheLock)
     ASSERT_TRUE(query->vhLockRow(QString(), false, QString()));
     ASSERT_TRUE(FTr.vhRollback(QString()));
     EXPECT_EQ(query->DataSetTool().IDLockedRow(), 0);
+    EXPECT_EQ(Calls(), QStringList({Call("lockRow", 5), Call("unLockRow", 5)}));
+}
+
+// Its transaction still open, a query that goes leaves nobody to release its row when the transaction ends.
+TEST_F(vhLockRowServerTest, AQueryThatGoesLetsItsLockedRowGo)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    auto query = Query(QStringLiteral("KRAJ"), QStringLiteral("ID_KRAJ"));
+    ASSERT_TRUE(query->vhLockRow(QString(), false, QString()));
+    ASSERT_TRUE(query->vhClose(QString()));
+    EXPECT_EQ(Calls(), QStringList{Call("lockRow", 5)});
+    query.reset();
     EXPECT_EQ(Calls(), QStringList({Call("lockRow", 5), Call("unLockRow", 5)}));
 }
 

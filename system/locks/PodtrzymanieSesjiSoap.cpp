@@ -17,6 +17,17 @@ namespace {
 Q_LOGGING_CATEGORY(lcPodtrzymanie, "vh.soapkeepalive")
 
 constexpr int KilkaTaktow = 3;
+
+// Whether the lock server's list of sessions (records separated by ";", fields by "^", the session's id first) holds
+// the session.
+bool SesjaNaLiscie(const QString& ALista, int32_t ASesja)
+{
+    const QString id = QString::number(ASesja);
+    for (const QString& rekord : ALista.split(u';', Qt::SkipEmptyParts))
+        if (rekord.section(u'^', 0, 0).trimmed() == id)
+            return true;
+    return false;
+}
 // A quick timer's late ticks on a busy machine are no gap.
 constexpr std::chrono::seconds NajkrotszyProg(2);
 
@@ -36,6 +47,8 @@ TPodtrzymanieSesjiSoap::~TPodtrzymanieSesjiSoap()
     FStop->store(true);
     if (FWywolanie.valid())
         FWywolanie.wait();
+    if (FOdnowienie.valid())
+        FOdnowienie.wait();
     KonfiguracjaSoap::UstawPrzerweSoap(false);
 }
 
@@ -51,7 +64,7 @@ bool TPodtrzymanieSesjiSoap::Przerwa(TZegar::time_point AChwila) const
 
 void TPodtrzymanieSesjiSoap::Watpliwa()
 {
-    qCInfo(lcPodtrzymanie) << "No ping completed for longer than a session may stay silent: the session is replaced";
+    qCInfo(lcPodtrzymanie) << "No ping completed for longer than a session may stay silent: the server is asked about it";
     FWatpliwa = true;
     TvhDataSetTool::ServerLocksLapsed();
 }
@@ -60,6 +73,8 @@ TPodtrzymanieSesjiSoap::TZdarzenie TPodtrzymanieSesjiSoap::Takt(std::chrono::mil
 {
     FOdstep = AOdstep;
     TZdarzenie zdarzenie = TZdarzenie::Brak;
+    if (FOdnowienie.valid() && FOdnowienie.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        OdebranoWiersze();
     if (FWywolanie.valid()) {
         if (FWywolanie.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return TZdarzenie::Brak;
@@ -72,7 +87,10 @@ TPodtrzymanieSesjiSoap::TZdarzenie TPodtrzymanieSesjiSoap::Takt(std::chrono::mil
     try {
         Wyslij();
     } catch (const std::exception& e) {
-        const TZdarzenie awaria = Zakonczone({ExceptionMessage(e), std::nullopt, TZegar::now()});
+        TWynik wynik;
+        wynik.Blad = ExceptionMessage(e);
+        wynik.Koniec = TZegar::now();
+        const TZdarzenie awaria = Zakonczone(wynik);
         if (awaria != TZdarzenie::Brak)
             zdarzenie = awaria;
     }
@@ -94,6 +112,22 @@ TPodtrzymanieSesjiSoap::TZdarzenie TPodtrzymanieSesjiSoap::Zakonczone(const TWyn
     }
     if (!KonfiguracjaSoap::BlokadySoapAktywne())
         return TZdarzenie::Brak;
+    if (AWynik.Pytano && !AWynik.NowaSesja) {
+        // The server still holds the session, or cannot say: it goes on. Held, its locks stood all along; unknown,
+        // each lapsed row is checked before its save.
+        if (AWynik.SesjaTrwa.value_or(false))
+            TvhDataSetTool::ServerLocksStand(KonfiguracjaSoap::GetSoapSessionId());
+        else
+            qCWarning(lcPodtrzymanie) << "The lock server could not tell whether it still holds the session: it goes on";
+        KonfiguracjaSoap::UstawPrzerweSoap(false);
+        FOstatniPing = AWynik.Koniec;
+        const bool awaria = std::exchange(FAwaria, false);
+        FWatpliwa = false;
+        FOpisAwarii.clear();
+        if (FDoOdnowienia || FWierszeDoOdnowienia)
+            OdnowBlokady(true);
+        return awaria ? TZdarzenie::Powrot : TZdarzenie::Brak;
+    }
     if (!AWynik.NowaSesja) {
         // A ping that itself took too long may have come after the server ended the session.
         if (!FAwaria && !FWatpliwa && Przerwa(AWynik.Koniec))
@@ -119,9 +153,43 @@ void TPodtrzymanieSesjiSoap::OdnowBlokady(bool ATylkoZalegle)
         FUtraconeBlokady << OdnowBlokadySoap(wszystkie);
         FDoOdnowienia = !wszystkie;
     }
-    bool wiersze = true;
-    FUtraconeBlokady << TvhDataSetTool::RetakeServerLocks(ATylkoZalegle, wiersze);
-    FWierszeDoOdnowienia = !wiersze;
+    if (!ATylkoZalegle || FWierszeDoOdnowienia)
+        OdnowWiersze(ATylkoZalegle);
+}
+
+void TPodtrzymanieSesjiSoap::OdnowWiersze(bool ATylkoZalegle)
+{
+    // One taking at a time; the rows left over, or all of them under a session replaced meanwhile, are taken when it
+    // ends.
+    if (FOdnowienie.valid()) {
+        FWierszeDoOdnowienia = true;
+        FWszystkieWiersze = FWszystkieWiersze || !ATylkoZalegle;
+        return;
+    }
+    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+    TWiersze wiersze = TvhDataSetTool::ServerLocksToRetake(sesja, ATylkoZalegle);
+    FWierszeDoOdnowienia = false;
+    if (wiersze.isEmpty() && FDoZwolnienia.isEmpty())
+        return;
+    FSesjaOdnowienia = sesja;
+    FOdnowienie = std::async(std::launch::async, [wiersze = std::move(wiersze), zwolnij = std::exchange(FDoZwolnienia, {}),
+                                                  sesja, adres = KonfiguracjaSoap::AdresSerweraBlokad(), stop = FStop]() mutable {
+        vhDataSetTool::ZwolnijWiersze(zwolnij, adres, stop);
+        vhDataSetTool::OdnowWiersze(wiersze, sesja, adres, stop);
+        return wiersze;
+    });
+}
+
+void TPodtrzymanieSesjiSoap::OdebranoWiersze()
+{
+    const TWiersze odpowiedzi = FOdnowienie.get();
+    bool wszystkie = true;
+    TWiersze zwolnij;
+    FUtraconeBlokady << TvhDataSetTool::ApplyRetaken(odpowiedzi, FSesjaOdnowienia, wszystkie, zwolnij);
+    FDoZwolnienia << zwolnij;
+    FWierszeDoOdnowienia = FWierszeDoOdnowienia || !wszystkie || !FDoZwolnienia.isEmpty();
+    if (std::exchange(FWszystkieWiersze, false))
+        OdnowWiersze(false);
 }
 
 QStringList TPodtrzymanieSesjiSoap::ZabierzUtraconeBlokady() { return std::exchange(FUtraconeBlokady, {}); }
@@ -130,17 +198,24 @@ void TPodtrzymanieSesjiSoap::Wyslij()
 {
     const auto tekst = [](const std::function<QString()>& hook) { return hook ? hook() : QString(); };
     const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
-    const bool odnow = FAwaria || FWatpliwa;
-    const QString stanowisko = odnow ? tekst(KonfiguracjaSoap::KonfigHooks.AktStanowisko) : QString();
-    const QString uzytkownik = odnow ? tekst(KonfiguracjaSoap::KonfigHooks.AktUserName) : QString();
-    FWywolanie = std::async(std::launch::async, [bean = GetLockSessionBean(FStop), sesja, odnow, stanowisko, uzytkownik] {
+    const bool pytaj = FAwaria || FWatpliwa;
+    const QString stanowisko = pytaj ? tekst(KonfiguracjaSoap::KonfigHooks.AktStanowisko) : QString();
+    const QString uzytkownik = pytaj ? tekst(KonfiguracjaSoap::KonfigHooks.AktUserName) : QString();
+    FWywolanie = std::async(std::launch::async, [bean = GetLockSessionBean(FStop), sesja, pytaj, stanowisko, uzytkownik] {
         TWynik wynik;
         try {
             bean->ping(sesja);
-            // After an outage: the old session ends first, so that its locks never stand against the new one's.
-            if (odnow) {
-                bean->unRegisterSession(sesja);
-                wynik.NowaSesja = bean->getSessionId(stanowisko, uzytkownik);
+            // After an outage or a gap: only a session the server has ended is replaced. One it still holds keeps
+            // its locks, and unregistering it would hand them to whoever asks first.
+            if (pytaj) {
+                wynik.Pytano = true;
+                try {
+                    wynik.SesjaTrwa = SesjaNaLiscie(bean->getLockSessionList(), sesja);
+                } catch (const std::exception& e) {
+                    qCWarning(lcPodtrzymanie).noquote() << "The lock server's sessions were not read:" << ExceptionMessage(e);
+                }
+                if (wynik.SesjaTrwa == false)
+                    wynik.NowaSesja = bean->getSessionId(stanowisko, uzytkownik);
             }
         } catch (const std::exception& e) {
             wynik.Blad = ExceptionMessage(e);

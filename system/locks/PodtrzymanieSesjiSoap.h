@@ -1,5 +1,8 @@
 #pragma once
 
+#include "database/vhDataSetTool.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -11,11 +14,12 @@
 
 // The keep-alive of this program's session on the lock server, one step a tick of the main window's timer. Each
 // ping runs on a thread of its own, so a lock server that hangs never holds the window. An outage is told once;
-// pings go on, and when the server answers again the session is replaced: the client cannot tell whether the server
-// ended it meanwhile, and a session it ended has lost its locks: the application and row locks are taken again at
-// once, and a row whose lock lapsed is checked against the database before its save. A server answers the pings of a
-// session it has ended all the same, so a gap between completed pings longer than a session may stay silent (the
-// window's thread busy, the computer asleep) counts as an outage too, without the outage's message.
+// pings go on. A server answers the pings of a session it has ended all the same, so after an outage, and after a
+// gap between completed pings longer than a session may stay silent (the window's thread busy, the computer asleep),
+// the server is asked whether it still holds the session. A session it holds keeps its locks and goes on; one it has
+// ended is replaced (an ended session has nothing to unregister): the application locks are taken again at once, the
+// row locks on a thread of their own within a bound, and a row whose lock lapsed is checked against the database
+// before its save. A session the server cannot be asked about goes on, its rows checked before their saves.
 class TPodtrzymanieSesjiSoap {
 public:
     enum class TZdarzenie : uint8_t { Brak, Awaria, Powrot };
@@ -41,6 +45,10 @@ private:
     using TZegar = std::chrono::steady_clock;
     struct TWynik {
         QString Blad;
+        // The server was asked whether it still holds the session.
+        bool Pytano = false;
+        // Its answer: nothing when it could not be asked.
+        std::optional<bool> SesjaTrwa;
         // The replacing session, when one was registered.
         std::optional<int32_t> NowaSesja;
         TZegar::time_point Koniec;
@@ -58,6 +66,16 @@ private:
     std::future<TWynik> FWywolanie;
     // Takes the locks again under the replacing session; ATylkoZalegle: only those the server did not answer for.
     void OdnowBlokady(bool ATylkoZalegle);
+    // The row locks, off the window's thread; their answers are taken at a later tick.
+    void OdnowWiersze(bool ATylkoZalegle);
+    void OdebranoWiersze();
+    using TWiersze = QList<vhDataSetTool::TOdnowienieWiersza>;
+    std::future<TWiersze> FOdnowienie;
+    int32_t FSesjaOdnowienia = 0;
+    // A session was replaced while a taking ran: every row is taken again under it when the taking ends.
+    bool FWszystkieWiersze = false;
+    // Locks taken again for rows their tools let go meanwhile: let go with the next taking.
+    TWiersze FDoZwolnienia;
 
     bool FAwaria = false;
     // A gap between pings: the session is replaced at the next one.

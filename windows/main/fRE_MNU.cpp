@@ -453,8 +453,8 @@ void TfRE_MNU::ZrobFormularz()
 }
 
 // The ping runs off the window's thread: a lock server gone or hanging costs no wait here and one message an
-// outage. Pings go on, and the server's return replaces the session it may have ended, as does a gap between
-// pings longer than a session may stay silent.
+// outage. Pings go on; after the server's return, and after a gap between pings longer than a session may stay
+// silent, the server is asked whether it still holds the session, and only one it has ended is replaced.
 void TfRE_MNU::PodtrzymajSesjeSoap()
 {
     const TPodtrzymanieSesjiSoap::TZdarzenie zdarzenie =

@@ -1,5 +1,6 @@
 #include "database/tests/vhDatabaseTestSupport.h"
 #include "database/uSoapGlobal.h"
+#include "database/vhDataSetTool.h"
 #include "database/vhDatabase.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
@@ -306,7 +307,10 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainBeforeItsSa
         pingDrugiego.start(100);
         Stub.Fail({});
         ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != pierwsza; }, 30000));
-        // The row is taken again at once; one the other station holds now is told.
+        // The row is taken again at once, off the window's thread; one the other station holds now is told.
+        if (drugieZajmuje) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 2; }, 30000));
+        }
         ASSERT_EQ(komunikaty.Texts.size(), drugieZajmuje ? 2 : 1) << komunikaty.Texts.join(u'|').toStdString();
         if (drugieZajmuje) {
             EXPECT_TRUE(komunikaty.Texts.value(1).startsWith(QStringLiteral("Blokada wiersza tabeli \"KRAJ\" wygasła")))
@@ -325,6 +329,10 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainBeforeItsSa
         } else {
             EXPECT_EQ(NazwaKraju(), QStringLiteral("Zmieniona"));
         }
+        // The other station lets the row go before the next round.
+        pingDrugiego.stop();
+        if (!trzecia.isEmpty())
+            OdblokujJakoDrugie(trzecia);
         Tr.vhRollback(QStringLiteral("-a-e"));
         KonfiguracjaSoap::WyrejestrujSesjeSoap();
     }
@@ -365,7 +373,12 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainAtOnceAndAC
     ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != pierwsza; }, 30000));
     EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
     Stub.Fail({});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId())
+                   && kraj.DataSetTool().LockSession() == KonfiguracjaSoap::GetSoapSessionId();
+        },
+        30000));
     EXPECT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
 
     EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
@@ -394,8 +407,10 @@ TEST_F(MainWindowKeepAliveOutageTest, AfterAnOutageTheRowIsTakenAgainAtOnceAndAC
     kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
     EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
     EXPECT_EQ(komunikaty.Texts.size(), 5) << komunikaty.Texts.join(u'|').toStdString();
-    EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
+    // Saved, the row stays locked until the save is committed.
+    EXPECT_TRUE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
     ASSERT_TRUE(Tr.vhCommit(QString()));
+    EXPECT_FALSE(WierszZablokowanyPrzez(KonfiguracjaSoap::GetSoapSessionId()));
     EXPECT_EQ(NazwaKraju(), QStringLiteral("Zmieniona przez A"));
     Tr.vhRollback(QStringLiteral("-a-e"));
     KonfiguracjaSoap::WyrejestrujSesjeSoap();
@@ -440,6 +455,8 @@ TEST_F(MainWindowKeepAliveOutageTest, ASessionTheServerEndedWhileTheWindowWasBus
 
     // The ticks replace the session without a message of an outage, and tell the row the other station holds.
     ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != pierwsza; }, 30000));
+    // The row is taken again off the window's thread: its answer comes at a later tick.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 2; }, 30000));
     ASSERT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
     EXPECT_TRUE(komunikaty.Texts.value(1).startsWith(QStringLiteral("Blokada wiersza tabeli \"KRAJ\" wygasła")))
         << komunikaty.Texts.value(1).toStdString();
@@ -492,6 +509,8 @@ TEST_F(MainWindowKeepAliveOutageTest, ARowNobodyElseChangedSavesAfterALapsedLock
             WykonajJakoDrugie(QStringLiteral("UPDATE TOWAR SET KOD = 'XY', DANE = x'0102', CZAS = '2024-03-01 08:00:00', "
                                              "OPIS = '%1' WHERE ID_TOWAR = 1")
                                   .arg(QString(70, u'ż')));
+        // The server ends the session left without pings; one it still held would have kept the row's lock.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !SesjaZyje(sesja); }, 30000));
         Stub.Fail({});
         ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
         towar.FieldByName("PUSTE")->SetAsString(QStringLiteral("A"));
@@ -568,6 +587,7 @@ TEST_F(MainWindowKeepAliveOutageTest, OverTcpAChangeSavedDuringTheOutageRefusesT
         ASSERT_TRUE(zapis.vhExecQuery(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
         ASSERT_TRUE(trB.vhCommit(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
     }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !SesjaZyje(sesja); }, 30000));
     Stub.Fail({});
     ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
     kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
@@ -610,6 +630,7 @@ TEST_F(MainWindowKeepAliveOutageTest, ANewRowSavesAfterAnOutageWhileAnotherRowSt
     const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
     Stub.Fail({QStringLiteral("ping")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return komunikaty.Texts.size() == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !SesjaZyje(sesja); }, 30000));
     Stub.Fail({});
     ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, 30000));
     EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();

@@ -1,0 +1,241 @@
+#include "database/tests/vhDatabaseTestSupport.h"
+#include "database/uSoapGlobal.h"
+#include "database/vhDataSetTool.h"
+#include "database/vhGlobals.h"
+#include "database/vhQuery.h"
+#include "database/vhTransaction.h"
+#include "platform/net/SoapClient.h"
+#include "system/locks/KonfiguracjaSoap.h"
+#include "system/locks/PodtrzymanieSesjiSoap.h"
+#include "testing/ChildProcess.h"
+#include "testing/SoapStub.h"
+#include "testing/TimeBounds.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+// The keep-alive of the session on the lock server, ticking as the main window's timer ticks, with the rows of this
+// station under edit on a company database of the loopback server and another station asking for them from a
+// process of its own.
+namespace {
+
+const QString Ns = QStringLiteral("urn:test:keepalive/");
+
+class PodtrzymanieSesjiSoapTest : public ::testing::Test {
+protected:
+    PodtrzymanieSesjiSoapTest() : Stub(Ns, vhtest::SoapStub::TMode::Serve, 60000)
+    {
+        SoapGlobal::SetSoapNamespace(Ns);
+        SoapGlobal::SetSoapSessionId(0);
+        KonfiguracjaSoap::KonfigHooks.BlokadySOAP = [] { return true; };
+        KonfiguracjaSoap::KonfigHooks.BlokadySoapAdres = [this] { return Stub.BaseAddress(); };
+        KonfiguracjaSoap::KonfigHooks.AktStanowisko = [] { return QStringLiteral("STACJA-A"); };
+        KonfiguracjaSoap::KonfigHooks.AktUserName = [] { return QStringLiteral("Anna"); };
+    }
+    ~PodtrzymanieSesjiSoapTest() override
+    {
+        Zegar.reset();
+        Podtrzymanie.reset();
+        if (Tr.Active())
+            Tr.vhRollback(QStringLiteral("-a-e"));
+        KonfiguracjaSoap::WyrejestrujSesjeSoap();
+        KonfiguracjaSoap::KonfigHooks = {};
+        SoapGlobal::SetBlokadySOAP(false);
+        SoapGlobal::SetBlokadySoapAdres(QString());
+        SoapGlobal::SetSoapSessionId(0);
+        SoapGlobal::SetSoapNamespace(QStringLiteral("urn:LockRowBean"));
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+    }
+
+    // The company database on the loopback server, the session registered and the keep-alive ticking every 50 ms.
+    bool Start(std::unique_ptr<vhtest::TempFirebirdDatabase> APlik)
+    {
+        Plik = std::move(APlik);
+        vhdbtest::Locate(Baza, *Plik, QStringLiteral("127.0.0.1/3050"));
+        Baza.SetConnected(true);
+        Tr.SetDefaultDatabase(&Baza);
+        GlobalFirmaDatabase = &Baza;
+        GlobalFirmaTransaction = &Tr;
+        KonfiguracjaSoap::RejestrujSesjeSoap();
+        Podtrzymanie = std::make_unique<TPodtrzymanieSesjiSoap>();
+        Zegar = std::make_unique<QTimer>();
+        QObject::connect(Zegar.get(), &QTimer::timeout, [this] {
+            if (Takty++ > 0)
+                NajdluzszaPrzerwa = std::max(NajdluzszaPrzerwa, OdTaktu.restart());
+            else
+                OdTaktu.start();
+            const auto zdarzenie = Podtrzymanie->Takt(std::chrono::milliseconds(50));
+            if (zdarzenie != TPodtrzymanieSesjiSoap::TZdarzenie::Brak)
+                Zdarzenia << zdarzenie;
+            Utracone << Podtrzymanie->ZabierzUtraconeBlokady();
+        });
+        Zegar->start(50);
+        return Tr.vhBeginTrans(QString());
+    }
+    void Edytuj(TvhQuery& AKraj, int AId)
+    {
+        AKraj.SetPrimaryTableName(QStringLiteral("KRAJ"));
+        AKraj.SetIdColumns(QStringLiteral("ID_KRAJ"));
+        AKraj.SetTransaction(&Tr);
+        AKraj.SqlSet(QStringLiteral("*"), QStringLiteral("KRAJ"), QStringLiteral("ID_KRAJ = %1").arg(AId), QString(), QString(),
+                     QString());
+        ASSERT_TRUE(AKraj.vhOpen(QString()));
+        AKraj.CreateEditable(&Tr, true, false, true);
+        ASSERT_TRUE(AKraj.vhEdit(QString()));
+        AKraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
+    }
+    QString Wywolaj(const QString& ABean, const QString& AOperacja, const QList<TSoapArg>& AArgs) const
+    {
+        return TSoapClient(Stub.BaseAddress() + u'/' + ABean, Ns).Call(AOperacja, AArgs).value_or(QString());
+    }
+    // The other station, in a process of its own, asks for the row and lets it go when given it: the server's answer.
+    QString DrugieProsiOWiersz(int AId) const
+    {
+        const QString baza = Baza.DatabaseName();
+        return vhtest::InChild([&] {
+            const QString sesja = Wywolaj(QStringLiteral("LockSessionBean"), QStringLiteral("getSessionId"),
+                                          {{QStringLiteral("arg0"), QStringLiteral("STACJA-B")}, {QStringLiteral("arg1"), QStringLiteral("Bogdan")}});
+            const QList<TSoapArg> args{{QStringLiteral("arg0"), sesja},
+                                       {QStringLiteral("arg1"), baza},
+                                       {QStringLiteral("arg2"), QStringLiteral("KRAJ")},
+                                       {QStringLiteral("arg3"), QString::number(AId)}};
+            const QString odpowiedz = Wywolaj(QStringLiteral("LockRowBean"), QStringLiteral("lockRow"), args);
+            if (odpowiedz.isEmpty())
+                Wywolaj(QStringLiteral("LockRowBean"), QStringLiteral("unLockRow"), args);
+            return odpowiedz.isEmpty() ? QStringLiteral("<dany>") : odpowiedz;
+        });
+    }
+    bool WierszeSesji(int32_t ASesja, const QList<int>& AIds) const
+    {
+        const QStringList wiersze = Wywolaj(QStringLiteral("LockRowBean"), QStringLiteral("getLockRowList"), {}).split(u'\n');
+        return std::all_of(AIds.begin(), AIds.end(), [&](int id) {
+            return wiersze.contains(QStringLiteral("%1^%2^KRAJ^%3").arg(ASesja).arg(Baza.DatabaseName()).arg(id));
+        });
+    }
+    int Zadania(const QString& AOperacja, bool AZawieszone = false) const
+    {
+        int n = 0;
+        for (const QJsonObject& zadanie : Stub.Requests())
+            n += zadanie.value(QStringLiteral("operation")).toString() == AOperacja
+                 && zadanie.contains(QStringLiteral("hanging")) == AZawieszone;
+        return n;
+    }
+
+    vhtest::SoapStub Stub;
+    std::unique_ptr<vhtest::TempFirebirdDatabase> Plik;
+    TvhDatabase Baza;
+    TvhTransaction Tr;
+    std::unique_ptr<TPodtrzymanieSesjiSoap> Podtrzymanie;
+    std::unique_ptr<QTimer> Zegar;
+    int Takty = 0;
+    QElapsedTimer OdTaktu;
+    qint64 NajdluzszaPrzerwa = 0;
+    QList<TPodtrzymanieSesjiSoap::TZdarzenie> Zdarzenia;
+    QStringList Utracone;
+};
+
+const QString Kraje = QStringLiteral("CREATE TABLE KRAJ (ID_KRAJ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));"
+                                     "INSERT INTO KRAJ VALUES (1, 'Polska');"
+                                     "INSERT INTO KRAJ VALUES (2, 'Czechy');"
+                                     "INSERT INTO KRAJ VALUES (3, 'Słowacja');"
+                                     "GRANT ALL ON KRAJ TO PUBLIC;");
+
+// The window's thread busy 4 s, everyday work: the gap makes the keep-alive ask the server, which still holds the
+// session; the session goes on, nobody else is given the row meanwhile, and the edit saves.
+TEST_F(PodtrzymanieSesjiSoapTest, AWindowBusyFourSecondsKeepsTheSessionItsRowsAndItsSave)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
+    ASSERT_TRUE(Start(std::move(plik)));
+    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+    TvhQuery kraj;
+    Edytuj(kraj, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("ping")) >= 3; }, vhtest::EventWaitMs));
+    // Busy: no event runs.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const int pingi = Zadania(QStringLiteral("ping"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("ping")) >= pingi + 5; }, vhtest::EventWaitMs));
+    EXPECT_EQ(Zadania(QStringLiteral("unRegisterSession")), 1) << "only the registration's end of session 0";
+    EXPECT_EQ(Zadania(QStringLiteral("getSessionId")), 1);
+    EXPECT_EQ(KonfiguracjaSoap::GetSoapSessionId(), sesja);
+    EXPECT_TRUE(WierszeSesji(sesja, {1}));
+    EXPECT_EQ(kraj.DataSetTool().LockSession(), sesja);
+    EXPECT_TRUE(DrugieProsiOWiersz(1).startsWith(QStringLiteral("LOCK^Anna^STACJA-A^")));
+    vhdbtest::TMessageCapture komunikaty;
+    EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    ASSERT_TRUE(Tr.vhCommit(QString()));
+    EXPECT_TRUE(komunikaty.Texts.isEmpty()) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_TRUE(Zdarzenia.isEmpty());
+    EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
+    EXPECT_EQ(DrugieProsiOWiersz(1), QStringLiteral("<dany>"));
+}
+
+// After an outage in which the server ended the session, it hangs on row locks while it answers pings: the rows are
+// taken again off the window's thread, all within one bound, nothing is told but the outage, the session is replaced
+// once; a save meanwhile waits no longer than that bound, and once the server is known not to answer, not at all.
+TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainOffTheWindowsThreadWithinOneBoundWhileTheServerHangsOnThem)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
+    ASSERT_TRUE(Start(std::move(plik)));
+    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+    TvhQuery kraj1;
+    TvhQuery kraj2;
+    TvhQuery kraj3;
+    Edytuj(kraj1, 1);
+    Edytuj(kraj2, 2);
+    Edytuj(kraj3, 3);
+    ASSERT_TRUE(WierszeSesji(sesja, {1, 2, 3}));
+    Stub.Fail({QStringLiteral("ping")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Zdarzenia.isEmpty(); }, vhtest::EventWaitMs));
+    // The server ends the session meanwhile, and comes back hanging on row locks.
+    Wywolaj(QStringLiteral("LockSessionBean"), QStringLiteral("unRegisterSession"), {{QStringLiteral("arg0"), QString::number(sesja)}});
+    Stub.Hang({QStringLiteral("lockRow")});
+    Stub.Fail({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, vhtest::EventWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockRow"), true) >= 1; }, vhtest::EventWaitMs));
+    // The window's ticks went on while the rows were being taken again.
+    EXPECT_LT(std::max(NajdluzszaPrzerwa, OdTaktu.elapsed()), 3000);
+    // A save while the rows are being taken again waits for the server no longer than the bound.
+    vhdbtest::TMessageCapture komunikaty;
+    QElapsedTimer zapis;
+    zapis.start();
+    EXPECT_FALSE(kraj1.vhPost(QStringLiteral("-a")));
+    EXPECT_LT(zapis.elapsed(), vhDataSetTool::NajdluzszeOdnowienieMs + 2000);
+    ASSERT_EQ(komunikaty.Texts.size(), 1);
+    EXPECT_TRUE(komunikaty.Texts[0].contains(QStringLiteral("nie można jej założyć ponownie"))) << komunikaty.Texts[0].toStdString();
+    // The taking ended unanswered at its bound, and a later tick tries again: a save now does not wait at all.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockRow"), true) >= 3; }, vhtest::EventWaitMs));
+    zapis.restart();
+    EXPECT_FALSE(kraj2.vhPost(QStringLiteral("-a")));
+    EXPECT_LT(zapis.elapsed(), 2000);
+    EXPECT_EQ(komunikaty.Texts.size(), 2);
+    EXPECT_EQ(Zadania(QStringLiteral("getSessionId")), 2);
+    // The server answers again: the rows are taken again and save.
+    Stub.Hang({});
+    const int32_t nowa = KonfiguracjaSoap::GetSoapSessionId();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return kraj1.DataSetTool().LockSession() == nowa && kraj2.DataSetTool().LockSession() == nowa
+                   && kraj3.DataSetTool().LockSession() == nowa;
+        },
+        vhtest::EventWaitMs));
+    EXPECT_TRUE(WierszeSesji(nowa, {1, 2, 3}));
+    for (TvhQuery* kraj : {&kraj1, &kraj2, &kraj3})
+        EXPECT_TRUE(kraj->vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    ASSERT_TRUE(Tr.vhCommit(QString()));
+    EXPECT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_EQ(Zdarzenia, (QList{TPodtrzymanieSesjiSoap::TZdarzenie::Awaria, TPodtrzymanieSesjiSoap::TZdarzenie::Powrot}));
+    EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
+    EXPECT_EQ(Zadania(QStringLiteral("getSessionId")), 2);
+}
+
+} // namespace
