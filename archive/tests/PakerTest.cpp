@@ -881,3 +881,50 @@ TEST_F(PakerTest, ARecordAnotherUserLeftInASharedFolderIsNotFollowed)
             EXPECT_EQ(ReadFile(P("shared/") + name), expected) << name.toStdString();
     }
 }
+
+// An entry whose name no file can take (a part longer than a file name may be) is told in Polish with its cause:
+// in place of a folder the entry is refused and the entries after it are unpacked, in place of the file it is
+// the run's write error, as any other; the deepest folders the format allows are made.
+TEST_F(PakerTest, AnEntryNamedLongerThanAFileMayBeIsRefusedInPolish)
+{
+    QByteArray deep;
+    for (int i = 0; i < 130; ++i)
+        deep += "a\\";
+    deep += "f";
+    const struct {
+        QByteArray Name;
+        const char* Refusal;
+        bool GoesOn;
+    } cases[] = {
+        {QByteArray(260, 'n'), "Błąd zapisu na dysk", false},
+        {QByteArray(258, 'n') + "\\f", "nie został zdekompresowany", true},
+        {deep, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name.toStdString());
+        QByteArray archive("V#H#R@101@");
+        for (const QByteArray& entry : {c.Name, QByteArray("next.txt")}) {
+            archive += QByteArray::fromHex("00000000");
+            const int32_t length = int32_t(entry.size());
+            archive += QByteArray(reinterpret_cast<const char*>(&length), 4);
+            archive += entry;
+            archive += QByteArray::fromHex("ECB00000010080" "0000");
+        }
+        WriteFile(P("odd.VHP"), archive);
+        QDir(P("out")).removeRecursively();
+        QDir().mkpath(P("out"));
+        Messages.clear();
+        Tpaker reader;
+        reader.UnPakExecuteEx(QStringLiteral("-w+o"), P("odd.VHP"), P("out"), QString());
+        const QString all = Messages.join(u'\n');
+        if (c.Refusal) {
+            EXPECT_EQ(Messages.size(), 1) << all.toStdString();
+            EXPECT_TRUE(all.contains(QString::fromUtf8(c.Refusal)) && all.endsWith(QStringLiteral(": nazwa pliku jest za długa.")))
+                << all.toStdString();
+        } else {
+            EXPECT_TRUE(Messages.isEmpty()) << all.toStdString();
+            EXPECT_TRUE(QFileInfo(P("out/") + QString::fromLatin1(c.Name).replace(u'\\', u'/')).isFile());
+        }
+        EXPECT_EQ(QFileInfo(P("out/next.txt")).isFile(), c.GoesOn);
+    }
+}
