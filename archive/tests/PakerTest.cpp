@@ -928,3 +928,17 @@ TEST_F(PakerTest, AnEntryNamedLongerThanAFileMayBeIsRefusedInPolish)
         EXPECT_EQ(QFileInfo(P("out/next.txt")).isFile(), c.GoesOn);
     }
 }
+
+// A run ended after it linked its volumes' contents for its record but before it wrote the record leaves those
+// links, each a whole volume, beside the archive: the next run of the name removes them and leaves none of its own.
+TEST_F(PakerTest, LinksARunLeftWithoutItsRecordGoWithTheNextRun)
+{
+    WriteFile(P("src/r.bin"), RandomBytes(110000, 70));
+    QDir().mkpath(P("out"));
+    for (const char* name : {"out/.X.vhp-zestaw-00", "out/.X.vhp-zestaw-01", "out/.X.vhp-zestaw-07"})
+        WriteFile(P(name), RandomBytes(40000, 71));
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+y+v40"), P("src"), QStringLiteral("*.*"), P("out/x")));
+    EXPECT_EQ(FilesIn(P("out")), (QStringList{QStringLiteral("x.VHP"), QStringLiteral("x.v00"), QStringLiteral("x.v01")}));
+}
