@@ -942,3 +942,28 @@ TEST_F(PakerTest, LinksARunLeftWithoutItsRecordGoWithTheNextRun)
     ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+y+v40"), P("src"), QStringLiteral("*.*"), P("out/x")));
     EXPECT_EQ(FilesIn(P("out")), (QStringList{QStringLiteral("x.VHP"), QStringLiteral("x.v00"), QStringLiteral("x.v01")}));
 }
+
+// Another user who may read the archive's folder but not write it reads the archive whole, its set held against
+// a change as he reads.
+TEST_F(PakerTest, AUserWhoMayNotWriteTheFolderReadsTheArchive)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    const QByteArray content = RandomBytes(110000, 80);
+    WriteFile(P("src/r.bin"), content);
+    QDir().mkpath(P("ro"));
+    QDir().mkpath(P("his"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(P("ro")).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(P("his")).constData(), 65534, 65534), 0);
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+v40"), P("src"), QStringLiteral("*.*"), P("ro/x")));
+    const QString outcome = vhtest::AsOtherUser([&] {
+        Tpaker reader;
+        const bool ok = reader.UnPakExecuteEx(QStringLiteral("-w"), P("ro/x.VHP"), P("his"), QString());
+        return QString::fromLatin1(ok && ReadFile(P("his/r.bin")) == content ? "read" : "not read") + Messages.join(u'\n');
+    });
+    EXPECT_EQ(outcome.toStdString(), "read");
+    EXPECT_EQ(FilesIn(P("ro")), (QStringList{QStringLiteral("x.VHP"), QStringLiteral("x.v00"), QStringLiteral("x.v01")}));
+}
