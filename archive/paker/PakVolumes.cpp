@@ -140,8 +140,12 @@ TPakSetLock::TPakSetLock(const QString& firstPath, bool shared)
         ::close(std::exchange(FFd, -1));
         return;
     }
-    if (!Exists(FFd, QFile::encodeName(FRecord)))
+    if (!Exists(FFd, QFile::encodeName(FRecord))) {
+        // The links of a run ended before it wrote its record, each a volume's whole content, go before a change.
+        if (!shared)
+            DropLinks();
         return;
+    }
     try {
         if (shared)
             Lock(FFd, LOCK_EX);
@@ -174,6 +178,14 @@ QStringList TPakSetLock::OtherVolumes(const QStringList& keep) const
             other << path;
     }
     return other;
+}
+
+void TPakSetLock::DropLinks() const
+{
+    const QString links = FRecord + u'-';
+    for (const QString& name : QDir(FFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(links))
+            ::unlinkat(FFd, QFile::encodeName(name).constData(), 0);
 }
 
 void TPakSetLock::Complete()
@@ -249,10 +261,7 @@ void TPakSetLock::Complete()
         }
     } else {
         // Cut short before any volume moved: the earlier set stands; only the links go.
-        const QString links = FRecord + u'-';
-        for (const QString& name : QDir(FFolder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-            if (name.startsWith(links))
-                ::unlinkat(FFd, QFile::encodeName(name).constData(), 0);
+        DropLinks();
     }
     // The set's names on disk before the record that would complete it goes.
     static_cast<void>(::fsync(FFd));

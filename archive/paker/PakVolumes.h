@@ -48,6 +48,9 @@ public:
     void Complete();
 
 private:
+    // Removes the links a record names its volumes' contents by.
+    void DropLinks() const;
+
     QString FFolder;
     QString FBase;
     QString FRecord;

@@ -881,3 +881,89 @@ TEST_F(PakerTest, ARecordAnotherUserLeftInASharedFolderIsNotFollowed)
             EXPECT_EQ(ReadFile(P("shared/") + name), expected) << name.toStdString();
     }
 }
+
+// An entry whose name no file can take (a part longer than a file name may be) is told in Polish with its cause:
+// in place of a folder the entry is refused and the entries after it are unpacked, in place of the file it is
+// the run's write error, as any other; the deepest folders the format allows are made.
+TEST_F(PakerTest, AnEntryNamedLongerThanAFileMayBeIsRefusedInPolish)
+{
+    QByteArray deep;
+    for (int i = 0; i < 130; ++i)
+        deep += "a\\";
+    deep += "f";
+    const struct {
+        QByteArray Name;
+        const char* Refusal;
+        bool GoesOn;
+    } cases[] = {
+        {QByteArray(260, 'n'), "Błąd zapisu na dysk", false},
+        {QByteArray(258, 'n') + "\\f", "nie został zdekompresowany", true},
+        {deep, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name.toStdString());
+        QByteArray archive("V#H#R@101@");
+        for (const QByteArray& entry : {c.Name, QByteArray("next.txt")}) {
+            archive += QByteArray::fromHex("00000000");
+            const int32_t length = int32_t(entry.size());
+            archive += QByteArray(reinterpret_cast<const char*>(&length), 4);
+            archive += entry;
+            archive += QByteArray::fromHex("ECB00000010080" "0000");
+        }
+        WriteFile(P("odd.VHP"), archive);
+        QDir(P("out")).removeRecursively();
+        QDir().mkpath(P("out"));
+        Messages.clear();
+        Tpaker reader;
+        reader.UnPakExecuteEx(QStringLiteral("-w+o"), P("odd.VHP"), P("out"), QString());
+        const QString all = Messages.join(u'\n');
+        if (c.Refusal) {
+            EXPECT_EQ(Messages.size(), 1) << all.toStdString();
+            EXPECT_TRUE(all.contains(QString::fromUtf8(c.Refusal)) && all.endsWith(QStringLiteral(": nazwa pliku jest za długa.")))
+                << all.toStdString();
+        } else {
+            EXPECT_TRUE(Messages.isEmpty()) << all.toStdString();
+            EXPECT_TRUE(QFileInfo(P("out/") + QString::fromLatin1(c.Name).replace(u'\\', u'/')).isFile());
+        }
+        EXPECT_EQ(QFileInfo(P("out/next.txt")).isFile(), c.GoesOn);
+    }
+}
+
+// A run ended after it linked its volumes' contents for its record but before it wrote the record leaves those
+// links, each a whole volume, beside the archive: the next run of the name removes them and leaves none of its own.
+TEST_F(PakerTest, LinksARunLeftWithoutItsRecordGoWithTheNextRun)
+{
+    WriteFile(P("src/r.bin"), RandomBytes(110000, 70));
+    QDir().mkpath(P("out"));
+    for (const char* name : {"out/.X.vhp-zestaw-00", "out/.X.vhp-zestaw-01", "out/.X.vhp-zestaw-07"})
+        WriteFile(P(name), RandomBytes(40000, 71));
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+y+v40"), P("src"), QStringLiteral("*.*"), P("out/x")));
+    EXPECT_EQ(FilesIn(P("out")), (QStringList{QStringLiteral("x.VHP"), QStringLiteral("x.v00"), QStringLiteral("x.v01")}));
+}
+
+// Another user who may read the archive's folder but not write it reads the archive whole, its set held against
+// a change as he reads.
+TEST_F(PakerTest, AUserWhoMayNotWriteTheFolderReadsTheArchive)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    const QByteArray content = RandomBytes(110000, 80);
+    WriteFile(P("src/r.bin"), content);
+    QDir().mkpath(P("ro"));
+    QDir().mkpath(P("his"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(P("ro")).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(P("his")).constData(), 65534, 65534), 0);
+    Tpaker paker;
+    paker.SetRootDir(P("src/"));
+    ASSERT_TRUE(paker.PakExecuteEx(QStringLiteral("-w+v40"), P("src"), QStringLiteral("*.*"), P("ro/x")));
+    const QString outcome = vhtest::AsOtherUser([&] {
+        Tpaker reader;
+        const bool ok = reader.UnPakExecuteEx(QStringLiteral("-w"), P("ro/x.VHP"), P("his"), QString());
+        return QString::fromLatin1(ok && ReadFile(P("his/r.bin")) == content ? "read" : "not read") + Messages.join(u'\n');
+    });
+    EXPECT_EQ(outcome.toStdString(), "read");
+    EXPECT_EQ(FilesIn(P("ro")), (QStringList{QStringLiteral("x.VHP"), QStringLiteral("x.v00"), QStringLiteral("x.v01")}));
+}
