@@ -219,6 +219,25 @@ TEST(FbServicesTest, FailuresRaiseWithoutThePassword)
     }
 }
 
+// The server tells whether a database is there: only a file the server has not got is missing. A database whose
+// own file is there but a further file of it is not is no missing database: that failure raises.
+TEST(FbServicesTest, TheServerTellsWhetherADatabaseIsThere)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, QString());
+    const QString folder = QFileInfo(file->FilePath()).absolutePath();
+    const QString secondary = folder + QStringLiteral("/DALSZA.fd2");
+    file->Execute(QStringLiteral("ALTER DATABASE ADD FILE '%1' STARTING AT 300;").arg(secondary));
+    TFbServices services;
+    services.SetServerName(QStringLiteral("127.0.0.1/3050"));
+    services.SetUserName(vhtest::ServerUser());
+    EXPECT_TRUE(services.DatabaseExists(file->FilePath()));
+    EXPECT_FALSE(services.DatabaseExists(folder + QStringLiteral("/BRAK.fdb")));
+    EXPECT_FALSE(services.DatabaseExists(folder + QStringLiteral("/BRAK/BRAK.fdb")));
+    ASSERT_TRUE(QFileInfo::exists(secondary));
+    ASSERT_TRUE(QFile::remove(secondary));
+    EXPECT_THROW(services.DatabaseExists(file->FilePath()), EFbError);
+}
+
 // Connections of another thread to a listener of its own, made one after another while it runs: none of them is
 // the services' to end.
 class OtherConnections {
