@@ -556,10 +556,13 @@ void TFbServices::ReadLines()
             return;
         const int length = ReadLength(buffer, 1);
         if (length == 0) {
-            // A server that waited the answer's time for a line asks to be asked again.
+            // A server that waited the answer's time for a line asks to be asked again: it is alive, and a work
+            // that tells nothing until it ends (a backup into the server's file) may take long.
             const auto flag = static_cast<unsigned char>(buffer[3]);
-            if (flag == isc_info_svc_timeout || flag == isc_info_data_not_ready)
+            if (flag == isc_info_svc_timeout || flag == isc_info_data_not_ready) {
+                Progress();
                 continue;
+            }
             return;
         }
         Progress();
