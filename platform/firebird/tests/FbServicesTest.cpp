@@ -1,6 +1,7 @@
 #include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbServices.h"
 #include "platform/firebird/tests/FbTestSchema.h"
+#include "platform/rtl/Finally.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/TcpRelay.h"
 #include "testing/TempDir.h"
@@ -380,6 +381,10 @@ TEST(FbServicesTest, ABackupThroughANetworkThatStopsEndsAfterItsTimeOutOrAtAStop
         others.Stop();
         std::chrono::steady_clock::time_point held;
         std::thread stopper;
+        const TFinally joinStopper([&stopper] {
+            if (stopper.joinable())
+                stopper.join();
+        });
         QString error;
         try {
             services.BackupToClient(file->FilePath(), [&](const char*, qsizetype) {
