@@ -278,6 +278,8 @@ TempFirebirdDatabase::~TempFirebirdDatabase()
         TAttachment(ConnectionString(), FOwner, QString(), false).Drop();
     } catch (const std::exception&) {
         // The folder goes away with the object; a database that cannot be opened is removed with it.
+    } catch (const FbException&) {
+        // Still in use by a work the server has not yet seen abandoned: it goes with the folder too.
     }
 }
 

@@ -67,6 +67,8 @@ void TcpRelay::Loop()
             break;
         if (fds[1].revents & POLLIN) {
             const int client = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0)
+                ++FAccepted;
             const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
             const sockaddr_in address = Loopback(FTarget);
             if (client >= 0 && server >= 0

@@ -19,6 +19,8 @@ public:
     // How many bytes went from the server to the clients.
     int64_t FromServer() const { return FFromServer; }
     void Hold() { FHold = true; }
+    // How many connections the clients opened.
+    int Accepted() const { return FAccepted; }
 
 private:
     void Loop();
@@ -29,6 +31,7 @@ private:
     int FWake[2] = {-1, -1};
     std::atomic<bool> FHold{false};
     std::atomic<int64_t> FFromServer{0};
+    std::atomic<int> FAccepted{0};
     std::thread FThread;
 };
 

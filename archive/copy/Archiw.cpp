@@ -93,7 +93,8 @@ void UsunCzesciowe(const QString& staging)
 
 // The file of the database name + ext in the database folder, by its name on disk (any case); empty when there is
 // none. With a server the server is asked: the folder is its own, which this machine may not see at all. Only what
-// the server tells as no such file counts as missing; any other failure is left to the backup to tell.
+// the server tells as no such file counts as missing; any other failure raises, told at once: a server that cannot
+// be reached is not waited for again by the backup.
 QString ZnajdzBaze(const TLokalizacjaBazyFile& location, const QString& root, const QString& name, const QString& ext)
 {
     if (!location.RemoteSerwer())
@@ -101,16 +102,12 @@ QString ZnajdzBaze(const TLokalizacjaBazyFile& location, const QString& root, co
     // The backup names the file by its base and the location's extension.
     QStringList names{name + ext, name.toUpper() + ext, name.toLower() + ext};
     names.removeDuplicates();
-    try {
-        TFbServices services;
-        VhBackupServices::Configure(services, location);
-        for (const QString& candidate : std::as_const(names))
-            if (services.DatabaseExists(VhBackupServices::DatabasePath(root, candidate, QString())))
-                return Join(root, candidate);
-        return QString();
-    } catch (const std::exception&) {
-        return Join(root, name + ext);
-    }
+    TFbServices services;
+    VhBackupServices::Configure(services, location);
+    for (const QString& candidate : std::as_const(names))
+        if (services.DatabaseExists(VhBackupServices::DatabasePath(root, candidate, QString())))
+            return Join(root, candidate);
+    return QString();
 }
 
 const QString RadaKatalogu = QStringLiteral("kopia danych nie została wykonana. Usuń go lub wskaż zmienną TMPDIR inny "
@@ -581,12 +578,22 @@ bool TArchiw::Wykonaj()
     location.Load();
     Root = P.KatalogBazy.isEmpty() ? Join(Tpaker::ProgramDir(), QStringLiteral("BAZA")) : P.KatalogBazy;
     const QString ext = location.DatabaseFileExt();
-    const QString plikSystemu = ZnajdzBaze(location, Root, QStringLiteral("SYSTEMVH"), ext);
+    QString plikSystemu;
+    QString plikFirmy;
+    try {
+        plikSystemu = ZnajdzBaze(location, Root, QStringLiteral("SYSTEMVH"), ext);
+        if (!plikSystemu.isEmpty())
+            plikFirmy = ZnajdzBaze(location, Root, P.Firma, ext);
+    } catch (const std::exception& e) {
+        InfOk(QStringLiteral("Kopia danych nie została wykonana. Poprzednie kopie pozostały bez zmian.^")
+              + VhBackupServices::Przyczyna(e, location.DatabaseDir()) + QStringLiteral("Błąd serwera bazy danych: ")
+              + ExceptionMessage(e));
+        return false;
+    }
     if (plikSystemu.isEmpty()) {
         InfOk(QStringLiteral("We wskazanym katalogu nie ma bazy systemowej."));
         return false;
     }
-    const QString plikFirmy = ZnajdzBaze(location, Root, P.Firma, ext);
     if (plikFirmy.isEmpty()) {
         InfOk(QStringLiteral("We wskazanym katalogu nie ma bazy firmy."));
         return false;

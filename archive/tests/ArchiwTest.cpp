@@ -6,11 +6,13 @@
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "platform/firebird/FbServices.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Finally.h"
 #include "foundation/forms/oKomunikatyQOR.h"
 #include "testing/ChildProcess.h"
 #include "testing/EnvGuard.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/SmallDisk.h"
+#include "testing/TcpRelay.h"
 #include "testing/ToolRun.h"
 #include "archive/tests/ArchiveTestFiles.h"
 
@@ -25,8 +27,10 @@
 #include <QRegularExpression>
 #include <csignal>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -568,6 +572,38 @@ TEST_F(ArchiwTest, WithAServerTheDatabaseFolderNeedNotBeVisible)
     ASSERT_TRUE(QFile::rename(P("baza/SYSTEMVH.fdb"), P("baza/SYSTEM.fdb")));
     EXPECT_EQ(copy(Params(0, 0), QDate(2024, 6, 4)), "not made|We wskazanym katalogu nie ma bazy systemowej.");
     EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_06_04")));
+}
+
+// A server that cannot be reached is tried once: the copy is not made, told with the server's error, and the
+// backup does not wait for the server again.
+TEST_F(ArchiwTest, AServerThatCannotBeReachedIsTriedOnce)
+{
+    // A port bound and not listening: a connection to it is refused.
+    const int closed = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const TFinally closeIt([closed] { ::close(closed); });
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(closed, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::getsockname(closed, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    vhtest::TcpRelay relay(ntohs(address.sin_port));
+    ASSERT_NE(relay.Port(), 0);
+    TLokalizacjaBazyFile location(P("baza.set"));
+    location.SetRemoteSerwer(true);
+    location.SetSerwerName(QStringLiteral("127.0.0.1/%1").arg(relay.Port()));
+    location.SetProtocolName(npTCP);
+    location.SetDatabaseDir(P("baza"));
+    location.SetDatabaseFileExt(QStringLiteral(".fdb"));
+    location.Save();
+    vhtest::TempDir tmp;
+    const vhtest::TEnvGuard tmpdir("TMPDIR", QFile::encodeName(tmp.Path()));
+    EXPECT_FALSE(RunOn(Params(0, 0), QDate(2024, 6, 3), true));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Kopia danych nie została wykonana. Poprzednie kopie pozostały "
+                                                      "bez zmian.^")))
+        << Messages[0].toStdString();
+    EXPECT_EQ(relay.Accepted(), 1);
 }
 
 // A work folder without room for the backups: the copy is not made, and the message says why in Polish first.

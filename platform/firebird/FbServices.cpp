@@ -16,6 +16,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -28,25 +29,51 @@ int ReadLength(const QByteArray& buffer, qsizetype at)
 // The line of a restore that has read the whole backup and written the whole database.
 constexpr char RestoreEndLine[] = "gbak:finishing, closing, and going home";
 
-// Whether the server's failure says that the file does not exist. An engine in this process gives the system's
-// error code; a server sends the system's own words, which the servers of either system word so in English.
-bool NoSuchFile(const intptr_t* vector)
+// Whether the failure to open the database says that its file does not exist: the engine's "I/O error during
+// open" of that very file (a secondary file missing is no missing database), then the system's reason. An engine in
+// this process gives the system's error code; a server sends the code as its system's words, which the servers of
+// either system word so in English.
+bool NoSuchFile(const intptr_t* vector, const QString& database)
 {
     static const QByteArray words[] = {"No such file or directory", "Not a directory",
                                        "The system cannot find the file specified.",
                                        "The system cannot find the path specified."};
+    struct TArg {
+        intptr_t Tag;
+        intptr_t Number;
+        QByteArray Text;
+    };
+    // The gds codes with their arguments, in order.
+    std::vector<std::pair<intptr_t, std::vector<TArg>>> codes;
     for (const intptr_t* p = vector; *p != isc_arg_end;) {
         const intptr_t tag = *p++;
-        if (tag == isc_arg_unix && (*p == ENOENT || *p == ENOTDIR))
-            return true;
-        if (tag == isc_arg_win32 && (*p == 2 || *p == 3))
-            return true;
-        if (tag == isc_arg_interpreted
-            && std::find(std::begin(words), std::end(words), QByteArray(reinterpret_cast<const char*>(*p)).trimmed())
-                   != std::end(words))
-            return true;
+        TArg arg{tag, *p, {}};
+        if (tag == isc_arg_cstring)
+            arg.Text = QByteArray(reinterpret_cast<const char*>(p[1]), qsizetype(p[0]));
+        else if (tag == isc_arg_string || tag == isc_arg_interpreted || tag == isc_arg_sql_state)
+            arg.Text = QByteArray(reinterpret_cast<const char*>(*p));
+        if (tag == isc_arg_gds)
+            codes.emplace_back(*p, std::vector<TArg>());
+        else if (!codes.empty())
+            codes.back().second.push_back(arg);
         // A counted string carries its length before it.
         p += tag == isc_arg_cstring ? 2 : 1;
+    }
+    if (codes.size() < 2 || codes[0].first != isc_io_error || codes[1].first != isc_io_open_err)
+        return false;
+    // The operation and the file.
+    const std::vector<TArg>& file = codes[0].second;
+    if (file.size() < 2 || (file[1].Tag != isc_arg_string && file[1].Tag != isc_arg_cstring)
+        || QDir::cleanPath(QFile::decodeName(file[1].Text)) != QDir::cleanPath(database))
+        return false;
+    for (const TArg& reason : codes[1].second) {
+        if (reason.Tag == isc_arg_unix && (reason.Number == ENOENT || reason.Number == ENOTDIR))
+            return true;
+        if (reason.Tag == isc_arg_win32 && (reason.Number == 2 || reason.Number == 3))
+            return true;
+        if (reason.Tag == isc_arg_interpreted
+            && std::find(std::begin(words), std::end(words), reason.Text.trimmed()) != std::end(words))
+            return true;
     }
     return false;
 }
@@ -318,7 +345,7 @@ bool TFbServices::DatabaseExists(const QString& Database)
         }
         return true;
     }
-    if (NoSuchFile(raw->getErrors()))
+    if (NoSuchFile(raw->getErrors(), Database))
         return false;
     throw EFbError(raw->getErrors(), TFbCharSet::Utf8);
 }
@@ -529,10 +556,13 @@ void TFbServices::ReadLines()
             return;
         const int length = ReadLength(buffer, 1);
         if (length == 0) {
-            // A server that waited the answer's time for a line asks to be asked again.
+            // A server that waited the answer's time for a line asks to be asked again: it is alive, and a work
+            // that tells nothing until it ends (a backup into the server's file) may take long.
             const auto flag = static_cast<unsigned char>(buffer[3]);
-            if (flag == isc_info_svc_timeout || flag == isc_info_data_not_ready)
+            if (flag == isc_info_svc_timeout || flag == isc_info_data_not_ready) {
+                Progress();
                 continue;
+            }
             return;
         }
         Progress();

@@ -102,7 +102,8 @@ public:
     // connection's own time-out (the client's ConnectionTimeout).
     void SetTimeoutMs(int64_t value) { FTimeoutMs = value; }
     int64_t TimeoutMs() const;
-    // Asked while a work's output is read; true ends the reading at once, also one waiting for the server.
+    // Asked while a work's output is read, also from a thread of the services' own; true ends the reading at once,
+    // also one waiting for the server.
     void SetStopRequested(std::function<bool()> value) { FStopRequested = std::move(value); }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/firebird/EFbError.h"
 #include "platform/firebird/FbServices.h"
 #include "platform/firebird/tests/FbTestSchema.h"
+#include "platform/rtl/Finally.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/TcpRelay.h"
 #include "testing/TempDir.h"
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <typeinfo>
 
 namespace {
 
@@ -219,6 +221,51 @@ TEST(FbServicesTest, FailuresRaiseWithoutThePassword)
     }
 }
 
+// A backup into the server's own file tells nothing until it ends: a server that answers that it has nothing yet
+// works on, and its work is not ended by the time-out however long it takes.
+TEST(FbServicesTest, AServerWorkingLongerThanTheTimeOutWithoutOutputIsNotEnded)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, QStringLiteral(
+        "CREATE TABLE DANE (ID INTEGER, T VARCHAR(200));\n"
+        "SET TERM ^ ;\n"
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 400000) DO BEGIN "
+        "INSERT INTO DANE VALUES (:I, RPAD(UUID_TO_CHAR(GEN_UUID()), 200, UUID_TO_CHAR(GEN_UUID()))); I = I + 1; END END^\n"
+        "SET TERM ; ^\n"));
+    const QString backup = QFileInfo(file->FilePath()).absolutePath() + QStringLiteral("/DANE.gbk");
+    TFbServices services;
+    services.SetServerName(QStringLiteral("127.0.0.1/3050"));
+    services.SetUserName(vhtest::ServerUser());
+    services.Attach();
+    const auto started = std::chrono::steady_clock::now();
+    services.Backup(file->FilePath(), {backup}, {}, false);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(QFile::remove(backup));
+    // The time-out a little over a second: the server answers that it has nothing yet once a second.
+    services.SetTimeoutMs(1500);
+    ASSERT_GT(took, std::chrono::milliseconds(2500)) << "the backup is too short to outlast the time-out";
+    EXPECT_NO_THROW(services.Backup(file->FilePath(), {backup}, {}, false));
+    QFile::remove(backup);
+}
+
+// The server tells whether a database is there: only a file the server has not got is missing. A database whose
+// own file is there but a further file of it is not is no missing database: that failure raises.
+TEST(FbServicesTest, TheServerTellsWhetherADatabaseIsThere)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, QString());
+    const QString folder = QFileInfo(file->FilePath()).absolutePath();
+    const QString secondary = folder + QStringLiteral("/DALSZA.fd2");
+    file->Execute(QStringLiteral("ALTER DATABASE ADD FILE '%1' STARTING AT 300;").arg(secondary));
+    TFbServices services;
+    services.SetServerName(QStringLiteral("127.0.0.1/3050"));
+    services.SetUserName(vhtest::ServerUser());
+    EXPECT_TRUE(services.DatabaseExists(file->FilePath()));
+    EXPECT_FALSE(services.DatabaseExists(folder + QStringLiteral("/BRAK.fdb")));
+    EXPECT_FALSE(services.DatabaseExists(folder + QStringLiteral("/BRAK/BRAK.fdb")));
+    ASSERT_TRUE(QFileInfo::exists(secondary));
+    ASSERT_TRUE(QFile::remove(secondary));
+    EXPECT_THROW(services.DatabaseExists(file->FilePath()), EFbError);
+}
+
 // Connections of another thread to a listener of its own, made one after another while it runs: none of them is
 // the services' to end.
 class OtherConnections {
@@ -334,6 +381,10 @@ TEST(FbServicesTest, ABackupThroughANetworkThatStopsEndsAfterItsTimeOutOrAtAStop
         others.Stop();
         std::chrono::steady_clock::time_point held;
         std::thread stopper;
+        const TFinally joinStopper([&stopper] {
+            if (stopper.joinable())
+                stopper.join();
+        });
         QString error;
         try {
             services.BackupToClient(file->FilePath(), [&](const char*, qsizetype) {
@@ -349,6 +400,8 @@ TEST(FbServicesTest, ABackupThroughANetworkThatStopsEndsAfterItsTimeOutOrAtAStop
             });
         } catch (const EFbError& e) {
             error = e.Message();
+        } catch (const std::exception& e) {
+            error = QStringLiteral("%1: %2").arg(QString::fromLatin1(typeid(e).name()), QString::fromUtf8(e.what()));
         }
         if (stopper.joinable())
             stopper.join();
