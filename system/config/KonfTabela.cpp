@@ -146,12 +146,16 @@ TKonfZapis TKonfTabela::Write(int32_t paramId, int32_t ownerId, const QString& t
     };
     {
         // Held before it is read, so that the text read is the one this write replaces, whatever another
-        // program commits meanwhile.
+        // program commits meanwhile. A row already holding the text is no change and is not held: a row that
+        // another transaction holds (a service unlock, this program's own included) does not refuse it.
         TvhQuery& lock = *FLock;
         SetKey(lock, paramId, ownerId);
         const TFinally close([&lock] { lock.vhClose(KonfQuiet); });
         CheckKonf(lock.vhOpen(QString()), lock);
         if (!lock.Eof()) {
+            const TField* stored = lock.FieldByName(ValueColumn);
+            if (!stored->IsNull() && stored->AsString() == text)
+                return TKonfZapis{false, true, text};
             CheckKonf(lock.vhEdit(WithoutRowLock), lock);
             if (!PostOnce(lock, QString()))
                 throw refused();

@@ -38,9 +38,9 @@ public:
     // The value of the parameter: false without a row; isNull for a row holding NULL. A failed read was
     // handed to the database error handler and raises.
     bool Read(int32_t paramId, int32_t ownerId, QString& text, bool& isNull);
-    // Writes the value in the edit transaction, which the caller starts and ends: the row is held first and read
-    // again, then changed when it holds another text, added when there is none. Raises when the database refused
-    // it, also when another program holds the row.
+    // Writes the value in the edit transaction, which the caller starts and ends: a row already holding the text
+    // is left alone; otherwise the row is held first and read again, then changed when it holds another text,
+    // added when there is none. Raises when the database refused it, also when another transaction holds the row.
     TKonfZapis Write(int32_t paramId, int32_t ownerId, const QString& text);
     // Writes every row of the parameter (all owners) back unchanged in lockTransaction, which then holds
     // them until it ends. Silent: false when the rows could not be held.

@@ -21,6 +21,7 @@ constexpr int32_t ParamUzytkownika = 611;
 constexpr int32_t ParamStanowiska = 612;
 constexpr int32_t ParamUzytkownikaWFirmie = 613;
 constexpr int32_t ParamStanowiskaWFirmie = 614;
+constexpr int32_t ParamProgramu = 615;
 
 // Both databases of one program reached through the loopback server, made the program's databases.
 class TPolaczenie {
@@ -69,8 +70,8 @@ private:
     }
 };
 
-// The program as a workstation runs it: user 5 on workstation "STAN-B", the five parameters defined as the
-// modules define theirs.
+// The program as a workstation runs it: user 5 on workstation "STAN-B", a parameter of each of the six scopes
+// defined as the modules define theirs.
 class TProgram {
 public:
     TProgram()
@@ -86,7 +87,8 @@ public:
                          {ParamUzytkownika, typy.ktUzytkownika},
                          {ParamStanowiska, typy.ktStanowiska},
                          {ParamUzytkownikaWFirmie, typy.ktUzytkownikFirma},
-                         {ParamStanowiskaWFirmie, typy.ktStanowiskoFirma}};
+                         {ParamStanowiskaWFirmie, typy.ktStanowiskoFirma},
+                         {ParamProgramu, typy.ktProgramu}};
         for (const auto& d : definicje)
             Konf.KonfigManager().RejestrujParametr(d.id, QStringLiteral("Opcja %1").arg(d.id), nullptr, d.typ, 0,
                                                    QStringLiteral("1"));
@@ -103,6 +105,8 @@ public:
             return *Konf.KonfStan;
         case ParamUzytkownikaWFirmie:
             return *Konf.KonfUserFirma;
+        case ParamProgramu:
+            return *Konf.KonfProgram;
         default:
             return *Konf.KonfStanFirma;
         }
@@ -183,6 +187,7 @@ protected:
     QString Zapisana(int32_t id) const
     {
         const char* tabela = id == ParamFirmy                                             ? "KONFFIRMY"
+                             : id == ParamProgramu                                        ? "KONFPROGR"
                              : id == ParamUzytkownika || id == ParamUzytkownikaWFirmie ? "KONFUZYT"
                                                                                         : "KONFSTANOW";
         return Wiersze(WFirmie(id) ? *FirmaFile : *SystemFile,
@@ -232,7 +237,7 @@ protected:
 };
 
 const int32_t Parametry[] = {ParamFirmy, ParamUzytkownika, ParamStanowiska, ParamUzytkownikaWFirmie,
-                             ParamStanowiskaWFirmie};
+                             ParamStanowiskaWFirmie, ParamProgramu};
 
 // This program holds "1"; the other stores "0"; setting "1" here is a change of what is stored, so it is
 // written, and the register names what each change replaced, in every scope.

@@ -252,6 +252,29 @@ TEST_F(KonfiguracjaTest, AHeldOptionRefusesTheReaderOfASecondAttachmentUntilRele
               (QStringList{QStringLiteral("500|0"), QStringLiteral("501|nowa")}));
 }
 
+// Writing the text an option already holds is no change: neither this program nor another one is refused it
+// while the service unlock holds the row; a different text still is.
+TEST_F(KonfiguracjaTest, AHeldOptionTakesTheTextItAlreadyHoldsWithoutRefusal)
+{
+    Konf.SetAktUserInicjalySerwis(QStringLiteral("AB"));
+    Konf.KonfFirma->SetParamBlokada(500, 1, 77);
+    TvhDatabase other;
+    vhdbtest::ConnectEmbedded(other, Db.FirmaFile);
+    TObsTabelaKonf reader(QStringLiteral("KonfFirmy"), QString(), false, Konf.TypesRegister().ktFirma, QString());
+    reader.SetDatabase(&other);
+    Messages.Texts.clear();
+
+    EXPECT_NO_THROW(Konf.KonfFirma->SetParamInt(500, 1));
+    EXPECT_NO_THROW(Konf.KonfFirma->SetParamBlokada(500, 1, 77));
+    EXPECT_NO_THROW(reader.SetParamInt(500, 1));
+    EXPECT_TRUE(Messages.Texts.isEmpty()) << Messages.Texts.join(u'\n').toStdString();
+    EXPECT_ANY_THROW(reader.SetParamInt(500, 0));
+    EXPECT_EQ(Messages.Texts.size(), 1);
+
+    Konf.ZdejmijBlokady();
+    EXPECT_EQ(Rows(Db.FirmaFile, "SELECT WARTOSC FROM KONFFIRMY WHERE NUMERPARAM = 500"), QStringList{QStringLiteral("1")});
+}
+
 TEST(KonfiguracjaShutdownTest, ClosingTheModuleEndsTheUnlocksUnderItsUser)
 {
     TSystemAndCompany Db;
