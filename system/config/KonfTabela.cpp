@@ -155,7 +155,7 @@ TKonfZapis TKonfTabela::Write(int32_t paramId, int32_t ownerId, const QString& t
         if (!lock.Eof()) {
             const TField* stored = lock.FieldByName(ValueColumn);
             if (!stored->IsNull() && stored->AsString() == text)
-                return TKonfZapis{false, true, text};
+                return TKonfZapis{false, text};
             CheckKonf(lock.vhEdit(WithoutRowLock), lock);
             if (!PostOnce(lock, QString()))
                 throw refused();
@@ -166,8 +166,7 @@ TKonfZapis TKonfTabela::Write(int32_t paramId, int32_t ownerId, const QString& t
     const TFinally close([&query] { query.vhClose(KonfQuiet); });
     CheckKonf(query.vhOpen(QString()), query);
     TKonfZapis result;
-    result.BylWiersz = !query.Eof();
-    if (result.BylWiersz) {
+    if (!query.Eof()) {
         const TField* stored = query.FieldByName(ValueColumn);
         result.Poprzednia = stored->AsString();
         if (!stored->IsNull() && result.Poprzednia == text)

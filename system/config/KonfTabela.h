@@ -9,11 +9,10 @@ class TvhDatabase;
 class TvhQuery;
 class TvhTransaction;
 
-// What a write found stored under the row lock it took: whether there was a row, the text it replaced (empty for
-// none and for NULL), and whether it wrote at all (a row holding the same text is left as it is).
+// What a write found stored under the row lock it took: the text it replaced (empty for no row and for NULL),
+// and whether it wrote at all (a row holding the same text is left as it is).
 struct TKonfZapis {
     bool Zapisano = false;
-    bool BylWiersz = false;
     QString Poprzednia;
 };
 
