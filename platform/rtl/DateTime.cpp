@@ -9,10 +9,11 @@ namespace {
 const QDate kEpoch(1899, 12, 30);
 
 // A value as a point of a straight line of days: before the epoch the fraction is added to the whole
-// (negative) day instead of taken from it.
+// (negative) day instead of taken from it. Exact: the whole day and the fraction are both multiples of the
+// value's own last digit, and so is their sum.
 double OnTheLine(double value)
 {
-    if (!(value < 0))
+    if (!(value < 0) || std::isinf(value))
         return value;
     const double whole = std::trunc(value);
     return whole + (whole - value);
@@ -143,6 +144,17 @@ int TDateTime::DayOfWeek() const { return ToQDate().dayOfWeek() % 7 + 1; }
 
 int TDateTime::Compare(TDateTime A, TDateTime B)
 {
+    // From the epoch on the numbers run with the time line, so two moments more than a millisecond apart
+    // order as they are: the sort of a date column need not round every value it compares.
+    constexpr double kMoreThanAMillisecond = 2.0 / double(MsPerDay);
+    if (A.FValue >= 0 && B.FValue >= 0) {
+        if (B.FValue - A.FValue > kMoreThanAMillisecond)
+            return -1;
+        if (A.FValue - B.FValue > kMoreThanAMillisecond)
+            return 1;
+        if (A.FValue == B.FValue)
+            return 0;
+    }
     if (A.InRange() && B.InRange()) {
         const int64_t a = A.LinearMs();
         const int64_t b = B.LinearMs();

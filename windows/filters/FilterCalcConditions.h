@@ -6,10 +6,8 @@
 #include <memory>
 #include <vector>
 
-class TDataSet;
-
-// Conditions on calculated columns: the server cannot evaluate them, so they are checked on the rows
-// the query returned.
+// Conditions on calculated columns. The filter offers no calculated column, as the server cannot evaluate
+// their conditions, so a list of them stays empty.
 namespace UserFilter {
 
 struct TparPolaCalc {
@@ -24,9 +22,6 @@ public:
     void AddParPola(std::unique_ptr<TparPolaCalc> parPola);
     TparPolaCalc* GetParPola(int index) const { return FItems.at(size_t(index)).get(); }
     int Count() const { return int(FItems.size()); }
-    // Whether the current row of the data set meets every condition. A condition whose column the data
-    // set lacks, or a comparison with an empty column, is not met.
-    bool Spelnia(const TDataSet& dataSet) const;
 
 private:
     std::vector<std::unique_ptr<TparPolaCalc>> FItems;
@@ -37,7 +32,5 @@ private:
 std::unique_ptr<TparPolaCalc> WarDlaCalc(const TFilterCondition& condition);
 // The calculated-column conditions of the rows; null when there are none.
 std::unique_ptr<TListaPolCalc> WhereCalc(const QList<TFilterCondition>& conditions);
-// Lets through only the rows of the data set that meet the conditions; null shows every row again.
-void FiltrujWarunkamiCalc(TDataSet& dataSet, std::shared_ptr<const TListaPolCalc> lista);
 
 } // namespace UserFilter

@@ -81,13 +81,12 @@ protected:
     }
     ~FilterCalcConditionsTest() override { JestPrawoDoAkcjiOknaHandler = nullptr; }
 
-    // The ids of the rows the query returns for the WHERE and then lets through by the conditions.
-    QString Ids(const QString& where, std::shared_ptr<const TListaPolCalc> calc)
+    // The ids of the rows the query returns for the WHERE.
+    QString Ids(const QString& where)
     {
         FQuery.vhClose(QString());
         FQuery.SetSqlWhereFilter(where);
         FQuery.vhOpen(QString());
-        FiltrujWarunkamiCalc(FQuery, std::move(calc));
         QStringList ids;
         for (FQuery.First(); !FQuery.Eof(); FQuery.Next())
             ids << FQuery.FieldByName("ID")->AsString();
@@ -128,56 +127,20 @@ protected:
 
 } // namespace
 
-TEST_F(FilterCalcConditionsTest, AConditionOnACalculatedColumnFiltersTheReturnedRows)
+// A condition on a calculated column has no SQL and is described for the rows, text values upper-cased; a
+// condition on a stored column is not.
+TEST_F(FilterCalcConditionsTest, AConditionOnACalculatedColumnIsDescribedForTheRows)
 {
-    struct Case {
-        TFilterCondition condition;
-        QString ids;
-    };
-    const QList<Case> cases{
-        {Calc("K.PODWOJNA", ">", 15), "1,3"},
-        {Calc("K.PODWOJNA", "w zakresie", 2, 20), "1,2,4"},
-        {Calc("K.PODWOJNA", "w zakresie", QVariant(), 10), "2,4"},
-        {Calc("K.PODWOJNA", "poza zakresem", 5, 100), "3,4"},
-        {Calc("K.PODWOJNA", "bez wartości"), "5"},
-        {Calc("K.PODWOJNA", "> pola", "K.LIMIT_"), "1,3,4"},
-        {Calc("K.OPIS", "=", "ab*"), "1,2"},
-        {Calc("K.OPIS", "<>", "*nr 3"), "1,2,4"},
-        {Calc("K.OPIS", "=", "łódź nr 4"), "4"},
-        {Calc("K.OPIS", "z wartością"), "1,2,3,4"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ConditionSql(c.condition, OfferedColumns(FQuery)), "");
-        EXPECT_EQ(Ids(QString(), WhereCalc({c.condition})), c.ids) << c.condition.Operator.toStdString() << " " << c.condition.Value1.toString().toStdString();
-    }
-    EXPECT_EQ(Ids(QString(), nullptr), "1,2,3,4,5");
+    const TFilterCondition onCalculated = Calc("K.PODWOJNA", ">", 15);
+    EXPECT_EQ(ConditionSql(onCalculated, OfferedColumns(FQuery)), "");
+    const auto calc = WhereCalc({onCalculated, Calc("K.NAZWA", "=", "a")});
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->Count(), 1);
+    EXPECT_EQ(calc->GetParPola(0)->warunek, ">");
     EXPECT_EQ(WhereCalc({Calc("K.NAZWA", "=", "a")}), nullptr);
     const auto upper = WarDlaCalc(Calc("K.OPIS", "w zakresie", "ab", "łó"));
     EXPECT_EQ(upper->Fwartosc1.toString(), "AB");
     EXPECT_EQ(upper->Fwartosc2.toString(), "ŁÓ");
-}
-
-// Amounts of a calculated column compare by all their digits, also at the ends of the range.
-TEST_F(FilterCalcConditionsTest, AnAmountOfACalculatedColumnComparesExactly)
-{
-    const QVariant below = QVariant::fromValue(Currency::FromRaw(INT64_MAX - 1));
-    const QVariant lowest = QVariant::fromValue(Currency::FromRaw(-INT64_MAX + 1));
-    struct Case {
-        TFilterCondition condition;
-        QString ids;
-    };
-    const QList<Case> cases{
-        {Calc("K.BRUTTO", ">", below), "1"},
-        {Calc("K.BRUTTO", "=", below), "2"},
-        {Calc("K.BRUTTO", "<>", below), "1,3,4"},
-        {Calc("K.BRUTTO", "<", lowest), "3"},
-        {Calc("K.BRUTTO", "w zakresie", below, below), "2"},
-        {Calc("K.BRUTTO", "poza zakresem", lowest, below), "1,3"},
-        {Calc("K.BRUTTO", "=", "922337203685477,5806"), "2"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Ids(QString(), WhereCalc({c.condition})), c.ids)
-            << c.condition.Operator.toStdString() << " " << c.condition.Value1.toString().toStdString();
 }
 
 // The list applies only SQL conditions, so the filter window offers no calculated column: every condition the
@@ -205,11 +168,11 @@ TEST_F(FilterCalcConditionsTest, TheFilterWindowOffersOnlyColumnsTheListFiltersB
     QTest::keyClick(first->ValueEdit(1), Qt::Key_Tab);
     EXPECT_EQ(first->WarDlaCalc(), nullptr);
     EXPECT_EQ(window.Sql(), "(K.LIMIT_>14)");
-    EXPECT_EQ(Ids(window.Sql(), window.CalcList()), "1,3");
+    EXPECT_EQ(Ids(window.Sql()), "1,3");
 
     // A stored filter naming a calculated column keeps no row of it; the rest filters the list.
     window.SetUstawienia(QStringLiteral("K.PODWOJNA;>;15;;0;0;3{ and }K.LIMIT_;>;12;;0;0;3{"));
     EXPECT_EQ(window.CalcList(), nullptr);
     EXPECT_EQ(window.Sql(), "(K.LIMIT_>12)");
-    EXPECT_EQ(Ids(window.Sql(), window.CalcList()), "1,3");
+    EXPECT_EQ(Ids(window.Sql()), "1,3");
 }

@@ -68,6 +68,25 @@ TEST(TDateTime, MomentsCompareByTheDayThenByTheTimeOfDay)
     EXPECT_EQ(TDateTime::Compare(TDateTime(1.0), TDateTime(1.0 + 1e-12)), 0);
     EXPECT_EQ(TDateTime::Compare(TDateTime(-0.0), TDateTime(0.0)), 0);
     EXPECT_EQ(TDateTime::Compare(TDateTime(std::numeric_limits<double>::quiet_NaN()), TDateTime(5.0)), 0);
+    // Near each other, moments order by the millisecond they convert to, however far from the epoch.
+    const double ms = 1.0 / double(TDateTime::MsPerDay);
+    for (const double day : {0.0, 1.0, 45351.5, 2958465.0}) {
+        SCOPED_TRACE(day);
+        EXPECT_EQ(TDateTime::Compare(TDateTime(day), TDateTime(day + 0.4 * ms)), 0);
+        EXPECT_EQ(TDateTime::Compare(TDateTime(day + 0.4 * ms), TDateTime(day)), 0);
+        EXPECT_EQ(TDateTime::Compare(TDateTime(day), TDateTime(day + 0.6 * ms)), -1);
+        EXPECT_EQ(TDateTime::Compare(TDateTime(day + 1.6 * ms), TDateTime(day)), 1);
+        EXPECT_EQ(TDateTime::Compare(TDateTime(day + 2.4 * ms), TDateTime(day)), 1);
+        EXPECT_EQ(TDateTime::Compare(TDateTime(day), TDateTime(day + 2.4 * ms)), -1);
+    }
+    // The infinities lie beyond every moment.
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const TDateTime moment : {TDateTime(-1e300), at(1800, 1, 1, 6), TDateTime(0.0), TDateTime(1e300)}) {
+        EXPECT_EQ(TDateTime::Compare(TDateTime(-infinity), moment), -1) << moment.Value();
+        EXPECT_EQ(TDateTime::Compare(moment, TDateTime(-infinity)), 1) << moment.Value();
+        EXPECT_EQ(TDateTime::Compare(TDateTime(infinity), moment), 1) << moment.Value();
+    }
+    EXPECT_EQ(TDateTime::Compare(TDateTime(-infinity), TDateTime(-infinity)), 0);
 }
 
 TEST(TDateTime, ADayAndATimeOfDayCombineOnTheTimeLine)
