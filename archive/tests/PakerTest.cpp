@@ -104,7 +104,8 @@ TEST_F(PakerTest, TreesRoundTripWithAndWithoutVolumes)
     }
 }
 
-// A file the user may not read is left out saying why in Polish, never in the system's English.
+// A file the user may not read is left out saying why in Polish, never in the system's English; the message
+// shows as the packer's error.
 TEST_F(PakerTest, AFileTheUserMayNotReadIsLeftOutSayingWhyInPolish)
 {
     if (::geteuid() != 0)
@@ -118,7 +119,7 @@ TEST_F(PakerTest, AFileTheUserMayNotReadIsLeftOutSayingWhyInPolish)
         Tpaker paker;
         paker.SetRootDir(P("src/"));
         static_cast<void>(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("out/a")));
-        return paker.ErrorsList().join(u'\n');
+        return (paker.ErrorsList() + Messages).join(u'\n');
     });
     EXPECT_TRUE(errors.contains(QStringLiteral("Pominięto plik : \"%1\". brak uprawnień do odczytu").arg(P("src/obcy.txt"))))
         << errors.toStdString();
