@@ -15,7 +15,6 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 TChoiceOfPackFile ChoiceOfPackFileHook;
 
@@ -50,8 +49,7 @@ QString ReplaceWith(const QString& packed, const QString& archive)
     if (std::rename(QFile::encodeName(packed).constData(), QFile::encodeName(archive).constData()) != 0)
     {
         const int error = errno;
-        return QStringLiteral("Nie można zapisać archiwum ") + archive + QStringLiteral(": ") + TWholeFile::ErrorText(error)
-               + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) + u')';
+        return QStringLiteral("Nie można zapisać archiwum ") + archive + QStringLiteral(": ") + TWholeFile::ErrorText(error);
     }
     return QString();
 }

@@ -448,10 +448,9 @@ void Tpaker::PackFile(const TPakFileEntry& entry)
         return;
     }
     QFile source(entry.Source);
-    if (!source.open(QIODevice::ReadOnly)) {
-        const QString reason = source.errorString();
+    if (const int error = TWholeFile::OpenToRead(source); error != 0) {
         AddError(QStringLiteral("Pominięto plik : ") + Quoted(entry.Source) + QStringLiteral(". ")
-                 + (reason.isEmpty() ? QStringLiteral("Bład czytania pliku : ") + Quoted(entry.Source) : reason));
+                 + TWholeFile::ErrorText(error, TWholeFile::TUse::Read));
         Abort();
     }
     const int64_t size = source.size();

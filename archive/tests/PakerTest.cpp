@@ -110,6 +110,29 @@ TEST_F(PakerTest, TreesRoundTripWithAndWithoutVolumes)
     }
 }
 
+// A file the user may not read is left out saying why in Polish, never in the system's English; the message
+// shows as the packer's error.
+TEST_F(PakerTest, AFileTheUserMayNotReadIsLeftOutSayingWhyInPolish)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's file is made by root only";
+    WriteFile(P("src/obcy.txt"), QByteArray("tajne"));
+    QDir().mkpath(P("out"));
+    for (const char* folder : {"", "src", "out"})
+        ASSERT_EQ(::chmod(QFile::encodeName(P(QString::fromLatin1(folder))).constData(), *folder == 'o' ? 0777 : 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(P("src/obcy.txt")).constData(), 0600), 0);
+    const QString errors = vhtest::AsOtherUser([this] {
+        Tpaker paker;
+        paker.SetRootDir(P("src/"));
+        static_cast<void>(paker.PakExecuteEx(QStringLiteral("-w"), P("src"), QStringLiteral("*.*"), P("out/a")));
+        return (paker.ErrorsList() + Messages).join(u'\n');
+    });
+    EXPECT_TRUE(errors.contains(QStringLiteral("Pominięto plik : \"%1\". brak uprawnień do odczytu").arg(P("src/obcy.txt"))))
+        << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Permission denied"))) << errors.toStdString();
+    QDir(P("out")).removeRecursively();
+}
+
 TEST_F(PakerTest, VolumesOf100000BytesCutTheArchiveExactly)
 {
     // Random blocks are stored copied, so the archive is 10 + 17 + 7 x 32771 + (2 + 20571 + 1) + 2 bytes.

@@ -205,6 +205,25 @@ TEST_F(PakerManagerTest, AnEarlierArchiveStaysUntilTheNewOneIsWhole)
     EXPECT_EQ(list.Out.trimmed(), QStringLiteral("INNA.gbk"));
 }
 
+// An archive whose name cannot be taken (another program made a folder of it) says why in Polish only, and the
+// packed file goes.
+TEST_F(PakerManagerTest, AnArchiveThatCannotTakeItsNameSaysWhyInPolish)
+{
+    WriteFile(P("K/FIRMA.gbk"), QByteArray("firma ").repeated(5000));
+    TPakerManager manager;
+    QStringList report;
+    manager.SetOutputList(&report);
+    manager.SetRodzajArchiwizacja(Global::raInny);
+    manager.SetInnyPakerExt(QStringLiteral("zip"));
+    manager.SetInnyPakerParams(QStringLiteral("-q @PLIKARCHIWUM @PLIKZRODLO"));
+    manager.SetInnyPakerExePath(QStringLiteral("/usr/bin/zip"));
+    ASSERT_TRUE(QDir().mkpath(P("Z/BAZA.zip/zajete")));
+    EXPECT_FALSE(manager.Pakuj(P("Z"), P("K"), QStringList{P("K/FIRMA.gbk")}, P("Z/BAZA")));
+    EXPECT_EQ(report.filter(QStringLiteral("     Error Msg: ")),
+              QStringList{QStringLiteral("     Error Msg: Nie można zapisać archiwum %1: to jest folder").arg(P("Z/BAZA.zip"))});
+    EXPECT_EQ(QDir(P("Z")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("BAZA.zip")});
+}
+
 TEST_F(PakerManagerTest, BackupArchivesAreFoundByTheirNames)
 {
     for (const char* name : {"BAZA_gbk.vhp", "BAZA_gbk1.VHP", "BAZA_gbkk.vhp"})
