@@ -203,8 +203,10 @@ bool TPrintSaverINI::OpenFiles(bool aForRead, TPrintParamList* aPrintParamList)
     }
     // The keys are gathered in memory and each file is written once, at the commit; a kits file left without kits
     // goes.
-    for (TIniFile* file : Files())
+    for (TIniFile* file : Files()) {
+        file->SetLockTimeoutMs(fLockTimeoutMs);
         file->BeginUpdate(file == fKits.get());
+    }
     fKitSectionsAtOpen = fKitSections;
     return true;
 }
@@ -670,16 +672,10 @@ bool TPrintSaverINIEkspImp::OpenFiles(bool aForRead, TPrintParamList* aPrintPara
         TKomRodzajOkna::kPytanie, QStringLiteral("Utwórz nowy;Dopisz"), QString(), -1, TArrayKDodIkony(),
         IniMessageSize);
     TakeLocks(false);
-    if (answer == TKomButtonType::kDod1) {
-        try {
-            Global::DeleteFileChecked(KitsFileName());
-        } catch (const Exception& error) {
-            BladOk(error.Message(), IniMessageSize);
-            return false;
-        }
-        return true;
-    }
-    return answer == TKomButtonType::kDod2;
+    // A new file takes the place of the earlier one in the one write of the commit: a failed export leaves it whole.
+    if (answer == TKomButtonType::kDod1)
+        Kits().Clear();
+    return answer == TKomButtonType::kDod1 || answer == TKomButtonType::kDod2;
 }
 
 TKitOfParams* TPrintSaverINIEkspImp::NewKitOfParams(TPrintParamList* aPrintParamList, int32_t, const QString& aName)

@@ -34,6 +34,8 @@ public:
 protected:
     virtual bool OpenFiles(bool aForRead, TPrintParamList* aPrintParamList);
     virtual bool IsExportImport() { return false; }
+    // The kits file of the open write.
+    TIniFile& Kits() const { return *fKits; }
     // The kits file of the current bracket.
     QString KitsFileName() const;
     // Both folders' locks, the common folder's first; a folder left empty has none, nor, for a read, one the user

@@ -718,6 +718,41 @@ TEST_F(PrintSaverIniTest, ASaveTheDiskCannotHoldLeavesEveryFileAsItWasAndNamesTh
     EXPECT_EQ(read.remark->GetString(), remark);
 }
 
+// "Utwórz nowy" over an exported file the disk cannot hold anew leaves the earlier export whole; with room it holds
+// just the kits exported now.
+TEST_F(PrintSaverIniTest, AnExportAsANewFileThatDoesNotFitKeepsTheEarlierExport)
+{
+    const vhtest::SmallDisk disk(1024);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QString folder = disk.File(QStringLiteral("eksport"));
+    const QString file = QDir(folder).filePath(QStringLiteral("42_zestawy"));
+    TPrintout first;
+    for (int k = 1; k <= 3; ++k)
+        StoreKit(first, QStringLiteral("K%1").arg(k), k);
+    TPrintSaverINIEkspImp(nullptr, QString(), folder).EksportKits(&first.params, first.params.ListKitOfParams());
+    const QString before = FileText(file);
+    ASSERT_TRUE(before.contains(QStringLiteral("[K3]")));
+
+    TPrintout second;
+    TKitOfParams* kit = second.params.AddNewKitOfParams(QStringLiteral("Nowy"));
+    second.remark->SetIsSaved(true);
+    second.remark->SetString(QString(40000, u'u'));
+    second.params.WriteToKitOfParams(kit);
+    disk.Fill(3 * 4096);
+    messages.Answers.push_back(TKomButtonType::kDod1);
+    EXPECT_THROW(TPrintSaverINIEkspImp(nullptr, QString(), folder)
+                     .EksportKits(&second.params, second.params.ListKitOfParams()),
+                 EInOutError);
+    EXPECT_EQ(FileText(file), before) << "the earlier export as it was";
+
+    ASSERT_TRUE(QFile::remove(disk.File(QStringLiteral(".wypelnienie"))));
+    messages.Answers.push_back(TKomButtonType::kDod1);
+    TPrintSaverINIEkspImp(nullptr, QString(), folder).EksportKits(&second.params, second.params.ListKitOfParams());
+    const QString after = FileText(file);
+    EXPECT_TRUE(after.contains(QStringLiteral("[Nowy]")));
+    EXPECT_FALSE(after.contains(QStringLiteral("[K1]"))) << "a new file holds only the kits exported now";
+}
+
 namespace {
 
 constexpr char WorkstationReady[] = "STANOWISKO GOTOWE";
