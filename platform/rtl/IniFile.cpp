@@ -385,7 +385,7 @@ private:
             }
             if (FDeadline.hasExpired()) {
                 ::close(FFd);
-                WriteError(fileName, QStringLiteral("zapisuje go teraz inny program"));
+                WriteError(fileName, QStringLiteral("jest teraz zajęty przez inny program"));
             }
             std::this_thread::sleep_for(std::min(pause, std::chrono::milliseconds(FDeadline.remainingTime() + 1)));
             pause = std::min(pause * 2, std::chrono::milliseconds(50));

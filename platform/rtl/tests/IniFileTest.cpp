@@ -459,7 +459,7 @@ TEST(TIniFile, AWriteWaitsForAStuckLockHolderOnlyUpToItsTimeOut)
             write(ini);
             ADD_FAILURE() << "no error";
         } catch (const EInOutError& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Nie można zapisać pliku \"%1\": zapisuje go teraz inny program.").arg(file));
+            EXPECT_EQ(e.Message(), QStringLiteral("Nie można zapisać pliku \"%1\": jest teraz zajęty przez inny program.").arg(file));
         }
         EXPECT_GE(clock.elapsed(), 300);
         EXPECT_LT(clock.elapsed(), vhtest::EndsAfterTimeOutsMs(300));

@@ -75,7 +75,7 @@ protected:
 private:
     QList<TIniFile*> Files() const;
     void CloseFiles(bool aForRead);
-    std::unique_ptr<QLockFile> LockFolder(const QString& aFolder, const QString& aFileName, const QString& aMessage,
+    std::unique_ptr<QLockFile> LockFolder(const QString& aFolder, const QString& aFileName, const QString& aFolderName,
                                           bool aForRead) const;
     void WriteWholeKit(const QString& aSection, const TPrintKitRecord& aKit);
     // The section a kit was read from, when the kit has since been given another name.

@@ -577,8 +577,8 @@ TEST_F(PrintSaverIniTest, EachFolderIsLockedBesideItsOwnFiles)
         const char* message;
     };
     const TLockCase cases[] = {
-        {"common folder", true, "Nie można zablokować wspólnych ustawień wydruków w katalogu: "},
-        {"workstation folder", false, "Nie można zablokować ustawień wydruków stanowiska w katalogu: "},
+        {"common folder", true, "wspólny katalog \""},
+        {"workstation folder", false, "katalog stanowiska \""},
     };
     for (const TLockCase& lockCase : cases) {
         const vhtest::TempDir& folder = lockCase.common ? common : stan;
@@ -593,7 +593,7 @@ TEST_F(PrintSaverIniTest, EachFolderIsLockedBesideItsOwnFiles)
         } catch (const Exception& error) {
             EXPECT_EQ(error.Message(), QStringLiteral("Ustawienia wydruku nr 42 nie zostały zapisane: ")
                                            + QString::fromUtf8(lockCase.message) + folder.Path()
-                                           + QStringLiteral(": zapisuje je teraz inny program."))
+                                           + QStringLiteral("\" jest teraz zajęty przez inny program."))
                 << lockCase.what;
         }
         EXPECT_FALSE(QFile::exists(stan.File(QStringLiteral("UstWydr")))) << lockCase.what;
