@@ -7,6 +7,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/WholeFile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +15,12 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -255,6 +258,7 @@ public:
             case TIniFile::TChange::Write: SetKey(change.Section, change.Ident, change.Value); break;
             case TIniFile::TChange::Delete: RemoveKey(change.Section, change.Ident); break;
             case TIniFile::TChange::Erase: RemoveSection(change.Section); break;
+            case TIniFile::TChange::Clear: FLines.clear(); break;
             }
         }
     }
@@ -331,7 +335,7 @@ namespace {
 // is locked.
 class TWriteLock {
 public:
-    explicit TWriteLock(const QString& fileName)
+    TWriteLock(const QString& fileName, int timeoutMs) : FDeadline(timeoutMs)
     {
         const QByteArray path = QFile::encodeName(fileName + QStringLiteral(".inilock"));
         // A holder removes the lock file before it lets go: a lock taken on a removed file is taken again.
@@ -368,19 +372,28 @@ public:
     TWriteLock& operator=(const TWriteLock&) = delete;
 
 private:
+    // A holder that does not let go (a program hung while writing) makes the write fail in time, not hang it.
     void Lock(const QString& fileName)
     {
-        int locked;
-        do
-            locked = ::flock(FFd, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
-        if (locked == 0)
-            return;
-        const int error = errno;
-        ::close(FFd);
-        WriteError(fileName, QStringLiteral("nie można go zablokować (%1)").arg(TWholeFile::ErrorText(error)));
+        std::chrono::milliseconds pause(1);
+        for (;;) {
+            if (::flock(FFd, LOCK_EX | LOCK_NB) == 0)
+                return;
+            const int error = errno;
+            if (error != EWOULDBLOCK && error != EINTR) {
+                ::close(FFd);
+                WriteError(fileName, QStringLiteral("nie można go zablokować (%1)").arg(TWholeFile::ErrorText(error)));
+            }
+            if (FDeadline.hasExpired()) {
+                ::close(FFd);
+                WriteError(fileName, QStringLiteral("jest teraz zajęty przez inny program"));
+            }
+            std::this_thread::sleep_for(std::min(pause, std::chrono::milliseconds(FDeadline.remainingTime() + 1)));
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        }
     }
 
+    QDeadlineTimer FDeadline;
     int FFd = -1;
     QByteArray FLockFile;
 };
@@ -458,6 +471,7 @@ struct TUpdate {
     std::optional<QFileDevice::Permissions> NewFilePermissions;
     bool RemoveWhenEmpty = false;
     TIniFile::TChanges Changes;
+    int LockTimeoutMs = TIniFile::DefaultLockTimeoutMs;
 };
 
 void RemoveFile(const QString& fileName)
@@ -492,7 +506,7 @@ void WriteUpdates(std::vector<TUpdate> updates)
         if (deletions && !QFile::exists(update.FileName))
             continue;
         TStep step;
-        step.Lock = std::make_unique<TWriteLock>(update.FileName);
+        step.Lock = std::make_unique<TWriteLock>(update.FileName, update.LockTimeoutMs);
         TIniDocument document(update.FileName, true);
         document.Apply(update.Changes);
         if (update.RemoveWhenEmpty && document.Exists() && !document.HasSections())
@@ -627,6 +641,8 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident) { Change(
 
 void TIniFile::EraseSection(const QString& section) { Change({TChange::Erase, section, {}, {}}); }
 
+void TIniFile::Clear() { Change({TChange::Clear, {}, {}, {}}); }
+
 void TIniFile::BeginUpdate(bool removeWhenEmpty)
 {
     if (!FChanges)
@@ -652,7 +668,7 @@ void TIniFile::UpdateFiles(const QList<TIniFile*>& files)
                                        [&path](const TUpdate& update) { return update.Path == path; });
         if (same == updates.end()) {
             updates.push_back({file->FFileName, path, file->FNewFilePermissions, file->FRemoveWhenEmpty,
-                               std::move(changes)});
+                               std::move(changes), file->FLockTimeoutMs});
         } else {
             // Two objects of one file: one lock and one write, the changes in the order of the list.
             same->Changes.insert(same->Changes.end(), changes.begin(), changes.end());
@@ -670,6 +686,6 @@ void TIniFile::Change(TChange change)
         return;
     }
     std::vector<TUpdate> update;
-    update.push_back({FFileName, FFileName, FNewFilePermissions, false, {std::move(change)}});
+    update.push_back({FFileName, FFileName, FNewFilePermissions, false, {std::move(change)}, FLockTimeoutMs});
     WriteUpdates(std::move(update));
 }

@@ -19,8 +19,8 @@ class TStringList;
 // reads as empty. Every write rewrites the file at once, keeping everything else as it was (comments,
 // order, the case of existing names); from its reading of the file to the replacement it holds a lock
 // (a file "<name>.inilock" beside it, there only while held) that other writers, in this process or
-// another, wait for, so that none of them loses what another wrote. A write that leaves the file as it
-// was does not rewrite it. Files are read as UTF-8 when they are valid UTF-8, otherwise as Windows-1250,
+// another, wait for (at most DefaultLockTimeoutMs), so that none of them loses what another wrote. A
+// write that leaves the file as it was does not rewrite it. Files are read as UTF-8 when they are valid UTF-8, otherwise as Windows-1250,
 // and written as UTF-8. A write that cannot be done raises EInOutError naming the file and, in Polish,
 // the cause.
 // Changes of many keys are kept in memory from BeginUpdate on and written together by UpdateFile: one
@@ -38,6 +38,9 @@ public:
     // While on, reads come from one reading of the file, made by the first of them (again after a write through this
     // object): many reads of a large file read it once, and see one state of it.
     void SetReadOnce(bool on);
+    // How long a write waits for the lock that another writer holds before it fails.
+    static constexpr int DefaultLockTimeoutMs = 30000;
+    void SetLockTimeoutMs(int timeoutMs) { FLockTimeoutMs = timeoutMs; }
 
     // A key that is present with an empty value reads as empty, not as the default.
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
@@ -64,6 +67,8 @@ public:
     bool ValueExists(const QString& section, const QString& ident) const;
     void DeleteKey(const QString& section, const QString& ident);
     void EraseSection(const QString& section);
+    // Every line of the file goes: what is written after it is the whole content.
+    void Clear();
 
     // From here on writes, deletions and erasures change nothing on disk: they are kept, in their order, and reads
     // see the file as it is now with them made on it. Changes not written when the object goes are dropped.
@@ -81,7 +86,7 @@ public:
 
     // One change of the file, as kept.
     struct TChange {
-        enum TKind { Write, Delete, Erase };
+        enum TKind { Write, Delete, Erase, Clear };
         TKind Kind;
         QString Section;
         QString Ident;
@@ -100,5 +105,6 @@ private:
     std::optional<TChanges> FChanges;
     bool FRemoveWhenEmpty = false;
     bool FReadOnce = false;
+    int FLockTimeoutMs = DefaultLockTimeoutMs;
     mutable std::shared_ptr<const TIniDocument> FRead;
 };

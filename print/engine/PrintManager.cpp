@@ -8,6 +8,7 @@
 #include "print/engine/NaglowekPostepu.h"
 #include "print/engine/PrintCanvasFactory.h"
 #include "print/engine/objects/PrintFooterObjects.h"
+#include "print/engine/settings/PrintSaver.h"
 #include "platform/desktop/DesktopLauncher.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
@@ -160,8 +161,8 @@ void TPrintManager::Execute(bool aWithOutWindow)
                 fPrintSaverBlad.clear();
             } catch (const std::exception& e) {
                 fPrintSaver = nullptr;
-                fPrintSaverBlad = ExceptionMessage(e);
-                ZglosBrakUstawien(QStringLiteral("Nie można utworzyć zapisu ustawień wydruku w folderze \"%1\": %2. "
+                fPrintSaverBlad = SettingsFailureCause(e);
+                ZglosBrakUstawien(QStringLiteral("Nie można utworzyć zapisu ustawień wydruku w folderze \"%1\": %2 "
                                                  "Wydruk użyje ustawień domyślnych.")
                                       .arg(wide.LocalDirectory, fPrintSaverBlad));
             }
@@ -245,8 +246,8 @@ void TPrintManager::ReadSettings()
     try {
         fPrintSaver->Read(fPrintParamList.get());
     } catch (const Exception& e) {
-        ZglosBrakUstawien(QStringLiteral("Nie można odczytać ustawień wydruku: %1. Wydruk użyje ustawień domyślnych.")
-                              .arg(e.Message()));
+        ZglosBrakUstawien(QStringLiteral("Nie można odczytać ustawień wydruku: %1 Wydruk użyje ustawień domyślnych.")
+                              .arg(SettingsFailureCause(e)));
     }
 }
 
@@ -256,7 +257,7 @@ void TPrintManager::WriteSettings()
         fPrintSaver->Write(fPrintParamList.get());
     else if (!fPrintSaverBlad.isEmpty())
         // The user asked to keep the settings: he learns why they are not kept.
-        throw Exception(QStringLiteral("Ustawienia wydruku nie zostały zapisane: ") + fPrintSaverBlad);
+        throw Exception(SettingsNotSavedText(*fPrintParamList, fPrintSaverBlad));
 }
 
 void TPrintManager::ShowPrintWindow()

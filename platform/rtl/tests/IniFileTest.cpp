@@ -3,9 +3,11 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/StringList.h"
 #include "testing/TempDir.h"
+#include "testing/TimeBounds.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +21,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -430,6 +434,47 @@ TEST(TIniFile, TheCauseOfAFailedWriteIsPolish)
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Nie można zapisać pliku \"%1\": to jest folder.").arg(folder));
     }
+}
+
+// A writer that does not let go of the lock (a program hung while writing) makes a write fail in time, in Polish,
+// with the file as it was; once it lets go, writes go on, one key at a time and in updates of several files.
+TEST(TIniFile, AWriteWaitsForAStuckLockHolderOnlyUpToItsTimeOut)
+{
+    const vhtest::TempDir dir;
+    const QString file = dir.Write("a.ini", "[A]\nb=1\n");
+    const int holder = ::open(QFile::encodeName(file + ".inilock").constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const std::function<void(TIniFile&)> writes[] = {
+        [](TIniFile& ini) { ini.WriteString("A", "b", "2"); },
+        [](TIniFile& ini) { ini.DeleteKey("A", "b"); },
+        [](TIniFile& ini) {
+            ini.BeginUpdate();
+            ini.EraseSection("A");
+            TIniFile::UpdateFiles({&ini});
+        },
+    };
+    for (const auto& write : writes) {
+        TIniFile ini(file);
+        ini.SetLockTimeoutMs(300);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            write(ini);
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Nie można zapisać pliku \"%1\": jest teraz zajęty przez inny program.").arg(file));
+        }
+        EXPECT_GE(clock.elapsed(), 300);
+        EXPECT_LT(clock.elapsed(), vhtest::EndsAfterTimeOutsMs(300));
+        EXPECT_EQ(ReadAll(file), "[A]\nb=1\n");
+    }
+    ::close(holder);
+    TIniFile ini(file);
+    ini.SetLockTimeoutMs(300);
+    ini.WriteString("A", "b", "2");
+    EXPECT_EQ(ReadAll(file), "[A]\nb=2\n");
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.ini"}));
 }
 
 namespace {

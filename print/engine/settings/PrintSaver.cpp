@@ -186,6 +186,25 @@ TPrintParamList* TPrintSaver::Settings(Global::TlistObject* aPrintParamList)
     return settings;
 }
 
+QString SettingsFailureCause(const std::exception& aError)
+{
+    const auto* settings = dynamic_cast<const EPrintSettingsError*>(&aError);
+    QString cause = settings ? settings->Cause() : ExceptionMessage(aError);
+    // It reads on after the heading's colon, as one sentence.
+    if (!cause.isEmpty())
+        cause[0] = cause[0].toLower();
+    if (!cause.endsWith(u'.'))
+        cause += u'.';
+    return cause;
+}
+
+QString SettingsNotSavedText(const TPrintParamList& aSettings, const QString& aCause)
+{
+    const QString printout = aSettings.Title().isEmpty() ? QStringLiteral("nr %1").arg(aSettings.PrintID())
+                                                         : u'"' + aSettings.Title() + u'"';
+    return QStringLiteral("Ustawienia wydruku %1 nie zostały zapisane: %2").arg(printout, aCause);
+}
+
 void TPrintSaver::Read(Global::TlistObject* aPrintParamList)
 {
     TPrintParamList* settings = Settings(aPrintParamList);

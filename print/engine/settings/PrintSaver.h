@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/toolbox/GlobalSystem.h"
+#include "platform/rtl/Exception.h"
 #include "print/engine/PrintContracts.h"
 #include "print/engine/PrintTypes.h"
 #include "print/engine/settings/PrintParam.h"
@@ -101,6 +102,22 @@ struct TPrintKitRecord {
     // The kit's own settings take the record's.
     void ToSettings(TPrintParamList& aParams) const;
 };
+
+// A store of settings that cannot be reached: its message is a heading (what could not be done) and the cause, which
+// a caller naming the printout tells under its own heading.
+class EPrintSettingsError : public Exception {
+public:
+    EPrintSettingsError(const QString& aHeading, const QString& aCause) : Exception(aHeading + aCause), FCause(aCause) {}
+    const QString& Cause() const { return FCause; }
+
+private:
+    QString FCause;
+};
+
+// What made an operation on the settings fail, told under a heading of the caller's: one sentence after its colon.
+QString SettingsFailureCause(const std::exception& aError);
+// The message of a save of the printout's settings that failed for the cause (as SettingsFailureCause gives it).
+QString SettingsNotSavedText(const TPrintParamList& aSettings, const QString& aCause);
 
 // Keeps printout settings between runs: one storage-neutral sequence of read and write hooks that the
 // INI and database savers fill. Every read, write, export and import is one bracket: Begin..., hooks,

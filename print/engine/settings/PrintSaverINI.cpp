@@ -23,6 +23,9 @@ const QString IniLineBreak = QStringLiteral("#11");
 // The section of the active user kit in the kits file (its name).
 const QString IniActKitSection = QStringLiteral("NAZWA_KITOFPARAMS");
 constexpr int IniMessageSize = 100;
+// What a failure of the store could not do, before its cause.
+const QString ReadHeading = QStringLiteral("Nie można odczytać ustawień wydruku: ");
+const QString WriteHeading = QStringLiteral("Nie można zapisać ustawień wydruku: ");
 
 QString IniBool(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 QString IniInt(int32_t value) { return QString::number(value); }
@@ -197,14 +200,16 @@ bool TPrintSaverINI::OpenFiles(bool aForRead, TPrintParamList* aPrintParamList)
         for (const TIniFile* file : {fWydrukIni.get(), fUstawIni.get()}) {
             const int error = ::access(QFile::encodeName(file->FileName()).constData(), W_OK) == 0 ? 0 : errno;
             if (error != 0 && error != ENOENT)
-                throw EInOutError(QStringLiteral("Nie można zapisać ustawień wydruku: %1: %2.")
-                                      .arg(file->FileName(), TWholeFile::ErrorText(error)));
+                throw EPrintSettingsError(WriteHeading, QStringLiteral("plik \"%1\": %2.")
+                                                            .arg(file->FileName(), TWholeFile::ErrorText(error)));
         }
     }
     // The keys are gathered in memory and each file is written once, at the commit; a kits file left without kits
     // goes.
-    for (TIniFile* file : Files())
+    for (TIniFile* file : Files()) {
+        file->SetLockTimeoutMs(fLockTimeoutMs);
         file->BeginUpdate(file == fKits.get());
+    }
     fKitSectionsAtOpen = fKitSections;
     return true;
 }
@@ -222,10 +227,7 @@ void TPrintSaverINI::Write(Global::TlistObject* aPrintParamList)
         const auto* settings = dynamic_cast<const TPrintParamList*>(aPrintParamList);
         if (!settings || dynamic_cast<const EAbort*>(&error))
             throw;
-        const QString printout = settings->Title().isEmpty()
-                                     ? QStringLiteral("nr %1").arg(settings->PrintID())
-                                     : u'"' + settings->Title() + u'"';
-        error.SetMessage(QStringLiteral("Ustawienia wydruku %1 nie zostały zapisane: %2").arg(printout, error.Message()));
+        error.SetMessage(SettingsNotSavedText(*settings, SettingsFailureCause(error)));
         throw;
     }
 }
@@ -253,31 +255,34 @@ void TPrintSaverINI::CloseFiles(bool aForRead)
 }
 
 std::unique_ptr<QLockFile> TPrintSaverINI::LockFolder(const QString& aFolder, const QString& aFileName,
-                                                      const QString& aMessage, bool aForRead) const
+                                                      const QString& aFolderName, bool aForRead) const
 {
     if (aFolder.isEmpty())
         return nullptr;
     auto lock = std::make_unique<QLockFile>(Global::JoinPath(aFolder, aFileName));
     if (lock->tryLock(fLockTimeoutMs))
         return lock;
+    const QString folder = aFolderName + QStringLiteral(" \"") + aFolder + u'"';
     if (lock->error() == QLockFile::LockFailedError)
-        throw Exception(aMessage + aFolder + QStringLiteral(": zapisuje je teraz inny program."));
+        throw EPrintSettingsError(aForRead ? ReadHeading : WriteHeading,
+                                  folder + QStringLiteral(" jest teraz zajęty przez inny program."));
     // A user who may only read the folder (a shared one, a read-only disk) still reads the settings: every file
     // there is replaced whole when written, so each is read as it was before or after a write.
     if (aForRead)
         return nullptr;
     const QString why = WhyNotWritable(aFolder);
-    throw Exception(aMessage + aFolder + QStringLiteral(": ")
-                    + (why.isEmpty() ? QStringLiteral("nie można utworzyć pliku ") + aFileName : why) + u'.');
+    throw EPrintSettingsError(WriteHeading, folder + QStringLiteral(": ")
+                                                + (why.isEmpty() ? QStringLiteral("nie można utworzyć pliku ") + aFileName
+                                                                 : why)
+                                                + u'.');
 }
 
 void TPrintSaverINI::TakeLocks(bool aForRead)
 {
-    fLockWspolny = LockFolder(fKatalogWspolny, QStringLiteral("UstOnlyWydr.lock"),
-                              QStringLiteral("Nie można zablokować wspólnych ustawień wydruków w katalogu: "), aForRead);
+    fLockWspolny = LockFolder(fKatalogWspolny, QStringLiteral("UstOnlyWydr.lock"), QStringLiteral("wspólny katalog"),
+                              aForRead);
     try {
-        fLockStan = LockFolder(fKatalogStan, QStringLiteral("UstWydr.lock"),
-                               QStringLiteral("Nie można zablokować ustawień wydruków stanowiska w katalogu: "),
+        fLockStan = LockFolder(fKatalogStan, QStringLiteral("UstWydr.lock"), QStringLiteral("katalog stanowiska"),
                                aForRead);
     } catch (...) {
         fLockWspolny.reset();
@@ -670,16 +675,10 @@ bool TPrintSaverINIEkspImp::OpenFiles(bool aForRead, TPrintParamList* aPrintPara
         TKomRodzajOkna::kPytanie, QStringLiteral("Utwórz nowy;Dopisz"), QString(), -1, TArrayKDodIkony(),
         IniMessageSize);
     TakeLocks(false);
-    if (answer == TKomButtonType::kDod1) {
-        try {
-            Global::DeleteFileChecked(KitsFileName());
-        } catch (const Exception& error) {
-            BladOk(error.Message(), IniMessageSize);
-            return false;
-        }
-        return true;
-    }
-    return answer == TKomButtonType::kDod2;
+    // A new file takes the place of the earlier one in the one write of the commit: a failed export leaves it whole.
+    if (answer == TKomButtonType::kDod1)
+        Kits().Clear();
+    return answer == TKomButtonType::kDod1 || answer == TKomButtonType::kDod2;
 }
 
 TKitOfParams* TPrintSaverINIEkspImp::NewKitOfParams(TPrintParamList* aPrintParamList, int32_t, const QString& aName)

@@ -34,6 +34,8 @@ public:
 protected:
     virtual bool OpenFiles(bool aForRead, TPrintParamList* aPrintParamList);
     virtual bool IsExportImport() { return false; }
+    // The kits file of the open write.
+    TIniFile& Kits() const { return *fKits; }
     // The kits file of the current bracket.
     QString KitsFileName() const;
     // Both folders' locks, the common folder's first; a folder left empty has none, nor, for a read, one the user
@@ -73,7 +75,7 @@ protected:
 private:
     QList<TIniFile*> Files() const;
     void CloseFiles(bool aForRead);
-    std::unique_ptr<QLockFile> LockFolder(const QString& aFolder, const QString& aFileName, const QString& aMessage,
+    std::unique_ptr<QLockFile> LockFolder(const QString& aFolder, const QString& aFileName, const QString& aFolderName,
                                           bool aForRead) const;
     void WriteWholeKit(const QString& aSection, const TPrintKitRecord& aKit);
     // The section a kit was read from, when the kit has since been given another name.

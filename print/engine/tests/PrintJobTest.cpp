@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 
 #include <sys/stat.h>
@@ -380,8 +381,8 @@ TEST(PrintJob, IniSettingsOnADiskTheUserMayOnlyReadAreReadAndASaveSaysWhyItFails
         return int(TPrintManager::PrintWindowKeepSettings);
     };
     TTestJob job(Pages(1, nullptr));
-    EXPECT_EQ(SaveMessage(job), QStringLiteral("Ustawienia wydruku \"Test\" nie zostały zapisane: Nie można zablokować "
-                                               "wspólnych ustawień wydruków w katalogu: %1: dysk jest tylko do odczytu.")
+    EXPECT_EQ(SaveMessage(job), QStringLiteral("Ustawienia wydruku \"Test\" nie zostały zapisane: wspólny katalog \"%1\": "
+                                               "dysk jest tylko do odczytu.")
                                     .arg(disk.Path()));
     EXPECT_EQ(copies, 3);
     EXPECT_TRUE(prefix);
@@ -405,12 +406,38 @@ TEST(PrintJob, AWorkstationFolderThatCannotBeMadeMakesTheSaveSayWhy)
     };
     TTestJob job(Pages(1, nullptr));
     EXPECT_EQ(SaveMessage(job),
-              QStringLiteral("Ustawienia wydruku nie zostały zapisane: Nie można utworzyć katalogu: %1: dysk jest tylko do "
-                             "odczytu.")
+              QStringLiteral("Ustawienia wydruku \"Test\" nie zostały zapisane: nie można utworzyć katalogu: %1: dysk jest "
+                             "tylko do odczytu.")
                   .arg(stanowisko));
     EXPECT_EQ(job.Actions.size(), 1) << "the printout ran";
     ASSERT_EQ(store.Host.Lines.size(), 1);
     EXPECT_TRUE(store.Host.Lines.at(0).contains(QStringLiteral("ustawień domyślnych"))) << store.Host.Lines.at(0).toStdString();
+}
+
+// Settings that another workstation is writing at the moment: the printout goes on with its defaults and a save the
+// user asks for fails; each message says once what could not be done, for which printout, and why.
+TEST(PrintJob, SettingsAnotherWorkstationHoldsAreToldOnceWhenReadAndWhenSaved)
+{
+    vhtest::TempDir stan;
+    vhtest::TempDir wspolny;
+    TFakeCanvases canvases;
+    TIniStore store(stan.Path(), wspolny.Path());
+    TPrintManager::SetPrintSaver({[](QObject* owner, const QString& local, const QString& common) -> IPrintSaver* {
+                                      auto* saver = new TPrintSaverINI(owner, local, common);
+                                      saver->SetLockTimeoutMs(200);
+                                      return saver;
+                                  },
+                                  true});
+    QLockFile other(wspolny.File(QStringLiteral("UstOnlyWydr.lock")));
+    ASSERT_TRUE(other.tryLock(0));
+    ShowPrintWindowHook = [](TPrintManager&, bool) { return int(TPrintManager::PrintWindowKeepSettings); };
+    TTestJob job(Pages(1, nullptr));
+    const QString busy = QStringLiteral("wspólny katalog \"%1\" jest teraz zajęty przez inny program.").arg(wspolny.Path());
+    EXPECT_EQ(SaveMessage(job), QStringLiteral("Ustawienia wydruku \"Test\" nie zostały zapisane: ") + busy);
+    ASSERT_EQ(store.Host.Lines.size(), 1);
+    EXPECT_TRUE(store.Host.Lines.at(0).endsWith(QStringLiteral("Nie można odczytać ustawień wydruku: ") + busy
+                                                + QStringLiteral(" Wydruk użyje ustawień domyślnych.")))
+        << store.Host.Lines.at(0).toStdString();
 }
 
 namespace {
@@ -450,23 +477,23 @@ TEST(PrintJob, AUserWhoMayNotWriteTheSharedFolderLearnsWhyASaveFails)
     for (const QString& path : {own, ustWydr})
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
     EXPECT_EQ(OtherUserSaves(own, shared.Path()),
-              QStringLiteral("3 1|Ustawienia wydruku \"Test\" nie zostały zapisane: Nie można zablokować wspólnych "
-                             "ustawień wydruków w katalogu: %1: brak uprawnień do zapisu.")
+              QStringLiteral("3 1|Ustawienia wydruku \"Test\" nie zostały zapisane: wspólny katalog \"%1\": brak "
+                             "uprawnień do zapisu.")
                   .arg(shared.Path()));
     // The user may write both folders, not a file that another user made there for himself alone: the save
     // changes neither file.
     ASSERT_EQ(::chmod(QFile::encodeName(shared.Path()).constData(), 0777), 0);
     const QString ustOnlyWydr = shared.File(QStringLiteral("UstOnlyWydr"));
     EXPECT_EQ(OtherUserSaves(own, shared.Path()),
-              QStringLiteral("3 1|Ustawienia wydruku \"Test\" nie zostały zapisane: Nie można zapisać ustawień wydruku: %1: "
-                             "brak uprawnień do zapisu.")
+              QStringLiteral("3 1|Ustawienia wydruku \"Test\" nie zostały zapisane: plik \"%1\": brak uprawnień do "
+                             "zapisu.")
                   .arg(ustOnlyWydr));
     shared.Write(QStringLiteral("UstOnlyWydr"), "[GLOBAL]\nDONAZWAPLIKDODAJNAZWAFIRMA=1\n");
     ASSERT_EQ(::chown(QFile::encodeName(ustOnlyWydr).constData(), 65534, 65534), 0);
     ASSERT_EQ(::chown(QFile::encodeName(ustWydr).constData(), 0, 0), 0);
     EXPECT_EQ(OtherUserSaves(own, shared.Path()),
-              QStringLiteral("3 1|Ustawienia wydruku \"Test\" nie zostały zapisane: Nie można zapisać ustawień wydruku: %1: "
-                             "brak uprawnień do zapisu.")
+              QStringLiteral("3 1|Ustawienia wydruku \"Test\" nie zostały zapisane: plik \"%1\": brak uprawnień do "
+                             "zapisu.")
                   .arg(ustWydr));
     QFile wspolny(ustOnlyWydr);
     ASSERT_TRUE(wspolny.open(QIODevice::ReadOnly));
@@ -475,8 +502,8 @@ TEST(PrintJob, AUserWhoMayNotWriteTheSharedFolderLearnsWhyASaveFails)
 
     const QString none = shared.File(QStringLiteral("Wydruki_stacja2_nobody"));
     EXPECT_EQ(OtherUserSaves(none, shared.Path()),
-              QStringLiteral("1 0|Ustawienia wydruku nie zostały zapisane: Nie można utworzyć katalogu: %1: brak uprawnień do "
-                             "zapisu.")
+              QStringLiteral("1 0|Ustawienia wydruku \"Test\" nie zostały zapisane: nie można utworzyć katalogu: %1: brak "
+                             "uprawnień do zapisu.")
                   .arg(none));
 }
 

@@ -577,8 +577,8 @@ TEST_F(PrintSaverIniTest, EachFolderIsLockedBesideItsOwnFiles)
         const char* message;
     };
     const TLockCase cases[] = {
-        {"common folder", true, "Nie można zablokować wspólnych ustawień wydruków w katalogu: "},
-        {"workstation folder", false, "Nie można zablokować ustawień wydruków stanowiska w katalogu: "},
+        {"common folder", true, "wspólny katalog \""},
+        {"workstation folder", false, "katalog stanowiska \""},
     };
     for (const TLockCase& lockCase : cases) {
         const vhtest::TempDir& folder = lockCase.common ? common : stan;
@@ -593,7 +593,7 @@ TEST_F(PrintSaverIniTest, EachFolderIsLockedBesideItsOwnFiles)
         } catch (const Exception& error) {
             EXPECT_EQ(error.Message(), QStringLiteral("Ustawienia wydruku nr 42 nie zostały zapisane: ")
                                            + QString::fromUtf8(lockCase.message) + folder.Path()
-                                           + QStringLiteral(": zapisuje je teraz inny program."))
+                                           + QStringLiteral("\" jest teraz zajęty przez inny program."))
                 << lockCase.what;
         }
         EXPECT_FALSE(QFile::exists(stan.File(QStringLiteral("UstWydr")))) << lockCase.what;
@@ -716,6 +716,41 @@ TEST_F(PrintSaverIniTest, ASaveTheDiskCannotHoldLeavesEveryFileAsItWasAndNamesTh
     EXPECT_EQ(read.params.GetActKitOfParams()->Name(), QStringLiteral("K20"));
     EXPECT_EQ(read.params.CopyCount(), 9);
     EXPECT_EQ(read.remark->GetString(), remark);
+}
+
+// "Utwórz nowy" over an exported file the disk cannot hold anew leaves the earlier export whole; with room it holds
+// just the kits exported now.
+TEST_F(PrintSaverIniTest, AnExportAsANewFileThatDoesNotFitKeepsTheEarlierExport)
+{
+    const vhtest::SmallDisk disk(1024);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const QString folder = disk.File(QStringLiteral("eksport"));
+    const QString file = QDir(folder).filePath(QStringLiteral("42_zestawy"));
+    TPrintout first;
+    for (int k = 1; k <= 3; ++k)
+        StoreKit(first, QStringLiteral("K%1").arg(k), k);
+    TPrintSaverINIEkspImp(nullptr, QString(), folder).EksportKits(&first.params, first.params.ListKitOfParams());
+    const QString before = FileText(file);
+    ASSERT_TRUE(before.contains(QStringLiteral("[K3]")));
+
+    TPrintout second;
+    TKitOfParams* kit = second.params.AddNewKitOfParams(QStringLiteral("Nowy"));
+    second.remark->SetIsSaved(true);
+    second.remark->SetString(QString(40000, u'u'));
+    second.params.WriteToKitOfParams(kit);
+    disk.Fill(3 * 4096);
+    messages.Answers.push_back(TKomButtonType::kDod1);
+    EXPECT_THROW(TPrintSaverINIEkspImp(nullptr, QString(), folder)
+                     .EksportKits(&second.params, second.params.ListKitOfParams()),
+                 EInOutError);
+    EXPECT_EQ(FileText(file), before) << "the earlier export as it was";
+
+    ASSERT_TRUE(QFile::remove(disk.File(QStringLiteral(".wypelnienie"))));
+    messages.Answers.push_back(TKomButtonType::kDod1);
+    TPrintSaverINIEkspImp(nullptr, QString(), folder).EksportKits(&second.params, second.params.ListKitOfParams());
+    const QString after = FileText(file);
+    EXPECT_TRUE(after.contains(QStringLiteral("[Nowy]")));
+    EXPECT_FALSE(after.contains(QStringLiteral("[K1]"))) << "a new file holds only the kits exported now";
 }
 
 namespace {

@@ -348,7 +348,7 @@ TEST_F(MenuProgramuTest, ADefinedPrintsSaveThatCannotBeDoneSaysWhyAndTheListGoes
     ASSERT_EQ(UruchomPonownie({lista, QStringLiteral("TfParamNaDateWart: klik=AD_DrukDef; klik=AD_DrukDef"),
                                QStringLiteral("TfPrintWindow: wybierz=CBRodzaj:Do pliku HTML; klik=Zamknij"),
                                QStringLiteral("TfKomunikat: tekst=Czy zapisać dane?; klik=Tak"),
-                               QStringLiteral("TfKomunikat: tekst=Nie można zapisać ustawień wydruku: %1: brak uprawnień "
+                               QStringLiteral("TfKomunikat: tekst=nie zostały zapisane: plik \"%1\": brak uprawnień "
                                               "do zapisu.; klik=OK")
                                    .arg(wspolny),
                                QStringLiteral("TfPrintWindow: klik=Zapisz; klik=Zamknij"), zapisano, Wyjscie}),
