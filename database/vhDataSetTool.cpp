@@ -211,6 +211,40 @@ uint64_t NextToolNumber()
     return ++number;
 }
 
+// The lock server a data set that went last found silent, its bound waited out, and when: the data sets going with it
+// (a window's, all at once) do not wait for that server each in turn.
+struct TSilentLockServer {
+    std::mutex Mutex;
+    QString Address;
+    std::chrono::steady_clock::time_point Since;
+};
+
+TSilentLockServer& SilentLockServer()
+{
+    static auto* silent = new TSilentLockServer;
+    return *silent;
+}
+
+bool LockServerSilent(const QString& address)
+{
+    TSilentLockServer& silent = SilentLockServer();
+    const std::lock_guard lock(silent.Mutex);
+    return !silent.Address.isEmpty() && silent.Address == address
+           && std::chrono::steady_clock::now() - silent.Since < std::chrono::milliseconds(vhDataSetTool::NajdluzszeOdnowienieMs);
+}
+
+void MarkLockServerSilent(const QString& address, bool isSilent)
+{
+    TSilentLockServer& silent = SilentLockServer();
+    const std::lock_guard lock(silent.Mutex);
+    if (isSilent) {
+        silent.Address = address;
+        silent.Since = std::chrono::steady_clock::now();
+    } else if (silent.Address == address) {
+        silent.Address.clear();
+    }
+}
+
 // A proxy of the row-lock service whose call ends by deadline, connection included.
 std::unique_ptr<LockRowBean> BoundedLockRowBean(const QString& baseAddress, std::chrono::steady_clock::time_point deadline,
                                                 const std::shared_ptr<const std::atomic<bool>>& stop)
@@ -252,14 +286,23 @@ TvhDataSetTool::~TvhDataSetTool()
     QList<THeldRow> rows = fHeldRows;
     if (fIDLockedRow != 0 && fLockSession != 0 && fIDLockedRow >= INT32_MIN && fIDLockedRow <= INT32_MAX)
         rows << THeldRow{fLockSession, fDBName, fTableName, int32_t(fIDLockedRow)};
+    const QString address = SoapGlobal::GetBlokadySoapAdres();
+    const bool silent = LockServerSilent(address);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(vhDataSetTool::NajdluzszeOdnowienieMs);
     for (const THeldRow& row : std::as_const(rows)) {
-        if (row.Session == 0 || std::chrono::steady_clock::now() >= deadline)
+        if (row.Session == 0)
             continue;
+        if (silent || std::chrono::steady_clock::now() >= deadline) {
+            qCWarning(lcDataSetTool).noquote() << "The lock of row" << row.Id << "of" << row.TableName
+                                               << "was not let go: the lock server does not answer";
+            continue;
+        }
         try {
-            BoundedLockRowBean(SoapGlobal::GetBlokadySoapAdres(), deadline, nullptr)
-                ->unLockRow(row.Session, row.DBName, row.TableName, row.Id);
+            BoundedLockRowBean(address, deadline, nullptr)->unLockRow(row.Session, row.DBName, row.TableName, row.Id);
+            MarkLockServerSilent(address, false);
         } catch (const std::exception& e) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                MarkLockServerSilent(address, true);
             qCWarning(lcDataSetTool).noquote() << "The lock of row" << row.Id << "of" << row.TableName
                                                << "was not let go:" << ExceptionMessage(e);
         }
