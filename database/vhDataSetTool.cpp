@@ -254,6 +254,29 @@ std::unique_ptr<LockRowBean> BoundedLockRowBean(const QString& baseAddress, std:
     return GetLockRowBean(baseAddress, stop, std::max(1, ms / 3), std::max(1, ms - ms / 3));
 }
 
+// Lets a row lock go, within deadline when one is given; false, only logged, when a release just before waited out
+// its bound on this server: a window's rows all let go together wait for a silent server once, not one by one.
+bool ReleaseRowLock(const QString& address, std::optional<std::chrono::steady_clock::time_point> deadline, int32_t session,
+                    const QString& dbName, const QString& tableName, int32_t id)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (LockServerSilent(address) || (deadline && start >= *deadline)) {
+        qCWarning(lcDataSetTool).noquote() << "The lock of row" << id << "of" << tableName
+                                           << "was not let go: the lock server does not answer";
+        return false;
+    }
+    try {
+        (deadline ? BoundedLockRowBean(address, *deadline, nullptr) : GetLockRowBean(address))->unLockRow(session, dbName, tableName, id);
+        MarkLockServerSilent(address, false);
+        return true;
+    } catch (const std::exception&) {
+        // A server that refuses at once costs no wait; one that kept the call about as long as its bound is silent.
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(vhDataSetTool::NajdluzszeOdnowienieMs / 2))
+            MarkLockServerSilent(address, true);
+        throw;
+    }
+}
+
 template <typename Operation>
 bool Guarded(TvhDataSetTool& tool, const QString& param, Operation operation)
 {
@@ -287,22 +310,13 @@ TvhDataSetTool::~TvhDataSetTool()
     if (fIDLockedRow != 0 && fLockSession != 0 && fIDLockedRow >= INT32_MIN && fIDLockedRow <= INT32_MAX)
         rows << THeldRow{fLockSession, fDBName, fTableName, int32_t(fIDLockedRow)};
     const QString address = SoapGlobal::GetBlokadySoapAdres();
-    const bool silent = LockServerSilent(address);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(vhDataSetTool::NajdluzszeOdnowienieMs);
     for (const THeldRow& row : std::as_const(rows)) {
         if (row.Session == 0)
             continue;
-        if (silent || std::chrono::steady_clock::now() >= deadline) {
-            qCWarning(lcDataSetTool).noquote() << "The lock of row" << row.Id << "of" << row.TableName
-                                               << "was not let go: the lock server does not answer";
-            continue;
-        }
         try {
-            BoundedLockRowBean(address, deadline, nullptr)->unLockRow(row.Session, row.DBName, row.TableName, row.Id);
-            MarkLockServerSilent(address, false);
+            ReleaseRowLock(address, deadline, row.Session, row.DBName, row.TableName, row.Id);
         } catch (const std::exception& e) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                MarkLockServerSilent(address, true);
             qCWarning(lcDataSetTool).noquote() << "The lock of row" << row.Id << "of" << row.TableName
                                                << "was not let go:" << ExceptionMessage(e);
         }
@@ -743,6 +757,7 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
         if (!sameRow)
             HoldLockedRow();
         FLockServerReply = GetLockRowBean()->lockRow(session, dbName, tableName, id);
+        MarkLockServerSilent(SoapGlobal::GetBlokadySoapAdres(), false);
         const bool granted = FLockServerReply.isEmpty();
         if (sameRow) {
             fLockLapsed = fLockLapsed || !granted;
@@ -848,11 +863,14 @@ bool TvhDataSetTool::vhUnLockRow(const QString& param)
     fRetakeDue = false;
     fLockWritten = false;
     bool released = true;
+    const QString address = SoapGlobal::GetBlokadySoapAdres();
     for (const THeldRow& row : std::as_const(rows)) {
         if (row.Session == 0)
             continue;
-        released = Guarded(*this, param, [&row] { GetLockRowBean()->unLockRow(row.Session, row.DBName, row.TableName, row.Id); })
-                   && released;
+        bool answered = false;
+        released = Guarded(*this, param,
+                           [&] { answered = ReleaseRowLock(address, std::nullopt, row.Session, row.DBName, row.TableName, row.Id); })
+                   && answered && released;
     }
     return released;
 }
