@@ -245,6 +245,14 @@ void MarkLockServerSilent(const QString& address, bool isSilent)
     }
 }
 
+// Whether a call can still be made before deadline: one given a few milliseconds (what a time-out that fired early
+// leaves) only times out in its turn.
+bool TimeLeft(std::chrono::steady_clock::time_point deadline)
+{
+    constexpr std::chrono::milliseconds NajkrotszeWywolanie(250);
+    return deadline - std::chrono::steady_clock::now() >= NajkrotszeWywolanie;
+}
+
 // A proxy of the row-lock service whose call ends by deadline, connection included.
 std::unique_ptr<LockRowBean> BoundedLockRowBean(const QString& baseAddress, std::chrono::steady_clock::time_point deadline,
                                                 const std::shared_ptr<const std::atomic<bool>>& stop)
@@ -260,7 +268,7 @@ bool ReleaseRowLock(const QString& address, std::optional<std::chrono::steady_cl
                     const QString& dbName, const QString& tableName, int32_t id)
 {
     const auto start = std::chrono::steady_clock::now();
-    if (LockServerSilent(address) || (deadline && start >= *deadline)) {
+    if (LockServerSilent(address) || (deadline && !TimeLeft(*deadline))) {
         qCWarning(lcDataSetTool).noquote() << "The lock of row" << id << "of" << tableName
                                            << "was not let go: the lock server does not answer";
         return false;
@@ -1179,7 +1187,7 @@ void OdnowWiersze(QList<TOdnowienieWiersza>& AWiersze, int32_t session, const QS
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NajdluzszeOdnowienieMs);
     for (TOdnowienieWiersza& row : AWiersze) {
-        if ((stop && stop->load()) || std::chrono::steady_clock::now() >= deadline)
+        if ((stop && stop->load()) || !TimeLeft(deadline))
             return;
         try {
             const QString holder = BoundedLockRowBean(baseAddress, deadline, stop)->lockRow(session, row.DBName, row.TableName, row.Id);
@@ -1197,7 +1205,7 @@ void ZwolnijWiersze(const QList<TOdnowienieWiersza>& AWiersze, const QString& ba
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NajdluzszeOdnowienieMs);
     for (const TOdnowienieWiersza& row : AWiersze) {
-        if ((stop && stop->load()) || std::chrono::steady_clock::now() >= deadline)
+        if ((stop && stop->load()) || !TimeLeft(deadline))
             return;
         try {
             BoundedLockRowBean(baseAddress, deadline, stop)->unLockRow(row.Sesja, row.DBName, row.TableName, row.Id);
