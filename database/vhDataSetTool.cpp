@@ -211,6 +211,48 @@ uint64_t NextToolNumber()
     return ++number;
 }
 
+// The lock server a data set that went last found silent, its bound waited out, and when: the data sets going with it
+// (a window's, all at once) do not wait for that server each in turn.
+struct TSilentLockServer {
+    std::mutex Mutex;
+    QString Address;
+    std::chrono::steady_clock::time_point Since;
+};
+
+TSilentLockServer& SilentLockServer()
+{
+    static auto* silent = new TSilentLockServer;
+    return *silent;
+}
+
+bool LockServerSilent(const QString& address)
+{
+    TSilentLockServer& silent = SilentLockServer();
+    const std::lock_guard lock(silent.Mutex);
+    return !silent.Address.isEmpty() && silent.Address == address
+           && std::chrono::steady_clock::now() - silent.Since < std::chrono::milliseconds(vhDataSetTool::NajdluzszeOdnowienieMs);
+}
+
+void MarkLockServerSilent(const QString& address, bool isSilent)
+{
+    TSilentLockServer& silent = SilentLockServer();
+    const std::lock_guard lock(silent.Mutex);
+    if (isSilent) {
+        silent.Address = address;
+        silent.Since = std::chrono::steady_clock::now();
+    } else if (silent.Address == address) {
+        silent.Address.clear();
+    }
+}
+
+// Whether a call can still be made before deadline: one given a few milliseconds (what a time-out that fired early
+// leaves) only times out in its turn.
+bool TimeLeft(std::chrono::steady_clock::time_point deadline)
+{
+    constexpr std::chrono::milliseconds NajkrotszeWywolanie(250);
+    return deadline - std::chrono::steady_clock::now() >= NajkrotszeWywolanie;
+}
+
 // A proxy of the row-lock service whose call ends by deadline, connection included.
 std::unique_ptr<LockRowBean> BoundedLockRowBean(const QString& baseAddress, std::chrono::steady_clock::time_point deadline,
                                                 const std::shared_ptr<const std::atomic<bool>>& stop)
@@ -218,6 +260,29 @@ std::unique_ptr<LockRowBean> BoundedLockRowBean(const QString& baseAddress, std:
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     const int ms = int(std::max<std::chrono::milliseconds::rep>(left.count(), 1));
     return GetLockRowBean(baseAddress, stop, std::max(1, ms / 3), std::max(1, ms - ms / 3));
+}
+
+// Lets a row lock go, within deadline when one is given; false, only logged, when a release just before waited out
+// its bound on this server: a window's rows all let go together wait for a silent server once, not one by one.
+bool ReleaseRowLock(const QString& address, std::optional<std::chrono::steady_clock::time_point> deadline, int32_t session,
+                    const QString& dbName, const QString& tableName, int32_t id)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (LockServerSilent(address) || (deadline && !TimeLeft(*deadline))) {
+        qCWarning(lcDataSetTool).noquote() << "The lock of row" << id << "of" << tableName
+                                           << "was not let go: the lock server does not answer";
+        return false;
+    }
+    try {
+        (deadline ? BoundedLockRowBean(address, *deadline, nullptr) : GetLockRowBean(address))->unLockRow(session, dbName, tableName, id);
+        MarkLockServerSilent(address, false);
+        return true;
+    } catch (const std::exception&) {
+        // A server that refuses at once costs no wait; one that kept the call about as long as its bound is silent.
+        if (std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(vhDataSetTool::NajdluzszeOdnowienieMs / 2))
+            MarkLockServerSilent(address, true);
+        throw;
+    }
 }
 
 template <typename Operation>
@@ -252,13 +317,13 @@ TvhDataSetTool::~TvhDataSetTool()
     QList<THeldRow> rows = fHeldRows;
     if (fIDLockedRow != 0 && fLockSession != 0 && fIDLockedRow >= INT32_MIN && fIDLockedRow <= INT32_MAX)
         rows << THeldRow{fLockSession, fDBName, fTableName, int32_t(fIDLockedRow)};
+    const QString address = SoapGlobal::GetBlokadySoapAdres();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(vhDataSetTool::NajdluzszeOdnowienieMs);
     for (const THeldRow& row : std::as_const(rows)) {
-        if (row.Session == 0 || std::chrono::steady_clock::now() >= deadline)
+        if (row.Session == 0)
             continue;
         try {
-            BoundedLockRowBean(SoapGlobal::GetBlokadySoapAdres(), deadline, nullptr)
-                ->unLockRow(row.Session, row.DBName, row.TableName, row.Id);
+            ReleaseRowLock(address, deadline, row.Session, row.DBName, row.TableName, row.Id);
         } catch (const std::exception& e) {
             qCWarning(lcDataSetTool).noquote() << "The lock of row" << row.Id << "of" << row.TableName
                                                << "was not let go:" << ExceptionMessage(e);
@@ -704,6 +769,7 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
         if (!sameRow)
             HoldLockedRow();
         FLockServerReply = GetLockRowBean()->lockRow(session, dbName, tableName, id);
+        MarkLockServerSilent(SoapGlobal::GetBlokadySoapAdres(), false);
         const bool granted = FLockServerReply.isEmpty();
         if (sameRow) {
             fLockLapsed = fLockLapsed || !granted;
@@ -809,11 +875,14 @@ bool TvhDataSetTool::vhUnLockRow(const QString& param)
     fRetakeDue = false;
     fLockWritten = false;
     bool released = true;
+    const QString address = SoapGlobal::GetBlokadySoapAdres();
     for (const THeldRow& row : std::as_const(rows)) {
         if (row.Session == 0)
             continue;
-        released = Guarded(*this, param, [&row] { GetLockRowBean()->unLockRow(row.Session, row.DBName, row.TableName, row.Id); })
-                   && released;
+        bool answered = false;
+        released = Guarded(*this, param,
+                           [&] { answered = ReleaseRowLock(address, std::nullopt, row.Session, row.DBName, row.TableName, row.Id); })
+                   && answered && released;
     }
     return released;
 }
@@ -1122,7 +1191,7 @@ void OdnowWiersze(QList<TOdnowienieWiersza>& AWiersze, int32_t session, const QS
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NajdluzszeOdnowienieMs);
     for (TOdnowienieWiersza& row : AWiersze) {
-        if ((stop && stop->load()) || std::chrono::steady_clock::now() >= deadline)
+        if ((stop && stop->load()) || !TimeLeft(deadline))
             return;
         try {
             const QString holder = BoundedLockRowBean(baseAddress, deadline, stop)->lockRow(session, row.DBName, row.TableName, row.Id);
@@ -1140,7 +1209,7 @@ void ZwolnijWiersze(const QList<TOdnowienieWiersza>& AWiersze, const QString& ba
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NajdluzszeOdnowienieMs);
     for (const TOdnowienieWiersza& row : AWiersze) {
-        if ((stop && stop->load()) || std::chrono::steady_clock::now() >= deadline)
+        if ((stop && stop->load()) || !TimeLeft(deadline))
             return;
         try {
             BoundedLockRowBean(baseAddress, deadline, stop)->unLockRow(row.Sesja, row.DBName, row.TableName, row.Id);

@@ -5,11 +5,14 @@
 #include "database/vhDbError.h"
 #include "database/vhGlobals.h"
 #include "database/vhQuery.h"
+#include "database/vhSQL.h"
 #include "database/vhTransaction.h"
 #include "platform/net/SoapClient.h"
 #include "platform/rtl/Exception.h"
 #include "testing/SoapStub.h"
+#include "testing/TimeBounds.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
@@ -150,6 +153,55 @@ TEST_F(vhLockRowServerTest, AQueryThatGoesLetsItsLockedRowGo)
     EXPECT_EQ(Calls(), QStringList{Call("lockRow", 5)});
     query.reset();
     EXPECT_EQ(Calls(), QStringList({Call("lockRow", 5), Call("unLockRow", 5)}));
+}
+
+// A window that goes takes its data sets with it, and the end of its transaction lets all their rows go: with a lock
+// server that does not answer, they do not wait for it each in turn.
+TEST_F(vhLockRowServerTest, RowsLetGoTogetherWaitForASilentServerOnce)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    struct TKoniec {
+        const char* Nazwa;
+        bool Wycofanie;
+        qint64 JednoCzekanieMs;
+    };
+    const TKoniec konce[] = {{"the transaction is rolled back", true, TSoapClient(QString(), QString()).ResponseTimeoutMs()},
+                             {"the queries go", false, vhDataSetTool::NajdluzszeOdnowienieMs}};
+    for (const TKoniec& koniec : konce) {
+        SCOPED_TRACE(koniec.Nazwa);
+        Stub.Hang({});
+        ASSERT_TRUE(FTr.vhBeginTrans(QString()));
+        TvhSQL insert;
+        insert.SetTransaction(&FTr);
+        for (int id = 2; id <= 4; ++id) {
+            insert.SetSQL(QStringLiteral("INSERT INTO KRAJ VALUES (%1, 'Inny')").arg(id));
+            ASSERT_TRUE(insert.vhExecQuery(QStringLiteral("-a"))) << insert.LastErrorStr().toStdString();
+        }
+        std::vector<std::unique_ptr<TvhQuery>> queries;
+        for (int id = 1; id <= 4; ++id) {
+            auto query = std::make_unique<TvhQuery>();
+            query->SetPrimaryTableName(QStringLiteral("KRAJ"));
+            query->SetIdColumns(QStringLiteral("ID_KRAJ"));
+            query->SetTransaction(&FTr);
+            query->SqlSet(QStringLiteral("*"), QStringLiteral("KRAJ"), QStringLiteral("ID_KRAJ = %1").arg(id), QString(), QString(), QString());
+            ASSERT_TRUE(query->vhOpen(QString()));
+            query->CreateEditable(&FTr, true, false, true);
+            ASSERT_TRUE(query->vhLockRow(QString(), false, QString()));
+            ASSERT_EQ(query->DataSetTool().IDLockedRow(), id);
+            queries.push_back(std::move(query));
+        }
+        Stub.Hang({QStringLiteral("unLockRow")});
+        QElapsedTimer time;
+        time.start();
+        if (koniec.Wycofanie)
+            FTr.vhRollback(QStringLiteral("-a-e"));
+        else
+            queries.clear();
+        EXPECT_LT(double(time.elapsed()) / 1000.0, vhtest::LessThanTwoTimeOutsS(koniec.JednoCzekanieMs));
+        queries.clear();
+        FTr.vhRollback(QStringLiteral("-a-e"));
+    }
+    Stub.Hang({});
 }
 
 TEST_F(vhLockRowServerTest, ARowHeldByAnotherSessionShowsItsHolder)
