@@ -542,9 +542,10 @@ void TArchiw::Umiesc(const QString& kat, const QString& staging, const QDate& to
     // The copies move only within the copy folder; what they replace, the oldest copy among it, goes aside and is
     // deleted only when the new copy stands in its place. A failure moves everything back.
     QTemporaryDir old(Join(kat, QStringLiteral(".stara_") + P.Firma + QStringLiteral("_XXXXXX")));
+    const int oldError = errno;
     if (!old.isValid())
         throw Exception(QStringLiteral("Nie można utworzyć katalogu tymczasowego w ") + kat + QStringLiteral(" (")
-                        + old.errorString() + u')');
+                        + TWholeFile::ErrorText(oldError) + u')');
     TPrzesunieciaKopii ruchy(old.path());
     const QString target = Join(kat, PodKatalog);
     try {
@@ -659,9 +660,10 @@ bool TArchiw::Wykonaj()
     // The new copy is made whole beside the copies first; the copies rotate and it takes its place only then,
     // so that a copy that fails leaves the earlier ones as they were.
     QTemporaryDir staging(Join(SourceDirKopia, QStringLiteral(".kopia_") + P.Firma + QStringLiteral("_XXXXXX")));
+    const int stagingError = errno;
     if (!staging.isValid())
         throw Exception(QStringLiteral("Nie można utworzyć katalogu tymczasowego kopii w ") + SourceDirKopia
-                        + QStringLiteral(" (") + staging.errorString() + u')');
+                        + QStringLiteral(" (") + TWholeFile::ErrorText(stagingError) + u')');
     Pakuj((P.ArchiwizujSystem ? bazaSystemu + QStringLiteral(".gbk;") : QString()) + bazaFirmy + QStringLiteral(".gbk"),
           staging.path());
 
@@ -682,9 +684,10 @@ bool TArchiw::Wykonaj()
                 throw Exception(QStringLiteral("Nie można utworzyć katalogu: ") + Join(kat, PodKatalog));
             ZajmijKatalog(kat);
             auto dir = std::make_unique<QTemporaryDir>(Join(kat, QStringLiteral(".kopia_") + P.Firma + QStringLiteral("_XXXXXX")));
+            const int dirError = errno;
             if (!dir->isValid())
                 throw Exception(QStringLiteral("Nie można utworzyć katalogu tymczasowego w ") + kat + QStringLiteral(" (")
-                                + dir->errorString() + u')');
+                                + TWholeFile::ErrorText(dirError) + u')');
             KopiujDo(staging.path(), dir->path());
             dalsze.push_back({kat, std::move(dir)});
         } catch (const std::exception& e) {

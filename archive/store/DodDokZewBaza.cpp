@@ -37,6 +37,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdio>
 
 std::unique_ptr<TDodDokZewBaza> DodDokZewBaza;
@@ -126,9 +127,10 @@ void Umiesc(const QString& AZ, const QString& ADo)
 std::unique_ptr<QTemporaryDir> MiejscePrywatne(const QString& ADirectory)
 {
     auto miejsce = std::make_unique<QTemporaryDir>(QDir(ADirectory).filePath(QStringLiteral(".dokument-XXXXXX")));
+    const int blad = errno;
     if (!miejsce->isValid())
         throw Exception(
-            QStringLiteral("Nie można zapisać dokumentu w katalogu \"%1\": %2").arg(ADirectory, miejsce->errorString()));
+            QStringLiteral("Nie można zapisać dokumentu w katalogu \"%1\": %2").arg(ADirectory, TWholeFile::ErrorText(blad)));
     return miejsce;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/MemDataSet.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -99,8 +100,9 @@ void TMasterRepos::ScanDFM(const QString& fileName)
     QFile file(fileName);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        FErrorList << QStringLiteral("Problem z analizą DFM - Plik: ") + fileName << file.errorString();
+    if (const int error = TWholeFile::OpenToRead(file); error != 0) {
+        FErrorList << QStringLiteral("Problem z analizą DFM - Plik: ") + fileName
+                   << TWholeFile::ErrorText(error, TWholeFile::TUse::Read);
         return;
     }
     const QByteArray data = file.readAll();

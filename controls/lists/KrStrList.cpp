@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <cerrno>
 
 void TStrList::Changed()
 {
@@ -73,8 +74,10 @@ QByteArray TStrList::Bytes() const
 void TStrList::SaveToStream(QIODevice& AStream) const
 {
     const QByteArray bytes = Bytes();
+    errno = 0;
     if (AStream.write(bytes) != bytes.size())
-        throw EInOutError(QStringLiteral("Nie można zapisać listy: %1").arg(AStream.errorString()));
+        throw EInOutError(QStringLiteral("Nie można zapisać listy: %1")
+                              .arg(errno != 0 ? TWholeFile::ErrorText(errno) : AStream.errorString()));
 }
 
 void TStrList::SaveToFile(const QString& AFileName) const

@@ -5,8 +5,11 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
 
 TplUrzZew::TplUrzZew(const QString& ADirectory, TUrzZewFileMode AFileMode)
     : FDirectory(ADirectory)
@@ -16,9 +19,10 @@ TplUrzZew::TplUrzZew(const QString& ADirectory, TUrzZewFileMode AFileMode)
 
 TplUrzZew::~TplUrzZew() = default;
 
-void TplUrzZew::BladWejsciaWyjscia() const
+void TplUrzZew::BladWejsciaWyjscia(int blad) const
 {
-    throw EInOutError(QStringLiteral("Błąd wejścia/wyjścia pliku %1: %2").arg(FFileName, FFile.errorString()));
+    throw EInOutError(QStringLiteral("Błąd wejścia/wyjścia pliku %1: %2")
+                          .arg(FFileName, TWholeFile::ErrorText(blad != 0 ? blad : EIO, TWholeFile::TUse::Read)));
 }
 
 void TplUrzZew::SprawdzPlik()
@@ -44,8 +48,8 @@ bool TplUrzZew::OpenFile(bool AWriteAppend)
         UtworzKatalogPliku();
     FFile.setFileName(FFileName);
     if (FFileMode == TUrzZewFileMode::uzfmRead) {
-        if (!FFile.open(QIODevice::ReadOnly))
-            BladWejsciaWyjscia();
+        if (const int blad = TWholeFile::OpenToRead(FFile); blad != 0)
+            BladWejsciaWyjscia(blad);
         FCurrentLineNumber = 0;
     } else if (FFileMode == TUrzZewFileMode::uzfmWrite) {
         // A file the user's folder holds for a device or another program: its mode stays.
@@ -64,9 +68,10 @@ void TplUrzZew::CloseFile()
     if (!FFile.isOpen())
         return;
     const bool zapisany = !FFile.isWritable() || FFile.flush();
+    const int blad = errno;
     FFile.close();
     if (!zapisany)
-        BladWejsciaWyjscia();
+        BladWejsciaWyjscia(blad);
 }
 
 void TplUrzZew::WriteDane()
@@ -84,9 +89,10 @@ bool TplUrzZew::LoadDane()
     FDane->SetiStatus(-1);
     if (FFile.atEnd())
         return false;
+    errno = 0;
     QByteArray linia = FFile.readLine();
     if (FFile.error() != QFileDevice::NoError)
-        BladWejsciaWyjscia();
+        BladWejsciaWyjscia(errno);
     if (linia.endsWith('\n'))
         linia.chop(1);
     if (linia.endsWith('\r'))

@@ -83,7 +83,7 @@ protected:
     TImpExpOb* FDane = nullptr;
 
 private:
-    [[noreturn]] void BladWejsciaWyjscia() const;
+    [[noreturn]] void BladWejsciaWyjscia(int blad) const;
 
     TUrzZewFileMode FFileMode;
     QFile FFile;

@@ -4,6 +4,7 @@
 #include "platform/rtl/CodePoints.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QCollator>
 #include <QIODevice>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 namespace Global {
 
@@ -328,8 +330,10 @@ void WriteTextUtf8(const QString& text, QIODevice& stream)
     const QByteArray bytes = text.toUtf8();
     if (bytes.isEmpty())
         return;
+    errno = 0;
     if (stream.write(bytes) != bytes.size())
-        throw EInOutError(QStringLiteral("Błąd zapisu tekstu UTF-8: %1").arg(stream.errorString()));
+        throw EInOutError(QStringLiteral("Błąd zapisu tekstu UTF-8: %1")
+                              .arg(errno != 0 ? TWholeFile::ErrorText(errno) : stream.errorString()));
 }
 
 QString AdresUlica(const QString& poczta, const QString& miejscowosc, const QString& ulica, const QString& nrDomu,

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLocale>
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 
 namespace {
@@ -502,10 +503,11 @@ void TStringList::LoadFromFile(const QString& fileName, TTextEncoding encoding)
     if (const int readError = TWholeFile::OpenToRead(file); readError != 0)
         throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2")
                               .arg(QDir::toNativeSeparators(fileName), TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
+    errno = 0;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (const int readError = errno != 0 ? errno : EIO; file.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                              .arg(QDir::toNativeSeparators(fileName), TWholeFile::ErrorText(readError, TWholeFile::TUse::Read)));
     SetText(encoding.Decode(bytes));
 }
 

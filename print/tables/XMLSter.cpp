@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
+#include <cerrno>
 #include <charconv>
 
 namespace {
@@ -545,8 +546,10 @@ bool TXMLSter::ZapiszDoPlik(const QString& APlik, const QString& ACharsetEncodin
 bool TXMLSter::ZapiszDoStream(QIODevice* AStream, const QString& ACharsetEncoding)
 {
     const QByteArray data = Serialise(docXML, ACharsetEncoding);
+    errno = 0;
     if (AStream->write(data) != data.size())
-        throw EInOutError(QStringLiteral("Nie można zapisać strumienia XML: %1.").arg(AStream->errorString()));
+        throw EInOutError(QStringLiteral("Nie można zapisać strumienia XML: %1.")
+                              .arg(errno != 0 ? TWholeFile::ErrorText(errno) : AStream->errorString()));
     return true;
 }
 
@@ -676,7 +679,8 @@ void TXMLSterWriter::Flush()
 {
     if (FFile)
         FFile->Write(FBuffer);
-    else if (FDevice->write(FBuffer) != FBuffer.size())
-        throw EInOutError(QStringLiteral("Nie można zapisać dokumentu XML: %1.").arg(FDevice->errorString()));
+    else if (errno = 0; FDevice->write(FBuffer) != FBuffer.size())
+        throw EInOutError(QStringLiteral("Nie można zapisać dokumentu XML: %1.")
+                              .arg(errno != 0 ? TWholeFile::ErrorText(errno) : FDevice->errorString()));
     FBuffer.resize(0);
 }

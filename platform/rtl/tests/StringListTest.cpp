@@ -2,6 +2,7 @@
 #include "platform/rtl/StringList.h"
 #include "testing/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -392,6 +393,32 @@ TEST(TStringList, FilesInUtf8AndCodePages)
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.Message(),
                   "Nie można utworzyć pliku \"" + dir.File("no/such/folder.txt") + "\": folder nie istnieje.");
+    }
+}
+
+// A file that cannot be read says why in Polish, whether its opening or its reading fails.
+TEST(TStringList, ReadingThatFailsGivesItsCauseInPolish)
+{
+    const vhtest::TempDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.File("folder")));
+    // The process's own memory opens, but its first page is not mapped: the reading fails with an input-output error.
+    const struct {
+        QString Path;
+        QString Message;
+    } cases[] = {
+        {dir.File("missing.txt"), "Cannot open file \"" + dir.File("missing.txt") + "\". plik nie istnieje"},
+        {dir.File("folder"), "Cannot open file \"" + dir.File("folder") + "\". to jest folder"},
+        {"/proc/self/mem", "Cannot read file \"/proc/self/mem\". błąd wejścia-wyjścia urządzenia"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path.toStdString());
+        TStringList list;
+        try {
+            list.LoadFromFile(c.Path);
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message(), c.Message);
+        }
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include "print/devices/text/PrintTekstPliki.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QFileDevice>
+
+#include <cerrno>
 
 void TPrintTekstCanvasOld::KoniecBloku()
 {
@@ -22,10 +25,13 @@ void TPrintPrnFileOld::KoniecBloku()
         const QByteArray bajty = Bajty(PodajLinie(i)) + "\r\n";
         if (!fTxtFile)
             throw EInOutError(QStringLiteral("Błąd zapisu pliku wydruku"));
+        errno = 0;
         if (fTxtFile->write(bajty) != bajty.size()) {
+            const int blad = errno;
             const auto* plik = qobject_cast<const QFileDevice*>(fTxtFile);
             throw EInOutError(QStringLiteral("Nie można zapisać pliku \"%1\": %2.")
-                                  .arg(plik ? plik->fileName() : QString(), fTxtFile->errorString()));
+                                  .arg(plik ? plik->fileName() : QString(),
+                                       blad != 0 ? TWholeFile::ErrorText(blad) : fTxtFile->errorString()));
         }
     }
 }
