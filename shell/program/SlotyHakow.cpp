@@ -1,6 +1,7 @@
 #include "shell/program/SlotyHakow.h"
 
 #include "archive/manager/PakerManager.h"
+#include "archive/paker/PakVolumes.h"
 #include "archive/paker/PakWindow.h"
 #include "archive/store/DodDokZewBaza.h"
 #include "controls/grids/KrDBGridHooks.h"
@@ -89,6 +90,8 @@ const QList<TSlotHaka>& SlotyHakow()
 {
     static const QList<TSlotHaka> sloty = {
         VH_SLOT("archive/manager/PakerManager.h", "ChoiceOfPackFileHook", ChoiceOfPackFileHook),
+        VH_SLOT_W_TRAKCIE("archive/paker/PakVolumes.h", "BeforeSetChange", PakVolumes::BeforeSetChange,
+                          "przerwanie pakowania w testach"),
         VH_SLOT("archive/paker/PakWindow.h", "PakWindowFactory", PakWindowFactory),
         VH_SLOT("archive/paker/PakWindow.h", "PakErrorWindow", PakErrorWindow),
         VH_SLOT("archive/store/DodDokZewBaza.h", "WybierzPlikDokZewHandler", WybierzPlikDokZewHandler),

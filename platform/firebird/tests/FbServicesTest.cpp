@@ -225,21 +225,28 @@ TEST(FbServicesTest, FailuresRaiseWithoutThePassword)
 // works on, and its work is not ended by the time-out however long it takes.
 TEST(FbServicesTest, AServerWorkingLongerThanTheTimeOutWithoutOutputIsNotEnded)
 {
-    VH_FIREBIRD_SERVER_DATABASE(file, QStringLiteral(
-        "CREATE TABLE DANE (ID INTEGER, T VARCHAR(200));\n"
+    const QString rows = QStringLiteral(
         "SET TERM ^ ;\n"
         "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 400000) DO BEGIN "
         "INSERT INTO DANE VALUES (:I, RPAD(UUID_TO_CHAR(GEN_UUID()), 200, UUID_TO_CHAR(GEN_UUID()))); I = I + 1; END END^\n"
-        "SET TERM ; ^\n"));
+        "SET TERM ; ^\n");
+    VH_FIREBIRD_SERVER_DATABASE(file, QStringLiteral("CREATE TABLE DANE (ID INTEGER, T VARCHAR(200));\n") + rows);
     const QString backup = QFileInfo(file->FilePath()).absolutePath() + QStringLiteral("/DANE.gbk");
     TFbServices services;
     services.SetServerName(QStringLiteral("127.0.0.1/3050"));
     services.SetUserName(vhtest::ServerUser());
     services.Attach();
-    const auto started = std::chrono::steady_clock::now();
-    services.Backup(file->FilePath(), {backup}, {}, false);
-    const auto took = std::chrono::steady_clock::now() - started;
-    ASSERT_TRUE(QFile::remove(backup));
+    // A faster machine backs the rows up sooner: more rows until the backup outlasts the time-out well.
+    std::chrono::steady_clock::duration took{};
+    for (int round = 0; round < 6; ++round) {
+        const auto started = std::chrono::steady_clock::now();
+        services.Backup(file->FilePath(), {backup}, {}, false);
+        took = std::chrono::steady_clock::now() - started;
+        ASSERT_TRUE(QFile::remove(backup));
+        if (took > std::chrono::milliseconds(2500))
+            break;
+        file->Execute(rows);
+    }
     // The time-out a little over a second: the server answers that it has nothing yet once a second.
     services.SetTimeoutMs(1500);
     ASSERT_GT(took, std::chrono::milliseconds(2500)) << "the backup is too short to outlast the time-out";
