@@ -39,14 +39,23 @@ TcpRelay::TcpRelay(uint16_t targetPort) : FTarget(targetPort)
 
 TcpRelay::~TcpRelay()
 {
+    Cut();
+    for (const int fd : {FWake[0], FWake[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void TcpRelay::Cut()
+{
     if (FThread.joinable()) {
         const char stop = 1;
         (void)::write(FWake[1], &stop, 1);
         FThread.join();
     }
-    for (const int fd : {FListen, FWake[0], FWake[1]})
-        if (fd >= 0)
-            ::close(fd);
+    // A client's new connection is refused, not left waiting in the backlog.
+    if (FListen >= 0)
+        ::close(FListen);
+    FListen = -1;
 }
 
 void TcpRelay::Loop()
@@ -99,6 +108,7 @@ void TcpRelay::Loop()
         }
     }
     for (const auto& [client, server] : pairs) {
+        ::shutdown(client, SHUT_RDWR);
         ::close(client);
         ::close(server);
     }

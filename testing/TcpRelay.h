@@ -7,7 +7,8 @@
 namespace vhtest {
 
 // A TCP relay on a loopback port of its own in front of a server's port: it forwards both ways until told to hold,
-// then keeps every connection open and forwards nothing more, as a network that stops carrying would.
+// then keeps every connection open and forwards nothing more, as a network that stops carrying would; or until
+// cut, then closes every connection at once and takes no new one, as a broken network would.
 class TcpRelay {
 public:
     explicit TcpRelay(uint16_t targetPort);
@@ -19,6 +20,8 @@ public:
     // How many bytes went from the server to the clients.
     int64_t FromServer() const { return FFromServer; }
     void Hold() { FHold = true; }
+    // Returns when every connection is closed.
+    void Cut();
     // How many connections the clients opened.
     int Accepted() const { return FAccepted; }
 

@@ -6,23 +6,13 @@
 #include "platform/firebird/EFbError.h"
 #include "platform/rtl/Finally.h"
 #include "testing/FirebirdFixture.h"
+#include "testing/TcpRelay.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
 #include <ibase.h>
 
-#include <arpa/inet.h>
-#include <atomic>
-#include <condition_variable>
 #include <cstdlib>
-#include <fcntl.h>
-#include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 using namespace vhdbtest;
 
@@ -201,118 +191,12 @@ TEST_F(vhDbErrorTest, NothingToHandle)
     EXPECT_EQ(LastDbErrorMessage, QStringLiteral("bez zmian"));
 }
 
-// A loopback relay to the Firebird server that the test cuts, as a broken network would: every relayed
-// connection is closed at once and no new one is taken.
-class TCutRelay {
-public:
-    TCutRelay()
-    {
-        FListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(FListen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(FListen, 8) != 0
-            || ::getsockname(FListen, reinterpret_cast<sockaddr*>(&address), &length) != 0 || ::pipe2(FWake, O_CLOEXEC) != 0)
-            return;
-        FPort = ntohs(address.sin_port);
-        FThread = std::thread([this] { Loop(); });
-    }
-    ~TCutRelay()
-    {
-        Cut();
-        if (FThread.joinable())
-            FThread.join();
-        ::close(FWake[0]);
-        ::close(FWake[1]);
-    }
-    TCutRelay(const TCutRelay&) = delete;
-    TCutRelay& operator=(const TCutRelay&) = delete;
-
-    uint16_t Port() const { return FPort; }
-    // Returns when every connection is closed.
-    void Cut()
-    {
-        if (FCut.exchange(true))
-            return;
-        const char byte = 'x';
-        [[maybe_unused]] const ssize_t written = ::write(FWake[1], &byte, 1);
-        std::unique_lock lock(FMutex);
-        FDone.wait(lock, [this] { return FClosed; });
-    }
-
-private:
-    void Loop()
-    {
-        std::vector<std::pair<int, int>> pairs;
-        for (;;) {
-            std::vector<pollfd> fds{{FWake[0], POLLIN, 0}, {FListen, POLLIN, 0}};
-            for (const auto& [a, b] : pairs) {
-                fds.push_back({a, POLLIN, 0});
-                fds.push_back({b, POLLIN, 0});
-            }
-            if (::poll(fds.data(), fds.size(), -1) < 0)
-                continue;
-            if (fds[0].revents)
-                break;
-            if (fds[1].revents & POLLIN) {
-                const int client = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
-                const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-                sockaddr_in address{};
-                address.sin_family = AF_INET;
-                address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-                address.sin_port = htons(3050);
-                if (client >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                    pairs.emplace_back(client, server);
-                } else {
-                    ::close(client);
-                    ::close(server);
-                }
-                continue;
-            }
-            for (size_t i = 2; i < fds.size(); ++i) {
-                if (!fds[i].revents)
-                    continue;
-                auto& pair = pairs[(i - 2) / 2];
-                const int from = fds[i].fd;
-                const int to = from == pair.first ? pair.second : pair.first;
-                char buffer[65536];
-                const ssize_t got = ::read(from, buffer, sizeof buffer);
-                if (got <= 0 || ::send(to, buffer, size_t(got), MSG_NOSIGNAL) != got) {
-                    ::close(pair.first);
-                    ::close(pair.second);
-                    pairs.erase(pairs.begin() + std::ptrdiff_t((i - 2) / 2));
-                }
-                break;
-            }
-        }
-        for (const auto& [a, b] : pairs) {
-            ::shutdown(a, SHUT_RDWR);
-            ::close(a);
-            ::close(b);
-        }
-        ::close(FListen);
-        std::lock_guard lock(FMutex);
-        FClosed = true;
-        FDone.notify_all();
-    }
-
-    int FListen = -1;
-    int FWake[2] = {-1, -1};
-    uint16_t FPort = 0;
-    std::atomic<bool> FCut{false};
-    std::thread FThread;
-    std::mutex FMutex;
-    std::condition_variable FDone;
-    bool FClosed = false;
-};
-
 // A connection cut under the program, and one the server ends, are the lost connection: the registered callback
 // is told, the user gets a Polish text, and the program does not end as after a network error.
 TEST(vhDbErrorConnectionTest, ACutOrEndedConnectionIsTheLostConnection)
 {
     VH_FIREBIRD_SERVER_DATABASE(file, QStringLiteral("CREATE TABLE T (ID INTEGER);\nINSERT INTO T VALUES (1);\nGRANT ALL ON T TO PUBLIC;\n"));
-    TCutRelay relay;
+    vhtest::TcpRelay relay(3050);
     ASSERT_NE(relay.Port(), 0);
     QList<int32_t> told;
     SetDbDisconnectCallback([&](const std::exception& e) { told << dynamic_cast<const EFbError&>(e).IBErrorCode(); });
