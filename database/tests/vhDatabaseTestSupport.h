@@ -64,16 +64,22 @@ private:
     TMessageRedirect* FPrevious = nullptr;
 };
 
-// Points the connection at the temporary database's file; the location is local unless a server is named.
-inline void Locate(TvhDatabase& database, const vhtest::TempFirebirdDatabase& file, const QString& server = QString())
+// Points the connection at a database file; the location is local unless a server is named.
+inline void Locate(TvhDatabase& database, const QString& path, const QString& server = QString())
 {
-    const QFileInfo info(file.FilePath());
+    const QFileInfo info(path);
     database.SetRemoteSerwer(!server.isEmpty());
     database.SetSerwerName(server);
     database.SetDatabaseDir(info.absolutePath());
     database.SetDatabaseFileName(info.fileName());
     database.SetDatabaseFileExt(QString());
     database.PrepareParams();
+}
+
+// Points the connection at the temporary database's file; the location is local unless a server is named.
+inline void Locate(TvhDatabase& database, const vhtest::TempFirebirdDatabase& file, const QString& server = QString())
+{
+    Locate(database, file.FilePath(), server);
 }
 
 inline void ConnectEmbedded(TvhDatabase& database, const vhtest::TempFirebirdDatabase& file)

@@ -10,11 +10,13 @@
 
 namespace systest {
 
-// The rows of a statement run on a fresh attachment, each row's columns as texts joined by "|".
+// The rows of a statement run on a fresh attachment (through the loopback server for a database it serves), each
+// row's columns as texts joined by "|".
 inline QStringList Rows(const vhtest::TempFirebirdDatabase& file, const QString& sql)
 {
     TvhDatabase db;
-    vhdbtest::ConnectEmbedded(db, file);
+    vhdbtest::Locate(db, file, file.OnServer() ? QStringLiteral("127.0.0.1") : QString());
+    db.SetConnected(true);
     TvhTransaction tr;
     tr.SetDefaultDatabase(&db);
     tr.vhBeginTrans(QString());

@@ -1,5 +1,4 @@
 #include "database/vhDbError.h"
-#include "database/vhSQL.h"
 #include "platform/rtl/Exception.h"
 #include "system/config/Konfiguracja.h"
 #include "system/tests/SystemTestSupport.h"
@@ -22,53 +21,6 @@ constexpr int32_t ParamStanowiska = 612;
 constexpr int32_t ParamUzytkownikaWFirmie = 613;
 constexpr int32_t ParamStanowiskaWFirmie = 614;
 constexpr int32_t ParamProgramu = 615;
-
-// Both databases of one program reached through the loopback server, made the program's databases.
-class TPolaczenie {
-public:
-    TPolaczenie(const QString& system, const QString& firma)
-    {
-        tables::AssignTableDefinitionIds();
-        Locate(System, system);
-        Locate(Firma, firma);
-        Firma.SetNrWersji(336);
-        SystemTransaction.SetDefaultDatabase(&System);
-        SystemTransaction.SetAsReadOnly(true);
-        FirmaTransaction.SetDefaultDatabase(&Firma);
-        FirmaTransaction.SetAsReadOnly(true);
-        GlobalSystemDatabase = &System;
-        GlobalSystemTransaction = &SystemTransaction;
-        GlobalFirmaDatabase = &Firma;
-        GlobalFirmaTransaction = &FirmaTransaction;
-    }
-    ~TPolaczenie()
-    {
-        GlobalSystemDatabase = nullptr;
-        GlobalSystemTransaction = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
-    }
-    TPolaczenie(const TPolaczenie&) = delete;
-    TPolaczenie& operator=(const TPolaczenie&) = delete;
-
-    TvhDatabase System;
-    TvhDatabase Firma;
-    TvhTransaction SystemTransaction;
-    TvhTransaction FirmaTransaction;
-
-private:
-    static void Locate(TvhDatabase& db, const QString& path)
-    {
-        const QFileInfo info(path);
-        db.SetRemoteSerwer(true);
-        db.SetSerwerName(QStringLiteral("127.0.0.1"));
-        db.SetDatabaseDir(info.absolutePath());
-        db.SetDatabaseFileName(info.fileName());
-        db.SetDatabaseFileExt(QString());
-        db.PrepareParams();
-        db.SetConnected(true);
-    }
-};
 
 // The program as a workstation runs it: user 5 on workstation "STAN-B", a parameter of each of the six scopes
 // defined as the modules define theirs.
@@ -120,7 +72,7 @@ public:
 // database refuses (the row held by this program) is skipped.
 TEST(KonfiguracjaDrugiProgram, DISABLED_Zapisz)
 {
-    TPolaczenie polaczenie(qEnvironmentVariable(ZmiennaSystem), qEnvironmentVariable(ZmiennaFirma));
+    systest::TServerProgramDatabases polaczenie(qEnvironmentVariable(ZmiennaSystem), qEnvironmentVariable(ZmiennaFirma));
     TDbErrorHandlingTypeScope errors(htBezOkna);
     TProgram program;
     for (const QString& zapis : qEnvironmentVariable(ZmiennaZapisy).split(u';', Qt::SkipEmptyParts)) {
@@ -156,32 +108,6 @@ protected:
         ASSERT_EQ(proces.exitCode(), 0);
     }
 
-    // The rows of a statement, read through the server on an attachment of its own.
-    static QStringList Wiersze(const vhtest::TempFirebirdDatabase& file, const QString& sql)
-    {
-        TvhDatabase db;
-        vhdbtest::Locate(db, file, QStringLiteral("127.0.0.1"));
-        db.SetConnected(true);
-        TvhTransaction tr;
-        tr.SetDefaultDatabase(&db);
-        tr.vhBeginTrans(QString());
-        TvhSQL q;
-        q.SetDatabase(&db);
-        q.SetTransaction(&tr);
-        q.SetSQL(sql);
-        q.vhExecQuery(QString());
-        QStringList rows;
-        for (; !q.Eof(); q.Next()) {
-            QStringList cols;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                cols << q.Field(i).AsString();
-            rows << cols.join(u'|');
-        }
-        q.vhClose(QString());
-        tr.vhCommit(QString());
-        return rows;
-    }
-
     static bool WFirmie(int32_t id) { return id == ParamFirmy || id == ParamUzytkownikaWFirmie || id == ParamStanowiskaWFirmie; }
 
     QString Zapisana(int32_t id) const
@@ -190,8 +116,8 @@ protected:
                              : id == ParamProgramu                                        ? "KONFPROGR"
                              : id == ParamUzytkownika || id == ParamUzytkownikaWFirmie ? "KONFUZYT"
                                                                                         : "KONFSTANOW";
-        return Wiersze(WFirmie(id) ? *FirmaFile : *SystemFile,
-                       QStringLiteral("SELECT WARTOSC FROM %1 WHERE NUMERPARAM = %2").arg(QString::fromLatin1(tabela)).arg(id))
+        return systest::Rows(WFirmie(id) ? *FirmaFile : *SystemFile,
+                             QStringLiteral("SELECT WARTOSC FROM %1 WHERE NUMERPARAM = %2").arg(QString::fromLatin1(tabela)).arg(id))
             .join(u',');
     }
 
@@ -199,10 +125,10 @@ protected:
     QStringList Zmiany(int32_t id) const
     {
         const QStringList teksty =
-            WFirmie(id) ? Wiersze(*FirmaFile, QStringLiteral("SELECT COROBIONO FROM HISTORIA WHERE ID_GDZIE = %1").arg(id))
-                        : Wiersze(*SystemFile, QStringLiteral("SELECT COROBIONO FROM REJESTROPER WHERE ID_GDZIE = %1 "
-                                                              "ORDER BY ID_REJESTROPER")
-                                                   .arg(id));
+            WFirmie(id) ? systest::Rows(*FirmaFile, QStringLiteral("SELECT COROBIONO FROM HISTORIA WHERE ID_GDZIE = %1").arg(id))
+                        : systest::Rows(*SystemFile, QStringLiteral("SELECT COROBIONO FROM REJESTROPER WHERE ID_GDZIE = %1 "
+                                                                    "ORDER BY ID_REJESTROPER")
+                                                         .arg(id));
         QStringList zmiany;
         for (const QString& tekst : teksty)
             zmiany << tekst.section(QStringLiteral("Stara wartość parametru: "), 1).section(u';', 0, 0) + QStringLiteral("->")
@@ -221,7 +147,7 @@ protected:
                 FAIL() << "Firebird server needed: " << whyNot.toStdString();
             GTEST_SKIP() << "Firebird server not available: " << whyNot.toStdString();
         }
-        Polaczenie = std::make_unique<TPolaczenie>(SystemFile->FilePath(), FirmaFile->FilePath());
+        Polaczenie = std::make_unique<systest::TServerProgramDatabases>(SystemFile->FilePath(), FirmaFile->FilePath());
         Program = std::make_unique<TProgram>();
     }
     void TearDown() override
@@ -232,7 +158,7 @@ protected:
 
     std::unique_ptr<vhtest::TempFirebirdDatabase> SystemFile;
     std::unique_ptr<vhtest::TempFirebirdDatabase> FirmaFile;
-    std::unique_ptr<TPolaczenie> Polaczenie;
+    std::unique_ptr<systest::TServerProgramDatabases> Polaczenie;
     std::unique_ptr<TProgram> Program;
 };
 

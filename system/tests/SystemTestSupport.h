@@ -130,16 +130,30 @@ GRANT ALL ON WERSJA TO PUBLIC;
 )");
 }
 
-// Both databases connected and made the program's globals, as a program has them after connecting.
-class TSystemAndCompany {
+// A program's two databases and their read-only browsing transactions; the owner connects the databases and then
+// makes them the program's globals, as a program has them after connecting. The globals go with the object.
+class TProgramDatabases {
 public:
-    TSystemAndCompany()
+    TProgramDatabases(const TProgramDatabases&) = delete;
+    TProgramDatabases& operator=(const TProgramDatabases&) = delete;
+
+    TvhDatabase System;
+    TvhDatabase Firma;
+    TvhTransaction SystemTransaction;
+    TvhTransaction FirmaTransaction;
+
+protected:
+    TProgramDatabases() { tables::AssignTableDefinitionIds(); }
+    ~TProgramDatabases()
     {
-        tables::AssignTableDefinitionIds();
-        vhdbtest::ConnectEmbedded(System, SystemFile);
-        vhdbtest::ConnectEmbedded(Firma, FirmaFile);
-        // What the version check of a connection leaves.
-        Firma.SetNrWersji(336);
+        GlobalSystemDatabase = nullptr;
+        GlobalSystemTransaction = nullptr;
+        GlobalFirmaDatabase = nullptr;
+        GlobalFirmaTransaction = nullptr;
+    }
+
+    void MakeGlobal()
+    {
         SystemTransaction.SetDefaultDatabase(&System);
         SystemTransaction.SetAsReadOnly(true);
         FirmaTransaction.SetDefaultDatabase(&Firma);
@@ -149,28 +163,49 @@ public:
         GlobalFirmaDatabase = &Firma;
         GlobalFirmaTransaction = &FirmaTransaction;
     }
-    ~TSystemAndCompany()
+};
+
+// The two embedded files of a program's databases, made from the scripts; a base of its own so that they outlive
+// the connections to them.
+struct TProgramFiles {
+    TProgramFiles(const QString& systemDdl, const QString& firmaDdl) : SystemFile(systemDdl), FirmaFile(firmaDdl) {}
+
+    vhtest::TempFirebirdDatabase SystemFile;
+    vhtest::TempFirebirdDatabase FirmaFile;
+};
+
+// Both databases connected and made the program's globals, as a program has them after connecting.
+class TSystemAndCompany : public TProgramFiles, public TProgramDatabases {
+public:
+    TSystemAndCompany() : TProgramFiles(SystemDdl(), CompanyDdl())
     {
-        GlobalSystemDatabase = nullptr;
-        GlobalSystemTransaction = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
+        vhdbtest::ConnectEmbedded(System, SystemFile);
+        vhdbtest::ConnectEmbedded(Firma, FirmaFile);
+        // What the version check of a connection leaves.
+        Firma.SetNrWersji(336);
+        MakeGlobal();
     }
-    TSystemAndCompany(const TSystemAndCompany&) = delete;
-    TSystemAndCompany& operator=(const TSystemAndCompany&) = delete;
 
     // The rows of a statement run on a fresh attachment, each row's columns as texts joined by "|".
     static QStringList Rows(const vhtest::TempFirebirdDatabase& file, const QString& sql)
     {
         return systest::Rows(file, sql);
     }
+};
 
-    vhtest::TempFirebirdDatabase SystemFile{SystemDdl()};
-    vhtest::TempFirebirdDatabase FirmaFile{CompanyDdl()};
-    TvhDatabase System;
-    TvhDatabase Firma;
-    TvhTransaction SystemTransaction;
-    TvhTransaction FirmaTransaction;
+// Both databases of a program reached through the loopback server by their paths (as a second program finds
+// them), connected and made the program's globals.
+class TServerProgramDatabases : public TProgramDatabases {
+public:
+    TServerProgramDatabases(const QString& systemPath, const QString& firmaPath)
+    {
+        vhdbtest::Locate(System, systemPath, QStringLiteral("127.0.0.1"));
+        System.SetConnected(true);
+        vhdbtest::Locate(Firma, firmaPath, QStringLiteral("127.0.0.1"));
+        Firma.SetConnected(true);
+        Firma.SetNrWersji(336);
+        MakeGlobal();
+    }
 };
 
 } // namespace systest

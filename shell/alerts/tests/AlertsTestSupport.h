@@ -108,21 +108,13 @@ GRANT ALL ON KONFFIRMY TO PUBLIC;
 
 // Both databases of a program with the alert tables and the company parameters in the company database, and
 // the configuration of user 5 at workstation "KASA1".
-class TAlertDatabases {
+class TAlertDatabases : public systest::TProgramFiles, public systest::TProgramDatabases {
 public:
-    TAlertDatabases()
+    TAlertDatabases() : TProgramFiles(systest::SystemDdl(), AlertDdl())
     {
-        tables::AssignTableDefinitionIds();
         vhdbtest::ConnectEmbedded(System, SystemFile);
         vhdbtest::ConnectEmbedded(Firma, FirmaFile);
-        SystemTransaction.SetDefaultDatabase(&System);
-        SystemTransaction.SetAsReadOnly(true);
-        FirmaTransaction.SetDefaultDatabase(&Firma);
-        FirmaTransaction.SetAsReadOnly(true);
-        GlobalSystemDatabase = &System;
-        GlobalSystemTransaction = &SystemTransaction;
-        GlobalFirmaDatabase = &Firma;
-        GlobalFirmaTransaction = &FirmaTransaction;
+        MakeGlobal();
         Konf = std::make_unique<TkonfOxu>();
         Konf->SetAktStanowisko(QStringLiteral("KASA1"));
         Konf->SetAktUser(5);
@@ -131,25 +123,13 @@ public:
     {
         Konf.reset();
         Konfig = nullptr;
-        GlobalSystemDatabase = nullptr;
-        GlobalSystemTransaction = nullptr;
-        GlobalFirmaDatabase = nullptr;
-        GlobalFirmaTransaction = nullptr;
     }
-    TAlertDatabases(const TAlertDatabases&) = delete;
-    TAlertDatabases& operator=(const TAlertDatabases&) = delete;
 
     // The rows of a select on a fresh attachment to the company database, columns joined by "|".
     QStringList Rows(const QString& sql) const { return systest::Rows(FirmaFile, sql); }
     // Runs statements on the company database, each committed.
     void Execute(const QString& script) const { FirmaFile.Execute(script); }
 
-    vhtest::TempFirebirdDatabase SystemFile{systest::SystemDdl()};
-    vhtest::TempFirebirdDatabase FirmaFile{AlertDdl()};
-    TvhDatabase System;
-    TvhDatabase Firma;
-    TvhTransaction SystemTransaction;
-    TvhTransaction FirmaTransaction;
     std::unique_ptr<TkonfOxu> Konf;
 };
 
