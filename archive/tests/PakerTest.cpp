@@ -637,6 +637,20 @@ QStringList FilesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// An archive of empty files stored under the names given, in the order given.
+QByteArray ArchiveOfEmptyFiles(const QList<QByteArray>& names)
+{
+    QByteArray archive("V#H#R@101@");
+    for (const QByteArray& name : names) {
+        archive += QByteArray::fromHex("00000000");
+        const int32_t length = int32_t(name.size());
+        archive += QByteArray(reinterpret_cast<const char*>(&length), 4);
+        archive += name;
+        archive += QByteArray::fromHex("ECB00000010080" "0000");
+    }
+    return archive;
+}
+
 // Waits for a child: its exit code, or the signal that ended it as a negative number.
 int Ended(pid_t child)
 {
@@ -824,15 +838,7 @@ TEST_F(PakerTest, AnEntryNamedAsNoFileIsRefusedInPolish)
 {
     for (const QByteArray& name : {QByteArray("."), QByteArray("sub\\"), QByteArray("sub\\."), QByteArray("\\")}) {
         SCOPED_TRACE(name.toStdString());
-        QByteArray archive("V#H#R@101@");
-        for (const QByteArray& entry : {name, QByteArray("next.txt")}) {
-            archive += QByteArray::fromHex("00000000");
-            const int32_t length = int32_t(entry.size());
-            archive += QByteArray(reinterpret_cast<const char*>(&length), 4);
-            archive += entry;
-            archive += QByteArray::fromHex("ECB00000010080" "0000");
-        }
-        WriteFile(P("odd.VHP"), archive);
+        WriteFile(P("odd.VHP"), ArchiveOfEmptyFiles({name, QByteArray("next.txt")}));
         QDir(P("out")).removeRecursively();
         QDir().mkpath(P("out/sub"));
         for (const QString& options : {QStringLiteral("-w+o"), QStringLiteral("-w+o-p")}) {
@@ -925,15 +931,7 @@ TEST_F(PakerTest, AnEntryNamedLongerThanAFileMayBeIsRefusedInPolish)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name.toStdString());
-        QByteArray archive("V#H#R@101@");
-        for (const QByteArray& entry : {c.Name, QByteArray("next.txt")}) {
-            archive += QByteArray::fromHex("00000000");
-            const int32_t length = int32_t(entry.size());
-            archive += QByteArray(reinterpret_cast<const char*>(&length), 4);
-            archive += entry;
-            archive += QByteArray::fromHex("ECB00000010080" "0000");
-        }
-        WriteFile(P("odd.VHP"), archive);
+        WriteFile(P("odd.VHP"), ArchiveOfEmptyFiles({c.Name, QByteArray("next.txt")}));
         QDir(P("out")).removeRecursively();
         QDir().mkpath(P("out"));
         Messages.clear();

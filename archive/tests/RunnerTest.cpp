@@ -130,17 +130,23 @@ TEST_F(PakerManagerTest, ArchiveNamesAndTheTemplate)
               (QStringList{QStringLiteral("a.zip"), QStringLiteral("x; rm -rf / \"y")}));
 }
 
+// The manager packing with zip as the external packer, its report going into the list.
+void UseZip(TPakerManager& manager, QStringList& report)
+{
+    manager.SetOutputList(&report);
+    manager.SetRodzajArchiwizacja(Global::raInny);
+    manager.SetInnyPakerExePath(QStringLiteral("/usr/bin/zip"));
+    manager.SetInnyPakerExt(QStringLiteral("zip"));
+    manager.SetInnyPakerParams(QStringLiteral("-q @PLIKARCHIWUM @PLIKZRODLO"));
+}
+
 TEST_F(PakerManagerTest, ZipIsTheExternalPackerAndItsArchivesUnpack)
 {
     WriteFile(P("K/SYSTEMVH.gbk"), QByteArray("system ").repeated(5000));
     WriteFile(P("K/FIRMA.gbk"), QByteArray("firma ").repeated(5000));
     QStringList report;
     TPakerManager manager;
-    manager.SetOutputList(&report);
-    manager.SetRodzajArchiwizacja(Global::raInny);
-    manager.SetInnyPakerExePath(QStringLiteral("/usr/bin/zip"));
-    manager.SetInnyPakerExt(QStringLiteral("zip"));
-    manager.SetInnyPakerParams(QStringLiteral("-q @PLIKARCHIWUM @PLIKZRODLO"));
+    UseZip(manager, report);
     QDir().mkpath(P("Z"));
     ASSERT_TRUE(manager.Pakuj(P("Z"), P("K"), QStringList{P("K/SYSTEMVH.gbk"), P("K/FIRMA.gbk")}, P("Z/BAZA")));
     EXPECT_TRUE(report.contains(QStringLiteral("FIRMA.gbk -> \"") + P("Z/BAZA.zip") + QStringLiteral("\" - OK")));
@@ -178,11 +184,7 @@ TEST_F(PakerManagerTest, AnEarlierArchiveStaysUntilTheNewOneIsWhole)
     WriteFile(P("K/INNA.gbk"), QByteArray("inna ").repeated(5000));
     TPakerManager manager;
     QStringList report;
-    manager.SetOutputList(&report);
-    manager.SetRodzajArchiwizacja(Global::raInny);
-    manager.SetInnyPakerExt(QStringLiteral("zip"));
-    manager.SetInnyPakerParams(QStringLiteral("-q @PLIKARCHIWUM @PLIKZRODLO"));
-    manager.SetInnyPakerExePath(QStringLiteral("/usr/bin/zip"));
+    UseZip(manager, report);
     QDir().mkpath(P("Z"));
     ASSERT_TRUE(manager.Pakuj(P("Z"), P("K"), QStringList{P("K/FIRMA.gbk")}, P("Z/BAZA")));
     const QByteArray earlier = ReadFile(P("Z/BAZA.zip"));
@@ -212,11 +214,7 @@ TEST_F(PakerManagerTest, AnArchiveThatCannotTakeItsNameSaysWhyInPolish)
     WriteFile(P("K/FIRMA.gbk"), QByteArray("firma ").repeated(5000));
     TPakerManager manager;
     QStringList report;
-    manager.SetOutputList(&report);
-    manager.SetRodzajArchiwizacja(Global::raInny);
-    manager.SetInnyPakerExt(QStringLiteral("zip"));
-    manager.SetInnyPakerParams(QStringLiteral("-q @PLIKARCHIWUM @PLIKZRODLO"));
-    manager.SetInnyPakerExePath(QStringLiteral("/usr/bin/zip"));
+    UseZip(manager, report);
     ASSERT_TRUE(QDir().mkpath(P("Z/BAZA.zip/zajete")));
     EXPECT_FALSE(manager.Pakuj(P("Z"), P("K"), QStringList{P("K/FIRMA.gbk")}, P("Z/BAZA")));
     EXPECT_EQ(report.filter(QStringLiteral("     Error Msg: ")),

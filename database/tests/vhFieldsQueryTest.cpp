@@ -124,6 +124,18 @@ protected:
         return query;
     }
 
+    // A query of KURSY, a table with no definition (a decimal of six places), editable in FTr.
+    std::unique_ptr<TvhQuery> Kursy()
+    {
+        auto query = std::make_unique<TvhQuery>();
+        query->SetPrimaryTableName(QStringLiteral("KURSY"));
+        query->SetIdColumns(QStringLiteral("ID"));
+        query->SqlSet(QStringLiteral("ID, KURS"), QStringLiteral("KURSY"), QString(), QString(), QString(),
+                      QStringLiteral("ID"));
+        query->CreateEditable(&FTr, true, false, true);
+        return query;
+    }
+
     std::unique_ptr<TvhQuery> Miasta()
     {
         auto query = std::make_unique<TvhQuery>();
@@ -373,12 +385,7 @@ TEST_F(vhFieldsQueryTest, CopiesTheFieldsOfAnotherRow)
 TEST_F(vhFieldsQueryTest, CopiesDecimalsOfSixPlaces)
 {
     const auto kursy = [this] {
-        auto query = std::make_unique<TvhQuery>();
-        query->SetPrimaryTableName(QStringLiteral("KURSY"));
-        query->SetIdColumns(QStringLiteral("ID"));
-        query->SqlSet(QStringLiteral("ID, KURS"), QStringLiteral("KURSY"), QString(), QString(), QString(),
-                      QStringLiteral("ID"));
-        query->CreateEditable(&FTr, true, false, true);
+        auto query = Kursy();
         EXPECT_TRUE(query->vhOpen(QString()));
         return query;
     };
@@ -415,12 +422,7 @@ TEST_F(vhFieldsQueryTest, ANewRowTakesDefaultAmountsExactly)
 // A new row takes the default of a decimal of more than four places with all its digits.
 TEST_F(vhFieldsQueryTest, ANewRowTakesTheDefaultOfADecimalOfSixPlaces)
 {
-    auto query = std::make_unique<TvhQuery>();
-    query->SetPrimaryTableName(QStringLiteral("KURSY"));
-    query->SetIdColumns(QStringLiteral("ID"));
-    query->SqlSet(QStringLiteral("ID, KURS"), QStringLiteral("KURSY"), QString(), QString(), QString(),
-                  QStringLiteral("ID"));
-    query->CreateEditable(&FTr, true, false, true);
+    auto query = Kursy();
     ASSERT_TRUE(query->vhOpen(QString()));
     auto* kurs = dynamic_cast<TFMTBCDField*>(query->FieldByName("KURS"));
     ASSERT_NE(kurs, nullptr);

@@ -15,6 +15,19 @@ protected:
         return TSystemAndCompany::Rows(file, QString::fromUtf8(sql));
     }
 
+    // Another program's reader of the company options, on an attachment of its own.
+    struct TInnyProgram {
+        TInnyProgram(const TSystemAndCompany& db, TKonfig& konf)
+            : Reader(QStringLiteral("KonfFirmy"), QString(), false, konf.TypesRegister().ktFirma, QString())
+        {
+            vhdbtest::ConnectEmbedded(Database, db.FirmaFile);
+            Reader.SetDatabase(&Database);
+        }
+
+        TvhDatabase Database;
+        TObsTabelaKonf Reader;
+    };
+
     TSystemAndCompany Db;
     vhdbtest::TMessageCapture Messages;
     TKonfig Konf;
@@ -236,10 +249,8 @@ TEST_F(KonfiguracjaTest, AHeldOptionRefusesTheReaderOfASecondAttachmentUntilRele
     Konf.KonfFirma->SetParamStr(501, QStringLiteral("stara"));
     Konf.KonfFirma->SetParamBlokada(500, 1, 77);
 
-    TvhDatabase other;
-    vhdbtest::ConnectEmbedded(other, Db.FirmaFile);
-    TObsTabelaKonf reader(QStringLiteral("KonfFirmy"), QString(), false, Konf.TypesRegister().ktFirma, QString());
-    reader.SetDatabase(&other);
+    TInnyProgram other(Db, Konf);
+    TObsTabelaKonf& reader = other.Reader;
     Messages.Texts.clear();
     EXPECT_ANY_THROW(reader.SetParamInt(500, 0));
     EXPECT_EQ(Messages.Texts.size(), 1);
@@ -258,10 +269,8 @@ TEST_F(KonfiguracjaTest, AHeldOptionTakesTheTextItAlreadyHoldsWithoutRefusal)
 {
     Konf.SetAktUserInicjalySerwis(QStringLiteral("AB"));
     Konf.KonfFirma->SetParamBlokada(500, 1, 77);
-    TvhDatabase other;
-    vhdbtest::ConnectEmbedded(other, Db.FirmaFile);
-    TObsTabelaKonf reader(QStringLiteral("KonfFirmy"), QString(), false, Konf.TypesRegister().ktFirma, QString());
-    reader.SetDatabase(&other);
+    TInnyProgram other(Db, Konf);
+    TObsTabelaKonf& reader = other.Reader;
     Messages.Texts.clear();
 
     EXPECT_NO_THROW(Konf.KonfFirma->SetParamInt(500, 1));

@@ -119,6 +119,14 @@ void AddKits(TParamsJob& job, int kits)
     }
 }
 
+// Prepares the printout and saves its settings once, with that many kits.
+void SaveWithKits(TParamsJob& job, int kits)
+{
+    job.Execute(true);
+    AddKits(job, kits);
+    job.Saver()->Write(job.Params());
+}
+
 // Preparing the printout (what opens its print window), without a settings store (store 0) and with the program's
 // INI store holding its settings, with that many kits, saved once before.
 void PrepareWithSettings(benchmark::State& state)
@@ -129,9 +137,7 @@ void PrepareWithSettings(benchmark::State& state)
     if (state.range(0) == 1) {
         UstawieniaWydrukowINI::Zainstaluj(shared.Path(), settings.Path());
         TParamsJob job;
-        job.Execute(true);
-        AddKits(job, int(state.range(1)));
-        job.Saver()->Write(job.Params());
+        SaveWithKits(job, int(state.range(1)));
     }
     for (auto _ : state) {
         TParamsJob job;
@@ -149,9 +155,7 @@ void ReadSettings(benchmark::State& state)
     UstawieniaWydrukowINI::Zainstaluj(shared.Path(), settings.Path());
     {
         TParamsJob job;
-        job.Execute(true);
-        AddKits(job, int(state.range(0)));
-        job.Saver()->Write(job.Params());
+        SaveWithKits(job, int(state.range(0)));
     }
     TPrintManager::SetPrintSaver({});
     const QString local = UstawieniaWydrukowINI::KatalogStanowiska(settings.Path());
@@ -173,10 +177,8 @@ void WriteSettings(benchmark::State& state)
     vhtest::TempDir settings;
     UstawieniaWydrukowINI::Zainstaluj(shared.Path(), settings.Path());
     TParamsJob job;
-    job.Execute(true);
     const int kits = int(state.range(0));
-    AddKits(job, kits);
-    job.Saver()->Write(job.Params());
+    SaveWithKits(job, kits);
     int copies = 1;
     for (auto _ : state) {
         if (kits > 0) {

@@ -191,6 +191,17 @@ unsigned Mode(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+// Prints the job: the text of the input/output error it raised, empty when none.
+QString InOutError(TTestJob& job)
+{
+    try {
+        job.ExecutePrint();
+    } catch (const EInOutError& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
 // The mode of a new file the user makes: 0666 less the umask.
 unsigned UsualMode()
 {
@@ -234,12 +245,7 @@ TEST(PrintOutputGif, TheDefaultFolderIsTheUsersOwn)
         TTestJob job(Invoice(), QStringLiteral("Faktura"));
         job.Params()->SetPrintType(ptGifFile);
         job.Params()->SetDirectoryName(KatalogWydrukow::Domyslny());
-        QString error;
-        try {
-            job.ExecutePrint();
-        } catch (const EInOutError& e) {
-            error = e.Message();
-        }
+        const QString error = InOutError(job);
         if (c.Refusal.isEmpty()) {
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
             EXPECT_EQ(Mode(own), 0700u);
@@ -259,23 +265,28 @@ TEST(PrintOutputGif, TheDefaultFolderIsTheUsersOwn)
 
 namespace {
 
-// What another user of the machine (uid 65534, umask 022) meets printing into the folder: the error raised and the
-// messages shown, one a line.
+// What printing the invoice as GIF pages into the folder tells: the error raised and the messages shown, one a line.
+QString PrintsInto(const QString& folder)
+{
+    TScriptedMessages messages;
+    TTestJob job(Invoice(), QStringLiteral("Faktura"));
+    job.Params()->SetPrintType(ptGifFile);
+    job.Params()->SetDirectoryName(folder);
+    QString error;
+    try {
+        job.ExecutePrint();
+    } catch (const std::exception& e) {
+        error = ExceptionMessage(e);
+    }
+    return (QStringList{error} + messages.Shown).join(u'\n');
+}
+
+// What another user of the machine (uid 65534, umask 022) meets printing into the folder.
 QString OtherUserPrintsInto(const QString& folder)
 {
     return vhtest::AsOtherUser([&folder] {
         ::umask(022);
-        TScriptedMessages messages;
-        TTestJob job(Invoice(), QStringLiteral("Faktura"));
-        job.Params()->SetPrintType(ptGifFile);
-        job.Params()->SetDirectoryName(folder);
-        QString error;
-        try {
-            job.ExecutePrint();
-        } catch (const std::exception& e) {
-            error = ExceptionMessage(e);
-        }
-        return (QStringList{error} + messages.Shown).join(u'\n');
+        return PrintsInto(folder);
     });
 }
 
@@ -369,17 +380,7 @@ TEST(PrintOutputGif, AReadOnlyDiskIsToldAsTheCause)
     const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(disk.Path()));
     for (const QString& folder : {named, KatalogWydrukow::Domyslny()}) {
         SCOPED_TRACE(folder.toStdString());
-        TScriptedMessages messages;
-        TTestJob job(Invoice(), QStringLiteral("Faktura"));
-        job.Params()->SetPrintType(ptGifFile);
-        job.Params()->SetDirectoryName(folder);
-        QString error;
-        try {
-            job.ExecutePrint();
-        } catch (const std::exception& e) {
-            error = ExceptionMessage(e);
-        }
-        const QString text = (QStringList{error} + messages.Shown).join(u'|');
+        const QString text = PrintsInto(folder);
         EXPECT_TRUE(text.contains(QStringLiteral("dysk jest tylko do odczytu"))) << text.toStdString();
         EXPECT_EQ(Mode(named), 0775u);
     }
@@ -412,12 +413,7 @@ TEST(PrintOutputGif, AnOwnLinkOutsideASharedFolderLeadsToItsFolder)
         TTestJob job(Invoice(), QStringLiteral("Faktura"));
         job.Params()->SetPrintType(ptGifFile);
         job.Params()->SetDirectoryName(dir.File(QString::fromLatin1(c.Link)));
-        QString error;
-        try {
-            job.ExecutePrint();
-        } catch (const EInOutError& e) {
-            error = e.Message();
-        }
+        const QString error = InOutError(job);
         const QStringList written = QDir(dir.File(QString::fromLatin1(c.Target))).entryList(QDir::Files);
         if (c.Refusal.isEmpty()) {
             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
@@ -474,12 +470,7 @@ TEST(PrintOutputGif, TwoUsersOfOneMachinePrintWithNoSetting)
 
     TTestJob job(Invoice(), QStringLiteral("Faktura"));
     job.Params()->SetPrintType(ptGifFile);
-    QString error;
-    try {
-        job.ExecutePrint();
-    } catch (const EInOutError& e) {
-        error = e.Message();
-    }
+    const QString error = InOutError(job);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     const QString own = shared.File(QStringLiteral("root/Wydruki"));
     EXPECT_EQ(job.Params()->DirectoryName(), own);
