@@ -141,9 +141,10 @@ private:
     friend class TZajeteKatalogi;
 };
 
-// The progress task "Kopiowanie" of one database's backup under its heading, painted as it opens; the progress
-// manager's EndStepIt ends it.
-void OtworzPostepKopii(const QString& ANaglowek);
+// The progress task "Kopiowanie" of one database's backup under its heading, painted as it opens, with its "Przerwij":
+// runs AKopia within the window and returns when it has ended, raising its error; the progress manager tells whether
+// the user stopped it (Przerwano) until its EndStepIt ends the task.
+void OtworzPostepKopii(const QString& ANaglowek, const std::function<void()>& AKopia);
 
 // The data copy when the ERP closes: runs when Archiwizowac is set; any failure shows the error
 // "Nie udało się wykonać kopii danych." with its cause.
