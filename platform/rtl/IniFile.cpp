@@ -605,10 +605,10 @@ void WriteUpdates(std::vector<TUpdate> updates)
     try {
         for (; placed < steps.size(); ++placed) {
             TStep& step = steps[placed];
-            if (step.Writer)
-                step.Writer->Commit();
-            else
+            if (step.Remove)
                 RemoveFile(step.FileName);
+            else
+                step.Writer->Commit();
         }
     } catch (Exception& error) {
         QStringList notBack;
@@ -620,9 +620,12 @@ void WriteUpdates(std::vector<TUpdate> updates)
             QString message = error.Message();
             if (message.endsWith(u'.'))
                 message.chop(1);
-            error.SetMessage(message + QStringLiteral("; zapisane już pliki %1 mają nowe ustawienia, ich poprzedniej "
-                                                      "treści nie udało się przywrócić.")
-                                           .arg(notBack.join(QStringLiteral(", "))));
+            error.SetMessage(message
+                             + (notBack.size() == 1 ? QStringLiteral("; zapisany już plik %1 ma nowe ustawienia, jego "
+                                                                     "poprzedniej treści nie udało się przywrócić.")
+                                                    : QStringLiteral("; zapisane już pliki %1 mają nowe ustawienia, ich "
+                                                                     "poprzedniej treści nie udało się przywrócić."))
+                                   .arg(notBack.join(QStringLiteral(", "))));
         }
         throw;
     }
