@@ -120,22 +120,20 @@ QString ZnajdzBaze(const TLokalizacjaBazyFile& location, const QString& root, co
 void PrzeniesWTle(const std::function<void()>& transfer, std::atomic<bool>& przerwana)
 {
     std::exception_ptr blad;
-    std::atomic<bool> koniec{false};
-    std::thread watek([&transfer, &blad, &koniec] {
+    QEventLoop petla;
+    std::thread watek([&transfer, &blad, &petla] {
         try {
             transfer();
         } catch (...) {
             blad = std::current_exception();
         }
-        koniec = true;
+        // Taken by the loop once it runs, also where the transfer ended before it began.
+        QMetaObject::invokeMethod(&petla, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    QEventLoop petla;
     QTimer zegar;
-    QObject::connect(&zegar, &QTimer::timeout, &petla, [&petla, &przerwana, &koniec] {
+    QObject::connect(&zegar, &QTimer::timeout, &petla, [&przerwana] {
         if (PodajZarzadcePostepu()->Przerwano())
             przerwana = true;
-        if (koniec)
-            petla.quit();
     });
     zegar.start(20);
     petla.exec();
