@@ -397,8 +397,8 @@ private:
 };
 
 // A backup through a network that stops carrying it: the reading ends after the one time-out with the reason in
-// Polish, and a stop asked for meanwhile ends it at once. Connections another thread made while the services
-// attached are left alone.
+// Polish, and a stop asked for meanwhile ends it at once, also one seen between two answers, whose connection is not
+// waited for as it ends. Connections another thread made while the services attached are left alone.
 TEST(FbServicesTest, ABackupThroughANetworkThatStopsEndsAfterItsTimeOutOrAtAStop)
 {
     const QString rows = QStringLiteral(
@@ -414,12 +414,16 @@ TEST(FbServicesTest, ABackupThroughANetworkThatStopsEndsAfterItsTimeOutOrAtAStop
         bool Stop;
         bool Beside;
         const char* Says;
+        // The stop is asked for as the network stops, and seen between two answers rather than during one.
+        bool StopBetweenAnswers = false;
     };
     const TCase cases[] = {
         {"time-out", 3000, false, false, "Serwer bazy danych nie przekazał niczego przez 3 s"},
         {"stop", 600000, true, false, "Praca serwera bazy danych została przerwana na żądanie."},
         {"time-out beside another thread's connections", 2000, false, true,
          "Serwer bazy danych nie przekazał niczego przez 2 s"},
+        {"stop seen between answers", 600000, true, false, "Praca serwera bazy danych została przerwana na żądanie.",
+         true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -448,7 +452,9 @@ TEST(FbServicesTest, ABackupThroughANetworkThatStopsEndsAfterItsTimeOutOrAtAStop
                 if (relay.FromServer() > 0 && held == std::chrono::steady_clock::time_point()) {
                     relay.Hold();
                     held = std::chrono::steady_clock::now();
-                    if (c.Stop)
+                    if (c.StopBetweenAnswers)
+                        stop = true;
+                    else if (c.Stop)
                         stopper = std::thread([&stop] {
                             std::this_thread::sleep_for(std::chrono::milliseconds(500));
                             stop = true;
