@@ -87,7 +87,8 @@ public:
     QString TempDir;
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
-    // Whether the copy was made: a run ended by a missing database, a failed backup or the interval makes none.
+    // Whether the copy was made: a run ended by a missing database, a failed or stopped backup or the interval makes
+    // none.
     bool Wykonaj();
     bool Archiwizowac() const { return P.Archiwizowac; }
 

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -625,18 +626,17 @@ TEST_F(ArchiwTest, PrzerwijInTheProgressWindowEndsTheBackupAtOnce)
     const auto before2 = arctest::Tree(P("kopie2"));
     ASSERT_TRUE(before1.count(QStringLiteral("Arch01/FIRMA.VHP")));
 
-    // Once the backup's bytes flow, the network stops and the user presses "Przerwij" and confirms.
+    // Once the backup's bytes are being written in the work folder, the network stops and the user presses "Przerwij"
+    // and confirms.
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
-    int64_t flowing = -1;
     QElapsedTimer pressed;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         QPushButton* przerwij = postep->BitButton();
         if (pressed.isValid() || !postep->Okno()->isVisible() || przerwij == nullptr || !przerwij->isVisible())
             return;
-        if (flowing < 0)
-            flowing = relay.FromServer();
-        if (relay.FromServer() < flowing + 256 * 1024)
+        const QFileInfoList written = QDir(P("temp")).entryInfoList(QDir::Files | QDir::Hidden);
+        if (std::none_of(written.begin(), written.end(), [](const QFileInfo& file) { return file.size() > 256 * 1024; }))
             return;
         relay.Hold();
         PresetAnswers << TKomButtonType::kTak;
