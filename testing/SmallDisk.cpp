@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <mutex>
@@ -72,6 +73,14 @@ void SmallDisk::Fill(qint64 leaveFree) const
     if (leaveFree > 0 && !f.resize(std::max<qint64>(0, f.size() - leaveFree)))
         throw std::runtime_error("cannot shorten the filler");
 }
+
+void SmallDisk::Unfill() const
+{
+    if (!QFile::remove(File(Filler)))
+        throw std::runtime_error("cannot remove the filler");
+}
+
+bool SmallDisk::IsFiller(const QString& path) { return QFileInfo(path).fileName() == Filler; }
 
 void SmallDisk::ReadOnly() const
 {

@@ -22,6 +22,10 @@ public:
     QString Write(const QString& name, const QByteArray& bytes) const;
     // Takes all free room but `leaveFree` bytes (rounded down to whole pages) with a hidden filler file.
     void Fill(qint64 leaveFree = 0) const;
+    // Gives back the room Fill took.
+    void Unfill() const;
+    // Whether the path is a disk's filler, which a listing of the disk's files leaves out.
+    static bool IsFiller(const QString& path);
     // Mounts the disk again read-only: whatever is made there fails as on a read-only medium (EROFS).
     void ReadOnly() const;
     // The names in the folder but the filler, sorted.

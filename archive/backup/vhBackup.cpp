@@ -261,12 +261,19 @@ void TvhBackup::Run()
     TPlikiKopii pliki(files, BackupLengths());
     {
         TFbServices services;
-        VhBackupServices::Attach(services, location);
-        // Detached also after a failed backup; the backup's error is then the one reported, not the detach's.
-        const TFinally detach([&services] { services.Detach(); });
-        services.BackupToClient(
-            VhBackupServices::DatabasePath(location.DatabaseDir(), FNazwaBazy, location.DatabaseFileExt()),
-            [&pliki](const char* data, qsizetype size) { pliki.Write(data, size); });
+        VhBackupServices::Configure(services, location);
+        services.SetStopRequested(StopRequested);
+        const QString database = VhBackupServices::DatabasePath(location.DatabaseDir(), FNazwaBazy, location.DatabaseFileExt());
+        const auto transfer = [&services, &pliki, &database] {
+            services.Attach();
+            // Detached also after a failed backup; the backup's error is then the one reported, not the detach's.
+            const TFinally detach([&services] { services.Detach(); });
+            services.BackupToClient(database, [&pliki](const char* data, qsizetype size) { pliki.Write(data, size); });
+        };
+        if (Transfer)
+            Transfer(transfer);
+        else
+            transfer();
     }
     pliki.Commit();
     // The server writes no lines of a backup it sends: each file written is told instead.

@@ -50,6 +50,13 @@ public:
     bool PodajPrzebiegOperacji() const { return FPodajPrzebiegOperacji; }
     void SetPodajPrzebiegOperacji(bool value) { FPodajPrzebiegOperacji = value; }
     TOnProgresVhBackupRestEv OnProgress;
+    // Asked while the server sends the backup, also from a thread of the services' own: true ends the backup at
+    // once, its files not kept.
+    std::function<bool()> StopRequested;
+    // Runs the backup's transfer from the server (the service's connection and the writing of the files) and returns
+    // when it has ended, raising its error; empty: on the calling thread. A caller whose window takes the user's stop
+    // meanwhile runs it on a thread of its own.
+    std::function<void(const std::function<void()>& transfer)> Transfer;
 
     // The backup files with the lengths in bytes of all but the last.
     QStringList BackupFiles() const;

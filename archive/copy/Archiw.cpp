@@ -18,6 +18,7 @@
 #include "platform/rtl/WholeFile.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -25,8 +26,12 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <cerrno>
@@ -108,6 +113,33 @@ QString ZnajdzBaze(const TLokalizacjaBazyFile& location, const QString& root, co
         if (services.DatabaseExists(VhBackupServices::DatabasePath(root, candidate, QString())))
             return Join(root, candidate);
     return QString();
+}
+
+// Runs the backup's transfer on a thread of its own while this thread takes the events of the progress window, so
+// that its "Przerwij" ends the transfer at once (przerwana); returns when the transfer has ended, raising its error.
+void PrzeniesWTle(const std::function<void()>& transfer, std::atomic<bool>& przerwana)
+{
+    std::exception_ptr blad;
+    QEventLoop petla;
+    std::thread watek([&transfer, &blad, &petla] {
+        try {
+            transfer();
+        } catch (...) {
+            blad = std::current_exception();
+        }
+        // Taken by the loop once it runs, also where the transfer ended before it began.
+        QMetaObject::invokeMethod(&petla, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QTimer zegar;
+    QObject::connect(&zegar, &QTimer::timeout, &petla, [&przerwana] {
+        if (PodajZarzadcePostepu()->Przerwano())
+            przerwana = true;
+    });
+    zegar.start(20);
+    petla.exec();
+    watek.join();
+    if (blad)
+        std::rethrow_exception(blad);
 }
 
 const QString RadaKatalogu = QStringLiteral("kopia danych nie została wykonana. Usuń go lub wskaż zmienną TMPDIR inny "
@@ -335,28 +367,42 @@ void TArchiw::RotujKatalog(const QString& kat, const QDate& today, TPrzesuniecia
     }
 }
 
-void OtworzPostepKopii(const QString& ANaglowek)
+void OtworzPostepKopii(const QString& ANaglowek, const std::function<void()>& AKopia)
 {
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
-    // The heading first: the window is painted as it opens, and the backup lets no events in to paint it again.
+    // The heading first: the window is painted with it as it opens.
     postep->SetOpisNagl(ANaglowek);
-    postep->DodajOknoPostepu(QStringLiteral("Kopiowanie"), 0, false, true, nullptr);
+    postep->DodajOknoPostepu(QStringLiteral("Kopiowanie"), 0, true, true, AKopia);
 }
 
 bool TArchiw::Kopia(const QString& nazwaBazy, const QString& naglowek)
 {
     const QString plik = Join(FTemp, nazwaBazy + QStringLiteral(".gbk"));
     FBackups << plik;
-    OtworzPostepKopii(naglowek);
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    std::atomic<bool> przerwana{false};
+    const auto przerwanaKopia = [postep, &przerwana, &nazwaBazy] {
+        if (!przerwana && !postep->Przerwano())
+            return false;
+        postep->EndStepIt();
+        InfOk(QStringLiteral("Kopia danych została przerwana na żądanie: kopia bazy \"") + nazwaBazy
+              + QStringLiteral("\" nie została wykonana. Poprzednie kopie pozostały bez zmian."));
+        return true;
+    };
     try {
-        TvhBackup backup(LocationFile);
-        backup.SetNazwaBazy(nazwaBazy);
-        backup.SetKatalogArch(FTemp);
-        backup.SetIloscPlikow(1);
-        backup.SetPodajPrzebiegOperacji(false);
-        backup.Run();
+        OtworzPostepKopii(naglowek, [this, &nazwaBazy, &przerwana] {
+            TvhBackup backup(LocationFile);
+            backup.SetNazwaBazy(nazwaBazy);
+            backup.SetKatalogArch(FTemp);
+            backup.SetIloscPlikow(1);
+            backup.SetPodajPrzebiegOperacji(false);
+            backup.StopRequested = [&przerwana] { return przerwana.load(); };
+            backup.Transfer = [&przerwana](const std::function<void()>& transfer) { PrzeniesWTle(transfer, przerwana); };
+            backup.Run();
+        });
     } catch (const std::exception& e) {
+        if (przerwanaKopia())
+            return false;
         postep->EndStepIt();
         // The files are written here: their failure is this machine's, told with its cause first.
         const bool zapis = dynamic_cast<const EInOutError*>(&e) != nullptr;
@@ -366,6 +412,9 @@ bool TArchiw::Kopia(const QString& nazwaBazy, const QString& naglowek)
               + ExceptionMessage(e));
         return false;
     }
+    // Stopped once the backup was made: the copy goes no further.
+    if (przerwanaKopia())
+        return false;
     postep->EndStepIt();
     return true;
 }

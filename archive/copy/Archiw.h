@@ -87,7 +87,8 @@ public:
     QString TempDir;
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
-    // Whether the copy was made: a run ended by a missing database, a failed backup or the interval makes none.
+    // Whether the copy was made: a run ended by a missing database, a failed or stopped backup or the interval makes
+    // none.
     bool Wykonaj();
     bool Archiwizowac() const { return P.Archiwizowac; }
 
@@ -141,9 +142,10 @@ private:
     friend class TZajeteKatalogi;
 };
 
-// The progress task "Kopiowanie" of one database's backup under its heading, painted as it opens; the progress
-// manager's EndStepIt ends it.
-void OtworzPostepKopii(const QString& ANaglowek);
+// The progress task "Kopiowanie" of one database's backup under its heading, painted as it opens, with its "Przerwij":
+// runs AKopia within the window and returns when it has ended, raising its error; the progress manager tells whether
+// the user stopped it (Przerwano) until its EndStepIt ends the task.
+void OtworzPostepKopii(const QString& ANaglowek, const std::function<void()>& AKopia);
 
 // The data copy when the ERP closes: runs when Archiwizowac is set; any failure shows the error
 // "Nie udało się wykonać kopii danych." with its cause.

@@ -8,23 +8,29 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Finally.h"
 #include "foundation/forms/oKomunikatyQOR.h"
+#include "foundation/forms/oPostep.h"
 #include "testing/ChildProcess.h"
 #include "testing/EnvGuard.h"
 #include "testing/FirebirdFixture.h"
 #include "testing/SmallDisk.h"
 #include "testing/TcpRelay.h"
+#include "testing/TimeBounds.h"
 #include "testing/ToolRun.h"
 #include "archive/tests/ArchiveTestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -572,6 +578,84 @@ TEST_F(ArchiwTest, WithAServerTheDatabaseFolderNeedNotBeVisible)
     ASSERT_TRUE(QFile::rename(P("baza/SYSTEMVH.fdb"), P("baza/SYSTEM.fdb")));
     EXPECT_EQ(copy(Params(0, 0), QDate(2024, 6, 4)), "not made|We wskazanym katalogu nie ma bazy systemowej.");
     EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_06_04")));
+}
+
+// "Przerwij" in the copy's progress window while the server sends a backup through a network that has stopped
+// carrying it: the backup ends at once, no copy is made, the user is told that the copy was stopped, and the earlier
+// copies stay as they were.
+TEST_F(ArchiwTest, PrzerwijInTheProgressWindowEndsTheBackupAtOnce)
+{
+    VH_FIREBIRD_SERVER_DATABASE(gate, QString());
+    {
+        // Rows enough that the backup is still on its way when the network stops.
+        TvhDatabase firma;
+        firma.SetDatabaseName(P("baza/FIRMA.fdb"));
+        firma.SetConnected(true);
+        TvhTransaction transaction;
+        transaction.SetDefaultDatabase(&firma);
+        transaction.StartTransaction();
+        ASSERT_TRUE(transaction.WykonajSQL(QStringLiteral("CREATE TABLE DANE (ID INTEGER, T VARCHAR(200))")));
+        transaction.Commit();
+        transaction.StartTransaction();
+        ASSERT_TRUE(transaction.WykonajSQL(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 40000) DO BEGIN "
+            "INSERT INTO DANE VALUES (:I, RPAD(UUID_TO_CHAR(GEN_UUID()), 200, UUID_TO_CHAR(GEN_UUID()))); I = I + 1; "
+            "END END")));
+        transaction.Commit();
+    }
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                      | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::setPermissions(work.Path(), open);
+    QFile::setPermissions(P("baza"), open | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    for (const char* name : {"baza/SYSTEMVH.fdb", "baza/FIRMA.fdb"})
+        QFile::setPermissions(P(QLatin1String(name)), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                          | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    vhtest::TcpRelay relay(3050);
+    ASSERT_NE(relay.Port(), 0);
+    TLokalizacjaBazyFile location(P("baza.set"));
+    location.SetRemoteSerwer(true);
+    location.SetSerwerName(QStringLiteral("127.0.0.1/%1").arg(relay.Port()));
+    location.SetProtocolName(npTCP);
+    location.SetDatabaseDir(P("baza"));
+    location.SetDatabaseFileExt(QStringLiteral(".fdb"));
+    location.Save();
+    TArchiwParams params = Params(3, 0);
+    params.ArchiwizujSystem = false;
+    ASSERT_TRUE(RunOn(params, QDate(2024, 6, 3))) << Messages.join(u'\n').toStdString();
+    const auto before1 = arctest::Tree(P("kopie1"));
+    const auto before2 = arctest::Tree(P("kopie2"));
+    ASSERT_TRUE(before1.count(QStringLiteral("Arch01/FIRMA.VHP")));
+
+    // Once the backup's bytes are being written in the work folder, the network stops and the user presses "Przerwij"
+    // and confirms.
+    TZarzadcaPostep* postep = PodajZarzadcePostepu();
+    QElapsedTimer pressed;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QPushButton* przerwij = postep->BitButton();
+        if (pressed.isValid() || !postep->Okno()->isVisible() || przerwij == nullptr || !przerwij->isVisible())
+            return;
+        const QFileInfoList written = QDir(P("temp")).entryInfoList(QDir::Files | QDir::Hidden);
+        if (std::none_of(written.begin(), written.end(), [](const QFileInfo& file) { return file.size() > 256 * 1024; }))
+            return;
+        relay.Hold();
+        PresetAnswers << TKomButtonType::kTak;
+        pressed.start();
+        przerwij->click();
+    });
+    user.start(10);
+    Messages.clear();
+    const bool made = RunOn(params, QDate(2024, 6, 4));
+    user.stop();
+    PresetAnswers.clear();
+    ASSERT_TRUE(pressed.isValid()) << "no \"Przerwij\" to press while the backup ran";
+    EXPECT_LT(pressed.elapsed(), vhtest::AtOnceMs);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Kopia danych została przerwana na żądanie: kopia bazy \"FIRMA\" nie "
+                                                   "została wykonana. Poprzednie kopie pozostały bez zmian.")});
+    EXPECT_TRUE(arctest::Tree(P("kopie1")) == before1);
+    EXPECT_TRUE(arctest::Tree(P("kopie2")) == before2);
+    EXPECT_TRUE(QDir(P("temp")).isEmpty()) << QDir(P("temp")).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
 }
 
 // A server that cannot be reached is tried once: the copy is not made, told with the server's error, and the

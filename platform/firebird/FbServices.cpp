@@ -220,12 +220,20 @@ void TFbServices::Progress()
 void TFbServices::CheckProgress()
 {
     const std::lock_guard lock(FWatchMutex);
-    if (FStopped || (FStopRequested && FStopRequested()))
+    // The connection ends with the work: the detach that follows would wait for a network that stopped carrying.
+    if (FStopped || (FStopRequested && FStopRequested())) {
+        FStopped = true;
+        if (!FCut)
+            Cut();
         throw EFbError(QStringLiteral("Praca serwera bazy danych została przerwana na żądanie."));
-    if (FCut || std::chrono::steady_clock::now() >= FDeadline)
+    }
+    if (FCut || std::chrono::steady_clock::now() >= FDeadline) {
+        if (!FCut)
+            Cut();
         throw EFbError(QStringLiteral("Serwer bazy danych nie przekazał niczego przez %1 s; praca serwera została "
                                       "przerwana.")
                            .arg(NaSekundy(FWaitMs)));
+    }
 }
 
 void TFbServices::Cut()

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
@@ -131,6 +132,7 @@ public:
                 WriteError(fileName, TWholeFile::ErrorText(error, TWholeFile::TUse::Read));
             return;
         }
+        FBytes = bytes;
         if (bytes.startsWith(kUtf8Bom)) {
             FBom = true;
             bytes.remove(0, kUtf8Bom.size());
@@ -143,6 +145,8 @@ public:
     }
 
     bool Exists() const { return FExists; }
+    // The file's bytes as read.
+    const QByteArray& Bytes() const { return FBytes; }
 
     int FindSection(const QString& section) const
     {
@@ -320,6 +324,7 @@ private:
     QString FLineBreak = QStringLiteral("\n");
     bool FBom = false;
     bool FExists = false;
+    QByteArray FBytes;
     // The lines as read.
     QStringList FRead;
 };
@@ -481,8 +486,79 @@ void RemoveFile(const QString& fileName)
                               .arg(FileText(fileName), TWholeFile::ErrorText(errno)));
 }
 
+// One file of a write of several, from its staging to its place.
+struct TStep {
+    std::unique_ptr<TWriteLock> Lock;
+    std::unique_ptr<TWholeFile> Writer;
+    QString FileName;
+    bool Remove = false;
+    bool Existed = false;
+    // The earlier file's bytes, put back in place where no link keeps it.
+    QByteArray Earlier;
+    // A second name of the earlier file while the files take their places, so that a replaced one can come back
+    // whole without room on the disk; empty where none could be made.
+    QByteArray Kept;
+};
+
+// Gives the earlier file a second name beside it (".<name>.poprzedni-NNNNNN"): empty where it cannot have one.
+QByteArray KeepEarlier(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QByteArray target = QFile::encodeName(fileName);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QByteArray kept = QFile::encodeName(QDir(info.absolutePath()).filePath(
+            QStringLiteral(".%1.poprzedni-%2").arg(info.fileName()).arg(QRandomGenerator::global()->bounded(1000000), 6, 10, QChar(u'0'))));
+        if (::link(target.constData(), kept.constData()) == 0)
+            return kept;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+// The inode of a name; 0 where there is none.
+ino_t Inode(const QByteArray& path)
+{
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Writes the earlier bytes over the file as it stands: 0, else the system's error code.
+int WriteBack(const QByteArray& target, const QByteArray& bytes)
+{
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    for (qsizetype done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t put = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (put > 0)
+            done += put;
+        else if (put < 0 && errno != EINTR)
+            error = errno;
+    }
+    if (error == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    ::close(fd);
+    return error;
+}
+
+// Puts the earlier file back where a later file of the same write could not take its place: the earlier file
+// itself where a second name keeps it, else its bytes over the new content. 0, else the system's error code.
+int PutBack(const TStep& step)
+{
+    const QByteArray target = QFile::encodeName(step.FileName);
+    if (!step.Existed)
+        return ::unlink(target.constData()) == 0 || errno == ENOENT ? 0 : errno;
+    if (!step.Kept.isEmpty() && Inode(step.Kept) != Inode(target))
+        return ::rename(step.Kept.constData(), target.constData()) == 0 ? 0 : errno;
+    return WriteBack(target, step.Earlier);
+}
+
 // Writes the files of the updates, each once: locked, read and written whole beside itself one after another, then
-// all put in place.
+// all put in place. Where one cannot take its place, those put in place before it are put back as they were.
 void WriteUpdates(std::vector<TUpdate> updates)
 {
     // Locked always in one order, by the file's name first: two writers of the same files never wait for each other
@@ -492,11 +568,6 @@ void WriteUpdates(std::vector<TUpdate> updates)
         const QString nameB = QFileInfo(b.Path).fileName();
         return nameA != nameB ? nameA < nameB : a.Path < b.Path;
     });
-    struct TStep {
-        std::unique_ptr<TWriteLock> Lock;
-        std::unique_ptr<TWholeFile> Writer;
-        QString Removed;
-    };
     std::vector<TStep> steps;
     for (const TUpdate& update : updates) {
         // Only deletions in a file that is not there: nothing to do, and no lock file in a folder that may be
@@ -506,23 +577,59 @@ void WriteUpdates(std::vector<TUpdate> updates)
         if (deletions && !QFile::exists(update.FileName))
             continue;
         TStep step;
+        step.FileName = update.FileName;
         step.Lock = std::make_unique<TWriteLock>(update.FileName, update.LockTimeoutMs);
         TIniDocument document(update.FileName, true);
+        step.Existed = document.Exists();
+        step.Earlier = document.Bytes();
         document.Apply(update.Changes);
         if (update.RemoveWhenEmpty && document.Exists() && !document.HasSections())
-            step.Removed = update.FileName;
+            step.Remove = true;
         else if (document.Modified())
             step.Writer = document.WriteAside(update.FileName, update.NewFilePermissions);
         else
             continue;
         steps.push_back(std::move(step));
     }
-    for (TStep& step : steps) {
-        if (step.Writer)
-            step.Writer->Commit();
-        else
-            RemoveFile(step.Removed);
+    // One file alone is replaced whole or not at all by itself.
+    if (steps.size() > 1)
+        for (TStep& step : steps)
+            if (step.Existed)
+                step.Kept = KeepEarlier(step.FileName);
+    const auto dropKept = [&steps] {
+        for (const TStep& step : steps)
+            if (!step.Kept.isEmpty())
+                ::unlink(step.Kept.constData());
+    };
+    size_t placed = 0;
+    try {
+        for (; placed < steps.size(); ++placed) {
+            TStep& step = steps[placed];
+            if (step.Remove)
+                RemoveFile(step.FileName);
+            else
+                step.Writer->Commit();
+        }
+    } catch (Exception& error) {
+        QStringList notBack;
+        for (size_t i = 0; i < placed; ++i)
+            if (const int why = PutBack(steps[i]); why != 0)
+                notBack << QStringLiteral("\"%1\" (%2)").arg(FileText(steps[i].FileName), TWholeFile::ErrorText(why));
+        dropKept();
+        if (!notBack.isEmpty()) {
+            QString message = error.Message();
+            if (message.endsWith(u'.'))
+                message.chop(1);
+            error.SetMessage(message
+                             + (notBack.size() == 1 ? QStringLiteral("; zapisany już plik %1 ma nowe ustawienia, jego "
+                                                                     "poprzedniej treści nie udało się przywrócić.")
+                                                    : QStringLiteral("; zapisane już pliki %1 mają nowe ustawienia, ich "
+                                                                     "poprzedniej treści nie udało się przywrócić."))
+                                   .arg(notBack.join(QStringLiteral(", "))));
+        }
+        throw;
     }
+    dropKept();
 }
 
 } // namespace

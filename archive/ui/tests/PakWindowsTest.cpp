@@ -129,42 +129,55 @@ TEST_F(PakWindowsTest, TheProgressWindowPaintsItsProgressAsTheArchiverGoes)
     EXPECT_EQ(naEkranie.count(false), 0) << naEkranie.size();
 }
 
-// The copy's progress window paints with its heading as a backup's task opens: the backup lets no events in while
-// it runs, yet the screen shows what the window shows.
-TEST(PostepKopii, TheWindowIsPaintedWithItsHeadingBeforeTheBackupBlocks)
+// The copy's progress window paints with its heading as a backup's task opens, and takes the events while the
+// backup runs: the screen shows what the window shows.
+TEST(PostepKopii, TheWindowIsPaintedWithItsHeadingWhileTheBackupRuns)
 {
-    OtworzPostepKopii(QStringLiteral("Archiwizacja bazy firmy: FIRMA01"));
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
-    QWidget* okno = postep->Okno();
-    ASSERT_TRUE(okno->isVisible());
-    const QImage ekran = okno->screen()->grabWindow(okno->winId()).toImage();
-    const QImage obraz = okno->grab().toImage();
+    QImage ekran;
+    QImage obraz;
+    bool widoczne = false;
+    OtworzPostepKopii(QStringLiteral("Archiwizacja bazy firmy: FIRMA01"), [&] {
+        QWidget* okno = postep->Okno();
+        widoczne = okno->isVisible();
+        ekran = okno->screen()->grabWindow(okno->winId()).toImage();
+        obraz = okno->grab().toImage();
+    });
     postep->EndStepIt();
+    ASSERT_TRUE(widoczne);
     ASSERT_FALSE(ekran.isNull());
     EXPECT_EQ(ekran.convertToFormat(QImage::Format_RGB32), obraz.convertToFormat(QImage::Format_RGB32));
 }
 
-// The heading and the task's description both show, each beside its icon, none over another.
+// The heading, the task's description and the "Przerwij" button all show, none over another.
 TEST(PostepKopii, TheHeadingAndTheTaskEachHaveTheirOwnPlace)
 {
-    OtworzPostepKopii(QStringLiteral("Archiwizacja bazy firmy: FIRMA01"));
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
-    QWidget* okno = postep->Okno();
-    okno->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("postep-kopii.png")));
-    const std::vector<std::string> bledy = vhtest::LayoutFaults(*okno);
-    const QLabel* opis = postep->AktProgress()->FLabel;
-    const QRect opisWOknie(opis->mapTo(okno, QPoint(0, 0)), opis->size());
-    const QRect oknoWidac = okno->rect();
+    std::vector<std::string> bledy;
+    QRect opisWOknie;
+    QRect oknoWidac;
+    bool przerwij = false;
+    OtworzPostepKopii(QStringLiteral("Archiwizacja bazy firmy: FIRMA01"), [&] {
+        QWidget* okno = postep->Okno();
+        okno->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("postep-kopii.png")));
+        bledy = vhtest::LayoutFaults(*okno);
+        const QLabel* opis = postep->AktProgress()->FLabel;
+        opisWOknie = QRect(opis->mapTo(okno, QPoint(0, 0)), opis->size());
+        oknoWidac = okno->rect();
+        przerwij = postep->BitButton() != nullptr && postep->BitButton()->isVisibleTo(okno)
+                   && postep->BitButton()->text() == QStringLiteral("Przerwij");
+    });
     postep->EndStepIt();
     EXPECT_EQ(bledy, std::vector<std::string>());
     EXPECT_TRUE(oknoWidac.contains(opisWOknie));
+    EXPECT_TRUE(przerwij);
 }
 
 // The copy's heading ends with the copy: the next task of the program's progress window (a grid's copy, a
 // printout) is not headed "Archiwizacja".
 TEST(PostepKopii, TheHeadingDoesNotOutliveTheCopy)
 {
-    OtworzPostepKopii(QStringLiteral("Archiwizacja bazy firmy: FIRMA01"));
+    OtworzPostepKopii(QStringLiteral("Archiwizacja bazy firmy: FIRMA01"), [] {});
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
     postep->EndStepIt();
     postep->DodajOknoPostepu(QStringLiteral("Kopiowanie do schowka"), 10, false, true, {});

@@ -187,32 +187,33 @@ namespace {
 // The copy's progress window: the heading's icon and text stand in line with the task's.
 TEST(ArchiwPostep, TheHeadingAndTheTaskStandInOneColumn)
 {
-    OtworzPostepKopii(QStringLiteral("Archiwizacja bazy systemowej"));
     TZarzadcaPostep* postep = PodajZarzadcePostepu();
-    QWidget& okno = *postep->Okno();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
-    const QFrame* naglowek = okno.findChild<QFrame*>(QStringLiteral("naglowek"));
-    ASSERT_NE(naglowek, nullptr);
-    const QLabel* tytul = nullptr;
-    const QWidget* ikona = nullptr;
-    for (QWidget* w : naglowek->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w->isHidden())
-            continue;
-        if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->text() == postep->OpisNagl())
-            tytul = label;
-        else
-            ikona = w;
-    }
-    ASSERT_NE(tytul, nullptr);
-    ASSERT_NE(ikona, nullptr);
-    const TPanelElem& zadanie = *postep->AktProgress();
-    ASSERT_FALSE(zadanie.FAnimateNaPanel->isHidden());
-    const auto x = [&okno](const QWidget* w) { return w->mapTo(&okno, QPoint(0, 0)).x(); };
-    EXPECT_EQ(x(ikona), x(zadanie.FAnimateNaPanel));
-    EXPECT_EQ(ikona->width(), zadanie.FAnimateNaPanel->width());
-    EXPECT_EQ(x(tytul), x(zadanie.FLabel));
-    EXPECT_EQ(vhtest::LayoutFaults(okno), std::vector<std::string>{});
-    okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/ArchiwPostep.png"));
+    OtworzPostepKopii(QStringLiteral("Archiwizacja bazy systemowej"), [postep] {
+        QWidget& okno = *postep->Okno();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        const QFrame* naglowek = okno.findChild<QFrame*>(QStringLiteral("naglowek"));
+        ASSERT_NE(naglowek, nullptr);
+        const QLabel* tytul = nullptr;
+        const QWidget* ikona = nullptr;
+        for (QWidget* w : naglowek->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isHidden())
+                continue;
+            if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->text() == postep->OpisNagl())
+                tytul = label;
+            else
+                ikona = w;
+        }
+        ASSERT_NE(tytul, nullptr);
+        ASSERT_NE(ikona, nullptr);
+        const TPanelElem& zadanie = *postep->AktProgress();
+        ASSERT_FALSE(zadanie.FAnimateNaPanel->isHidden());
+        const auto x = [&okno](const QWidget* w) { return w->mapTo(&okno, QPoint(0, 0)).x(); };
+        EXPECT_EQ(x(ikona), x(zadanie.FAnimateNaPanel));
+        EXPECT_EQ(ikona->width(), zadanie.FAnimateNaPanel->width());
+        EXPECT_EQ(x(tytul), x(zadanie.FLabel));
+        EXPECT_EQ(vhtest::LayoutFaults(okno), std::vector<std::string>{});
+        okno.grab().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/ArchiwPostep.png"));
+    });
     postep->EndStepIt();
 }
 

@@ -1,5 +1,8 @@
 #include "platform/firebird/EFbError.h"
+#include "platform/firebird/FbDatabase.h"
 #include "platform/firebird/FbServices.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
 #include "platform/firebird/tests/FbTestSchema.h"
 #include "platform/rtl/Finally.h"
 #include "testing/FirebirdFixture.h"
@@ -254,6 +257,53 @@ TEST(FbServicesTest, AServerWorkingLongerThanTheTimeOutWithoutOutputIsNotEnded)
     QFile::remove(backup);
 }
 
+// A backup through the service's connection whose server answers over and over that it has nothing yet (its work
+// waits at the attachment for a row another transaction holds): the reading ends after the one time-out, said in
+// Polish, however often the server answers.
+TEST(FbServicesTest, ABackupWhoseServerAnswersOnlyThatItHasNothingYetEndsAfterItsTimeOut)
+{
+    VH_FIREBIRD_SERVER_DATABASE(file, QStringLiteral("CREATE TABLE BLOKADA (ID INTEGER, X INTEGER);\n"
+                                                     "INSERT INTO BLOKADA VALUES (1, 0);\n"
+                                                     "SET TERM ^ ;\n"
+                                                     "CREATE TRIGGER POLACZENIE ACTIVE ON CONNECT AS BEGIN "
+                                                     "UPDATE BLOKADA SET X = X WHERE ID = 1; END^\n"
+                                                     "SET TERM ; ^\n"));
+    TFbDatabase holder;
+    holder.SetDatabaseName(file->ConnectionString());
+    holder.DBParams() = QStringList{QStringLiteral("user_name=") + vhtest::ServerUser()};
+    holder.SetConnected(true);
+    TFbTransaction held;
+    held.SetDefaultDatabase(&holder);
+    held.StartTransaction();
+    TFbStatement update;
+    update.SetDatabase(&holder);
+    update.SetTransaction(&held);
+    update.SetSQL(QStringLiteral("UPDATE BLOKADA SET X = 1 WHERE ID = 1"));
+    update.ExecQuery();
+    const TFinally letGo([&held] { held.Rollback(); });
+
+    constexpr int64_t TimeoutMs = 2500;
+    TFbServices services;
+    services.SetServerName(QStringLiteral("127.0.0.1/3050"));
+    services.SetUserName(vhtest::ServerUser());
+    services.SetTimeoutMs(TimeoutMs);
+    services.Attach();
+    qsizetype written = 0;
+    QString error;
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        services.BackupToClient(file->FilePath(), [&written](const char*, qsizetype size) { written += size; });
+    } catch (const EFbError& e) {
+        error = e.Message();
+    }
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Serwer bazy danych nie przekazał niczego przez 3 s"))) << error.toStdString();
+    EXPECT_EQ(written, 0);
+    EXPECT_GE(took, TimeoutMs);
+    EXPECT_LT(took, vhtest::EndsAfterTimeOutsMs(TimeoutMs));
+}
+
 // The server tells whether a database is there: only a file the server has not got is missing. A database whose
 // own file is there but a further file of it is not is no missing database: that failure raises.
 TEST(FbServicesTest, TheServerTellsWhetherADatabaseIsThere)
@@ -347,8 +397,8 @@ private:
 };
 
 // A backup through a network that stops carrying it: the reading ends after the one time-out with the reason in
-// Polish, and a stop asked for meanwhile ends it at once. Connections another thread made while the services
-// attached are left alone.
+// Polish, and a stop asked for meanwhile ends it at once, also one seen between two answers, whose connection is not
+// waited for as it ends. Connections another thread made while the services attached are left alone.
 TEST(FbServicesTest, ABackupThroughANetworkThatStopsEndsAfterItsTimeOutOrAtAStop)
 {
     const QString rows = QStringLiteral(
@@ -364,12 +414,16 @@ TEST(FbServicesTest, ABackupThroughANetworkThatStopsEndsAfterItsTimeOutOrAtAStop
         bool Stop;
         bool Beside;
         const char* Says;
+        // The stop is asked for as the network stops, and seen between two answers rather than during one.
+        bool StopBetweenAnswers = false;
     };
     const TCase cases[] = {
         {"time-out", 3000, false, false, "Serwer bazy danych nie przekazał niczego przez 3 s"},
         {"stop", 600000, true, false, "Praca serwera bazy danych została przerwana na żądanie."},
         {"time-out beside another thread's connections", 2000, false, true,
          "Serwer bazy danych nie przekazał niczego przez 2 s"},
+        {"stop seen between answers", 600000, true, false, "Praca serwera bazy danych została przerwana na żądanie.",
+         true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -398,7 +452,9 @@ TEST(FbServicesTest, ABackupThroughANetworkThatStopsEndsAfterItsTimeOutOrAtAStop
                 if (relay.FromServer() > 0 && held == std::chrono::steady_clock::time_point()) {
                     relay.Hold();
                     held = std::chrono::steady_clock::now();
-                    if (c.Stop)
+                    if (c.StopBetweenAnswers)
+                        stop = true;
+                    else if (c.Stop)
                         stopper = std::thread([&stop] {
                             std::this_thread::sleep_for(std::chrono::milliseconds(500));
                             stop = true;

@@ -2,6 +2,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/StringList.h"
+#include "testing/ChildProcess.h"
+#include "testing/SmallDisk.h"
 #include "testing/TempDir.h"
 #include "testing/TimeBounds.h"
 
@@ -420,6 +422,46 @@ TEST(TIniFile, FilesUpdatedTogetherAreAllKeptAsTheyWereWhenOneDoesNotFit)
     TIniFile::UpdateFiles({&first, &second});
     EXPECT_EQ(ReadAll(small), "[A]\nb=2\n");
     EXPECT_EQ(ReadAll(large), "[A]\nb=3\n");
+}
+
+// Files updated together where a later one cannot take its place: another user's file, written in place, on a disk
+// that holds its new content aside but not its growth. The files put in place before it are put back as they were,
+// and the failure names the file that could not be written.
+TEST(TIniFile, FilesUpdatedTogetherArePutBackWhenALaterOneCannotTakeItsPlace)
+{
+    const vhtest::SmallDisk disk(256);
+    VH_REQUIRE_SMALL_DISK(disk);
+    const vhtest::TempDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.Path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(disk.Path()).constData(), 0777), 0);
+    const QString own = dir.Write("a.ini", "[A]\nb=1\n");
+    ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+    const QString others = disk.Write("b.ini", "[A]\nb=1\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(others).constData(), 0666), 0);
+    // Room for the new content made aside, a page short of its growth in place.
+    const QString value(3 * 4096, u'x');
+    disk.Fill(5 * 4096);
+    const QString said = vhtest::AsOtherUser([&] {
+        TIniFile first(own);
+        TIniFile second(others);
+        first.BeginUpdate();
+        second.BeginUpdate();
+        first.WriteString("A", "b", "2");
+        second.WriteString("A", "b", value);
+        try {
+            TIniFile::UpdateFiles({&first, &second});
+        } catch (const EInOutError& e) {
+            return e.Message();
+        }
+        return QStringLiteral("no error");
+    });
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku").arg(others)))
+        << said.toStdString();
+    EXPECT_EQ(ReadAll(own), "[A]\nb=1\n");
+    EXPECT_EQ(QFileInfo(own).ownerId(), 65534u);
+    EXPECT_EQ(ReadAll(others), "[A]\nb=1\n");
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.ini"}));
+    EXPECT_EQ(disk.Entries(), QStringList({"b.ini"}));
 }
 
 // Why a file cannot be written is told in Polish.

@@ -4,6 +4,7 @@
 #include "print/engine/settings/PrintParamPredef.h"
 #include "print/engine/settings/PrintSaverINI.h"
 #include "print/engine/tests/ScriptedMessages.h"
+#include "testing/ChildProcess.h"
 #include "testing/SmallDisk.h"
 #include "testing/TimeBounds.h"
 #include "testing/TempDir.h"
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -662,7 +664,7 @@ QMap<QString, QByteArray> FilesIn(const QStringList& folders)
         QDirIterator each(folder, QDir::Files | QDir::Hidden);
         while (each.hasNext()) {
             const QString path = each.next();
-            if (!path.endsWith(QStringLiteral(".lock")) && !path.endsWith(QStringLiteral(".wypelnienie")))
+            if (!path.endsWith(QStringLiteral(".lock")) && !vhtest::SmallDisk::IsFiller(path))
                 files.insert(path, FileText(path).toUtf8());
         }
     }
@@ -709,13 +711,66 @@ TEST_F(PrintSaverIniTest, ASaveTheDiskCannotHoldLeavesEveryFileAsItWasAndNamesTh
     }
     EXPECT_EQ(FilesIn(folders), before) << "every file as it was";
 
-    ASSERT_TRUE(QFile::remove(disk.File(QStringLiteral(".wypelnienie"))));
+    disk.Unfill();
     saver.Write(&printout.params);
     TPrintout read;
     TPrintSaverINI(nullptr, folders[0], folders[1]).Read(&read.params);
     EXPECT_EQ(read.params.GetActKitOfParams()->Name(), QStringLiteral("K20"));
     EXPECT_EQ(read.params.CopyCount(), 9);
     EXPECT_EQ(read.remark->GetString(), remark);
+}
+
+// "Tak" where the workstation's file cannot take its place after the kits' file took its own: the workstation's file
+// is another user's, written in place, on a disk that holds its new content aside but not its growth. The kits' file
+// is put back as it was, and the user learns which printout's settings were not saved and why.
+TEST_F(PrintSaverIniTest, ASaveWhoseLaterFileCannotTakeItsPlacePutsBackTheEarlierOnes)
+{
+    const vhtest::SmallDisk disk(1024);
+    VH_REQUIRE_SMALL_DISK(disk);
+    ASSERT_EQ(::chmod(QFile::encodeName(disk.Path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(common.Path()).constData(), 0777), 0);
+    const QStringList folders{disk.File(QStringLiteral("stanowisko")), common.Path()};
+    ASSERT_TRUE(QDir().mkpath(folders[0]));
+    ASSERT_EQ(::chown(QFile::encodeName(folders[0]).constData(), 65534, 65534), 0);
+    TPrintout printout;
+    printout.params.SetTitle(QStringLiteral("Faktura VAT"));
+    TKitOfParams* active = nullptr;
+    for (int k = 1; k <= 5; ++k)
+        active = StoreKit(printout, QStringLiteral("K%1").arg(k), k);
+    printout.params.SetKitOfParams(active->ID());
+    const auto save = [&folders, &printout] {
+        return vhtest::AsOtherUser([&] {
+            try {
+                TPrintSaverINI(nullptr, folders[0], folders[1]).Write(&printout.params);
+            } catch (const Exception& e) {
+                return e.Message();
+            }
+            return QStringLiteral("zapisano");
+        });
+    };
+    ASSERT_EQ(save(), QStringLiteral("zapisano"));
+    const QString workstation = QDir(folders[0]).filePath(QStringLiteral("UstWydr"));
+    ASSERT_EQ(::chown(QFile::encodeName(workstation).constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(workstation).constData(), 0666), 0);
+    const QMap<QString, QByteArray> before = FilesIn(folders);
+    ASSERT_TRUE(before.contains(QDir(folders[1]).filePath(QStringLiteral("42_zestawy"))));
+
+    // A long remark and another copy count in the active kit, kept by both files.
+    const QString remark(40000, u'u');
+    printout.params.SetCopyCount(9);
+    printout.remark->SetString(remark);
+    active->SetState(spsChanged);
+    printout.params.WriteToKitOfParams(active);
+    // Room for the new content aside and the bracket's lock, some pages short of the growth in place.
+    const qint64 page = 4096;
+    const qint64 staged = before.value(workstation).size() + remark.size() + 512;
+    disk.Fill(((staged + page - 1) / page + 2) * page);
+    const QString said = save();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Ustawienia wydruku \"Faktura VAT\" nie zostały zapisane: nie można zapisać "
+                                               "pliku \"%1\": brak miejsca na dysku")
+                                    .arg(workstation)))
+        << said.toStdString();
+    EXPECT_EQ(FilesIn(folders), before) << "every file as it was";
 }
 
 // "Utwórz nowy" over an exported file the disk cannot hold anew leaves the earlier export whole; with room it holds
@@ -745,7 +800,7 @@ TEST_F(PrintSaverIniTest, AnExportAsANewFileThatDoesNotFitKeepsTheEarlierExport)
                  EInOutError);
     EXPECT_EQ(FileText(file), before) << "the earlier export as it was";
 
-    ASSERT_TRUE(QFile::remove(disk.File(QStringLiteral(".wypelnienie"))));
+    disk.Unfill();
     messages.Answers.push_back(TKomButtonType::kDod1);
     TPrintSaverINIEkspImp(nullptr, QString(), folder).EksportKits(&second.params, second.params.ListKitOfParams());
     const QString after = FileText(file);
