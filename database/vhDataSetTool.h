@@ -83,8 +83,9 @@ QString ChangedRowText(const QString& tableName, const QStringList& zmiany);
 // than the server keeps a silent session, so that the server may have ended the session and its row locks unseen.
 extern std::function<bool()> SesjaSerweraWatpliwa;
 
-// The longest the lock-server locks of the rows under edit are taken again, all of them together; a save of a row
-// whose lock lapsed waits for the server no longer either.
+// The longest the data sets going together (a window's, all at once) wait on the window's thread for the lock server
+// to let their rows go. The row locks taken again off the window's thread have no bound of their own: each call waits
+// out the SOAP client's own time-out, as does a save waiting for its row's answer.
 constexpr int NajdluzszeOdnowienieMs = 5000;
 
 // One lock-server row lock to be taken again under a new session, and what the server answered.
@@ -102,13 +103,19 @@ struct TOdnowienieWiersza {
     QString Posiadacz;
 };
 
-// Takes the locks again under session at the lock server's baseAddress, on any thread: all of them within
-// NajdluzszeOdnowienieMs, a set stop ending it at once; those left unanswered stay BezOdpowiedzi.
+// The longest one call to the lock server takes: the SOAP client's own time-outs, connection and answer.
+int CzasWywolaniaMs();
+
+// Takes the locks again under session at the lock server's baseAddress, on any thread, one call after another, each
+// waiting out the call's own time-out; the first call left unanswered, or a set stop, ends the taking, and the rows
+// not answered stay BezOdpowiedzi, for a later taking to carry on with. Each answer is published as it comes, for a
+// save of its row to use.
 void OdnowWiersze(QList<TOdnowienieWiersza>& AWiersze, int32_t session, const QString& baseAddress,
                   const std::shared_ptr<const std::atomic<bool>>& stop);
-// Lets go, on any thread and within the same bound, locks taken under their Wynik's session for rows nobody holds.
-void ZwolnijWiersze(const QList<TOdnowienieWiersza>& AWiersze, const QString& baseAddress,
-                    const std::shared_ptr<const std::atomic<bool>>& stop);
+// Lets go, on any thread and in the same way, locks taken under their Wynik's session for rows nobody holds; returns
+// those not let go, to be let go later.
+QList<TOdnowienieWiersza> ZwolnijWiersze(const QList<TOdnowienieWiersza>& AWiersze, const QString& baseAddress,
+                                         const std::shared_ptr<const std::atomic<bool>>& stop);
 
 } // namespace vhDataSetTool
 
@@ -183,8 +190,10 @@ public:
     static void ServerLocksLapsed();
     // The lock server answered that it still holds session: the row locks taken under it stand, none lapsed.
     static void ServerLocksStand(int32_t session);
-    // After the session was replaced: the row locks to be taken again under the new session (onlyDue: only those
-    // the server did not answer for before); until their answers are applied a save does not wait for the server.
+    // After the session was replaced: the row locks to be taken again under the new session, off the window's thread
+    // by OdnowWiersze (onlyDue: only those the server did not answer for before, the answers it gave being kept).
+    // They count as being taken from now until OdnowWiersze ends: a save of one of them waits for its answer, within
+    // the call's own time-out, instead of asking the server a second time.
     static QList<vhDataSetTool::TOdnowienieWiersza> ServerLocksToRetake(int32_t session, bool onlyDue);
     // The answers of OdnowWiersze applied on the window's thread: the messages of the rows another workstation
     // holds now, each naming the holder; complete is false when the server did not answer for some. A lock taken
@@ -226,6 +235,11 @@ private:
     QStringList ChangedSinceRead() const;
     // Whether the row being saved is the one locked through the lock server.
     bool SavesLockedRow() const noexcept;
+    // The answer to the lock of this tool's row being taken again off the window's thread, waited for without freezing
+    // the window; nothing when no taking of the row is under way.
+    std::optional<vhDataSetTool::TOdnowienieWiersza> AwaitRetake() const;
+    // The lock server's answer to the row's lock under session, asked without freezing the window.
+    QString AskRowLock(int32_t session) const;
     // The row's record version in the database, when it can be read.
     std::optional<int64_t> RowVersion(const QString& tableName) const;
     // After a save: notes the row when the data set does not read it back, so that what triggers set is not
@@ -271,8 +285,14 @@ private:
     int32_t fLockSession = 0;
     // The lock of fIDLockedRow lapsed at some time since the row was read.
     bool fLockLapsed = false;
+    // The server may have ended the session unseen (an outage, a gap between pings) and has not yet said that it holds
+    // it still: until it does, the lock counts as lapsed.
+    bool fLockDoubt = false;
     // The server did not answer when the lock was to be taken again under a new session.
     bool fRetakeDue = false;
+    // The lock was taken again under fLockSession by the keep-alive after it lapsed, and no doubt about the session
+    // arose since: a save uses that answer rather than asking the server again.
+    bool fRetaken = false;
     // The row whose save was refused because another workstation had changed it, until a check finds it read again.
     int64_t fChangedRow = 0;
     QString fChangedTable;
