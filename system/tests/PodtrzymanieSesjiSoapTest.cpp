@@ -279,6 +279,39 @@ TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainFromASlowServerAndSaveWithIts
     EXPECT_EQ(DrugieProsiOWiersz(1), QStringLiteral("<dany>"));
 }
 
+// A row whose lock lapsed with a session the server ended stays checked before its save when a later gap (the
+// window busy 4 s) finds the replacing session held: another station's change made while the lock had lapsed is
+// refused, not overwritten.
+TEST_F(PodtrzymanieSesjiSoapTest, ARowWhoseLockLapsedStaysCheckedAfterALaterGapFindsTheSessionHeld)
+{
+    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+    VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
+    vhtest::TempFirebirdDatabase& baza = *plik;
+    ASSERT_TRUE(Start(std::move(plik)));
+    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+    TvhQuery kraj;
+    Edytuj(kraj, 1);
+    SesjaKonczySieWAwarii(sesja, [&] {
+        EXPECT_EQ(DrugieProsiOWiersz(1), QStringLiteral("<dany>"));
+        baza.Execute(QStringLiteral("UPDATE KRAJ SET NAZWA = 'Zmieniona przez B' WHERE ID_KRAJ = 1"));
+    });
+    const int32_t nowa = KonfiguracjaSoap::GetSoapSessionId();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kraj.DataSetTool().LockSession() == nowa; }, vhtest::EventWaitMs));
+    const int listy = Zadania(QStringLiteral("getLockSessionList"));
+    // Busy: no event runs.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("getLockSessionList")) > listy; }, vhtest::EventWaitMs));
+    const int pingi = Zadania(QStringLiteral("ping"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("ping")) >= pingi + 3; }, vhtest::EventWaitMs));
+    EXPECT_EQ(KonfiguracjaSoap::GetSoapSessionId(), nowa);
+    vhdbtest::TMessageCapture komunikaty;
+    EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
+    ASSERT_EQ(komunikaty.Texts.size(), 1);
+    EXPECT_TRUE(komunikaty.Texts[0].contains(QStringLiteral("NAZWA: było \"Polska\", jest \"Zmieniona przez B\"")))
+        << komunikaty.Texts[0].toStdString();
+    EXPECT_EQ(kraj.State(), dsEdit);
+}
+
 // After the session was replaced, the application locks of the lock lists are taken again off the window's thread too:
 // a server that hangs on them leaves the window's ticks going, and once it answers the lock is held under the new
 // session, nothing told but the outage.
