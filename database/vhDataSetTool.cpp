@@ -1017,8 +1017,9 @@ std::optional<vhDataSetTool::TOdnowienieWiersza> TvhDataSetTool::AwaitRetake() c
         return nullptr;
     };
     {
+        // A taking that has ended keeps its answers until the keep-alive has applied them.
         const std::lock_guard lock(odnawiane.Mutex);
-        if (!odnawiane.Trwa || !find())
+        if (!find())
             return std::nullopt;
     }
     // The call under way ends within its own time-out; a little more lets its answer come.
@@ -1212,6 +1213,13 @@ QStringList TvhDataSetTool::ApplyRetaken(const QList<vhDataSetTool::TOdnowienieW
     using TWynik = vhDataSetTool::TOdnowienieWiersza::TWynik;
     complete = true;
     QStringList komunikaty;
+    {
+        // The tools hold the answers from now on.
+        TOdnawiane& odnawiane = Odnawiane();
+        const std::lock_guard lockOdnawiane(odnawiane.Mutex);
+        if (!odnawiane.Trwa)
+            odnawiane.Wiersze.clear();
+    }
     const std::lock_guard lock(ToolsMutex());
     for (const auto& answer : answers) {
         TvhDataSetTool* tool = nullptr;

@@ -192,10 +192,10 @@ public:
     static void ServerLocksStand(int32_t session);
     // After the session was replaced: the row locks to be taken again under the new session, off the window's thread
     // by OdnowWiersze (onlyDue: only those the server did not answer for before, the answers it gave being kept).
-    // They count as being taken from now until OdnowWiersze ends: a save of one of them waits for its answer, within
-    // the call's own time-out, instead of asking the server a second time.
+    // From now until ApplyRetaken a save of one of them uses the answer OdnowWiersze gave for it, or waits for it
+    // within the call's own time-out without freezing the window, instead of asking the server a second time.
     static QList<vhDataSetTool::TOdnowienieWiersza> ServerLocksToRetake(int32_t session, bool onlyDue);
-    // The answers of OdnowWiersze applied on the window's thread: the messages of the rows another workstation
+    // The answers of OdnowWiersze applied on the window's thread, once it has ended: the messages of the rows another workstation
     // holds now, each naming the holder; complete is false when the server did not answer for some. A lock taken
     // for a row its tool no longer holds goes into release, to be let go off the window's thread.
     static QStringList ApplyRetaken(const QList<vhDataSetTool::TOdnowienieWiersza>& answers, int32_t session,

@@ -31,6 +31,12 @@ namespace {
 
 const QString Ns = QStringLiteral("urn:test:keepalive/");
 
+const QString Kraje = QStringLiteral("CREATE TABLE KRAJ (ID_KRAJ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));"
+                                     "INSERT INTO KRAJ VALUES (1, 'Polska');"
+                                     "INSERT INTO KRAJ VALUES (2, 'Czechy');"
+                                     "INSERT INTO KRAJ VALUES (3, 'Słowacja');"
+                                     "GRANT ALL ON KRAJ TO PUBLIC;");
+
 class PodtrzymanieSesjiSoapTest : public ::testing::Test {
 protected:
     PodtrzymanieSesjiSoapTest() : Stub(Ns, vhtest::SoapStub::TMode::Serve, 60000, WolnaOdpowiedzMs)
@@ -58,6 +64,13 @@ protected:
         GlobalFirmaTransaction = nullptr;
     }
 
+    void SetUp() override
+    {
+        ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+        VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
+        ASSERT_TRUE(Start(std::move(plik)));
+        Sesja = KonfiguracjaSoap::GetSoapSessionId();
+    }
     // The company database on the loopback server, the session registered and the keep-alive ticking every 50 ms.
     bool Start(std::unique_ptr<vhtest::TempFirebirdDatabase> APlik)
     {
@@ -134,6 +147,15 @@ protected:
 
     // What a slow lock server takes for each answer: more than the window's thread may wait, less than a call's time-out.
     static constexpr int WolnaOdpowiedzMs = 6000;
+    // Whether the window's ticks went on while ADzialanie ran, as they do while the window's thread waits with its
+    // events running.
+    bool BezPrzerwyWTaktach(const std::function<void()>& ADzialanie)
+    {
+        NajdluzszaPrzerwa = 0;
+        ADzialanie();
+        const int takty = Takty;
+        return QTest::qWaitFor([&] { return Takty > takty; }, vhtest::EventWaitMs) && NajdluzszaPrzerwa < 3000;
+    }
     // The server ends the session during an outage of the keep-alive, and comes back: the session is replaced.
     void SesjaKonczySieWAwarii(int32_t ASesja, const std::function<void()>& APowrot)
     {
@@ -156,22 +178,14 @@ protected:
     qint64 NajdluzszaPrzerwa = 0;
     QList<TPodtrzymanieSesjiSoap::TZdarzenie> Zdarzenia;
     QStringList Utracone;
+    // The session registered at the start.
+    int32_t Sesja = 0;
 };
-
-const QString Kraje = QStringLiteral("CREATE TABLE KRAJ (ID_KRAJ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));"
-                                     "INSERT INTO KRAJ VALUES (1, 'Polska');"
-                                     "INSERT INTO KRAJ VALUES (2, 'Czechy');"
-                                     "INSERT INTO KRAJ VALUES (3, 'Słowacja');"
-                                     "GRANT ALL ON KRAJ TO PUBLIC;");
 
 // The window's thread busy 4 s, everyday work: the gap makes the keep-alive ask the server, which still holds the
 // session; the session goes on, nobody else is given the row meanwhile, and the edit saves.
 TEST_F(PodtrzymanieSesjiSoapTest, AWindowBusyFourSecondsKeepsTheSessionItsRowsAndItsSave)
 {
-    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
-    VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
-    ASSERT_TRUE(Start(std::move(plik)));
-    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
     TvhQuery kraj;
     Edytuj(kraj, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("ping")) >= 3; }, vhtest::EventWaitMs));
@@ -181,9 +195,9 @@ TEST_F(PodtrzymanieSesjiSoapTest, AWindowBusyFourSecondsKeepsTheSessionItsRowsAn
     ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("ping")) >= pingi + 5; }, vhtest::EventWaitMs));
     EXPECT_EQ(Zadania(QStringLiteral("unRegisterSession")), 1) << "only the registration's end of session 0";
     EXPECT_EQ(Zadania(QStringLiteral("getSessionId")), 1);
-    EXPECT_EQ(KonfiguracjaSoap::GetSoapSessionId(), sesja);
-    EXPECT_TRUE(WierszeSesji(sesja, {1}));
-    EXPECT_EQ(kraj.DataSetTool().LockSession(), sesja);
+    EXPECT_EQ(KonfiguracjaSoap::GetSoapSessionId(), Sesja);
+    EXPECT_TRUE(WierszeSesji(Sesja, {1}));
+    EXPECT_EQ(kraj.DataSetTool().LockSession(), Sesja);
     EXPECT_TRUE(DrugieProsiOWiersz(1).startsWith(QStringLiteral("LOCK^Anna^STACJA-A^")));
     vhdbtest::TMessageCapture komunikaty;
     EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
@@ -200,29 +214,23 @@ TEST_F(PodtrzymanieSesjiSoapTest, AWindowBusyFourSecondsKeepsTheSessionItsRowsAn
 // refused saying so. Once the server answers, the rows are taken again and save without asking the server again.
 TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainOffTheWindowsThreadWhileTheServerHangsOnThem)
 {
-    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
-    VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
-    ASSERT_TRUE(Start(std::move(plik)));
-    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
     TvhQuery kraj1;
     TvhQuery kraj2;
     TvhQuery kraj3;
     Edytuj(kraj1, 1);
     Edytuj(kraj2, 2);
     Edytuj(kraj3, 3);
-    ASSERT_TRUE(WierszeSesji(sesja, {1, 2, 3}));
-    SesjaKonczySieWAwarii(sesja, [this] { Stub.Hang({QStringLiteral("lockRow")}); });
+    ASSERT_TRUE(WierszeSesji(Sesja, {1, 2, 3}));
+    SesjaKonczySieWAwarii(Sesja, [this] { Stub.Hang({QStringLiteral("lockRow")}); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockRow"), true) >= 1; }, vhtest::EventWaitMs));
     // The window's ticks went on while the rows were being taken again.
     EXPECT_LT(std::max(NajdluzszaPrzerwa, OdTaktu.elapsed()), 3000);
     // A save while its row is being taken waits for that call, no longer than its time-out, the ticks going on.
     vhdbtest::TMessageCapture komunikaty;
-    const int taktyPrzed = Takty;
     QElapsedTimer zapis;
     zapis.start();
-    EXPECT_FALSE(kraj1.vhPost(QStringLiteral("-a")));
+    EXPECT_TRUE(BezPrzerwyWTaktach([&] { EXPECT_FALSE(kraj1.vhPost(QStringLiteral("-a"))); }));
     EXPECT_LT(zapis.elapsed(), vhDataSetTool::CzasWywolaniaMs() + 3000);
-    EXPECT_GT(Takty - taktyPrzed, 10);
     ASSERT_EQ(komunikaty.Texts.size(), 1);
     EXPECT_TRUE(komunikaty.Texts[0].contains(QStringLiteral("serwer blokad nie odpowiedział"))) << komunikaty.Texts[0].toStdString();
     EXPECT_EQ(Zadania(QStringLiteral("getSessionId")), 2);
@@ -252,24 +260,16 @@ TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainOffTheWindowsThreadWhileTheSe
 // ticks going on, sends no call of its own, and every row saves.
 TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainFromASlowServerAndSaveWithItsAnswers)
 {
-    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
-    VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
-    ASSERT_TRUE(Start(std::move(plik)));
-    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
     TvhQuery kraj1;
     TvhQuery kraj2;
     Edytuj(kraj1, 1);
     Edytuj(kraj2, 2);
     const int przed = Zadania(QStringLiteral("lockRow"));
-    SesjaKonczySieWAwarii(sesja, [this] { Stub.Slow({QStringLiteral("lockRow")}); });
+    SesjaKonczySieWAwarii(Sesja, [this] { Stub.Slow({QStringLiteral("lockRow")}); });
     const int32_t nowa = KonfiguracjaSoap::GetSoapSessionId();
     vhdbtest::TMessageCapture komunikaty;
     for (TvhQuery* kraj : {&kraj1, &kraj2}) {
-        const int taktyPrzed = Takty;
-        QElapsedTimer zapis;
-        zapis.start();
-        EXPECT_TRUE(kraj->vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
-        EXPECT_GT(Takty - taktyPrzed, 10) << "the window's ticks went on during the save's " << zapis.elapsed() << " ms";
+        EXPECT_TRUE(BezPrzerwyWTaktach([&] { EXPECT_TRUE(kraj->vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString(); }));
         EXPECT_EQ(kraj->DataSetTool().LockSession(), nowa);
     }
     ASSERT_TRUE(Tr.vhCommit(QString()));
@@ -284,16 +284,11 @@ TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainFromASlowServerAndSaveWithIts
 // refused, not overwritten.
 TEST_F(PodtrzymanieSesjiSoapTest, ARowWhoseLockLapsedStaysCheckedAfterALaterGapFindsTheSessionHeld)
 {
-    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
-    VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
-    vhtest::TempFirebirdDatabase& baza = *plik;
-    ASSERT_TRUE(Start(std::move(plik)));
-    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
     TvhQuery kraj;
     Edytuj(kraj, 1);
-    SesjaKonczySieWAwarii(sesja, [&] {
+    SesjaKonczySieWAwarii(Sesja, [&] {
         EXPECT_EQ(DrugieProsiOWiersz(1), QStringLiteral("<dany>"));
-        baza.Execute(QStringLiteral("UPDATE KRAJ SET NAZWA = 'Zmieniona przez B' WHERE ID_KRAJ = 1"));
+        Plik->Execute(QStringLiteral("UPDATE KRAJ SET NAZWA = 'Zmieniona przez B' WHERE ID_KRAJ = 1"));
     });
     const int32_t nowa = KonfiguracjaSoap::GetSoapSessionId();
     ASSERT_TRUE(QTest::qWaitFor([&] { return kraj.DataSetTool().LockSession() == nowa; }, vhtest::EventWaitMs));
@@ -317,10 +312,6 @@ TEST_F(PodtrzymanieSesjiSoapTest, ARowWhoseLockLapsedStaysCheckedAfterALaterGapF
 // session, nothing told but the outage.
 TEST_F(PodtrzymanieSesjiSoapTest, ApplicationLocksAreTakenAgainOffTheWindowsThread)
 {
-    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
-    VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
-    ASSERT_TRUE(Start(std::move(plik)));
-    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
     LockDefList().AddDef(std::make_unique<TLockDef>(31, QList<int32_t>{31}, QStringLiteral("Zamknięcie okresu"), false,
                                                     ldtActiveTransaction, false));
     const TFinally bezDefinicji([] { LockDefList().Clear(); });
@@ -329,7 +320,7 @@ TEST_F(PodtrzymanieSesjiSoapTest, ApplicationLocksAreTakenAgainOffTheWindowsThre
     const int32_t blokada = lista.AddLock(*LockDefList().GetDefOperacji(31), 0, QStringLiteral("okres"), false,
                                           QStringLiteral("-k"), 0, 0);
     ASSERT_GT(blokada, 0);
-    SesjaKonczySieWAwarii(sesja, [this] { Stub.Hang({QStringLiteral("lockUser")}); });
+    SesjaKonczySieWAwarii(Sesja, [this] { Stub.Hang({QStringLiteral("lockUser")}); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockUser"), true) >= 1; }, vhtest::EventWaitMs));
     const int taktyPrzed = Takty;
     ASSERT_TRUE(QTest::qWaitFor([&] { return Takty >= taktyPrzed + 20; }, vhtest::EventWaitMs));
