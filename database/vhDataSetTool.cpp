@@ -1312,6 +1312,12 @@ int CzasWywolaniaMs()
     return client.ConnectTimeoutMs() + client.ResponseTimeoutMs();
 }
 
+bool CzekanoNaSerwer(std::chrono::steady_clock::time_point start)
+{
+    constexpr std::chrono::seconds OdmowaOdRazu(1);
+    return std::chrono::steady_clock::now() - start >= OdmowaOdRazu;
+}
+
 void OdnowWiersze(QList<TOdnowienieWiersza>& AWiersze, int32_t session, const QString& baseAddress,
                   const std::shared_ptr<const std::atomic<bool>>& stop)
 {
@@ -1329,9 +1335,10 @@ void OdnowWiersze(QList<TOdnowienieWiersza>& AWiersze, int32_t session, const QS
     for (TOdnowienieWiersza& row : AWiersze) {
         if (stop && stop->load())
             return;
+        const auto start = std::chrono::steady_clock::now();
         {
             const std::lock_guard lock(odnawiane.Mutex);
-            odnawiane.Wywolanie = std::chrono::steady_clock::now();
+            odnawiane.Wywolanie = start;
         }
         try {
             const QString holder = GetLockRowBean(baseAddress, stop, client.ConnectTimeoutMs(), client.ResponseTimeoutMs())
@@ -1340,9 +1347,10 @@ void OdnowWiersze(QList<TOdnowienieWiersza>& AWiersze, int32_t session, const QS
             row.Wynik = holder.isEmpty() ? TOdnowienieWiersza::TWynik::Przyznana : TOdnowienieWiersza::TWynik::Zajeta;
             row.Posiadacz = holder;
         } catch (const std::exception& e) {
-            // A server that let one call wait out its time-out is not asked about the rest now.
             row.Posiadacz = ExceptionMessage(e);
-            return;
+            if (CzekanoNaSerwer(start))
+                return;
+            continue;
         }
         const std::lock_guard lock(odnawiane.Mutex);
         for (TOdnowienieWiersza& published : odnawiane.Wiersze)
@@ -1356,20 +1364,24 @@ QList<TOdnowienieWiersza> ZwolnijWiersze(const QList<TOdnowienieWiersza>& AWiers
                                          const std::shared_ptr<const std::atomic<bool>>& stop)
 {
     const TSoapClient client{QString(), QString()};
+    QList<TOdnowienieWiersza> rest;
     for (qsizetype i = 0; i < AWiersze.size(); ++i) {
         const TOdnowienieWiersza& row = AWiersze[i];
         if (stop && stop->load())
-            return AWiersze.mid(i);
+            return rest << AWiersze.mid(i);
+        const auto start = std::chrono::steady_clock::now();
         try {
             GetLockRowBean(baseAddress, stop, client.ConnectTimeoutMs(), client.ResponseTimeoutMs())
                 ->unLockRow(row.Sesja, row.DBName, row.TableName, row.Id);
         } catch (const std::exception& e) {
             qCWarning(lcDataSetTool).noquote() << "The lock of row" << row.Id << "of" << row.TableName
                                                << "was not let go:" << ExceptionMessage(e);
-            return AWiersze.mid(i);
+            if (CzekanoNaSerwer(start))
+                return rest << AWiersze.mid(i);
+            rest << row;
         }
     }
-    return {};
+    return rest;
 }
 
 } // namespace vhDataSetTool

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QVariant>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -105,10 +106,13 @@ struct TOdnowienieWiersza {
 
 // The longest one call to the lock server takes: the SOAP client's own time-outs, connection and answer.
 int CzasWywolaniaMs();
+// Whether a call begun at start and failed kept waiting for the server, rather than being refused at once: a taking
+// does not ask such a server about the rest now, while a refusal of one row does not hold up the others.
+bool CzekanoNaSerwer(std::chrono::steady_clock::time_point start);
 
 // Takes the locks again under session at the lock server's baseAddress, on any thread, one call after another, each
-// waiting out the call's own time-out; the first call left unanswered, or a set stop, ends the taking, and the rows
-// not answered stay BezOdpowiedzi, for a later taking to carry on with. Each answer is published as it comes, for a
+// waiting out the call's own time-out; a call the server kept waiting in vain, or a set stop, ends the taking, and the
+// rows not answered stay BezOdpowiedzi, for a later taking to carry on with. Each answer is published as it comes, for a
 // save of its row to use.
 void OdnowWiersze(QList<TOdnowienieWiersza>& AWiersze, int32_t session, const QString& baseAddress,
                   const std::shared_ptr<const std::atomic<bool>>& stop);

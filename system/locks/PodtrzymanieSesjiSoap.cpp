@@ -183,8 +183,7 @@ void TPodtrzymanieSesjiSoap::OdnowBlokady(bool ATylkoZalegle)
         wynik.Niezwolnione = vhDataSetTool::ZwolnijWiersze(zwolnij, adres, stop);
         // The rows first: a save may be waiting for one of them.
         vhDataSetTool::OdnowWiersze(wiersze, sesja, adres, stop);
-        const bool odpowiadal = std::all_of(wiersze.begin(), wiersze.end(), [](const auto& w) { return w.Sesja != 0; });
-        if (bean && odpowiadal && !stop->load())
+        if (bean && !stop->load())
             OdnowBlokadyNaSerwerze(blokady, *bean);
         wynik.Wiersze = std::move(wiersze);
         wynik.Blokady = std::move(blokady);

@@ -23,6 +23,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -846,15 +847,18 @@ QStringList OdnowBlokadySoap(bool& complete)
 void OdnowBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& ABean)
 {
     for (TOdnowienieBlokady& blokada : ABlokady) {
+        const auto start = std::chrono::steady_clock::now();
         try {
             blokada.Id_NaSerwerze = ABean.lockUser(blokada.Sesja, blokada.Id_Obiektu, blokada.Id_Firma, blokada.Operacja,
                                                    blokada.NazwaObiektu);
             blokada.Konflikty = ABean.getConflictList(blokada.Sesja, blokada.Id_NaSerwerze, blokada.Wykluczenia);
             blokada.Odpowiedziano = true;
         } catch (const std::exception& e) {
-            // Taken but not asked about, the lock is held under the session and let go by the window's thread.
+            // Taken but not asked about, the lock is let go and taken again later.
             blokada.Blad = ExceptionMessage(e);
-            return;
+            if (vhDataSetTool::CzekanoNaSerwer(start))
+                return;
+            continue;
         }
         if (!MaKonflikty(blokada.Konflikty))
             continue;
@@ -863,7 +867,8 @@ void OdnowBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& A
             blokada.Zwolniona = true;
         } catch (const std::exception& e) {
             blokada.Blad = ExceptionMessage(e);
-            return;
+            if (vhDataSetTool::CzekanoNaSerwer(start))
+                return;
         }
     }
 }

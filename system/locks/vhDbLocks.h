@@ -111,7 +111,7 @@ struct TOdnowienieBlokady {
 };
 
 // Takes the locks again under their session, on any thread, one call after another, each waiting out the call's own
-// time-out; the first call left unanswered ends the taking, the rest stay unanswered for a later one.
+// time-out; a call the server kept waiting in vain ends the taking, the rest stay unanswered for a later one.
 void OdnowBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& ABean);
 
 // The conflict windows, filled by the subsystem's windows when they are installed; unset, a conflict is
