@@ -116,7 +116,7 @@ bool CzekanoNaSerwer(std::chrono::steady_clock::time_point start);
 // save of its row to use.
 void OdnowWiersze(QList<TOdnowienieWiersza>& AWiersze, int32_t session, const QString& baseAddress,
                   const std::shared_ptr<const std::atomic<bool>>& stop);
-// Lets go, on any thread and in the same way, locks taken under their Wynik's session for rows nobody holds; returns
+// Lets go, on any thread and in the same way, locks taken under their Sesja for rows nobody holds; returns
 // those not let go, to be let go later.
 QList<TOdnowienieWiersza> ZwolnijWiersze(const QList<TOdnowienieWiersza>& AWiersze, const QString& baseAddress,
                                          const std::shared_ptr<const std::atomic<bool>>& stop);
@@ -181,18 +181,22 @@ public:
     bool LockRow(const QString& param, bool pentla, const QString& komunikat);
     // Releases the rows locked through the lock server, if any.
     bool vhUnLockRow(const QString& param);
-    // Before a save of a row whose lock-server lock lapsed at any time since it was read: takes the lock again and
-    // checks that the row in the database is still as read; false, with the error reported as param says and the
-    // edit kept, when another workstation holds the row or has changed or deleted it.
+    // Before a save of a row whose lock-server lock lapsed, or may have, at any time since it was read: has the lock
+    // again (the keep-alive's answer for the row, awaited while its call runs, else the server asked, each within the
+    // call's own time-out and without freezing the window) and checks that the row in the database is still as read;
+    // false, with the error reported as param says and the edit kept, when another workstation holds the row, the
+    // server did not answer, or another workstation has changed or deleted the row.
     bool RetakeServerLock(const QString& param);
     int64_t IDLockedRow() const { return fIDLockedRow; }
     // The lock server's session the row lock is held under; 0 while it is not held.
     int32_t LockSession() const { return fLockSession; }
 
     // The lock server may have dropped the session's row locks (an outage, or no ping for longer than a session
-    // lives): every row lock of the program counts as lapsed since its row was read.
+    // lives): every row lock of the program is in doubt, and checked before its save, until the server says it holds
+    // the session still.
     static void ServerLocksLapsed();
-    // The lock server answered that it still holds session: the row locks taken under it stand, none lapsed.
+    // The lock server answered that it still holds session: the doubt about the row locks taken under it is gone; a
+    // lock that lapsed with an earlier session stays lapsed.
     static void ServerLocksStand(int32_t session);
     // After the session was replaced: the row locks to be taken again under the new session, off the window's thread
     // by OdnowWiersze (onlyDue: only those the server did not answer for before, the answers it gave being kept).
