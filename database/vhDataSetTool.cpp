@@ -15,6 +15,9 @@
 #include "database/vhSqlMonitor.h"
 #include "database/vhQuery.h"
 #include "database/vhSQL.h"
+#include "platform/desktop/BusyWait.h"
+#include "platform/net/SoapClient.h"
+#include "platform/rtl/Finally.h"
 #include "foundation/messages/komunikaty.h"
 #include "foundation/messages/uKomunikatyQOR.h"
 #include "foundation/toolbox/GlobalSystem.h"
@@ -32,6 +35,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <utility>
@@ -283,6 +287,23 @@ bool ReleaseRowLock(const QString& address, std::optional<std::chrono::steady_cl
             MarkLockServerSilent(address, true);
         throw;
     }
+}
+
+// The row locks being taken again off the window's thread: the rows of the taking under way, each with its answer once
+// it has come (its Sesja set), so that a save of one of them waits for that answer instead of asking a second time.
+struct TOdnawiane {
+    std::mutex Mutex;
+    std::condition_variable Zmiana;
+    QList<vhDataSetTool::TOdnowienieWiersza> Wiersze;
+    bool Trwa = false;
+    // When the call under way began.
+    std::chrono::steady_clock::time_point Wywolanie;
+};
+
+TOdnawiane& Odnawiane()
+{
+    static auto* odnawiane = new TOdnawiane;
+    return *odnawiane;
 }
 
 template <typename Operation>
@@ -780,6 +801,8 @@ TvhDataSetTool::TLockAttempt TvhDataSetTool::LockAttempt(const QString& idColumn
             fIDLockedRow = granted ? id : 0;
             fLockWritten = false;
             fLockLapsed = false;
+            fLockDoubt = false;
+            fRetaken = false;
             fLockedVersion.reset();
             // The row on the screen lacks what the database set on this tool's own save (triggers, defaults): its
             // version now, under the lock, tells later whether anybody wrote the row since.
@@ -829,7 +852,9 @@ void TvhDataSetTool::HoldLockedRow()
                        LockServerId(QVariant(qlonglong(std::exchange(fIDLockedRow, 0))))};
     fLockWritten = false;
     fLockLapsed = false;
+    fLockDoubt = false;
     fRetakeDue = false;
+    fRetaken = false;
     if (row.Session == 0)
         return;
     if (TransactionOpen()) {
@@ -850,7 +875,9 @@ void TvhDataSetTool::ReleaseUnlessHeld(const QString& param, bool held)
         return;
     const int32_t session = std::exchange(fLockSession, 0);
     fLockLapsed = false;
+    fLockDoubt = false;
     fRetakeDue = false;
+    fRetaken = false;
     fLockWritten = false;
     const int32_t id = LockServerId(QVariant(qlonglong(std::exchange(fIDLockedRow, 0))));
     if (session != 0)
@@ -872,7 +899,9 @@ bool TvhDataSetTool::vhUnLockRow(const QString& param)
             rows << THeldRow{session, fDBName, fTableName, id};
     }
     fLockLapsed = false;
+    fLockDoubt = false;
     fRetakeDue = false;
+    fRetaken = false;
     fLockWritten = false;
     bool released = true;
     const QString address = SoapGlobal::GetBlokadySoapAdres();
@@ -904,43 +933,60 @@ bool TvhDataSetTool::RetakeServerLock(const QString& param)
     if (!SoapGlobal::GetBlokadySOAP() || fIDLockedRow == 0 || !SavesLockedRow())
         return true;
     const int32_t session = SoapGlobal::GetSoapSessionId();
-    if (fLockSession != session || (vhDataSetTool::SesjaSerweraWatpliwa && vhDataSetTool::SesjaSerweraWatpliwa()))
+    if (fLockSession != session)
         fLockLapsed = true;
+    const bool doubt = fLockDoubt || (vhDataSetTool::SesjaSerweraWatpliwa && vhDataSetTool::SesjaSerweraWatpliwa());
     // A row found changed keeps being checked until the data set has read it again: a cancelled edit shows the
     // row as it was read, and a later edit of it would overwrite the other workstation's work all the same.
     const bool changedBefore = fChangedRow == fIDLockedRow && fChangedTable == fTableName;
-    if (!fLockLapsed && !changedBefore)
+    if (!fLockLapsed && !doubt && !changedBefore)
         return true;
     // Another workstation may have been given the row while the lock had lapsed, and may have saved it: its work
     // must not be overwritten. The lock is taken again first, so that nobody changes the row between the check
     // and the save.
-    return Guarded(*this, param, [this, session] {
-        // The server did not answer the keep-alive's taking of the lock: the save does not wait for it on the
-        // window's thread a second time; a later tick takes the lock when the server answers.
-        if (fRetakeDue)
+    return Guarded(*this, param, [this, session, doubt] {
+        using TWynik = vhDataSetTool::TOdnowienieWiersza::TWynik;
+        const auto noAnswer = [this] {
+            fRetakeDue = true;
+            fLockSession = 0;
             throw Exception(QStringLiteral("Blokada wiersza wygasła na serwerze blokad i nie można jej założyć ponownie:\r\n"
                                            "serwer blokad nie odpowiedział na próbę ponownego założenia blokady.\r\n"
                                            "Zmiany nie zostały zapisane."));
+        };
         QString holder;
-        try {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(vhDataSetTool::NajdluzszeOdnowienieMs);
-            holder = BoundedLockRowBean(SoapGlobal::GetBlokadySoapAdres(), deadline, nullptr)
-                         ->lockRow(session, fDBName, fTableName, LockServerId(QVariant(qlonglong(fIDLockedRow))));
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw Exception(QStringLiteral("Blokada wiersza wygasła na serwerze blokad i nie można jej założyć ponownie:\r\n")
-                            + ExceptionMessage(e) + QStringLiteral("\r\nZmiany nie zostały zapisane."));
+        const std::optional<vhDataSetTool::TOdnowienieWiersza> retaken = AwaitRetake();
+        if (retaken && retaken->Wynik == TWynik::BezOdpowiedzi) {
+            // The keep-alive's call for this row was not answered within its time-out.
+            noAnswer();
+        } else if (retaken && retaken->Sesja == session) {
+            holder = retaken->Posiadacz;
+        } else if (fLockSession == session && fRetaken && !doubt) {
+            // The keep-alive took the lock again under this session: its answer stands.
+        } else if (fRetakeDue && !retaken) {
+            // The server did not answer the keep-alive's taking of the lock within the call's time-out: the save does
+            // not wait for it a second time; a later taking carries on when the server answers.
+            noAnswer();
+        } else {
+            try {
+                holder = AskRowLock(session);
+            } catch (const EAbort&) {
+                throw;
+            } catch (const std::exception& e) {
+                throw Exception(QStringLiteral("Blokada wiersza wygasła na serwerze blokad i nie można jej założyć ponownie:\r\n")
+                                + ExceptionMessage(e) + QStringLiteral("\r\nZmiany nie zostały zapisane."));
+            }
         }
         fRetakeDue = false;
         if (!holder.isEmpty()) {
             fLockSession = 0;
+            fRetaken = false;
             throw Exception(vhDataSetTool::LockServerHolderText(
                                 holder, QStringLiteral("Blokada wiersza wygasła na serwerze blokad, a wiersz zablokował w tym "
                                                        "czasie inny użytkownik."))
                             + QStringLiteral("Zmiany nie zostały zapisane."));
         }
         fLockSession = session;
+        fLockLapsed = true;
         const QStringList zmiany = ChangedSinceRead();
         if (!zmiany.isEmpty()) {
             fChangedRow = fIDLockedRow;
@@ -953,6 +999,60 @@ bool TvhDataSetTool::RetakeServerLock(const QString& param)
         }
         fChangedRow = 0;
     });
+}
+
+std::optional<vhDataSetTool::TOdnowienieWiersza> TvhDataSetTool::AwaitRetake() const
+{
+    TOdnawiane& odnawiane = Odnawiane();
+    const void* const tool = this;
+    const uint64_t numer = FNumer;
+    const QString db = fDBName;
+    const QString table = fTableName;
+    const int64_t id = fIDLockedRow;
+    // Looked for in the taking under way each time: one begun meanwhile may carry on with the row.
+    const auto find = [&]() -> const vhDataSetTool::TOdnowienieWiersza* {
+        for (const auto& row : std::as_const(odnawiane.Wiersze))
+            if (row.Narzedzie == tool && row.Numer == numer && row.DBName == db && row.TableName == table && row.Id == id)
+                return &row;
+        return nullptr;
+    };
+    {
+        // A taking that has ended keeps its answers until the keep-alive has applied them.
+        const std::lock_guard lock(odnawiane.Mutex);
+        if (!find())
+            return std::nullopt;
+    }
+    // The call under way ends within its own time-out; a little more lets its answer come.
+    const auto czas = std::chrono::milliseconds(vhDataSetTool::CzasWywolaniaMs() + 1000);
+    std::optional<vhDataSetTool::TOdnowienieWiersza> answer;
+    Global::TKlepsydraScope klepsydra;
+    BusyWait::Run([&] {
+        std::unique_lock lock(odnawiane.Mutex);
+        for (;;) {
+            const vhDataSetTool::TOdnowienieWiersza* row = find();
+            if (!row)
+                return;
+            if (row->Sesja != 0 || !odnawiane.Trwa || std::chrono::steady_clock::now() - odnawiane.Wywolanie > czas) {
+                answer = *row;
+                return;
+            }
+            odnawiane.Zmiana.wait_for(lock, std::chrono::milliseconds(100));
+        }
+    });
+    return answer;
+}
+
+QString TvhDataSetTool::AskRowLock(int32_t session) const
+{
+    const QString address = SoapGlobal::GetBlokadySoapAdres();
+    const int32_t id = LockServerId(QVariant(qlonglong(fIDLockedRow)));
+    const QString db = fDBName;
+    const QString table = fTableName;
+    std::unique_ptr<LockRowBean> bean = GetLockRowBean(address);
+    QString holder;
+    Global::TKlepsydraScope klepsydra;
+    BusyWait::Run([&] { holder = bean->lockRow(session, db, table, id); });
+    return holder;
 }
 
 std::optional<int64_t> TvhDataSetTool::RowVersion(const QString& tableName) const
@@ -1050,7 +1150,7 @@ void TvhDataSetTool::ServerLocksLapsed()
     const std::lock_guard lock(ToolsMutex());
     for (TvhDataSetTool* tool : Tools())
         if (tool->fIDLockedRow != 0)
-            tool->fLockLapsed = true;
+            tool->fLockDoubt = true;
 }
 
 void TvhDataSetTool::ServerLocksStand(int32_t session)
@@ -1058,7 +1158,7 @@ void TvhDataSetTool::ServerLocksStand(int32_t session)
     const std::lock_guard lock(ToolsMutex());
     for (TvhDataSetTool* tool : Tools())
         if (tool->fIDLockedRow != 0 && tool->fLockSession == session && !tool->fRetakeDue)
-            tool->fLockLapsed = false;
+            tool->fLockDoubt = false;
 }
 
 QList<vhDataSetTool::TOdnowienieWiersza> TvhDataSetTool::ServerLocksToRetake(int32_t session, bool onlyDue)
@@ -1081,7 +1181,10 @@ QList<vhDataSetTool::TOdnowienieWiersza> TvhDataSetTool::ServerLocksToRetake(int
             try {
                 add(tool->fDBName, tool->fTableName, LockServerId(QVariant(qlonglong(tool->fIDLockedRow))));
                 tool->fLockLapsed = true;
+                // The session was replaced: the lock lapsed for certain, and is taken again under the new one.
+                tool->fLockDoubt = false;
                 tool->fLockSession = 0;
+                tool->fRetaken = false;
             } catch (const std::exception&) {
                 // A row the lock server cannot name was never locked through it.
             }
@@ -1093,6 +1196,14 @@ QList<vhDataSetTool::TOdnowienieWiersza> TvhDataSetTool::ServerLocksToRetake(int
             add(held.DBName, held.TableName, held.Id);
         }
     }
+    if (!rows.isEmpty()) {
+        TOdnawiane& odnawiane = Odnawiane();
+        const std::lock_guard lockOdnawiane(odnawiane.Mutex);
+        odnawiane.Wiersze = rows;
+        odnawiane.Trwa = true;
+        odnawiane.Wywolanie = std::chrono::steady_clock::now();
+        odnawiane.Zmiana.notify_all();
+    }
     return rows;
 }
 
@@ -1102,6 +1213,13 @@ QStringList TvhDataSetTool::ApplyRetaken(const QList<vhDataSetTool::TOdnowienieW
     using TWynik = vhDataSetTool::TOdnowienieWiersza::TWynik;
     complete = true;
     QStringList komunikaty;
+    {
+        // The tools hold the answers from now on.
+        TOdnawiane& odnawiane = Odnawiane();
+        const std::lock_guard lockOdnawiane(odnawiane.Mutex);
+        if (!odnawiane.Trwa)
+            odnawiane.Wiersze.clear();
+    }
     const std::lock_guard lock(ToolsMutex());
     for (const auto& answer : answers) {
         TvhDataSetTool* tool = nullptr;
@@ -1119,8 +1237,10 @@ QStringList TvhDataSetTool::ApplyRetaken(const QList<vhDataSetTool::TOdnowienieW
             if (tool->fLockSession == session)
                 continue;
             tool->fRetakeDue = answer.Wynik == TWynik::BezOdpowiedzi;
-            if (granted)
+            if (granted) {
                 tool->fLockSession = session;
+                tool->fRetaken = true;
+            }
         } else if (tool) {
             for (qsizetype i = 0; i < tool->fHeldRows.size(); ++i) {
                 THeldRow& held = tool->fHeldRows[i];
@@ -1186,38 +1306,82 @@ void TvhDataSetTool::AddFields(int32_t TableDefId, const QString& FieldNames, co
 
 namespace vhDataSetTool {
 
+int CzasWywolaniaMs()
+{
+    const TSoapClient client{QString(), QString()};
+    return client.ConnectTimeoutMs() + client.ResponseTimeoutMs();
+}
+
+bool CzekanoNaSerwer(std::chrono::steady_clock::time_point start)
+{
+    constexpr std::chrono::seconds OdmowaOdRazu(1);
+    return std::chrono::steady_clock::now() - start >= OdmowaOdRazu;
+}
+
 void OdnowWiersze(QList<TOdnowienieWiersza>& AWiersze, int32_t session, const QString& baseAddress,
                   const std::shared_ptr<const std::atomic<bool>>& stop)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NajdluzszeOdnowienieMs);
+    TOdnawiane& odnawiane = Odnawiane();
+    const TFinally koniec([&odnawiane] {
+        const std::lock_guard lock(odnawiane.Mutex);
+        odnawiane.Trwa = false;
+        odnawiane.Zmiana.notify_all();
+    });
+    const auto same = [](const TOdnowienieWiersza& a, const TOdnowienieWiersza& b) {
+        return a.Narzedzie == b.Narzedzie && a.Numer == b.Numer && a.DBName == b.DBName && a.TableName == b.TableName
+               && a.Id == b.Id;
+    };
+    const TSoapClient client{QString(), QString()};
     for (TOdnowienieWiersza& row : AWiersze) {
-        if ((stop && stop->load()) || !TimeLeft(deadline))
+        if (stop && stop->load())
             return;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            const std::lock_guard lock(odnawiane.Mutex);
+            odnawiane.Wywolanie = start;
+        }
         try {
-            const QString holder = BoundedLockRowBean(baseAddress, deadline, stop)->lockRow(session, row.DBName, row.TableName, row.Id);
+            const QString holder = GetLockRowBean(baseAddress, stop, client.ConnectTimeoutMs(), client.ResponseTimeoutMs())
+                                       ->lockRow(session, row.DBName, row.TableName, row.Id);
             row.Sesja = session;
             row.Wynik = holder.isEmpty() ? TOdnowienieWiersza::TWynik::Przyznana : TOdnowienieWiersza::TWynik::Zajeta;
             row.Posiadacz = holder;
         } catch (const std::exception& e) {
             row.Posiadacz = ExceptionMessage(e);
+            if (CzekanoNaSerwer(start))
+                return;
+            continue;
         }
+        const std::lock_guard lock(odnawiane.Mutex);
+        for (TOdnowienieWiersza& published : odnawiane.Wiersze)
+            if (same(published, row))
+                published = row;
+        odnawiane.Zmiana.notify_all();
     }
 }
 
-void ZwolnijWiersze(const QList<TOdnowienieWiersza>& AWiersze, const QString& baseAddress,
-                    const std::shared_ptr<const std::atomic<bool>>& stop)
+QList<TOdnowienieWiersza> ZwolnijWiersze(const QList<TOdnowienieWiersza>& AWiersze, const QString& baseAddress,
+                                         const std::shared_ptr<const std::atomic<bool>>& stop)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(NajdluzszeOdnowienieMs);
-    for (const TOdnowienieWiersza& row : AWiersze) {
-        if ((stop && stop->load()) || !TimeLeft(deadline))
-            return;
+    const TSoapClient client{QString(), QString()};
+    QList<TOdnowienieWiersza> rest;
+    for (qsizetype i = 0; i < AWiersze.size(); ++i) {
+        const TOdnowienieWiersza& row = AWiersze[i];
+        if (stop && stop->load())
+            return rest << AWiersze.mid(i);
+        const auto start = std::chrono::steady_clock::now();
         try {
-            BoundedLockRowBean(baseAddress, deadline, stop)->unLockRow(row.Sesja, row.DBName, row.TableName, row.Id);
+            GetLockRowBean(baseAddress, stop, client.ConnectTimeoutMs(), client.ResponseTimeoutMs())
+                ->unLockRow(row.Sesja, row.DBName, row.TableName, row.Id);
         } catch (const std::exception& e) {
             qCWarning(lcDataSetTool).noquote() << "The lock of row" << row.Id << "of" << row.TableName
                                                << "was not let go:" << ExceptionMessage(e);
+            if (CzekanoNaSerwer(start))
+                return rest << AWiersze.mid(i);
+            rest << row;
         }
     }
+    return rest;
 }
 
 } // namespace vhDataSetTool

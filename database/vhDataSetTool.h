@@ -10,6 +10,7 @@
 #include <QList>
 #include <QVariant>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -83,8 +84,9 @@ QString ChangedRowText(const QString& tableName, const QStringList& zmiany);
 // than the server keeps a silent session, so that the server may have ended the session and its row locks unseen.
 extern std::function<bool()> SesjaSerweraWatpliwa;
 
-// The longest the lock-server locks of the rows under edit are taken again, all of them together; a save of a row
-// whose lock lapsed waits for the server no longer either.
+// The longest the data sets going together (a window's, all at once) wait on the window's thread for the lock server
+// to let their rows go. The row locks taken again off the window's thread have no bound of their own: each call waits
+// out the SOAP client's own time-out, as does a save waiting for its row's answer.
 constexpr int NajdluzszeOdnowienieMs = 5000;
 
 // One lock-server row lock to be taken again under a new session, and what the server answered.
@@ -102,13 +104,22 @@ struct TOdnowienieWiersza {
     QString Posiadacz;
 };
 
-// Takes the locks again under session at the lock server's baseAddress, on any thread: all of them within
-// NajdluzszeOdnowienieMs, a set stop ending it at once; those left unanswered stay BezOdpowiedzi.
+// The longest one call to the lock server takes: the SOAP client's own time-outs, connection and answer.
+int CzasWywolaniaMs();
+// Whether a call begun at start and failed kept waiting for the server, rather than being refused at once: a taking
+// does not ask such a server about the rest now, while a refusal of one row does not hold up the others.
+bool CzekanoNaSerwer(std::chrono::steady_clock::time_point start);
+
+// Takes the locks again under session at the lock server's baseAddress, on any thread, one call after another, each
+// waiting out the call's own time-out; a call the server kept waiting in vain, or a set stop, ends the taking, and the
+// rows not answered stay BezOdpowiedzi, for a later taking to carry on with. Each answer is published as it comes, for a
+// save of its row to use.
 void OdnowWiersze(QList<TOdnowienieWiersza>& AWiersze, int32_t session, const QString& baseAddress,
                   const std::shared_ptr<const std::atomic<bool>>& stop);
-// Lets go, on any thread and within the same bound, locks taken under their Wynik's session for rows nobody holds.
-void ZwolnijWiersze(const QList<TOdnowienieWiersza>& AWiersze, const QString& baseAddress,
-                    const std::shared_ptr<const std::atomic<bool>>& stop);
+// Lets go, on any thread and in the same way, locks taken under their Sesja for rows nobody holds; returns
+// those not let go, to be let go later.
+QList<TOdnowienieWiersza> ZwolnijWiersze(const QList<TOdnowienieWiersza>& AWiersze, const QString& baseAddress,
+                                         const std::shared_ptr<const std::atomic<bool>>& stop);
 
 } // namespace vhDataSetTool
 
@@ -170,23 +181,29 @@ public:
     bool LockRow(const QString& param, bool pentla, const QString& komunikat);
     // Releases the rows locked through the lock server, if any.
     bool vhUnLockRow(const QString& param);
-    // Before a save of a row whose lock-server lock lapsed at any time since it was read: takes the lock again and
-    // checks that the row in the database is still as read; false, with the error reported as param says and the
-    // edit kept, when another workstation holds the row or has changed or deleted it.
+    // Before a save of a row whose lock-server lock lapsed, or may have, at any time since it was read: has the lock
+    // again (the keep-alive's answer for the row, awaited while its call runs, else the server asked, each within the
+    // call's own time-out and without freezing the window) and checks that the row in the database is still as read;
+    // false, with the error reported as param says and the edit kept, when another workstation holds the row, the
+    // server did not answer, or another workstation has changed or deleted the row.
     bool RetakeServerLock(const QString& param);
     int64_t IDLockedRow() const { return fIDLockedRow; }
     // The lock server's session the row lock is held under; 0 while it is not held.
     int32_t LockSession() const { return fLockSession; }
 
     // The lock server may have dropped the session's row locks (an outage, or no ping for longer than a session
-    // lives): every row lock of the program counts as lapsed since its row was read.
+    // lives): every row lock of the program is in doubt, and checked before its save, until the server says it holds
+    // the session still.
     static void ServerLocksLapsed();
-    // The lock server answered that it still holds session: the row locks taken under it stand, none lapsed.
+    // The lock server answered that it still holds session: the doubt about the row locks taken under it is gone; a
+    // lock that lapsed with an earlier session stays lapsed.
     static void ServerLocksStand(int32_t session);
-    // After the session was replaced: the row locks to be taken again under the new session (onlyDue: only those
-    // the server did not answer for before); until their answers are applied a save does not wait for the server.
+    // After the session was replaced: the row locks to be taken again under the new session, off the window's thread
+    // by OdnowWiersze (onlyDue: only those the server did not answer for before, the answers it gave being kept).
+    // From now until ApplyRetaken a save of one of them uses the answer OdnowWiersze gave for it, or waits for it
+    // within the call's own time-out without freezing the window, instead of asking the server a second time.
     static QList<vhDataSetTool::TOdnowienieWiersza> ServerLocksToRetake(int32_t session, bool onlyDue);
-    // The answers of OdnowWiersze applied on the window's thread: the messages of the rows another workstation
+    // The answers of OdnowWiersze applied on the window's thread, once it has ended: the messages of the rows another workstation
     // holds now, each naming the holder; complete is false when the server did not answer for some. A lock taken
     // for a row its tool no longer holds goes into release, to be let go off the window's thread.
     static QStringList ApplyRetaken(const QList<vhDataSetTool::TOdnowienieWiersza>& answers, int32_t session,
@@ -226,6 +243,11 @@ private:
     QStringList ChangedSinceRead() const;
     // Whether the row being saved is the one locked through the lock server.
     bool SavesLockedRow() const noexcept;
+    // The answer to the lock of this tool's row being taken again off the window's thread, waited for without freezing
+    // the window; nothing when no taking of the row is under way.
+    std::optional<vhDataSetTool::TOdnowienieWiersza> AwaitRetake() const;
+    // The lock server's answer to the row's lock under session, asked without freezing the window.
+    QString AskRowLock(int32_t session) const;
     // The row's record version in the database, when it can be read.
     std::optional<int64_t> RowVersion(const QString& tableName) const;
     // After a save: notes the row when the data set does not read it back, so that what triggers set is not
@@ -271,8 +293,14 @@ private:
     int32_t fLockSession = 0;
     // The lock of fIDLockedRow lapsed at some time since the row was read.
     bool fLockLapsed = false;
+    // The server may have ended the session unseen (an outage, a gap between pings) and has not yet said that it holds
+    // it still: until it does, the lock counts as lapsed.
+    bool fLockDoubt = false;
     // The server did not answer when the lock was to be taken again under a new session.
     bool fRetakeDue = false;
+    // The lock was taken again under fLockSession by the keep-alive after it lapsed, and no doubt about the session
+    // arose since: a save uses that answer rather than asking the server again.
+    bool fRetaken = false;
     // The row whose save was refused because another workstation had changed it, until a check finds it read again.
     int64_t fChangedRow = 0;
     QString fChangedTable;

@@ -10,7 +10,9 @@ Modes: "serve" answers; "refuse" answers every request with HTTP 503; "silent" a
 never answers. With --session-timeout, a session left without a ping (or registration) for that many seconds
 ends, and its locks go with it, as a lock server ends the sessions of workstations gone silent. In "serve", an operation named in the file given by --fail (one a line) is answered with HTTP 503
 and logged as failed, as long as the file names it; an operation named in the file given by --hang is logged as
-hanging and answered only once the file no longer names it (or after an hour). Prints "READY <port>" once listening.
+hanging and answered only once the file no longer names it (or after an hour); with --slow SECONDS, an operation named
+in the file given by --slowed is answered that many seconds late, each call, as a lock server under load answers.
+Prints "READY <port>" once listening.
 """
 import argparse
 import datetime
@@ -193,6 +195,8 @@ def main():
     parser.add_argument("--fail", required=True)
     parser.add_argument("--hang", default="")
     parser.add_argument("--session-timeout", type=float, default=0.0)
+    parser.add_argument("--slow", type=float, default=0.0)
+    parser.add_argument("--slowed", default="")
     options = parser.parse_args()
     server_state = LockServer(options.session_timeout)
     log_mutex = threading.Lock()
@@ -209,6 +213,9 @@ def main():
 
     def hanging():
         return named(options.hang) if options.hang else set()
+
+    def slowed():
+        return named(options.slowed) if options.slowed and options.slow > 0 else set()
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -248,6 +255,8 @@ def main():
                     deadline = time.monotonic() + 3600
                     while operation in hanging() and time.monotonic() < deadline:
                         time.sleep(0.05)
+                if operation in slowed():
+                    time.sleep(options.slow)
                 if operation in failing():
                     entry["failed"] = True
                     with log_mutex, open(options.log, "a", encoding="utf-8") as log:

@@ -40,8 +40,22 @@ protected:
         SoapGlobal::SetBlokadySOAP(true);
         SoapGlobal::SetSoapSessionId(NowaSesja(QStringLiteral("STACJA-A"), QStringLiteral("Anna")).toInt());
     }
+    // The company database on the loopback server.
+    void SetUp() override
+    {
+        ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+        VH_FIREBIRD_SERVER_DATABASE(plik, Ddl);
+        Plik = std::move(plik);
+        vhdbtest::Locate(Baza, *Plik, QStringLiteral("127.0.0.1/3050"));
+        Baza.SetConnected(true);
+        Tr.SetDefaultDatabase(&Baza);
+        GlobalFirmaDatabase = &Baza;
+        GlobalFirmaTransaction = &Tr;
+    }
     ~vhLockRowStationsTest() override
     {
+        if (Tr.Active())
+            Tr.vhRollback(QStringLiteral("-a-e"));
         SoapGlobal::SetBlokadySOAP(false);
         SoapGlobal::SetBlokadySoapAdres(QString());
         SoapGlobal::SetSoapSessionId(0);
@@ -76,6 +90,9 @@ protected:
         });
     }
     vhtest::SoapStub Stub;
+    std::unique_ptr<vhtest::TempFirebirdDatabase> Plik;
+    TvhDatabase Baza;
+    TvhTransaction Tr;
 };
 
 // As the edit data modules prepare a row: the row is locked, the query closed and read again under the lock, and
@@ -83,41 +100,32 @@ protected:
 // cancelled.
 TEST_F(vhLockRowStationsTest, ARowLockedForAnEditIsRefusedToAnotherStationUntilTheEditEnds)
 {
-    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
-    VH_FIREBIRD_SERVER_DATABASE(plik, Ddl);
-    TvhDatabase baza;
-    vhdbtest::Locate(baza, *plik, QStringLiteral("127.0.0.1/3050"));
-    baza.SetConnected(true);
-    TvhTransaction tr;
-    tr.SetDefaultDatabase(&baza);
-    GlobalFirmaDatabase = &baza;
-    GlobalFirmaTransaction = &tr;
     for (const bool zapis : {true, false}) {
         SCOPED_TRACE(zapis ? "saved" : "cancelled");
         TvhQuery kraj;
         kraj.SetPrimaryTableName(QStringLiteral("KRAJ"));
         kraj.SetIdColumns(QStringLiteral("ID_KRAJ"));
-        kraj.SetTransaction(&tr);
+        kraj.SetTransaction(&Tr);
         kraj.SqlSet(QStringLiteral("*"), QStringLiteral("KRAJ"), QStringLiteral("ID_KRAJ = 1"), QString(), QString(), QString());
-        ASSERT_TRUE(tr.vhBeginTrans(QString()));
+        ASSERT_TRUE(Tr.vhBeginTrans(QString()));
         ASSERT_TRUE(kraj.vhOpen(QString()));
-        kraj.CreateEditable(&tr, true, false, true);
+        kraj.CreateEditable(&Tr, true, false, true);
         ASSERT_TRUE(kraj.vhLockRow(QString(), true, QString()));
         ASSERT_TRUE(kraj.vhClose(QStringLiteral("-a")));
         ASSERT_TRUE(kraj.vhOpen(QString()));
         ASSERT_TRUE(kraj.vhEdit(QStringLiteral("-l")));
-        EXPECT_TRUE(DrugieProsiOWiersz(baza.DatabaseName(), QStringLiteral("KRAJ"), 1).startsWith(QStringLiteral("LOCK^Anna^STACJA-A^")));
+        EXPECT_TRUE(DrugieProsiOWiersz(Baza.DatabaseName(), QStringLiteral("KRAJ"), 1).startsWith(QStringLiteral("LOCK^Anna^STACJA-A^")));
         if (zapis) {
             kraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zapisana przez A"));
             ASSERT_TRUE(kraj.vhPost(QString()));
             // Written but not committed: another station that read the row now would overwrite this save.
-            EXPECT_TRUE(DrugieProsiOWiersz(baza.DatabaseName(), QStringLiteral("KRAJ"), 1).startsWith(QStringLiteral("LOCK^")));
-            ASSERT_TRUE(tr.vhCommit(QString()));
+            EXPECT_TRUE(DrugieProsiOWiersz(Baza.DatabaseName(), QStringLiteral("KRAJ"), 1).startsWith(QStringLiteral("LOCK^")));
+            ASSERT_TRUE(Tr.vhCommit(QString()));
         } else {
             ASSERT_TRUE(kraj.vhCancel(QString()));
-            ASSERT_TRUE(tr.vhRollback(QString()));
+            ASSERT_TRUE(Tr.vhRollback(QString()));
         }
-        EXPECT_EQ(DrugieProsiOWiersz(baza.DatabaseName(), QStringLiteral("KRAJ"), 1), QStringLiteral("<dany>"));
+        EXPECT_EQ(DrugieProsiOWiersz(Baza.DatabaseName(), QStringLiteral("KRAJ"), 1), QStringLiteral("<dany>"));
     }
 }
 
@@ -145,15 +153,6 @@ struct TZmianaDrugiego {
 // the save and names the column.
 TEST_F(vhLockRowStationsTest, AfterALapseARowIsComparedAsItsFieldsHoldIt)
 {
-    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
-    VH_FIREBIRD_SERVER_DATABASE(plik, Ddl);
-    TvhDatabase baza;
-    vhdbtest::Locate(baza, *plik, QStringLiteral("127.0.0.1/3050"));
-    baza.SetConnected(true);
-    TvhTransaction tr;
-    tr.SetDefaultDatabase(&baza);
-    GlobalFirmaDatabase = &baza;
-    GlobalFirmaTransaction = &tr;
     std::vector<std::unique_ptr<TDefinicja>> definicje;
     for (auto* d : {new TDefinicja(QStringLiteral("ID_TYPY"), ftInteger, rwInne), new TDefinicja(QStringLiteral("D"), ftDateTime, rwInne),
                     new TDefinicja(QStringLiteral("T"), ftDateTime, rwCzasGodzMinSek),
@@ -176,7 +175,7 @@ TEST_F(vhLockRowStationsTest, AfterALapseARowIsComparedAsItsFieldsHoldIt)
     };
     for (const TZmianaDrugiego& zmiana : zmiany) {
         SCOPED_TRACE(zmiana.Nazwa);
-        plik->Execute(QStringLiteral("UPDATE TYPY SET D = '2026-01-02', T = '12:34:56.7891', TS = '2024-02-29 23:59:59.1234', "
+        Plik->Execute(QStringLiteral("UPDATE TYPY SET D = '2026-01-02', T = '12:34:56.7891', TS = '2024-02-29 23:59:59.1234', "
                                      "N = 1.234567, F = 0.1, C = 'AB', M = 'Opis ąęś', B = x'00FF10', P = NULL"));
         TvhQuery typy;
         typy.SetPrimaryTableName(QStringLiteral("TYPY"));
@@ -184,14 +183,14 @@ TEST_F(vhLockRowStationsTest, AfterALapseARowIsComparedAsItsFieldsHoldIt)
         for (const auto& d : definicje)
             typy.AddField(CreateFieldFromDefPola(&typy, d->Pole, QStringLiteral("T")));
         typy.SqlSet(QStringLiteral("*"), QStringLiteral("TYPY"), QString(), QString(), QString(), QString());
-        typy.CreateEditable(&tr, true, false, false);
-        ASSERT_TRUE(tr.vhBeginTrans(QString()));
+        typy.CreateEditable(&Tr, true, false, false);
+        ASSERT_TRUE(Tr.vhBeginTrans(QString()));
         ASSERT_TRUE(typy.vhOpen(QString()));
         ASSERT_TRUE(typy.vhEdit(QString()));
         // The server may have dropped the lock meanwhile; the other station saves on a connection of its own.
         TvhDataSetTool::ServerLocksLapsed();
         if (zmiana.Sql)
-            plik->Execute(QStringLiteral("UPDATE TYPY SET %1 WHERE ID_TYPY = 1").arg(QString::fromUtf8(zmiana.Sql)));
+            Plik->Execute(QStringLiteral("UPDATE TYPY SET %1 WHERE ID_TYPY = 1").arg(QString::fromUtf8(zmiana.Sql)));
         typy.FieldByName("P")->SetAsString(QStringLiteral("A"));
         vhdbtest::TMessageCapture komunikaty;
         EXPECT_EQ(typy.vhPost(QStringLiteral("-a")), zmiana.Sql == nullptr) << komunikaty.Texts.join(u'|').toStdString();
@@ -204,7 +203,7 @@ TEST_F(vhLockRowStationsTest, AfterALapseARowIsComparedAsItsFieldsHoldIt)
         } else {
             EXPECT_TRUE(komunikaty.Texts.isEmpty()) << komunikaty.Texts.join(u'|').toStdString();
         }
-        ASSERT_TRUE(tr.vhRollback(QString()));
+        ASSERT_TRUE(Tr.vhRollback(QString()));
     }
 }
 

@@ -106,10 +106,15 @@ void ZwolnijBlokadeSoap(int32_t idBlokady)
     try {
         GetLockUserBean()->unLockUser(sesja, idBlokady);
     } catch (const std::exception&) {
-        if (!Zalegle().contains(std::pair{sesja, idBlokady}))
-            Zalegle().append({sesja, idBlokady});
+        ZachowajZwolnienieSoap(sesja, idBlokady);
         throw;
     }
+}
+
+void ZachowajZwolnienieSoap(int32_t sesja, int32_t idBlokady)
+{
+    if (!Zalegle().contains(std::pair{sesja, idBlokady}))
+        Zalegle().append({sesja, idBlokady});
 }
 
 void UstawPrzerweSoap(bool przerwa) { Przerwa = przerwa; }

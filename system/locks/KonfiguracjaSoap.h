@@ -52,6 +52,8 @@ void ZastapSesjeSoap(int32_t id);
 // Releases an application lock of the session on the lock server. A release the server does not confirm is kept
 // with its session and raised: left behind, the lock would shut every other workstation out while the session lives.
 void ZwolnijBlokadeSoap(int32_t idBlokady);
+// Keeps the release of an application lock of session, to be repeated with the other kept releases.
+void ZachowajZwolnienieSoap(int32_t sesja, int32_t idBlokady);
 // The keep-alive found the lock server away: the kept releases wait for its return rather than each wait out a
 // call's time-out on the window's thread. A new or replacing session ends the outage.
 void UstawPrzerweSoap(bool przerwa);

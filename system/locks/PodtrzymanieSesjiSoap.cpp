@@ -4,6 +4,7 @@
 #include "platform/rtl/Exception.h"
 #include "system/locks/KonfiguracjaSoap.h"
 #include "system/locks/uLockSessionBean.h"
+#include "system/locks/uLockUserBean.h"
 #include "system/locks/vhDbLocks.h"
 
 #include <QLoggingCategory>
@@ -74,7 +75,7 @@ TPodtrzymanieSesjiSoap::TZdarzenie TPodtrzymanieSesjiSoap::Takt(std::chrono::mil
     FOdstep = AOdstep;
     TZdarzenie zdarzenie = TZdarzenie::Brak;
     if (FOdnowienie.valid() && FOdnowienie.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-        OdebranoWiersze();
+        OdebranoOdnowienie();
     if (FWywolanie.valid()) {
         if (FWywolanie.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return TZdarzenie::Brak;
@@ -148,48 +149,62 @@ TPodtrzymanieSesjiSoap::TZdarzenie TPodtrzymanieSesjiSoap::Zakonczone(const TWyn
 
 void TPodtrzymanieSesjiSoap::OdnowBlokady(bool ATylkoZalegle)
 {
-    if (!ATylkoZalegle || FDoOdnowienia) {
-        bool wszystkie = true;
-        FUtraconeBlokady << OdnowBlokadySoap(wszystkie);
-        FDoOdnowienia = !wszystkie;
-    }
-    if (!ATylkoZalegle || FWierszeDoOdnowienia)
-        OdnowWiersze(ATylkoZalegle);
-}
-
-void TPodtrzymanieSesjiSoap::OdnowWiersze(bool ATylkoZalegle)
-{
-    // One taking at a time; the rows left over, or all of them under a session replaced meanwhile, are taken when it
-    // ends.
+    // One taking at a time; the locks left over, or all the rows under a session replaced meanwhile, are taken when
+    // it ends.
     if (FOdnowienie.valid()) {
         FWierszeDoOdnowienia = true;
+        FDoOdnowienia = true;
         FWszystkieWiersze = FWszystkieWiersze || !ATylkoZalegle;
         return;
     }
     const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+    TDbLockTimeDelta* uslugaBlokad = DbLockTimeDelta();
+    QList<TOdnowienieBlokady> blokady = uslugaBlokad ? uslugaBlokad->BlokadyDoOdnowienia(sesja) : QList<TOdnowienieBlokady>();
+    std::shared_ptr<LockUserBean> bean;
+    bool blokadyPominiete = false;
+    try {
+        if (!blokady.isEmpty())
+            bean = GetLockUserBean(FStop);
+    } catch (const std::exception& e) {
+        qCWarning(lcPodtrzymanie).noquote() << "The application locks were not taken again:" << ExceptionMessage(e);
+        blokady.clear();
+        blokadyPominiete = true;
+    }
     TWiersze wiersze = TvhDataSetTool::ServerLocksToRetake(sesja, ATylkoZalegle);
     FWierszeDoOdnowienia = false;
-    if (wiersze.isEmpty() && FDoZwolnienia.isEmpty())
+    FDoOdnowienia = blokadyPominiete;
+    if (wiersze.isEmpty() && blokady.isEmpty() && FDoZwolnienia.isEmpty())
         return;
     FSesjaOdnowienia = sesja;
-    FOdnowienie = std::async(std::launch::async, [wiersze = std::move(wiersze), zwolnij = std::exchange(FDoZwolnienia, {}),
-                                                  sesja, adres = KonfiguracjaSoap::AdresSerweraBlokad(), stop = FStop]() mutable {
-        vhDataSetTool::ZwolnijWiersze(zwolnij, adres, stop);
+    FOdnowienie = std::async(std::launch::async, [wiersze = std::move(wiersze), blokady = std::move(blokady), bean,
+                                                  zwolnij = std::exchange(FDoZwolnienia, {}), sesja,
+                                                  adres = KonfiguracjaSoap::AdresSerweraBlokad(), stop = FStop]() mutable {
+        TOdnowienie wynik;
+        wynik.Niezwolnione = vhDataSetTool::ZwolnijWiersze(zwolnij, adres, stop);
+        // The rows first: a save may be waiting for one of them.
         vhDataSetTool::OdnowWiersze(wiersze, sesja, adres, stop);
-        return wiersze;
+        if (bean && !stop->load())
+            OdnowBlokadyNaSerwerze(blokady, *bean);
+        wynik.Wiersze = std::move(wiersze);
+        wynik.Blokady = std::move(blokady);
+        return wynik;
     });
 }
 
-void TPodtrzymanieSesjiSoap::OdebranoWiersze()
+void TPodtrzymanieSesjiSoap::OdebranoOdnowienie()
 {
-    const TWiersze odpowiedzi = FOdnowienie.get();
+    const TOdnowienie odpowiedzi = FOdnowienie.get();
     bool wszystkie = true;
     TWiersze zwolnij;
-    FUtraconeBlokady << TvhDataSetTool::ApplyRetaken(odpowiedzi, FSesjaOdnowienia, wszystkie, zwolnij);
-    FDoZwolnienia << zwolnij;
+    FUtraconeBlokady << TvhDataSetTool::ApplyRetaken(odpowiedzi.Wiersze, FSesjaOdnowienia, wszystkie, zwolnij);
+    FDoZwolnienia << zwolnij << odpowiedzi.Niezwolnione;
     FWierszeDoOdnowienia = FWierszeDoOdnowienia || !wszystkie || !FDoZwolnienia.isEmpty();
+    bool blokadyWszystkie = true;
+    if (TDbLockTimeDelta* uslugaBlokad = DbLockTimeDelta())
+        FUtraconeBlokady << uslugaBlokad->ZastosujOdnowione(odpowiedzi.Blokady, blokadyWszystkie);
+    FDoOdnowienia = FDoOdnowienia || !blokadyWszystkie;
     if (std::exchange(FWszystkieWiersze, false))
-        OdnowWiersze(false);
+        OdnowBlokady(false);
 }
 
 QStringList TPodtrzymanieSesjiSoap::ZabierzUtraconeBlokady() { return std::exchange(FUtraconeBlokady, {}); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/vhDataSetTool.h"
+#include "system/locks/vhDbLocks.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +18,8 @@
 // pings go on. A server answers the pings of a session it has ended all the same, so after an outage, and after a
 // gap between completed pings longer than a session may stay silent (the window's thread busy, the computer asleep),
 // the server is asked whether it still holds the session. A session it holds keeps its locks and goes on; one it has
-// ended is replaced (an ended session has nothing to unregister): the application locks are taken again at once, the
-// row locks on a thread of their own within a bound, and a row whose lock lapsed is checked against the database
+// ended is replaced (an ended session has nothing to unregister): the row and application locks are taken again on a
+// thread of their own, each call within its own time-out, and a row whose lock lapsed is checked against the database
 // before its save. A session the server cannot be asked about goes on, its rows checked before their saves.
 class TPodtrzymanieSesjiSoap {
 public:
@@ -64,13 +65,19 @@ private:
 
     std::shared_ptr<std::atomic<bool>> FStop;
     std::future<TWynik> FWywolanie;
-    // Takes the locks again under the replacing session; ATylkoZalegle: only those the server did not answer for.
+    // Takes the application and row locks again under the replacing session, off the window's thread; their answers
+    // are taken at a later tick. ATylkoZalegle: only the rows the server did not answer for; an application lock is
+    // taken until the server has answered for it.
     void OdnowBlokady(bool ATylkoZalegle);
-    // The row locks, off the window's thread; their answers are taken at a later tick.
-    void OdnowWiersze(bool ATylkoZalegle);
-    void OdebranoWiersze();
+    void OdebranoOdnowienie();
     using TWiersze = QList<vhDataSetTool::TOdnowienieWiersza>;
-    std::future<TWiersze> FOdnowienie;
+    struct TOdnowienie {
+        TWiersze Wiersze;
+        // Row locks the server did not let go: let go with the next taking.
+        TWiersze Niezwolnione;
+        QList<TOdnowienieBlokady> Blokady;
+    };
+    std::future<TOdnowienie> FOdnowienie;
     int32_t FSesjaOdnowienia = 0;
     // A session was replaced while a taking ran: every row is taken again under it when the taking ends.
     bool FWszystkieWiersze = false;

@@ -12,7 +12,10 @@ TSoapArg Arg(int index, int32_t value) { return Arg(index, QString::number(value
 
 class TLockUserBeanProxy : public LockUserBean {
 public:
-    TLockUserBeanProxy() : FClient(KonfiguracjaSoap::BeanClient(UserBeanName)) {}
+    explicit TLockUserBeanProxy(std::shared_ptr<const std::atomic<bool>> stop) : FClient(KonfiguracjaSoap::BeanClient(UserBeanName))
+    {
+        FClient.SetStop(std::move(stop));
+    }
 
     QString getConflictList(int32_t arg0, int32_t arg1, const QString& arg2) override
     {
@@ -45,4 +48,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<LockUserBean> GetLockUserBean() { return std::make_unique<TLockUserBeanProxy>(); }
+std::unique_ptr<LockUserBean> GetLockUserBean() { return std::make_unique<TLockUserBeanProxy>(nullptr); }
+
+std::unique_ptr<LockUserBean> GetLockUserBean(std::shared_ptr<const std::atomic<bool>> stop)
+{
+    return std::make_unique<TLockUserBeanProxy>(std::move(stop));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -23,3 +24,5 @@ public:
 // A fresh proxy of the service at the lock server's address (AdresSerweraBlokad); errors as for
 // GetLockSessionBean.
 std::unique_ptr<LockUserBean> GetLockUserBean();
+// The same, for calls on any thread that end at once when stop is set.
+std::unique_ptr<LockUserBean> GetLockUserBean(std::shared_ptr<const std::atomic<bool>> stop);

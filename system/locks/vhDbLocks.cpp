@@ -22,6 +22,8 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -305,28 +307,33 @@ QStringList TDbLock::ConflictSql(const QString& exclusions) const
     return sql;
 }
 
+void TDbLock::WczytajKonflikty(const QString& list)
+{
+    FlistaWykrytychBlokad.Clear();
+    const int32_t count = Global::GetIloscPol(list, u';');
+    for (int32_t i = 1; i <= count; ++i) {
+        const QString record = Global::GetNazwaPola(list, i, u';');
+        if (record.isEmpty())
+            continue;
+        bool ok = false;
+        const int32_t operacja = Global::GetNazwaPola(record, 1, u'^').toInt(&ok);
+        TDateTime dataCzas;
+        if (!ok || !FieldText::TryStrToDateTime(Global::GetNazwaPola(record, 5, u'^'), dataCzas))
+            throw ESoapError(QStringLiteral("Serwer blokad podał nieczytelną blokadę: \"%1\".").arg(record));
+        FlistaWykrytychBlokad.AddLock(LockDefList().GetDefOperacji(operacja), operacja,
+                                      Global::GetNazwaPola(record, 2, u'^'), Global::GetNazwaPola(record, 3, u'^'),
+                                      Global::GetNazwaPola(record, 4, u'^'), dataCzas);
+        if (!FPokazOknoEx)
+            break;
+    }
+}
+
 void TDbLock::BudujListeBlokad()
 {
     FlistaWykrytychBlokad.Clear();
     const QString exclusions = ExclusionText();
     if (FNaSerwerze) {
-        const QString list = GetLockUserBean()->getConflictList(FSesja, FId_NaSerwerze, exclusions);
-        const int32_t count = Global::GetIloscPol(list, u';');
-        for (int32_t i = 1; i <= count; ++i) {
-            const QString record = Global::GetNazwaPola(list, i, u';');
-            if (record.isEmpty())
-                continue;
-            bool ok = false;
-            const int32_t operacja = Global::GetNazwaPola(record, 1, u'^').toInt(&ok);
-            TDateTime dataCzas;
-            if (!ok || !FieldText::TryStrToDateTime(Global::GetNazwaPola(record, 5, u'^'), dataCzas))
-                throw ESoapError(QStringLiteral("Serwer blokad podał nieczytelną blokadę: \"%1\".").arg(record));
-            FlistaWykrytychBlokad.AddLock(LockDefList().GetDefOperacji(operacja), operacja,
-                                          Global::GetNazwaPola(record, 2, u'^'), Global::GetNazwaPola(record, 3, u'^'),
-                                          Global::GetNazwaPola(record, 4, u'^'), dataCzas);
-            if (!FPokazOknoEx)
-                break;
-        }
+        WczytajKonflikty(GetLockUserBean()->getConflictList(FSesja, FId_NaSerwerze, exclusions));
         return;
     }
 
@@ -791,6 +798,29 @@ void TDbLockTimeDelta::OnTimer()
     FTimer->start();
 }
 
+namespace {
+
+// The message about a lock another workstation took while this one's had lapsed, naming the holder.
+QString UtraconaBlokada(const TDbLock& lock)
+{
+    const TBlokadaWykl& holder = *lock.ListaWykrytychBlokad().GetLock(0);
+    const QString nazwa = lock.LockDef() ? lock.LockDef()->NazwaPelna : QString();
+    return QStringLiteral("Blokada operacji \"%1\"%2 wygasła na serwerze blokad w czasie przerwy w połączeniu "
+                          "i nie może zostać założona ponownie.\r\nBlokadę ma teraz: %3, stanowisko %4, "
+                          "operacja \"%5\"%6.")
+        .arg(nazwa, lock.NazwaObiektu().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(lock.NazwaObiektu()),
+             holder.NazwiskoImie, holder.Stanowisko, holder.LdefWykl->NazwaPelna,
+             holder.NazwaObiektu.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder.NazwaObiektu));
+}
+
+bool MaKonflikty(const QString& list)
+{
+    const QStringList records = list.split(u';', Qt::SkipEmptyParts);
+    return std::any_of(records.begin(), records.end(), [](const QString& record) { return !record.trimmed().isEmpty(); });
+}
+
+} // namespace
+
 QStringList OdnowBlokadySoap(bool& complete)
 {
     complete = true;
@@ -808,16 +838,106 @@ QStringList OdnowBlokadySoap(bool& complete)
                 qCWarning(lcDbLocks).noquote() << "Lock" << lock->Id_Blokada() << "was not taken again:" << ExceptionMessage(e);
                 continue;
             }
-            const TBlokadaWykl& holder = *lock->ListaWykrytychBlokad().GetLock(0);
-            const QString nazwa = lock->LockDef() ? lock->LockDef()->NazwaPelna : QString();
-            komunikaty << QStringLiteral("Blokada operacji \"%1\"%2 wygasła na serwerze blokad w czasie przerwy w połączeniu "
-                                         "i nie może zostać założona ponownie.\r\nBlokadę ma teraz: %3, stanowisko %4, "
-                                         "operacja \"%5\"%6.")
-                              .arg(nazwa,
-                                   lock->NazwaObiektu().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(lock->NazwaObiektu()),
-                                   holder.NazwiskoImie, holder.Stanowisko, holder.LdefWykl->NazwaPelna,
-                                   holder.NazwaObiektu.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder.NazwaObiektu));
+            komunikaty << UtraconaBlokada(*lock);
         }
+    }
+    return komunikaty;
+}
+
+void OdnowBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& ABean)
+{
+    for (TOdnowienieBlokady& blokada : ABlokady) {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            blokada.Id_NaSerwerze = ABean.lockUser(blokada.Sesja, blokada.Id_Obiektu, blokada.Id_Firma, blokada.Operacja,
+                                                   blokada.NazwaObiektu);
+            blokada.Konflikty = ABean.getConflictList(blokada.Sesja, blokada.Id_NaSerwerze, blokada.Wykluczenia);
+            blokada.Odpowiedziano = true;
+        } catch (const std::exception& e) {
+            // Taken but not asked about, the lock is let go and taken again later.
+            blokada.Blad = ExceptionMessage(e);
+            if (vhDataSetTool::CzekanoNaSerwer(start))
+                return;
+            continue;
+        }
+        if (!MaKonflikty(blokada.Konflikty))
+            continue;
+        try {
+            ABean.unLockUser(blokada.Sesja, blokada.Id_NaSerwerze);
+            blokada.Zwolniona = true;
+        } catch (const std::exception& e) {
+            blokada.Blad = ExceptionMessage(e);
+            if (vhDataSetTool::CzekanoNaSerwer(start))
+                return;
+        }
+    }
+}
+
+QList<TOdnowienieBlokady> TDbLockTimeDelta::BlokadyDoOdnowienia(int32_t sesja) const
+{
+    QList<TOdnowienieBlokady> blokady;
+    for (const TDbLockList* list : FList)
+        for (const auto& lock : list->FItems) {
+            if (!lock->FNaSerwerze || !lock->FIsLocked || lock->FSesja == sesja || !lock->FLockDef)
+                continue;
+            TOdnowienieBlokady blokada;
+            blokada.Blokada = lock.get();
+            blokada.Id_Blokada = lock->FId_Blokada;
+            blokada.Sesja = sesja;
+            blokada.Id_Obiektu = lock->FId_Obiektu;
+            blokada.Id_Firma = lock->FId_Firma;
+            blokada.Operacja = lock->FLockDef->Operacja;
+            blokada.NazwaObiektu = lock->FNazwaObiektu;
+            blokada.Wykluczenia = lock->ExclusionText();
+            blokady << blokada;
+        }
+    return blokady;
+}
+
+QStringList TDbLockTimeDelta::ZastosujOdnowione(const QList<TOdnowienieBlokady>& AOdpowiedzi, bool& complete)
+{
+    complete = true;
+    QStringList komunikaty;
+    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+    for (const TOdnowienieBlokady& odpowiedz : AOdpowiedzi) {
+        TDbLock* lock = nullptr;
+        for (TDbLockList* list : std::as_const(FList))
+            for (const auto& candidate : list->FItems)
+                if (candidate.get() == odpowiedz.Blokada && candidate->FId_Blokada == odpowiedz.Id_Blokada)
+                    lock = candidate.get();
+        const bool czeka = lock && lock->FNaSerwerze && lock->FIsLocked && lock->FSesja != odpowiedz.Sesja
+                           && odpowiedz.Sesja == sesja;
+        const bool trzymana = odpowiedz.Id_NaSerwerze != 0 && !odpowiedz.Zwolniona;
+        if (!czeka) {
+            // The lock was let go meanwhile, or its session replaced again: what was taken for it is let go.
+            if (trzymana)
+                KonfiguracjaSoap::ZachowajZwolnienieSoap(odpowiedz.Sesja, odpowiedz.Id_NaSerwerze);
+            continue;
+        }
+        if (!odpowiedz.Odpowiedziano) {
+            if (trzymana)
+                KonfiguracjaSoap::ZachowajZwolnienieSoap(odpowiedz.Sesja, odpowiedz.Id_NaSerwerze);
+            complete = false;
+            if (!odpowiedz.Blad.isEmpty())
+                qCWarning(lcDbLocks).noquote() << "Lock" << odpowiedz.Id_Blokada << "was not taken again:" << odpowiedz.Blad;
+            continue;
+        }
+        lock->FSesja = odpowiedz.Sesja;
+        lock->FId_NaSerwerze = odpowiedz.Id_NaSerwerze;
+        if (!MaKonflikty(odpowiedz.Konflikty))
+            continue;
+        lock->FIsLocked = false;
+        lock->FId_NaSerwerze = 0;
+        if (!odpowiedz.Zwolniona)
+            KonfiguracjaSoap::ZachowajZwolnienieSoap(odpowiedz.Sesja, odpowiedz.Id_NaSerwerze);
+        try {
+            lock->WczytajKonflikty(odpowiedz.Konflikty);
+        } catch (const std::exception& e) {
+            qCWarning(lcDbLocks).noquote() << "Lock" << odpowiedz.Id_Blokada << "is held by another workstation:" << ExceptionMessage(e);
+            continue;
+        }
+        if (lock->ListaWykrytychBlokad().Count() > 0)
+            komunikaty << UtraconaBlokada(*lock);
     }
     return komunikaty;
 }

@@ -87,6 +87,32 @@ private:
 };
 
 class TDbLock;
+class LockUserBean;
+
+// One application lock held on the lock server under a session it ended, to be taken again under the replacing
+// session off the window's thread, and what the server answered.
+struct TOdnowienieBlokady {
+    // The lock is only named: it may be gone by the answer.
+    const TDbLock* Blokada = nullptr;
+    int32_t Id_Blokada = 0;
+    int32_t Sesja = 0;
+    int32_t Id_Obiektu = 0;
+    int32_t Id_Firma = 0;
+    int32_t Operacja = 0;
+    QString NazwaObiektu;
+    // The operations it excludes, ";"-joined.
+    QString Wykluczenia;
+    bool Odpowiedziano = false;
+    int32_t Id_NaSerwerze = 0;
+    // The server's conflict list; a lock in conflict was let go again at once (Zwolniona when the server confirmed).
+    QString Konflikty;
+    bool Zwolniona = false;
+    QString Blad;
+};
+
+// Takes the locks again under their session, on any thread, one call after another, each waiting out the call's own
+// time-out; a call the server kept waiting in vain ends the taking, the rest stay unanswered for a later one.
+void OdnowBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& ABean);
 
 // The conflict windows, filled by the subsystem's windows when they are installed; unset, a conflict is
 // shown nowhere. Never called under "-k".
@@ -157,12 +183,16 @@ public:
     // session it ended) is taken again under the current one. False when another workstation holds a conflicting
     // lock now: it is in ListaWykrytychBlokad, and this lock is held no longer.
     bool OdnowNaSerwerze();
+    // The lock server's session the lock is held under.
+    int32_t SesjaNaSerwerze() const { return FSesja; }
     int32_t RefreshCount() const { return FRefreshCount; }
 
 private:
     friend class TDbLockTimeDelta;
 
     bool RegisterLock();
+    // The lock server's conflict list into ListaWykrytychBlokad.
+    void WczytajKonflikty(const QString& list);
     bool HasConflicts();
     bool ShowConflict();
     // True when another session's lock row can be taken, i.e. its owner is gone.
@@ -313,6 +343,12 @@ class TDbLockTimeDelta : public QObject {
 public:
     TDbLockTimeDelta();
     ~TDbLockTimeDelta() override;
+
+    // After the lock server's session was replaced: the application locks not yet taken again under sesja.
+    QList<TOdnowienieBlokady> BlokadyDoOdnowienia(int32_t sesja) const;
+    // The answers of OdnowBlokadyNaSerwerze applied: a message naming the holder for each lock another workstation
+    // holds now; complete is false when the server did not answer for some.
+    QStringList ZastosujOdnowione(const QList<TOdnowienieBlokady>& AOdpowiedzi, bool& complete);
 
     void RegisterLockList(TDbLockList* ADbLockList);
     void UnRegisterLockList(TDbLockList* ADbLockList);

@@ -6,7 +6,9 @@
 #include "database/vhTransaction.h"
 #include "platform/net/SoapClient.h"
 #include "system/locks/KonfiguracjaSoap.h"
+#include "platform/rtl/Finally.h"
 #include "system/locks/PodtrzymanieSesjiSoap.h"
+#include "system/locks/vhDbLocks.h"
 #include "testing/ChildProcess.h"
 #include "testing/SoapStub.h"
 #include "testing/TimeBounds.h"
@@ -17,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -28,9 +31,15 @@ namespace {
 
 const QString Ns = QStringLiteral("urn:test:keepalive/");
 
+const QString Kraje = QStringLiteral("CREATE TABLE KRAJ (ID_KRAJ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));"
+                                     "INSERT INTO KRAJ VALUES (1, 'Polska');"
+                                     "INSERT INTO KRAJ VALUES (2, 'Czechy');"
+                                     "INSERT INTO KRAJ VALUES (3, 'Słowacja');"
+                                     "GRANT ALL ON KRAJ TO PUBLIC;");
+
 class PodtrzymanieSesjiSoapTest : public ::testing::Test {
 protected:
-    PodtrzymanieSesjiSoapTest() : Stub(Ns, vhtest::SoapStub::TMode::Serve, 60000)
+    PodtrzymanieSesjiSoapTest() : Stub(Ns, vhtest::SoapStub::TMode::Serve, 60000, WolnaOdpowiedzMs)
     {
         SoapGlobal::SetSoapNamespace(Ns);
         SoapGlobal::SetSoapSessionId(0);
@@ -55,6 +64,13 @@ protected:
         GlobalFirmaTransaction = nullptr;
     }
 
+    void SetUp() override
+    {
+        ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
+        VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
+        ASSERT_TRUE(Start(std::move(plik)));
+        Sesja = KonfiguracjaSoap::GetSoapSessionId();
+    }
     // The company database on the loopback server, the session registered and the keep-alive ticking every 50 ms.
     bool Start(std::unique_ptr<vhtest::TempFirebirdDatabase> APlik)
     {
@@ -129,6 +145,28 @@ protected:
         return n;
     }
 
+    // What a slow lock server takes for each answer: more than the window's thread may wait, less than a call's time-out.
+    static constexpr int WolnaOdpowiedzMs = 6000;
+    // Whether the window's ticks went on while ADzialanie ran, as they do while the window's thread waits with its
+    // events running.
+    bool BezPrzerwyWTaktach(const std::function<void()>& ADzialanie)
+    {
+        NajdluzszaPrzerwa = 0;
+        ADzialanie();
+        const int takty = Takty;
+        return QTest::qWaitFor([&] { return Takty > takty; }, vhtest::EventWaitMs) && NajdluzszaPrzerwa < 3000;
+    }
+    // The server ends the session during an outage of the keep-alive, and comes back: the session is replaced.
+    void SesjaKonczySieWAwarii(int32_t ASesja, const std::function<void()>& APowrot)
+    {
+        Stub.Fail({QStringLiteral("ping")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Zdarzenia.isEmpty(); }, vhtest::EventWaitMs));
+        Wywolaj(QStringLiteral("LockSessionBean"), QStringLiteral("unRegisterSession"), {{QStringLiteral("arg0"), QString::number(ASesja)}});
+        APowrot();
+        Stub.Fail({});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != ASesja; }, vhtest::EventWaitMs));
+    }
+
     vhtest::SoapStub Stub;
     std::unique_ptr<vhtest::TempFirebirdDatabase> Plik;
     TvhDatabase Baza;
@@ -140,22 +178,14 @@ protected:
     qint64 NajdluzszaPrzerwa = 0;
     QList<TPodtrzymanieSesjiSoap::TZdarzenie> Zdarzenia;
     QStringList Utracone;
+    // The session registered at the start.
+    int32_t Sesja = 0;
 };
-
-const QString Kraje = QStringLiteral("CREATE TABLE KRAJ (ID_KRAJ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40));"
-                                     "INSERT INTO KRAJ VALUES (1, 'Polska');"
-                                     "INSERT INTO KRAJ VALUES (2, 'Czechy');"
-                                     "INSERT INTO KRAJ VALUES (3, 'Słowacja');"
-                                     "GRANT ALL ON KRAJ TO PUBLIC;");
 
 // The window's thread busy 4 s, everyday work: the gap makes the keep-alive ask the server, which still holds the
 // session; the session goes on, nobody else is given the row meanwhile, and the edit saves.
 TEST_F(PodtrzymanieSesjiSoapTest, AWindowBusyFourSecondsKeepsTheSessionItsRowsAndItsSave)
 {
-    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
-    VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
-    ASSERT_TRUE(Start(std::move(plik)));
-    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
     TvhQuery kraj;
     Edytuj(kraj, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("ping")) >= 3; }, vhtest::EventWaitMs));
@@ -165,9 +195,9 @@ TEST_F(PodtrzymanieSesjiSoapTest, AWindowBusyFourSecondsKeepsTheSessionItsRowsAn
     ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("ping")) >= pingi + 5; }, vhtest::EventWaitMs));
     EXPECT_EQ(Zadania(QStringLiteral("unRegisterSession")), 1) << "only the registration's end of session 0";
     EXPECT_EQ(Zadania(QStringLiteral("getSessionId")), 1);
-    EXPECT_EQ(KonfiguracjaSoap::GetSoapSessionId(), sesja);
-    EXPECT_TRUE(WierszeSesji(sesja, {1}));
-    EXPECT_EQ(kraj.DataSetTool().LockSession(), sesja);
+    EXPECT_EQ(KonfiguracjaSoap::GetSoapSessionId(), Sesja);
+    EXPECT_TRUE(WierszeSesji(Sesja, {1}));
+    EXPECT_EQ(kraj.DataSetTool().LockSession(), Sesja);
     EXPECT_TRUE(DrugieProsiOWiersz(1).startsWith(QStringLiteral("LOCK^Anna^STACJA-A^")));
     vhdbtest::TMessageCapture komunikaty;
     EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
@@ -179,45 +209,30 @@ TEST_F(PodtrzymanieSesjiSoapTest, AWindowBusyFourSecondsKeepsTheSessionItsRowsAn
 }
 
 // After an outage in which the server ended the session, it hangs on row locks while it answers pings: the rows are
-// taken again off the window's thread, all within one bound, nothing is told but the outage, the session is replaced
-// once; a save meanwhile waits no longer than that bound, and once the server is known not to answer, not at all.
-TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainOffTheWindowsThreadWithinOneBoundWhileTheServerHangsOnThem)
+// taken again off the window's thread, nothing is told but the outage, the session is replaced once. A save meanwhile
+// waits for the taking's call, within that call's own time-out, while the window's ticks go on; unanswered, it is
+// refused saying so. Once the server answers, the rows are taken again and save without asking the server again.
+TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainOffTheWindowsThreadWhileTheServerHangsOnThem)
 {
-    ASSERT_TRUE(Stub.Running()) << Stub.WhyNot().toStdString();
-    VH_FIREBIRD_SERVER_DATABASE(plik, Kraje);
-    ASSERT_TRUE(Start(std::move(plik)));
-    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
     TvhQuery kraj1;
     TvhQuery kraj2;
     TvhQuery kraj3;
     Edytuj(kraj1, 1);
     Edytuj(kraj2, 2);
     Edytuj(kraj3, 3);
-    ASSERT_TRUE(WierszeSesji(sesja, {1, 2, 3}));
-    Stub.Fail({QStringLiteral("ping")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Zdarzenia.isEmpty(); }, vhtest::EventWaitMs));
-    // The server ends the session meanwhile, and comes back hanging on row locks.
-    Wywolaj(QStringLiteral("LockSessionBean"), QStringLiteral("unRegisterSession"), {{QStringLiteral("arg0"), QString::number(sesja)}});
-    Stub.Hang({QStringLiteral("lockRow")});
-    Stub.Fail({});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return KonfiguracjaSoap::GetSoapSessionId() != sesja; }, vhtest::EventWaitMs));
+    ASSERT_TRUE(WierszeSesji(Sesja, {1, 2, 3}));
+    SesjaKonczySieWAwarii(Sesja, [this] { Stub.Hang({QStringLiteral("lockRow")}); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockRow"), true) >= 1; }, vhtest::EventWaitMs));
     // The window's ticks went on while the rows were being taken again.
     EXPECT_LT(std::max(NajdluzszaPrzerwa, OdTaktu.elapsed()), 3000);
-    // A save while the rows are being taken again waits for the server no longer than the bound.
+    // A save while its row is being taken waits for that call, no longer than its time-out, the ticks going on.
     vhdbtest::TMessageCapture komunikaty;
     QElapsedTimer zapis;
     zapis.start();
-    EXPECT_FALSE(kraj1.vhPost(QStringLiteral("-a")));
-    EXPECT_LT(zapis.elapsed(), vhDataSetTool::NajdluzszeOdnowienieMs + 2000);
+    EXPECT_TRUE(BezPrzerwyWTaktach([&] { EXPECT_FALSE(kraj1.vhPost(QStringLiteral("-a"))); }));
+    EXPECT_LT(zapis.elapsed(), vhDataSetTool::CzasWywolaniaMs() + 3000);
     ASSERT_EQ(komunikaty.Texts.size(), 1);
-    EXPECT_TRUE(komunikaty.Texts[0].contains(QStringLiteral("nie można jej założyć ponownie"))) << komunikaty.Texts[0].toStdString();
-    // The taking ended unanswered at its bound, and a later tick tries again: a save now does not wait at all.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockRow"), true) >= 3; }, vhtest::EventWaitMs));
-    zapis.restart();
-    EXPECT_FALSE(kraj2.vhPost(QStringLiteral("-a")));
-    EXPECT_LT(zapis.elapsed(), 2000);
-    EXPECT_EQ(komunikaty.Texts.size(), 2);
+    EXPECT_TRUE(komunikaty.Texts[0].contains(QStringLiteral("serwer blokad nie odpowiedział"))) << komunikaty.Texts[0].toStdString();
     EXPECT_EQ(Zadania(QStringLiteral("getSessionId")), 2);
     // The server answers again: the rows are taken again and save.
     Stub.Hang({});
@@ -229,13 +244,100 @@ TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainOffTheWindowsThreadWithinOneB
         },
         vhtest::EventWaitMs));
     EXPECT_TRUE(WierszeSesji(nowa, {1, 2, 3}));
+    const int wiersze = Zadania(QStringLiteral("lockRow"));
     for (TvhQuery* kraj : {&kraj1, &kraj2, &kraj3})
         EXPECT_TRUE(kraj->vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
     ASSERT_TRUE(Tr.vhCommit(QString()));
-    EXPECT_EQ(komunikaty.Texts.size(), 2) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_EQ(Zadania(QStringLiteral("lockRow")), wiersze) << "the saves use the taking's answers";
+    EXPECT_EQ(komunikaty.Texts.size(), 1) << komunikaty.Texts.join(u'|').toStdString();
     EXPECT_EQ(Zdarzenia, (QList{TPodtrzymanieSesjiSoap::TZdarzenie::Awaria, TPodtrzymanieSesjiSoap::TZdarzenie::Powrot}));
     EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
     EXPECT_EQ(Zadania(QStringLiteral("getSessionId")), 2);
+}
+
+// A lock server that answers each row lock slowly, within a call's time-out: after the session was replaced each row
+// is taken again once, each answer kept; a save while its row is being taken waits for that answer with the window's
+// ticks going on, sends no call of its own, and every row saves.
+TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainFromASlowServerAndSaveWithItsAnswers)
+{
+    TvhQuery kraj1;
+    TvhQuery kraj2;
+    Edytuj(kraj1, 1);
+    Edytuj(kraj2, 2);
+    const int przed = Zadania(QStringLiteral("lockRow"));
+    SesjaKonczySieWAwarii(Sesja, [this] { Stub.Slow({QStringLiteral("lockRow")}); });
+    const int32_t nowa = KonfiguracjaSoap::GetSoapSessionId();
+    vhdbtest::TMessageCapture komunikaty;
+    for (TvhQuery* kraj : {&kraj1, &kraj2}) {
+        EXPECT_TRUE(BezPrzerwyWTaktach([&] { EXPECT_TRUE(kraj->vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString(); }));
+        EXPECT_EQ(kraj->DataSetTool().LockSession(), nowa);
+    }
+    ASSERT_TRUE(Tr.vhCommit(QString()));
+    EXPECT_TRUE(komunikaty.Texts.isEmpty()) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_EQ(Zadania(QStringLiteral("lockRow")), przed + 2) << "each row asked for once";
+    EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
+    EXPECT_EQ(DrugieProsiOWiersz(1), QStringLiteral("<dany>"));
+}
+
+// A row whose lock lapsed with a session the server ended stays checked before its save when a later gap (the
+// window busy 4 s) finds the replacing session held: another station's change made while the lock had lapsed is
+// refused, not overwritten.
+TEST_F(PodtrzymanieSesjiSoapTest, ARowWhoseLockLapsedStaysCheckedAfterALaterGapFindsTheSessionHeld)
+{
+    TvhQuery kraj;
+    Edytuj(kraj, 1);
+    SesjaKonczySieWAwarii(Sesja, [&] {
+        EXPECT_EQ(DrugieProsiOWiersz(1), QStringLiteral("<dany>"));
+        Plik->Execute(QStringLiteral("UPDATE KRAJ SET NAZWA = 'Zmieniona przez B' WHERE ID_KRAJ = 1"));
+    });
+    const int32_t nowa = KonfiguracjaSoap::GetSoapSessionId();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kraj.DataSetTool().LockSession() == nowa; }, vhtest::EventWaitMs));
+    const int listy = Zadania(QStringLiteral("getLockSessionList"));
+    // Busy: no event runs.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("getLockSessionList")) > listy; }, vhtest::EventWaitMs));
+    const int pingi = Zadania(QStringLiteral("ping"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("ping")) >= pingi + 3; }, vhtest::EventWaitMs));
+    EXPECT_EQ(KonfiguracjaSoap::GetSoapSessionId(), nowa);
+    vhdbtest::TMessageCapture komunikaty;
+    EXPECT_FALSE(kraj.vhPost(QStringLiteral("-a")));
+    ASSERT_EQ(komunikaty.Texts.size(), 1);
+    EXPECT_TRUE(komunikaty.Texts[0].contains(QStringLiteral("NAZWA: było \"Polska\", jest \"Zmieniona przez B\"")))
+        << komunikaty.Texts[0].toStdString();
+    EXPECT_EQ(kraj.State(), dsEdit);
+}
+
+// After the session was replaced, the application locks of the lock lists are taken again off the window's thread too:
+// a server that hangs on them leaves the window's ticks going, and once it answers the lock is held under the new
+// session, nothing told but the outage.
+TEST_F(PodtrzymanieSesjiSoapTest, ApplicationLocksAreTakenAgainOffTheWindowsThread)
+{
+    LockDefList().AddDef(std::make_unique<TLockDef>(31, QList<int32_t>{31}, QStringLiteral("Zamknięcie okresu"), false,
+                                                    ldtActiveTransaction, false));
+    const TFinally bezDefinicji([] { LockDefList().Clear(); });
+    TDbLockList lista;
+    lista.SetDatabase(&Baza);
+    const int32_t blokada = lista.AddLock(*LockDefList().GetDefOperacji(31), 0, QStringLiteral("okres"), false,
+                                          QStringLiteral("-k"), 0, 0);
+    ASSERT_GT(blokada, 0);
+    SesjaKonczySieWAwarii(Sesja, [this] { Stub.Hang({QStringLiteral("lockUser")}); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockUser"), true) >= 1; }, vhtest::EventWaitMs));
+    const int taktyPrzed = Takty;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Takty >= taktyPrzed + 20; }, vhtest::EventWaitMs));
+    EXPECT_LT(std::max(NajdluzszaPrzerwa, OdTaktu.elapsed()), 3000);
+    Stub.Hang({});
+    const int32_t nowa = KonfiguracjaSoap::GetSoapSessionId();
+    const auto blokadySesji = [&] {
+        return Wywolaj(QStringLiteral("LockUserBean"), QStringLiteral("getLockUserList"), {})
+            .contains(QStringLiteral("^%1^31^okres").arg(nowa));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lista.GetLock(0)->SesjaNaSerwerze() == nowa; }, vhtest::EventWaitMs));
+    EXPECT_TRUE(blokadySesji());
+    EXPECT_TRUE(lista.GetLock(0)->IsLocked());
+    EXPECT_EQ(Zdarzenia, (QList{TPodtrzymanieSesjiSoap::TZdarzenie::Awaria, TPodtrzymanieSesjiSoap::TZdarzenie::Powrot}));
+    EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
+    lista.DeleteLock(blokada);
+    EXPECT_FALSE(Wywolaj(QStringLiteral("LockUserBean"), QStringLiteral("getLockUserList"), {}).contains(QStringLiteral("okres")));
 }
 
 } // namespace

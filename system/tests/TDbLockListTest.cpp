@@ -610,7 +610,7 @@ bool DoczekajSie(const std::function<bool()>& AWarunek)
 
 // The server ends a session left without a ping, yet answers the pings of the ended session all the same: a gap
 // between the keep-alive's pings longer than a session may stay silent replaces the session, and the application
-// locks are taken again at once or told lost.
+// locks are taken again or told lost.
 TEST_F(TDbLockListSerwerTest, AGapBetweenPingsReplacesTheSessionAndTakesTheLocksAgain)
 {
     vhtest::SoapStub krotki(Ns, vhtest::SoapStub::TMode::Serve, 3000);
@@ -647,7 +647,16 @@ TEST_F(TDbLockListSerwerTest, AGapBetweenPingsReplacesTheSessionAndTakesTheLocks
         return KonfiguracjaSoap::GetSoapSessionId() != sesjaA;
     }));
     EXPECT_FALSE(podtrzymanie.Awaria());
-    EXPECT_EQ(podtrzymanie.ZabierzUtraconeBlokady(),
+    // The locks are taken again off the window's thread: their answers come at a later tick, told once.
+    QStringList utracone;
+    ASSERT_TRUE(DoczekajSie([&] {
+        takt();
+        utracone << podtrzymanie.ZabierzUtraconeBlokady();
+        return !utracone.isEmpty();
+    }));
+    takt();
+    utracone << podtrzymanie.ZabierzUtraconeBlokady();
+    EXPECT_EQ(utracone,
               QStringList{QStringLiteral("Blokada operacji \"Zamknięcie okresu\" (okres) wygasła na serwerze blokad w czasie "
                                          "przerwy w połączeniu i nie może zostać założona ponownie.\r\nBlokadę ma teraz: "
                                          "Kowalski Jan, stanowisko STAN-B, operacja \"Edycja dokumentów\" (FV 1).")});
