@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -53,6 +55,15 @@ private:
     QElapsedTimer FSince;
 };
 
+// Whether this process is the child a death test started anew from the program.
+bool DeathTestChild(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 // Every test executable runs inside a Qt application on the offscreen platform, so that code which
@@ -61,13 +72,19 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Where no session names the user's runtime folder, Qt makes one in the temporary folder and leaves it
-    // there: the test program makes its own, for itself and the programs it starts, and removes it at its end.
-    std::unique_ptr<QTemporaryDir> runtime;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        runtime = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/runtime-XXXXXX"));
-        if (runtime->isValid())
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    // Qt keeps files of its own for the user: the runtime folder, made in the temporary folder where the session
+    // names none, and the file dialogs' state, written where the first settings of the program went, which may be
+    // a folder a test made for itself and removed. Both go to a folder of the test program's own, removed at its
+    // end; a death test's child started anew makes none and uses its parent's runtime folder.
+    std::unique_ptr<QTemporaryDir> qtFiles;
+    if (!DeathTestChild(argc, argv)) {
+        qtFiles = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qt-XXXXXX"));
+        if (qtFiles->isValid()) {
+            if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(qtFiles->path()));
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtFiles->path());
+            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtFiles->path());
+        }
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
