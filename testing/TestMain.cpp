@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -55,14 +54,8 @@ private:
     QElapsedTimer FSince;
 };
 
-// Whether this process is the child a death test started anew from the program.
-bool DeathTestChild(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0)
-            return true;
-    return false;
-}
+// Names the folder of Qt's own files for the test programs a test program starts.
+constexpr const char* QtFilesVariable = "VH_TEST_QT_FILES";
 
 } // namespace
 
@@ -75,16 +68,21 @@ int main(int argc, char** argv)
     // Qt keeps files of its own for the user: the runtime folder, made in the temporary folder where the session
     // names none, and the file dialogs' state, written where the first settings of the program went, which may be
     // a folder a test made for itself and removed. Both go to a folder of the test program's own, removed at its
-    // end; a death test's child started anew makes none and uses its parent's runtime folder.
+    // end; the test programs it starts (a helper, a death test's child, one it ends with a kill) use the same.
     std::unique_ptr<QTemporaryDir> qtFiles;
-    if (!DeathTestChild(argc, argv)) {
+    QString qtFolder = qEnvironmentVariable(QtFilesVariable);
+    if (qtFolder.isEmpty()) {
         qtFiles = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qt-XXXXXX"));
         if (qtFiles->isValid()) {
+            qtFolder = qtFiles->path();
+            qputenv(QtFilesVariable, QFile::encodeName(qtFolder));
             if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(qtFiles->path()));
-            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtFiles->path());
-            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtFiles->path());
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(qtFolder));
         }
+    }
+    if (!qtFolder.isEmpty()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtFolder);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtFolder);
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
