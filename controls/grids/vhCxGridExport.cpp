@@ -383,9 +383,14 @@ void TvhCxGridExporter::WriteXlsx(const QString& AFileName, bool ANativeFormat) 
     if (error != LXW_NO_ERROR) {
         const int cause = errno;
         const QString words = QString::fromUtf8(lxw_strerror(error));
-        // A full disk is said as for every other kind; the library's own words only for what is its own.
-        file.Fail(cause == ENOSPC || cause == EDQUOT ? TWholeFile::ErrorText(cause)
-                                                     : QStringLiteral("błąd zapisu skoroszytu (") + words + u')');
+        // A file the system refused (a full disk, a size beyond the limit) is said as for every other kind; the
+        // library's own words only for what is its own.
+        const bool fileError = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE
+                               || error == LXW_ERROR_READING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION
+                               || error == LXW_ERROR_ZIP_FILE_ADD || error == LXW_ERROR_ZIP_CLOSE;
+        file.Fail(cause != 0 && (fileError || cause == ENOSPC || cause == EDQUOT)
+                      ? TWholeFile::ErrorText(cause)
+                      : QStringLiteral("błąd zapisu skoroszytu (") + words + u')');
     }
     file.Commit();
 }

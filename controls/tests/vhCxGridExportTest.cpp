@@ -13,7 +13,9 @@
 
 #include <functional>
 
+#include <csignal>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -427,4 +429,39 @@ TEST_F(CxGridExportFixture, ANewExportIsMadeWithTheUsualMode)
         EXPECT_EQ(st.st_mode & 07777, 0664u);
     }
     ::umask(umask);
+}
+
+// An export beyond the size of file the process may write says so in Polish for every kind, as any file does: the
+// Excel 2007 workbook without its library's English.
+TEST_F(CxGridExportFixture, AnExportBeyondTheAllowedFileSizeSaysSoInPolish)
+{
+    const std::pair<QAction* TvhCxGridPopupMenus::*, const char*> items[] = {
+        {&TvhCxGridPopupMenus::ExportToFileHTML, "r.html"},
+        {&TvhCxGridPopupMenus::ExportToFileXML, "r.xml"},
+        {&TvhCxGridPopupMenus::ExportToFileTxt, "r.txt"},
+        {&TvhCxGridPopupMenus::ExportToFileExcel2007, "r.xlsx"},
+        {&TvhCxGridPopupMenus::ExportToFileExcelXP2003, "r.xls"}};
+    for (const auto& [item, name] : items) {
+        SCOPED_TRACE(name);
+        FAnswer = Path(QString::fromLatin1(name));
+        // The whole export first, to set the limit below its size.
+        (FGrid->PopupMenuItems()->*item)->trigger();
+        const qint64 size = QFileInfo(FAnswer).size();
+        ASSERT_GT(size, 100);
+        ASSERT_TRUE(QFile::remove(FAnswer));
+        const QString told = vhtest::InChild([&, item = item] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit {rlim_t(size / 2), rlim_t(size / 2)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return QStringLiteral("<no limit>");
+            TMessageCatcher messages;
+            (FGrid->PopupMenuItems()->*item)->trigger();
+            return messages.Texts.join(u'\n');
+        });
+        EXPECT_EQ(told.toStdString(),
+                  QStringLiteral("Nie można zapisać pliku \"%1\": plik przekroczył dopuszczalny rozmiar.").arg(FAnswer).toStdString());
+        EXPECT_FALSE(QFileInfo::exists(FAnswer));
+    }
+    FAnswer.clear();
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

@@ -244,8 +244,9 @@ void TpropSaver::ReadFromDisk()
     if (!QFile::exists(path))
         return;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Nie można otworzyć pliku: ") + path);
+    if (const int error = TWholeFile::OpenToRead(file); error != 0)
+        throw EInOutError(QStringLiteral("Nie można otworzyć pliku: ") + path + QStringLiteral(" (")
+                          + TWholeFile::ErrorText(error, TWholeFile::TUse::Read) + u')');
     FLastRead = file.readAll();
     ReadImage(FLastRead);
 }

@@ -125,6 +125,24 @@ TEST_F(PropSaverTest, ABrokenFileIsRemovedWhenTheUserAgrees)
                              "przywrócić domyślne ustawienia parametrów, obecne ustawienia zostaną usuniete?"));
 }
 
+// A settings file that cannot be read says why in Polish, as every file the program reads: when asked, and again
+// when the defaults cannot be read either.
+TEST_F(PropSaverTest, AFileThatCannotBeReadSaysWhy)
+{
+    wintest::TMessages messages;
+    auto saver = Saver(12);
+    const QString path = PathOf(QStringLiteral("U0000012"), QStringLiteral("00001234set"));
+    ASSERT_TRUE(QDir().mkpath(path));
+
+    EXPECT_FALSE(saver->LoadFromFile(QStringLiteral("okna")));
+    const QString cause = QStringLiteral("Nie można otworzyć pliku: %1 (to jest folder)").arg(path);
+    EXPECT_EQ(messages.Texts,
+              (QStringList{QStringLiteral("Błąd odczytu ustawień okna o treści: ") + cause
+                               + QStringLiteral("^^Czy przywrócić domyślne ustawienia parametrów, obecne ustawienia "
+                                                "zostaną usuniete?"),
+                           QStringLiteral("Błąd odczytu domyślnych ustawień okna o treści: ") + cause}));
+}
+
 TEST_F(PropSaverTest, PositionsFollowTheScreenAndFitTheWorkArea)
 {
     auto saver = Saver(12);

@@ -12,6 +12,7 @@
 #include "print/engine/tests/PrintJobSupport.h"
 #include "print/engine/tests/ScriptedMessages.h"
 #include "testing/EDeklaracjeStub.h"
+#include "testing/EnvGuard.h"
 #include "testing/TempDir.h"
 #include "testing/TestPki.h"
 
@@ -477,6 +478,8 @@ TEST(PMPit, TheCollectiveDeclarationWritesItsOwnBodyAndNoPrintedEntity)
 TEST(PMPit, AFormGoesThroughItsSenderToTheGateways)
 {
     vhtest::TempDir katalog;
+    // The user's own folder the form falls back to is made in the temporary folder: this test's own.
+    const vhtest::TEnvGuard tmp("TMPDIR", QFile::encodeName(katalog.Path()));
     vhtest::TestPki pki(katalog.File(QStringLiteral("pki")));
     vhtest::EDeklaracjeStub stub(vhtest::EDeklaracjeStub::TMode::Good);
     ASSERT_TRUE(stub.Running()) << stub.WhyNot().toStdString();

@@ -18,7 +18,9 @@
 #include <stdexcept>
 #include <vector>
 #include <grp.h>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1057,4 +1059,99 @@ TEST(WholeFile, ADevicesWholeContentIsWrittenInOneCall)
     EXPECT_EQ(TWholeFile::ErrorText(TWholeFile::OpenToRead(folder), TWholeFile::TUse::Read), QStringLiteral("to jest folder"));
     QFile missing(dir.File(QStringLiteral("brak.csv")));
     EXPECT_EQ(TWholeFile::ErrorText(TWholeFile::OpenToRead(missing), TWholeFile::TUse::Read), QStringLiteral("plik nie istnieje"));
+}
+
+// Each cause a write or a read of a real file can meet reads in Polish, one wording per cause, whatever the call
+// that met it: the files, folders, disks and pipes are made as a user would meet them.
+TEST(WholeFile, EachCauseMetByARealCallReadsInPolish)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by root only";
+    const vhtest::TempDir dir;
+    ASSERT_TRUE(SetMode(dir.Path(), 0755));
+    const QString file = dir.Write(QStringLiteral("plik.csv"), Earlier);
+    ASSERT_TRUE(SetMode(file, 0600));
+    ASSERT_TRUE(QDir(dir.Path()).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("petla"), dir.File(QStringLiteral("petla"))));
+    const QString fifo = dir.File(QStringLiteral("potok"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    vhtest::SmallDisk readOnly(64);
+    if (readOnly.Mounted())
+        readOnly.ReadOnly();
+
+    const auto write = [](const QString& target) { return WriteAndCommit(target, TWholeFile::TMode::Replace, 1000); };
+    const auto read = [](const QString& source) {
+        QFile in(source);
+        const int error = TWholeFile::OpenToRead(in);
+        return error == 0 ? QStringLiteral("<read>") : TWholeFile::ErrorText(error, TWholeFile::TUse::Read);
+    };
+    const struct {
+        const char* Name;
+        QString Path;
+        std::function<QString(const QString&)> Call;
+        QString Expected;
+    } cases[] = {
+        {"ENOSPC: a device with no room", QStringLiteral("/dev/full"), write,
+         QStringLiteral("Nie można zapisać pliku \"%1\": brak miejsca na dysku.")},
+        {"EACCES: a folder the user may not write",
+         dir.File(QStringLiteral("nowy.csv")),
+         [](const QString& target) { return AsOtherUser([&target] { return WriteAndCommit(target, TWholeFile::TMode::Replace, 1000); }); },
+         QStringLiteral("Nie można utworzyć pliku \"%1\": brak uprawnień do zapisu.")},
+        {"EACCES: a file the user may not read", file,
+         [&read](const QString& source) { return AsOtherUser([&] { return read(source); }); },
+         QStringLiteral("brak uprawnień do odczytu")},
+        {"ENOENT: a folder that is not there", dir.File(QStringLiteral("brak/nowy.csv")), write,
+         QStringLiteral("Nie można utworzyć pliku \"%1\": folder nie istnieje.")},
+        {"ENOENT: a file that is not there", dir.File(QStringLiteral("brak.csv")), read,
+         QStringLiteral("plik nie istnieje")},
+        {"ENOTDIR: a file named as a folder", file + QStringLiteral("/nowy.csv"), write,
+         QStringLiteral("Nie można utworzyć pliku \"%1\": część ścieżki nie jest folderem.")},
+        {"EISDIR: a folder written", dir.File(QStringLiteral("folder")), write,
+         QStringLiteral("Nie można utworzyć pliku \"%1\": to jest folder.")},
+        {"EISDIR: a folder read", dir.File(QStringLiteral("folder")), read, QStringLiteral("to jest folder")},
+        {"ENAMETOOLONG: a name longer than the system allows", dir.File(QString(300, u'a')), write,
+         QStringLiteral("Nie można zapisać pliku \"%1\": nazwa pliku jest za długa.")},
+        {"ELOOP: a link naming itself on the way", dir.File(QStringLiteral("petla/nowy.csv")), write,
+         QStringLiteral("Nie można utworzyć pliku \"%1\": za dużo dowiązań symbolicznych w ścieżce.")},
+        {"EPIPE: a pipe whose reader went away", fifo,
+         [](const QString& target) {
+             // The reader opens the pipe and closes it unread: the writer fills what the pipe holds and meets its end.
+             return vhtest::InChild([&target] {
+                 std::signal(SIGPIPE, SIG_IGN);
+                 const pid_t reader = ::fork();
+                 if (reader == 0) {
+                     ::close(::open(QFile::encodeName(target).constData(), O_RDONLY));
+                     ::_exit(0);
+                 }
+                 const QString message = WriteAndCommit(target, TWholeFile::TMode::Replace, 4 * 1024 * 1024);
+                 ::waitpid(reader, nullptr, 0);
+                 return message;
+             });
+         },
+         QStringLiteral("Nie można zapisać pliku \"%1\": odbiorca danych zakończył pracę (przerwany potok).")},
+        {"EFBIG: a file beyond the size the process may write", dir.File(QStringLiteral("duzy.csv")),
+         [](const QString& target) {
+             return vhtest::InChild([&target] {
+                 std::signal(SIGXFSZ, SIG_IGN);
+                 const struct rlimit limit {4096, 4096};
+                 ::setrlimit(RLIMIT_FSIZE, &limit);
+                 return WriteAndCommit(target, TWholeFile::TMode::Replace, 64 * 1024);
+             });
+         },
+         QStringLiteral("Nie można zapisać pliku \"%1\": plik przekroczył dopuszczalny rozmiar.")},
+        {"EROFS: a disk mounted read-only", readOnly.Mounted() ? readOnly.File(QStringLiteral("nowy.csv")) : QString(),
+         write, QStringLiteral("Nie można utworzyć pliku \"%1\": dysk jest tylko do odczytu.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Path.isEmpty())
+            continue;
+        const QString expected = c.Expected.contains(u"%1") ? c.Expected.arg(c.Path) : c.Expected;
+        EXPECT_EQ(c.Call(c.Path).toStdString(), expected.toStdString());
+    }
+    // Nothing the writers made stays beside the files.
+    QStringList left = QDir(dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("folder"), QStringLiteral("petla"), QStringLiteral("plik.csv"), QStringLiteral("potok")}));
+    EXPECT_EQ(ReadAll(file), Earlier);
 }

@@ -1,3 +1,4 @@
+#include "foundation/settings/propSaver.h"
 #include "foundation/toolbox/GlobalStartup.h"
 #include "platform/rtl/Exception.h"
 #include "print/devices/drukarz/Drukarz.h"
@@ -38,6 +39,9 @@ protected:
     }
     ~DrukarzUstawienia() override
     {
+        // Window settings kept for writing belong to this test's folder, which goes with it: they would be
+        // written at the program's end into a folder made again in the machine's temporary folder.
+        TpropSaver::ClearCache();
         KatalogUstawien = FKatalog;
         if (FKlucz.isEmpty())
             qunsetenv("VH_CONFIG_KEY_FILE");
