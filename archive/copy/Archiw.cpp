@@ -120,13 +120,15 @@ QString ZnajdzBaze(const TLokalizacjaBazyFile& location, const QString& root, co
 void PrzeniesWTle(const std::function<void()>& transfer, std::atomic<bool>& przerwana)
 {
     std::exception_ptr blad;
+    std::atomic<bool> skonczony{false};
     QEventLoop petla;
-    std::thread watek([&transfer, &blad, &petla] {
+    std::thread watek([&transfer, &blad, &skonczony, &petla] {
         try {
             transfer();
         } catch (...) {
             blad = std::current_exception();
         }
+        skonczony = true;
         // Taken by the loop once it runs, also where the transfer ended before it began.
         QMetaObject::invokeMethod(&petla, &QEventLoop::quit, Qt::QueuedConnection);
     });
@@ -137,6 +139,10 @@ void PrzeniesWTle(const std::function<void()>& transfer, std::atomic<bool>& prze
     });
     zegar.start(20);
     petla.exec();
+    // The loop ends before the transfer where the program quits (its last window closed): the transfer is stopped
+    // rather than waited for with no window to answer.
+    if (!skonczony)
+        przerwana = true;
     watek.join();
     if (blad)
         std::rethrow_exception(blad);

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
@@ -31,6 +32,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -580,12 +582,17 @@ TEST_F(ArchiwTest, WithAServerTheDatabaseFolderNeedNotBeVisible)
     EXPECT_FALSE(QFileInfo::exists(P("kopie1/2024_06_04")));
 }
 
-// "Przerwij" in the copy's progress window while the server sends a backup through a network that has stopped
-// carrying it: the backup ends at once, no copy is made, the user is told that the copy was stopped, and the earlier
-// copies stay as they were.
-TEST_F(ArchiwTest, PrzerwijInTheProgressWindowEndsTheBackupAtOnce)
+class ArchiwStopTest : public ArchiwTest {
+protected:
+    // A copy whose backup the server sends through a network that stops carrying it once the backup's bytes are
+    // being written in the work folder; `stop` then ends it as the user would. The backup ends at once, no copy is
+    // made, the user is told that the copy was stopped, and the earlier copies stay as they were. `inTheLoop` runs
+    // the copy from the program's own event loop.
+    void StopsAtOnce(const std::function<void(QPushButton* przerwij)>& stop, bool inTheLoop = false);
+};
+
+void ArchiwStopTest::StopsAtOnce(const std::function<void(QPushButton* przerwij)>& stop, bool inTheLoop)
 {
-    VH_FIREBIRD_SERVER_DATABASE(gate, QString());
     {
         // Rows enough that the backup is still on its way when the network stops.
         TvhDatabase firma;
@@ -639,13 +646,21 @@ TEST_F(ArchiwTest, PrzerwijInTheProgressWindowEndsTheBackupAtOnce)
         if (std::none_of(written.begin(), written.end(), [](const QFileInfo& file) { return file.size() > 256 * 1024; }))
             return;
         relay.Hold();
-        PresetAnswers << TKomButtonType::kTak;
         pressed.start();
-        przerwij->click();
+        stop(przerwij);
     });
     user.start(10);
     Messages.clear();
-    const bool made = RunOn(params, QDate(2024, 6, 4));
+    bool made = false;
+    if (inTheLoop) {
+        QTimer::singleShot(0, [&] {
+            made = RunOn(params, QDate(2024, 6, 4));
+            QCoreApplication::exit();
+        });
+        QCoreApplication::exec();
+    } else {
+        made = RunOn(params, QDate(2024, 6, 4));
+    }
     user.stop();
     PresetAnswers.clear();
     ASSERT_TRUE(pressed.isValid()) << "no \"Przerwij\" to press while the backup ran";
@@ -656,6 +671,31 @@ TEST_F(ArchiwTest, PrzerwijInTheProgressWindowEndsTheBackupAtOnce)
     EXPECT_TRUE(arctest::Tree(P("kopie1")) == before1);
     EXPECT_TRUE(arctest::Tree(P("kopie2")) == before2);
     EXPECT_TRUE(QDir(P("temp")).isEmpty()) << QDir(P("temp")).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+}
+
+// "Przerwij" in the copy's progress window while the server sends a backup through a network that has stopped
+// carrying it, confirmed.
+TEST_F(ArchiwStopTest, PrzerwijInTheProgressWindowEndsTheBackupAtOnce)
+{
+    VH_FIREBIRD_SERVER_DATABASE(gate, QString());
+    StopsAtOnce([this](QPushButton* przerwij) {
+        PresetAnswers << TKomButtonType::kTak;
+        przerwij->click();
+    });
+}
+
+// The same where the progress window is the program's last one, as in the copy at exit: as it closes, the program
+// quits its event loops, and the backup is stopped rather than waited for.
+TEST_F(ArchiwStopTest, PrzerwijInTheProgramsLastWindowEndsTheBackupAtOnce)
+{
+    VH_FIREBIRD_SERVER_DATABASE(gate, QString());
+    ASSERT_TRUE(QApplication::quitOnLastWindowClosed());
+    StopsAtOnce(
+        [this](QPushButton* przerwij) {
+            PresetAnswers << TKomButtonType::kTak;
+            przerwij->click();
+        },
+        true);
 }
 
 // A server that cannot be reached is tried once: the copy is not made, told with the server's error, and the

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
+#include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -516,6 +517,29 @@ QByteArray KeepEarlier(const QString& fileName)
     return {};
 }
 
+// Removes the second names of the earlier file that a write ended midway (the program killed) left beside it. Taken
+// under the file's lock: every write of the file removes its own before it lets the lock go, so those found are left
+// over.
+void DropLeftKept(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QByteArray prefix = QFile::encodeName(QStringLiteral(".%1.poprzedni-").arg(info.fileName()));
+    DIR* dir = ::opendir(QFile::encodeName(info.absolutePath()).constData());
+    if (dir == nullptr)
+        return;
+    const int at = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)
+            || !std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        struct stat st {};
+        if (::fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(at, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 // The inode of a name; 0 where there is none.
 ino_t Inode(const QByteArray& path)
 {
@@ -579,6 +603,7 @@ void WriteUpdates(std::vector<TUpdate> updates)
         TStep step;
         step.FileName = update.FileName;
         step.Lock = std::make_unique<TWriteLock>(update.FileName, update.LockTimeoutMs);
+        DropLeftKept(update.FileName);
         TIniDocument document(update.FileName, true);
         step.Existed = document.Exists();
         step.Earlier = document.Bytes();

@@ -464,6 +464,27 @@ TEST(TIniFile, FilesUpdatedTogetherArePutBackWhenALaterOneCannotTakeItsPlace)
     EXPECT_EQ(disk.Entries(), QStringList({"b.ini"}));
 }
 
+// A write of several files ended midway (the program killed) leaves a second name of an earlier file beside it: the
+// next write of the file is whole and takes it away, names with spaces too.
+TEST(TIniFile, ASecondNameLeftByAWriteEndedMidwayGoesWithTheNextWrite)
+{
+    const vhtest::TempDir dir;
+    const QString own = dir.Write("ustawienia wydruku.ini", "[A]\nb=1\n");
+    const QString other = dir.Write("b.ini", "[A]\nb=1\n");
+    const QString left = QDir(dir.Path()).filePath(".ustawienia wydruku.ini.poprzedni-004217");
+    ASSERT_EQ(::link(QFile::encodeName(own).constData(), QFile::encodeName(left).constData()), 0);
+    TIniFile first(own);
+    TIniFile second(other);
+    first.BeginUpdate();
+    second.BeginUpdate();
+    first.WriteString("A", "b", "2");
+    second.WriteString("A", "b", "3");
+    TIniFile::UpdateFiles({&first, &second});
+    EXPECT_EQ(ReadAll(own), "[A]\nb=2\n");
+    EXPECT_EQ(ReadAll(other), "[A]\nb=3\n");
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({"b.ini", "ustawienia wydruku.ini"}));
+}
+
 // Why a file cannot be written is told in Polish.
 TEST(TIniFile, TheCauseOfAFailedWriteIsPolish)
 {
