@@ -340,4 +340,35 @@ TEST_F(PodtrzymanieSesjiSoapTest, ApplicationLocksAreTakenAgainOffTheWindowsThre
     EXPECT_FALSE(Wywolaj(QStringLiteral("LockUserBean"), QStringLiteral("getLockUserList"), {}).contains(QStringLiteral("okres")));
 }
 
+// The user lets an application lock go while the keep-alive is taking it again under the replacing session: what the
+// taking got from the server is let go on the server as soon as it answers, not left to shut the other workstations out
+// until some later refresh.
+TEST_F(PodtrzymanieSesjiSoapTest, AnApplicationLockLetGoWhileItIsTakenAgainIsLetGoOnTheServer)
+{
+    LockDefList().AddDef(std::make_unique<TLockDef>(31, QList<int32_t>{31}, QStringLiteral("Zamknięcie okresu"), false,
+                                                    ldtActiveTransaction, false));
+    const TFinally bezDefinicji([] { LockDefList().Clear(); });
+    TDbLockList lista;
+    lista.SetDatabase(&Baza);
+    const int32_t blokada = lista.AddLock(*LockDefList().GetDefOperacji(31), 0, QStringLiteral("okres"), false,
+                                          QStringLiteral("-k"), 0, 0);
+    ASSERT_GT(blokada, 0);
+    // The refresh of the locks would let it go in its own time: the keep-alive must not wait for it.
+    QTimer& odswiezanie = DbLockTimeDelta()->Timer();
+    odswiezanie.stop();
+    const TFinally odswiezaj([&odswiezanie] { odswiezanie.start(); });
+    SesjaKonczySieWAwarii(Sesja, [this] { Stub.Hang({QStringLiteral("lockUser")}); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockUser"), true) >= 1; }, vhtest::EventWaitMs));
+    lista.DeleteLock(blokada);
+    const int przed = Zadania(QStringLiteral("lockUser"));
+    Stub.Hang({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockUser")) > przed; }, vhtest::EventWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !Wywolaj(QStringLiteral("LockUserBean"), QStringLiteral("getLockUserList"), {}).contains(QStringLiteral("okres")); },
+        vhtest::AtOnceMs))
+        << Wywolaj(QStringLiteral("LockUserBean"), QStringLiteral("getLockUserList"), {}).toStdString();
+    EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 0);
+    EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
+}
+
 } // namespace
