@@ -81,6 +81,12 @@ protected:
         GlobalFirmaDatabase = &Baza;
         GlobalFirmaTransaction = &Tr;
         KonfiguracjaSoap::RejestrujSesjeSoap();
+        Tykaj();
+        return Tr.vhBeginTrans(QString());
+    }
+    // The keep-alive, ticking every 50 ms.
+    void Tykaj()
+    {
         Podtrzymanie = std::make_unique<TPodtrzymanieSesjiSoap>();
         Zegar = std::make_unique<QTimer>();
         QObject::connect(Zegar.get(), &QTimer::timeout, [this] {
@@ -94,7 +100,6 @@ protected:
             Utracone << Podtrzymanie->ZabierzUtraconeBlokady();
         });
         Zegar->start(50);
-        return Tr.vhBeginTrans(QString());
     }
     void Edytuj(TvhQuery& AKraj, int AId)
     {
@@ -369,6 +374,35 @@ TEST_F(PodtrzymanieSesjiSoapTest, AnApplicationLockLetGoWhileItIsTakenAgainIsLet
         << Wywolaj(QStringLiteral("LockUserBean"), QStringLiteral("getLockUserList"), {}).toStdString();
     EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 0);
     EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
+}
+
+// The program ends while the keep-alive takes a row or an application lock again from a server that keeps the call
+// waiting: the keep-alive ends at once rather than wait out the call's time-out.
+TEST_F(PodtrzymanieSesjiSoapTest, TheProgramEndingMidTakingEndsAtOnce)
+{
+    LockDefList().AddDef(std::make_unique<TLockDef>(31, QList<int32_t>{31}, QStringLiteral("Zamknięcie okresu"), false,
+                                                    ldtActiveTransaction, false));
+    const TFinally bezDefinicji([] { LockDefList().Clear(); });
+    for (const QString& operacja : {QStringLiteral("lockRow"), QStringLiteral("lockUser")}) {
+        SCOPED_TRACE(operacja.toStdString());
+        TvhQuery kraj;
+        Edytuj(kraj, 1);
+        TDbLockList lista;
+        lista.SetDatabase(&Baza);
+        ASSERT_GT(lista.AddLock(*LockDefList().GetDefOperacji(31), 0, QStringLiteral("okres"), false, QStringLiteral("-k"), 0, 0), 0);
+        const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+        Zdarzenia.clear();
+        SesjaKonczySieWAwarii(sesja, [&] { Stub.Hang({operacja}); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(operacja, true) >= 1; }, vhtest::EventWaitMs));
+        QElapsedTimer koniec;
+        koniec.start();
+        Zegar.reset();
+        Podtrzymanie.reset();
+        EXPECT_LT(koniec.elapsed(), 3000);
+        Stub.Hang({});
+        kraj.vhCancel(QString());
+        Tykaj();
+    }
 }
 
 } // namespace
