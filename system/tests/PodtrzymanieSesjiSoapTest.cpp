@@ -405,4 +405,24 @@ TEST_F(PodtrzymanieSesjiSoapTest, TheProgramEndingMidTakingEndsAtOnce)
     }
 }
 
+// The data set goes while the keep-alive takes its row's lock again: what the taking got is let go on the server once
+// it answers, and the other station is given the row.
+TEST_F(PodtrzymanieSesjiSoapTest, ARowWhoseDataSetWentWhileItIsTakenAgainIsLetGo)
+{
+    auto kraj = std::make_unique<TvhQuery>();
+    Edytuj(*kraj, 1);
+    SesjaKonczySieWAwarii(Sesja, [this] { Stub.Hang({QStringLiteral("lockRow")}); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockRow"), true) >= 1; }, vhtest::EventWaitMs));
+    kraj->vhCancel(QString());
+    kraj.reset();
+    const int przed = Zadania(QStringLiteral("lockRow"));
+    Stub.Hang({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockRow")) > przed; }, vhtest::EventWaitMs));
+    const int32_t nowa = KonfiguracjaSoap::GetSoapSessionId();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("unLockRow")) > 0 && !WierszeSesji(nowa, {1}); },
+                                vhtest::AtOnceMs));
+    EXPECT_EQ(DrugieProsiOWiersz(1), QStringLiteral("<dany>"));
+    EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
+}
+
 } // namespace
