@@ -425,4 +425,25 @@ TEST_F(PodtrzymanieSesjiSoapTest, ARowWhoseDataSetWentWhileItIsTakenAgainIsLetGo
     EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
 }
 
+// A lock server slow on every call, each answered within its time-out: the session is never replaced, nothing is told,
+// and a save of the row under edit goes through.
+TEST_F(PodtrzymanieSesjiSoapTest, AServerSlowOnEveryCallKeepsTheSessionAndTheSave)
+{
+    TvhQuery kraj;
+    Edytuj(kraj, 1);
+    Stub.Slow({QStringLiteral("ping"), QStringLiteral("getLockSessionList"), QStringLiteral("getSessionId"),
+               QStringLiteral("lockRow"), QStringLiteral("unLockRow"), QStringLiteral("unRegisterSession")});
+    const int pingi = Zadania(QStringLiteral("ping"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("ping")) >= pingi + 2; }, vhtest::EventWaitMs));
+    vhdbtest::TMessageCapture komunikaty;
+    EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    ASSERT_TRUE(Tr.vhCommit(QString()));
+    EXPECT_TRUE(komunikaty.Texts.isEmpty()) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_EQ(KonfiguracjaSoap::GetSoapSessionId(), Sesja);
+    EXPECT_EQ(Zadania(QStringLiteral("getSessionId")), 1);
+    EXPECT_TRUE(Zdarzenia.isEmpty());
+    EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
+    Stub.Slow({});
+}
+
 } // namespace
