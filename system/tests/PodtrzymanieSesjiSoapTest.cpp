@@ -249,6 +249,15 @@ TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainOffTheWindowsThreadWhileTheSe
         },
         vhtest::EventWaitMs));
     EXPECT_TRUE(WierszeSesji(nowa, {1, 2, 3}));
+    // The calls the server kept waiting are answered too, though nobody waits for them any more: each is logged once
+    // answered, and must not count as a save's call.
+    const auto wypuszczone = [&] {
+        const auto zadania = Stub.Requests();
+        return std::count_if(zadania.begin(), zadania.end(), [](const QJsonObject& zadanie) {
+            return zadanie.value(QStringLiteral("operation")).toString() == QStringLiteral("lockRow") && zadanie.contains(QStringLiteral("hung"));
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wypuszczone() == Zadania(QStringLiteral("lockRow"), true); }, vhtest::EventWaitMs));
     const int wiersze = Zadania(QStringLiteral("lockRow"));
     for (TvhQuery* kraj : {&kraj1, &kraj2, &kraj3})
         EXPECT_TRUE(kraj->vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
