@@ -24,7 +24,8 @@ public:
     void Hang(const QStringList& operations);
     // From now on the lock server answers these operations late, as the constructor's slowMs says (none: in time).
     void Slow(const QStringList& operations);
-    // Requests() holds, for each request: path, operation, args, result, "failed", or "rejected" with the reason.
+    // Requests() holds, for each request: path, operation, args, result, "failed", or "rejected" with the reason; a
+    // request kept hanging is there twice, "hanging" when it began to wait and "hung" once answered.
 };
 
 } // namespace vhtest

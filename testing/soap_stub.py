@@ -10,7 +10,7 @@ Modes: "serve" answers; "refuse" answers every request with HTTP 503; "silent" a
 never answers. With --session-timeout, a session left without a ping (or registration) for that many seconds
 ends, and its locks go with it, as a lock server ends the sessions of workstations gone silent. In "serve", an operation named in the file given by --fail (one a line) is answered with HTTP 503
 and logged as failed, as long as the file names it; an operation named in the file given by --hang is logged as
-hanging and answered only once the file no longer names it (or after an hour); with --slow SECONDS, an operation named
+hanging and answered only once the file no longer names it (or after an hour), its answer logged as hung; with --slow SECONDS, an operation named
 in the file given by --slowed is answered that many seconds late, each call, as a lock server under load answers.
 Prints "READY <port>" once listening.
 """
@@ -255,6 +255,8 @@ def main():
                     deadline = time.monotonic() + 3600
                     while operation in hanging() and time.monotonic() < deadline:
                         time.sleep(0.05)
+                    # Its answer, logged below, is told apart from the calls that never waited.
+                    entry["hung"] = True
                 if operation in slowed():
                     time.sleep(options.slow)
                 if operation in failing():

@@ -160,23 +160,27 @@ void TPodtrzymanieSesjiSoap::OdnowBlokady(bool ATylkoZalegle)
     const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
     TDbLockTimeDelta* uslugaBlokad = DbLockTimeDelta();
     QList<TOdnowienieBlokady> blokady = uslugaBlokad ? uslugaBlokad->BlokadyDoOdnowienia(sesja) : QList<TOdnowienieBlokady>();
+    QList<TOdnowienieBlokady> zwolnijBlokady = std::exchange(FBlokadyDoZwolnienia, {});
     std::shared_ptr<LockUserBean> bean;
     bool blokadyPominiete = false;
     try {
-        if (!blokady.isEmpty())
+        if (!blokady.isEmpty() || !zwolnijBlokady.isEmpty())
             bean = GetLockUserBean(FStop);
     } catch (const std::exception& e) {
         qCWarning(lcPodtrzymanie).noquote() << "The application locks were not taken again:" << ExceptionMessage(e);
         blokady.clear();
         blokadyPominiete = true;
+        ZachowajZwolnienia(zwolnijBlokady);
+        zwolnijBlokady.clear();
     }
     TWiersze wiersze = TvhDataSetTool::ServerLocksToRetake(sesja, ATylkoZalegle);
     FWierszeDoOdnowienia = false;
     FDoOdnowienia = blokadyPominiete;
-    if (wiersze.isEmpty() && blokady.isEmpty() && FDoZwolnienia.isEmpty())
+    if (wiersze.isEmpty() && blokady.isEmpty() && zwolnijBlokady.isEmpty() && FDoZwolnienia.isEmpty())
         return;
     FSesjaOdnowienia = sesja;
     FOdnowienie = std::async(std::launch::async, [wiersze = std::move(wiersze), blokady = std::move(blokady), bean,
+                                                  zwolnijBlokady = std::move(zwolnijBlokady),
                                                   zwolnij = std::exchange(FDoZwolnienia, {}), sesja,
                                                   adres = KonfiguracjaSoap::AdresSerweraBlokad(), stop = FStop]() mutable {
         TOdnowienie wynik;
@@ -184,9 +188,12 @@ void TPodtrzymanieSesjiSoap::OdnowBlokady(bool ATylkoZalegle)
         // The rows first: a save may be waiting for one of them.
         vhDataSetTool::OdnowWiersze(wiersze, sesja, adres, stop);
         if (bean && !stop->load())
+            ZwolnijBlokadyNaSerwerze(zwolnijBlokady, *bean);
+        if (bean && !stop->load())
             OdnowBlokadyNaSerwerze(blokady, *bean);
         wynik.Wiersze = std::move(wiersze);
         wynik.Blokady = std::move(blokady);
+        wynik.ZwolnioneBlokady = std::move(zwolnijBlokady);
         return wynik;
     });
 }
@@ -199,12 +206,23 @@ void TPodtrzymanieSesjiSoap::OdebranoOdnowienie()
     FUtraconeBlokady << TvhDataSetTool::ApplyRetaken(odpowiedzi.Wiersze, FSesjaOdnowienia, wszystkie, zwolnij);
     FDoZwolnienia << zwolnij << odpowiedzi.Niezwolnione;
     FWierszeDoOdnowienia = FWierszeDoOdnowienia || !wszystkie || !FDoZwolnienia.isEmpty();
+    // A release the server did not confirm is kept, to be repeated with the other kept releases.
+    ZachowajZwolnienia(odpowiedzi.ZwolnioneBlokady);
     bool blokadyWszystkie = true;
     if (TDbLockTimeDelta* uslugaBlokad = DbLockTimeDelta())
-        FUtraconeBlokady << uslugaBlokad->ZastosujOdnowione(odpowiedzi.Blokady, blokadyWszystkie);
-    FDoOdnowienia = FDoOdnowienia || !blokadyWszystkie;
+        FUtraconeBlokady << uslugaBlokad->ZastosujOdnowione(odpowiedzi.Blokady, blokadyWszystkie, FBlokadyDoZwolnienia);
+    else
+        ZachowajZwolnienia(odpowiedzi.Blokady);
+    FDoOdnowienia = FDoOdnowienia || !blokadyWszystkie || !FBlokadyDoZwolnienia.isEmpty();
     if (std::exchange(FWszystkieWiersze, false))
         OdnowBlokady(false);
+}
+
+void TPodtrzymanieSesjiSoap::ZachowajZwolnienia(const QList<TOdnowienieBlokady>& ABlokady)
+{
+    for (const TOdnowienieBlokady& blokada : ABlokady)
+        if (blokada.Id_NaSerwerze != 0 && !blokada.Zwolniona)
+            KonfiguracjaSoap::ZachowajZwolnienieSoap(blokada.Sesja, blokada.Id_NaSerwerze);
 }
 
 QStringList TPodtrzymanieSesjiSoap::ZabierzUtraconeBlokady() { return std::exchange(FUtraconeBlokady, {}); }

@@ -70,14 +70,20 @@ private:
     // taken until the server has answered for it.
     void OdnowBlokady(bool ATylkoZalegle);
     void OdebranoOdnowienie();
+    // Keeps the releases the server did not confirm, to be repeated with the other kept releases.
+    static void ZachowajZwolnienia(const QList<TOdnowienieBlokady>& ABlokady);
     using TWiersze = QList<vhDataSetTool::TOdnowienieWiersza>;
     struct TOdnowienie {
         TWiersze Wiersze;
         // Row locks the server did not let go: let go with the next taking.
         TWiersze Niezwolnione;
         QList<TOdnowienieBlokady> Blokady;
+        // What was taken for application locks let go meanwhile, each Zwolniona when the server let it go.
+        QList<TOdnowienieBlokady> ZwolnioneBlokady;
     };
     std::future<TOdnowienie> FOdnowienie;
+    // What the last taking got for application locks let go meanwhile: let go by the next one.
+    QList<TOdnowienieBlokady> FBlokadyDoZwolnienia;
     int32_t FSesjaOdnowienia = 0;
     // A session was replaced while a taking ran: every row is taken again under it when the taking ends.
     bool FWszystkieWiersze = false;

@@ -873,6 +873,21 @@ void OdnowBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& A
     }
 }
 
+void ZwolnijBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& ABean)
+{
+    for (TOdnowienieBlokady& blokada : ABlokady) {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            ABean.unLockUser(blokada.Sesja, blokada.Id_NaSerwerze);
+            blokada.Zwolniona = true;
+        } catch (const std::exception& e) {
+            blokada.Blad = ExceptionMessage(e);
+            if (vhDataSetTool::CzekanoNaSerwer(start))
+                return;
+        }
+    }
+}
+
 QList<TOdnowienieBlokady> TDbLockTimeDelta::BlokadyDoOdnowienia(int32_t sesja) const
 {
     QList<TOdnowienieBlokady> blokady;
@@ -894,7 +909,8 @@ QList<TOdnowienieBlokady> TDbLockTimeDelta::BlokadyDoOdnowienia(int32_t sesja) c
     return blokady;
 }
 
-QStringList TDbLockTimeDelta::ZastosujOdnowione(const QList<TOdnowienieBlokady>& AOdpowiedzi, bool& complete)
+QStringList TDbLockTimeDelta::ZastosujOdnowione(const QList<TOdnowienieBlokady>& AOdpowiedzi, bool& complete,
+                                                QList<TOdnowienieBlokady>& AZwolnij)
 {
     complete = true;
     QStringList komunikaty;
@@ -909,9 +925,10 @@ QStringList TDbLockTimeDelta::ZastosujOdnowione(const QList<TOdnowienieBlokady>&
                            && odpowiedz.Sesja == sesja;
         const bool trzymana = odpowiedz.Id_NaSerwerze != 0 && !odpowiedz.Zwolniona;
         if (!czeka) {
-            // The lock was let go meanwhile, or its session replaced again: what was taken for it is let go.
+            // The lock was let go meanwhile, or its session replaced again: what was taken for it is let go at once,
+            // off the window's thread, lest it shut the other workstations out until a later refresh.
             if (trzymana)
-                KonfiguracjaSoap::ZachowajZwolnienieSoap(odpowiedz.Sesja, odpowiedz.Id_NaSerwerze);
+                AZwolnij << odpowiedz;
             continue;
         }
         if (!odpowiedz.Odpowiedziano) {

@@ -113,6 +113,9 @@ struct TOdnowienieBlokady {
 // Takes the locks again under their session, on any thread, one call after another, each waiting out the call's own
 // time-out; a call the server kept waiting in vain ends the taking, the rest stay unanswered for a later one.
 void OdnowBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& ABean);
+// Lets go, on any thread and in the same way, the locks taken under their Sesja as Id_NaSerwerze; Zwolniona tells which
+// the server let go.
+void ZwolnijBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& ABean);
 
 // The conflict windows, filled by the subsystem's windows when they are installed; unset, a conflict is
 // shown nowhere. Never called under "-k".
@@ -347,8 +350,10 @@ public:
     // After the lock server's session was replaced: the application locks not yet taken again under sesja.
     QList<TOdnowienieBlokady> BlokadyDoOdnowienia(int32_t sesja) const;
     // The answers of OdnowBlokadyNaSerwerze applied: a message naming the holder for each lock another workstation
-    // holds now; complete is false when the server did not answer for some.
-    QStringList ZastosujOdnowione(const QList<TOdnowienieBlokady>& AOdpowiedzi, bool& complete);
+    // holds now; complete is false when the server did not answer for some. What was taken for a lock let go or
+    // ended meanwhile goes into AZwolnij, to be let go by ZwolnijBlokadyNaSerwerze.
+    QStringList ZastosujOdnowione(const QList<TOdnowienieBlokady>& AOdpowiedzi, bool& complete,
+                                  QList<TOdnowienieBlokady>& AZwolnij);
 
     void RegisterLockList(TDbLockList* ADbLockList);
     void UnRegisterLockList(TDbLockList* ADbLockList);

@@ -81,6 +81,12 @@ protected:
         GlobalFirmaDatabase = &Baza;
         GlobalFirmaTransaction = &Tr;
         KonfiguracjaSoap::RejestrujSesjeSoap();
+        Tykaj();
+        return Tr.vhBeginTrans(QString());
+    }
+    // The keep-alive, ticking every 50 ms.
+    void Tykaj()
+    {
         Podtrzymanie = std::make_unique<TPodtrzymanieSesjiSoap>();
         Zegar = std::make_unique<QTimer>();
         QObject::connect(Zegar.get(), &QTimer::timeout, [this] {
@@ -94,7 +100,6 @@ protected:
             Utracone << Podtrzymanie->ZabierzUtraconeBlokady();
         });
         Zegar->start(50);
-        return Tr.vhBeginTrans(QString());
     }
     void Edytuj(TvhQuery& AKraj, int AId)
     {
@@ -244,6 +249,15 @@ TEST_F(PodtrzymanieSesjiSoapTest, RowsAreTakenAgainOffTheWindowsThreadWhileTheSe
         },
         vhtest::EventWaitMs));
     EXPECT_TRUE(WierszeSesji(nowa, {1, 2, 3}));
+    // The calls the server kept waiting are answered too, though nobody waits for them any more: each is logged once
+    // answered, and must not count as a save's call.
+    const auto wypuszczone = [&] {
+        const auto zadania = Stub.Requests();
+        return std::count_if(zadania.begin(), zadania.end(), [](const QJsonObject& zadanie) {
+            return zadanie.value(QStringLiteral("operation")).toString() == QStringLiteral("lockRow") && zadanie.contains(QStringLiteral("hung"));
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wypuszczone() == Zadania(QStringLiteral("lockRow"), true); }, vhtest::EventWaitMs));
     const int wiersze = Zadania(QStringLiteral("lockRow"));
     for (TvhQuery* kraj : {&kraj1, &kraj2, &kraj3})
         EXPECT_TRUE(kraj->vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
@@ -338,6 +352,107 @@ TEST_F(PodtrzymanieSesjiSoapTest, ApplicationLocksAreTakenAgainOffTheWindowsThre
     EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
     lista.DeleteLock(blokada);
     EXPECT_FALSE(Wywolaj(QStringLiteral("LockUserBean"), QStringLiteral("getLockUserList"), {}).contains(QStringLiteral("okres")));
+}
+
+// The user lets an application lock go while the keep-alive is taking it again under the replacing session: what the
+// taking got from the server is let go on the server as soon as it answers, not left to shut the other workstations out
+// until some later refresh.
+TEST_F(PodtrzymanieSesjiSoapTest, AnApplicationLockLetGoWhileItIsTakenAgainIsLetGoOnTheServer)
+{
+    LockDefList().AddDef(std::make_unique<TLockDef>(31, QList<int32_t>{31}, QStringLiteral("Zamknięcie okresu"), false,
+                                                    ldtActiveTransaction, false));
+    const TFinally bezDefinicji([] { LockDefList().Clear(); });
+    TDbLockList lista;
+    lista.SetDatabase(&Baza);
+    const int32_t blokada = lista.AddLock(*LockDefList().GetDefOperacji(31), 0, QStringLiteral("okres"), false,
+                                          QStringLiteral("-k"), 0, 0);
+    ASSERT_GT(blokada, 0);
+    // The refresh of the locks would let it go in its own time: the keep-alive must not wait for it.
+    QTimer& odswiezanie = DbLockTimeDelta()->Timer();
+    odswiezanie.stop();
+    const TFinally odswiezaj([&odswiezanie] { odswiezanie.start(); });
+    SesjaKonczySieWAwarii(Sesja, [this] { Stub.Hang({QStringLiteral("lockUser")}); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockUser"), true) >= 1; }, vhtest::EventWaitMs));
+    lista.DeleteLock(blokada);
+    const int przed = Zadania(QStringLiteral("lockUser"));
+    Stub.Hang({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockUser")) > przed; }, vhtest::EventWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !Wywolaj(QStringLiteral("LockUserBean"), QStringLiteral("getLockUserList"), {}).contains(QStringLiteral("okres")); },
+        vhtest::AtOnceMs))
+        << Wywolaj(QStringLiteral("LockUserBean"), QStringLiteral("getLockUserList"), {}).toStdString();
+    EXPECT_EQ(KonfiguracjaSoap::ZalegleZwolnieniaSoap(), 0);
+    EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
+}
+
+// The program ends while the keep-alive takes a row or an application lock again from a server that keeps the call
+// waiting: the keep-alive ends at once rather than wait out the call's time-out.
+TEST_F(PodtrzymanieSesjiSoapTest, TheProgramEndingMidTakingEndsAtOnce)
+{
+    LockDefList().AddDef(std::make_unique<TLockDef>(31, QList<int32_t>{31}, QStringLiteral("Zamknięcie okresu"), false,
+                                                    ldtActiveTransaction, false));
+    const TFinally bezDefinicji([] { LockDefList().Clear(); });
+    for (const QString& operacja : {QStringLiteral("lockRow"), QStringLiteral("lockUser")}) {
+        SCOPED_TRACE(operacja.toStdString());
+        TvhQuery kraj;
+        Edytuj(kraj, 1);
+        TDbLockList lista;
+        lista.SetDatabase(&Baza);
+        ASSERT_GT(lista.AddLock(*LockDefList().GetDefOperacji(31), 0, QStringLiteral("okres"), false, QStringLiteral("-k"), 0, 0), 0);
+        const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
+        Zdarzenia.clear();
+        SesjaKonczySieWAwarii(sesja, [&] { Stub.Hang({operacja}); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(operacja, true) >= 1; }, vhtest::EventWaitMs));
+        QElapsedTimer koniec;
+        koniec.start();
+        Zegar.reset();
+        Podtrzymanie.reset();
+        EXPECT_LT(koniec.elapsed(), 3000);
+        Stub.Hang({});
+        kraj.vhCancel(QString());
+        Tykaj();
+    }
+}
+
+// The data set goes while the keep-alive takes its row's lock again: what the taking got is let go on the server once
+// it answers, and the other station is given the row.
+TEST_F(PodtrzymanieSesjiSoapTest, ARowWhoseDataSetWentWhileItIsTakenAgainIsLetGo)
+{
+    auto kraj = std::make_unique<TvhQuery>();
+    Edytuj(*kraj, 1);
+    SesjaKonczySieWAwarii(Sesja, [this] { Stub.Hang({QStringLiteral("lockRow")}); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockRow"), true) >= 1; }, vhtest::EventWaitMs));
+    kraj->vhCancel(QString());
+    kraj.reset();
+    const int przed = Zadania(QStringLiteral("lockRow"));
+    Stub.Hang({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockRow")) > przed; }, vhtest::EventWaitMs));
+    const int32_t nowa = KonfiguracjaSoap::GetSoapSessionId();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("unLockRow")) > 0 && !WierszeSesji(nowa, {1}); },
+                                vhtest::AtOnceMs));
+    EXPECT_EQ(DrugieProsiOWiersz(1), QStringLiteral("<dany>"));
+    EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
+}
+
+// A lock server slow on every call, each answered within its time-out: the session is never replaced, nothing is told,
+// and a save of the row under edit goes through.
+TEST_F(PodtrzymanieSesjiSoapTest, AServerSlowOnEveryCallKeepsTheSessionAndTheSave)
+{
+    TvhQuery kraj;
+    Edytuj(kraj, 1);
+    Stub.Slow({QStringLiteral("ping"), QStringLiteral("getLockSessionList"), QStringLiteral("getSessionId"),
+               QStringLiteral("lockRow"), QStringLiteral("unLockRow"), QStringLiteral("unRegisterSession")});
+    const int pingi = Zadania(QStringLiteral("ping"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("ping")) >= pingi + 2; }, vhtest::EventWaitMs));
+    vhdbtest::TMessageCapture komunikaty;
+    EXPECT_TRUE(kraj.vhPost(QStringLiteral("-a"))) << komunikaty.Texts.join(u'|').toStdString();
+    ASSERT_TRUE(Tr.vhCommit(QString()));
+    EXPECT_TRUE(komunikaty.Texts.isEmpty()) << komunikaty.Texts.join(u'|').toStdString();
+    EXPECT_EQ(KonfiguracjaSoap::GetSoapSessionId(), Sesja);
+    EXPECT_EQ(Zadania(QStringLiteral("getSessionId")), 1);
+    EXPECT_TRUE(Zdarzenia.isEmpty());
+    EXPECT_TRUE(Utracone.isEmpty()) << Utracone.join(u'|').toStdString();
+    Stub.Slow({});
 }
 
 } // namespace
