@@ -819,6 +819,20 @@ bool MaKonflikty(const QString& list)
     return std::any_of(records.begin(), records.end(), [](const QString& record) { return !record.trimmed().isEmpty(); });
 }
 
+// Lets go one lock taken under its Sesja; false when the call failed after the server kept it waiting in vain, which
+// ends the pass.
+bool ZwolnijNaSerwerze(TOdnowienieBlokady& blokada, LockUserBean& ABean, std::chrono::steady_clock::time_point start)
+{
+    try {
+        ABean.unLockUser(blokada.Sesja, blokada.Id_NaSerwerze);
+        blokada.Zwolniona = true;
+    } catch (const std::exception& e) {
+        blokada.Blad = ExceptionMessage(e);
+        return !vhDataSetTool::CzekanoNaSerwer(start);
+    }
+    return true;
+}
+
 } // namespace
 
 QStringList OdnowBlokadySoap(bool& complete)
@@ -860,32 +874,16 @@ void OdnowBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& A
                 return;
             continue;
         }
-        if (!MaKonflikty(blokada.Konflikty))
-            continue;
-        try {
-            ABean.unLockUser(blokada.Sesja, blokada.Id_NaSerwerze);
-            blokada.Zwolniona = true;
-        } catch (const std::exception& e) {
-            blokada.Blad = ExceptionMessage(e);
-            if (vhDataSetTool::CzekanoNaSerwer(start))
-                return;
-        }
+        if (MaKonflikty(blokada.Konflikty) && !ZwolnijNaSerwerze(blokada, ABean, start))
+            return;
     }
 }
 
 void ZwolnijBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& ABean)
 {
-    for (TOdnowienieBlokady& blokada : ABlokady) {
-        const auto start = std::chrono::steady_clock::now();
-        try {
-            ABean.unLockUser(blokada.Sesja, blokada.Id_NaSerwerze);
-            blokada.Zwolniona = true;
-        } catch (const std::exception& e) {
-            blokada.Blad = ExceptionMessage(e);
-            if (vhDataSetTool::CzekanoNaSerwer(start))
-                return;
-        }
-    }
+    for (TOdnowienieBlokady& blokada : ABlokady)
+        if (!ZwolnijNaSerwerze(blokada, ABean, std::chrono::steady_clock::now()))
+            return;
 }
 
 QList<TOdnowienieBlokady> TDbLockTimeDelta::BlokadyDoOdnowienia(int32_t sesja) const
