@@ -478,23 +478,6 @@ void TDbLock::UnlockRow(bool deleteRow)
     FIsLocked = false;
 }
 
-bool TDbLock::OdnowNaSerwerze()
-{
-    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
-    if (!FNaSerwerze || !FIsLocked || FSesja == sesja || !KonfiguracjaSoap::BlokadySoapAktywne())
-        return true;
-    FId_NaSerwerze = GetLockUserBean()->lockUser(sesja, FId_Obiektu, FId_Firma, FLockDef->Operacja, FNazwaObiektu);
-    FSesja = sesja;
-    BudujListeBlokad();
-    if (FlistaWykrytychBlokad.Count() == 0)
-        return true;
-    FIsLocked = false;
-    const int32_t id = FId_NaSerwerze;
-    FId_NaSerwerze = 0;
-    KonfiguracjaSoap::ZwolnijBlokadeSoap(id);
-    return false;
-}
-
 void TDbLock::DeleteLockRow()
 {
     std::unique_ptr<TvhStoredProc> procedure =
@@ -834,29 +817,6 @@ bool ZwolnijNaSerwerze(TOdnowienieBlokady& blokada, LockUserBean& ABean, std::ch
 }
 
 } // namespace
-
-QStringList OdnowBlokadySoap(bool& complete)
-{
-    complete = true;
-    QStringList komunikaty;
-    TDbLockTimeDelta* service = DbLockTimeDelta();
-    if (!service || !KonfiguracjaSoap::BlokadySoapAktywne())
-        return komunikaty;
-    for (TDbLockList* list : service->FList) {
-        for (const auto& lock : list->FItems) {
-            try {
-                if (lock->OdnowNaSerwerze())
-                    continue;
-            } catch (const std::exception& e) {
-                complete = false;
-                qCWarning(lcDbLocks).noquote() << "Lock" << lock->Id_Blokada() << "was not taken again:" << ExceptionMessage(e);
-                continue;
-            }
-            komunikaty << UtraconaBlokada(*lock);
-        }
-    }
-    return komunikaty;
-}
 
 void OdnowBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& ABean)
 {
