@@ -478,23 +478,6 @@ void TDbLock::UnlockRow(bool deleteRow)
     FIsLocked = false;
 }
 
-bool TDbLock::OdnowNaSerwerze()
-{
-    const int32_t sesja = KonfiguracjaSoap::GetSoapSessionId();
-    if (!FNaSerwerze || !FIsLocked || FSesja == sesja || !KonfiguracjaSoap::BlokadySoapAktywne())
-        return true;
-    FId_NaSerwerze = GetLockUserBean()->lockUser(sesja, FId_Obiektu, FId_Firma, FLockDef->Operacja, FNazwaObiektu);
-    FSesja = sesja;
-    BudujListeBlokad();
-    if (FlistaWykrytychBlokad.Count() == 0)
-        return true;
-    FIsLocked = false;
-    const int32_t id = FId_NaSerwerze;
-    FId_NaSerwerze = 0;
-    KonfiguracjaSoap::ZwolnijBlokadeSoap(id);
-    return false;
-}
-
 void TDbLock::DeleteLockRow()
 {
     std::unique_ptr<TvhStoredProc> procedure =
@@ -819,30 +802,21 @@ bool MaKonflikty(const QString& list)
     return std::any_of(records.begin(), records.end(), [](const QString& record) { return !record.trimmed().isEmpty(); });
 }
 
-} // namespace
-
-QStringList OdnowBlokadySoap(bool& complete)
+// Lets go one lock taken under its Sesja; false when the call failed after the server kept it waiting in vain, which
+// ends the pass.
+bool ZwolnijNaSerwerze(TOdnowienieBlokady& blokada, LockUserBean& ABean, std::chrono::steady_clock::time_point start)
 {
-    complete = true;
-    QStringList komunikaty;
-    TDbLockTimeDelta* service = DbLockTimeDelta();
-    if (!service || !KonfiguracjaSoap::BlokadySoapAktywne())
-        return komunikaty;
-    for (TDbLockList* list : service->FList) {
-        for (const auto& lock : list->FItems) {
-            try {
-                if (lock->OdnowNaSerwerze())
-                    continue;
-            } catch (const std::exception& e) {
-                complete = false;
-                qCWarning(lcDbLocks).noquote() << "Lock" << lock->Id_Blokada() << "was not taken again:" << ExceptionMessage(e);
-                continue;
-            }
-            komunikaty << UtraconaBlokada(*lock);
-        }
+    try {
+        ABean.unLockUser(blokada.Sesja, blokada.Id_NaSerwerze);
+        blokada.Zwolniona = true;
+    } catch (const std::exception& e) {
+        blokada.Blad = ExceptionMessage(e);
+        return !vhDataSetTool::CzekanoNaSerwer(start);
     }
-    return komunikaty;
+    return true;
 }
+
+} // namespace
 
 void OdnowBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& ABean)
 {
@@ -860,32 +834,16 @@ void OdnowBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& A
                 return;
             continue;
         }
-        if (!MaKonflikty(blokada.Konflikty))
-            continue;
-        try {
-            ABean.unLockUser(blokada.Sesja, blokada.Id_NaSerwerze);
-            blokada.Zwolniona = true;
-        } catch (const std::exception& e) {
-            blokada.Blad = ExceptionMessage(e);
-            if (vhDataSetTool::CzekanoNaSerwer(start))
-                return;
-        }
+        if (MaKonflikty(blokada.Konflikty) && !ZwolnijNaSerwerze(blokada, ABean, start))
+            return;
     }
 }
 
 void ZwolnijBlokadyNaSerwerze(QList<TOdnowienieBlokady>& ABlokady, LockUserBean& ABean)
 {
-    for (TOdnowienieBlokady& blokada : ABlokady) {
-        const auto start = std::chrono::steady_clock::now();
-        try {
-            ABean.unLockUser(blokada.Sesja, blokada.Id_NaSerwerze);
-            blokada.Zwolniona = true;
-        } catch (const std::exception& e) {
-            blokada.Blad = ExceptionMessage(e);
-            if (vhDataSetTool::CzekanoNaSerwer(start))
-                return;
-        }
-    }
+    for (TOdnowienieBlokady& blokada : ABlokady)
+        if (!ZwolnijNaSerwerze(blokada, ABean, std::chrono::steady_clock::now()))
+            return;
 }
 
 QList<TOdnowienieBlokady> TDbLockTimeDelta::BlokadyDoOdnowienia(int32_t sesja) const

@@ -182,10 +182,6 @@ public:
     TvhTransaction& TransactionLck() const { return *FTransactionLck; }
     // Registered on the lock server rather than in the database.
     bool NaSerwerze() const { return FNaSerwerze; }
-    // A lock held on the lock server under a session that has since been replaced (the server dropped it with the
-    // session it ended) is taken again under the current one. False when another workstation holds a conflicting
-    // lock now: it is in ListaWykrytychBlokad, and this lock is held no longer.
-    bool OdnowNaSerwerze();
     // The lock server's session the lock is held under.
     int32_t SesjaNaSerwerze() const { return FSesja; }
     int32_t RefreshCount() const { return FRefreshCount; }
@@ -269,7 +265,6 @@ public:
 
 private:
     friend class TDbLockTimeDelta;
-    friend QStringList OdnowBlokadySoap(bool& complete);
 
     bool Disabled(int32_t operacja) const;
     void ReadTimeDeltaSupport();
@@ -362,16 +357,9 @@ public:
     void OnTimer();
 
 private:
-    friend QStringList OdnowBlokadySoap(bool& complete);
-
     QList<TDbLockList*> FList;
     QTimer* FTimer;
 };
 
 // The one refresh service of the program; null after the application object has gone.
 TDbLockTimeDelta* DbLockTimeDelta();
-
-// After the lock server's session was replaced: every lock of every list is taken again under the new session
-// (OdnowNaSerwerze). Returns a message naming the holder for each lock another workstation holds now; complete is
-// false when a lock could not be asked about (it is tried again at the next call).
-QStringList OdnowBlokadySoap(bool& complete);

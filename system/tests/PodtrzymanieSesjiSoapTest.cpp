@@ -62,6 +62,7 @@ protected:
         SoapGlobal::SetSoapNamespace(QStringLiteral("urn:LockRowBean"));
         GlobalFirmaDatabase = nullptr;
         GlobalFirmaTransaction = nullptr;
+        LockDefList().Clear();
     }
 
     void SetUp() override
@@ -112,6 +113,15 @@ protected:
         AKraj.CreateEditable(&Tr, true, false, true);
         ASSERT_TRUE(AKraj.vhEdit(QString()));
         AKraj.FieldByName("NAZWA")->SetAsString(QStringLiteral("Zmieniona przez A"));
+    }
+    // The application lock of the period's closing (definition 31, gone with the fixture) on "okres", taken on the
+    // lock server in ALista on the company database: its id.
+    int32_t BlokadaOkresu(TDbLockList& ALista)
+    {
+        LockDefList().AddDef(std::make_unique<TLockDef>(31, QList<int32_t>{31}, QStringLiteral("Zamknięcie okresu"), false,
+                                                        ldtActiveTransaction, false));
+        ALista.SetDatabase(&Baza);
+        return ALista.AddLock(*LockDefList().GetDefOperacji(31), 0, QStringLiteral("okres"), false, QStringLiteral("-k"), 0, 0);
     }
     QString Wywolaj(const QString& ABean, const QString& AOperacja, const QList<TSoapArg>& AArgs) const
     {
@@ -326,13 +336,8 @@ TEST_F(PodtrzymanieSesjiSoapTest, ARowWhoseLockLapsedStaysCheckedAfterALaterGapF
 // session, nothing told but the outage.
 TEST_F(PodtrzymanieSesjiSoapTest, ApplicationLocksAreTakenAgainOffTheWindowsThread)
 {
-    LockDefList().AddDef(std::make_unique<TLockDef>(31, QList<int32_t>{31}, QStringLiteral("Zamknięcie okresu"), false,
-                                                    ldtActiveTransaction, false));
-    const TFinally bezDefinicji([] { LockDefList().Clear(); });
     TDbLockList lista;
-    lista.SetDatabase(&Baza);
-    const int32_t blokada = lista.AddLock(*LockDefList().GetDefOperacji(31), 0, QStringLiteral("okres"), false,
-                                          QStringLiteral("-k"), 0, 0);
+    const int32_t blokada = BlokadaOkresu(lista);
     ASSERT_GT(blokada, 0);
     SesjaKonczySieWAwarii(Sesja, [this] { Stub.Hang({QStringLiteral("lockUser")}); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return Zadania(QStringLiteral("lockUser"), true) >= 1; }, vhtest::EventWaitMs));
@@ -359,13 +364,8 @@ TEST_F(PodtrzymanieSesjiSoapTest, ApplicationLocksAreTakenAgainOffTheWindowsThre
 // until some later refresh.
 TEST_F(PodtrzymanieSesjiSoapTest, AnApplicationLockLetGoWhileItIsTakenAgainIsLetGoOnTheServer)
 {
-    LockDefList().AddDef(std::make_unique<TLockDef>(31, QList<int32_t>{31}, QStringLiteral("Zamknięcie okresu"), false,
-                                                    ldtActiveTransaction, false));
-    const TFinally bezDefinicji([] { LockDefList().Clear(); });
     TDbLockList lista;
-    lista.SetDatabase(&Baza);
-    const int32_t blokada = lista.AddLock(*LockDefList().GetDefOperacji(31), 0, QStringLiteral("okres"), false,
-                                          QStringLiteral("-k"), 0, 0);
+    const int32_t blokada = BlokadaOkresu(lista);
     ASSERT_GT(blokada, 0);
     // The refresh of the locks would let it go in its own time: the keep-alive must not wait for it.
     QTimer& odswiezanie = DbLockTimeDelta()->Timer();

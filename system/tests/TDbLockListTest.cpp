@@ -20,7 +20,9 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -552,8 +554,9 @@ TEST_F(TDbLockListSerwerTest, AFailedReleaseIsRepeatedAtTheRefreshAndAtTheEndOfT
 }
 
 // The lock server ended station A's session during an outage of its keep-alive, and station B took an operation that
-// A's lock had excluded. When A's session is replaced, A's locks are taken again under the new one; the one B's
-// lock now excludes is lost, with a message naming who holds it, and is not released later.
+// A's lock had excluded. When A's session is replaced, the keep-alive takes A's locks again under the new one off the
+// window's thread; the one B's lock now excludes is lost, with a message naming who holds it, and is not released
+// later.
 TEST_F(TDbLockListSerwerTest, AfterTheSessionIsReplacedTheLocksAreTakenAgainOrToldLost)
 {
     SoapGlobal::SetSoapSessionId(SessionA);
@@ -568,17 +571,26 @@ TEST_F(TDbLockListSerwerTest, AfterTheSessionIsReplacedTheLocksAreTakenAgainOrTo
     SoapGlobal::SetSoapSessionId(SessionA);
     KonfiguracjaSoap::ZastapSesjeSoap(nowa);
     ASSERT_EQ(KonfiguracjaSoap::GetSoapSessionId(), nowa);
+    // The keep-alive's taking: the locks not yet taken under the new session, taken on a thread of their own, and the
+    // answers applied on the window's thread.
+    QList<TOdnowienieBlokady> blokady = DbLockTimeDelta()->BlokadyDoOdnowienia(nowa);
+    ASSERT_EQ(blokady.size(), 2);
+    const std::unique_ptr<LockUserBean> bean = GetLockUserBean();
+    std::async(std::launch::async, [&] { OdnowBlokadyNaSerwerze(blokady, *bean); }).get();
     bool wszystkie = false;
-    const QStringList utracone = OdnowBlokadySoap(wszystkie);
+    QList<TOdnowienieBlokady> zwolnij;
+    const QStringList utracone = DbLockTimeDelta()->ZastosujOdnowione(blokady, wszystkie, zwolnij);
     EXPECT_TRUE(wszystkie);
+    EXPECT_TRUE(zwolnij.isEmpty());
     EXPECT_EQ(utracone, QStringList{QStringLiteral(
                             "Blokada operacji \"Zamknięcie okresu\" (okres) wygasła na serwerze blokad w czasie przerwy w "
                             "połączeniu i nie może zostać założona ponownie.\r\nBlokadę ma teraz: Kowalski Jan, stanowisko "
                             "STAN-B, operacja \"Edycja dokumentów\" (FV 1).")});
     EXPECT_FALSE(ListA->GetLock(0)->IsLocked());
     EXPECT_TRUE(ListA->GetLock(1)->IsLocked());
+    EXPECT_EQ(ListA->GetLock(1)->SesjaNaSerwerze(), nowa);
     // Taken again once only; the callers' ids stay.
-    EXPECT_TRUE(OdnowBlokadySoap(wszystkie).isEmpty());
+    EXPECT_TRUE(DbLockTimeDelta()->BlokadyDoOdnowienia(nowa).isEmpty());
     ListA->DeleteLock(okres);
     ListA->DeleteLock(import);
     EXPECT_EQ(ListA->Count(), 0);
