@@ -944,8 +944,10 @@ TEST(WholeFile, AnAppendCutBackNeverTakesAnotherWritersCommittedLine)
     constexpr int Failures = 20000;
     // Larger than the writer's buffer: each goes to the file as it is written.
     constexpr int Block = 64 * 1024;
-    // On a memory disk where one can be mounted: the lines come as fast as a log's without waiting for a disk.
-    const vhtest::SmallDisk disk(512 * 1024);
+    // On a memory disk where one can be mounted: the lines come as fast as a log's without waiting for a disk. It
+    // holds every failed block, as each may stay where a line followed it before its cut (a busy machine interleaves
+    // many); a memory disk takes memory only as it fills.
+    const vhtest::SmallDisk disk(Failures * (Block / 1024) + 64 * 1024);
     const vhtest::TempDir dir;
     const QString file = disk.Mounted() ? disk.Write(QStringLiteral("dziennik.log"), Earlier)
                                         : dir.Write(QStringLiteral("dziennik.log"), Earlier);
